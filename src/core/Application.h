@@ -1,0 +1,48 @@
+#pragma once
+// The program below its window: start-up, the settings, the polling cycle and shutdown.
+// The window layer forwards its events here and mirrors the settings form.
+#include "core/Context.h"
+#include "core/GestaroTakeover.h"
+#include "core/Settings.h"
+#include "courtesy/CourtesySettings.h"
+#include "display/DisplaySettings.h"
+#include "fiscal/FiscalSettings.h"
+#include "receipt/ReceiptSettings.h"
+
+namespace pontix::core {
+
+inline constexpr const char* kCartelleDiLavoro[] = {"\\CortGestaro", "\\CortIN", "\\Gestaro", "\\IN"};
+
+class Application {
+public:
+    explicit Application(Context& context);
+
+    // The main window's load handler: the whole start-up, before the window is ever shown.
+    void Form_Load();
+    // Menu "File" -> "Esci": asks, then ends the program or goes back to the tray.
+    void Esci();
+    // The main window's unload handler, however the window goes.
+    void Form_Unload();
+    // Button "NASCONDI".
+    void cmdNascondi_Click();
+    void cmdSalva_Click() { settings_.SalvaConfigurazione(); }
+    // One tick of `Timer1`.
+    void Timer1_Timer();
+
+    Context& context() { return ctx_; }
+
+private:
+    void scriviFlagIniziali();
+    void preparaCartella(const std::string& folder);
+    void chiamaRoutineDiAvvio();
+
+    Context& ctx_;
+    Settings settings_;
+    GestaroTakeover gestaro_;
+    display::DisplaySettings displaySettings_;
+    fiscal::FiscalSettings fiscalSettings_;
+    receipt::ReceiptSettings receiptSettings_;
+    courtesy::CourtesySettings courtesySettings_;
+};
+
+}  // namespace pontix::core

@@ -1,0 +1,49 @@
+#pragma once
+// The one settings record, read by every device routine. Fields are named after their INI keys.
+#include <cstdint>
+#include <string>
+
+#include "core/Valore.h"
+
+namespace pontix::core {
+
+struct Configurazione {
+    std::string IniPath;
+    std::string GestaroFolder;
+    std::string GestaroIni;
+    bool Gestaro_Setting = false;
+
+    bool Display_Active = false;
+    std::string Display_File;
+    std::string Display_Type;
+    std::string Display_COM;
+    std::string Display_Parametri;
+    std::int16_t Display_Delay = 0;
+
+    bool MF_Active = false;
+    std::string MF_File;
+    std::string MF_File_Output;
+    std::string MF_Driver;
+    std::string MF_Type;
+    std::string MF_Prot;
+    std::string MF_COM;
+    std::string MF_Parametri;
+    bool MF_Buffer = false;
+    std::int16_t MF_Ritardo = 0;
+    bool MF_ChkLog = false;
+
+    bool RF_Active = false;
+    std::string RF_File;
+    std::string RF_Stampante;
+    Valore RF_Seriale = Valore::testo("");
+    std::int16_t RF_Righe = 0;
+
+    bool Cort_Active = false;
+    std::string Cort_File;
+    std::string Cort_Printer;
+    Valore Cort_Com = Valore::testo("");
+    std::string Cort_Sett;
+    bool Cort_Logo = false;
+};
+
+}  // namespace pontix::core

@@ -1,0 +1,51 @@
+#pragma once
+// What every subsystem works with: the settings record, the settings form, the profile store
+// and the platform services. One instance for the whole program.
+#include <string>
+
+#include "core/Configurazione.h"
+#include "core/ProfileStore.h"
+#include "core/SettingsForm.h"
+#include "platform/Clock.h"
+#include "platform/DataProtection.h"
+#include "platform/Files.h"
+#include "platform/Locale.h"
+#include "platform/Messages.h"
+#include "platform/Process.h"
+#include "platform/SerialPort.h"
+#include "platform/Shell.h"
+
+namespace pontix::core {
+
+struct Services {
+    platform::Files& files;
+    platform::Clock& clock;
+    platform::Messages& messages;
+    platform::DataProtection& protection;
+    platform::Locale& locale;
+    platform::Process& process;
+    platform::Shell& shell;
+    platform::SerialPort& MSComm1;      // the customer display's port
+    platform::SerialPort& COMPreconto;  // the courtesy printer's port
+};
+
+// The system's fixed paths, in one place; tests point them at a temporary folder.
+struct SystemPaths {
+    std::string programFolder;
+    std::string fiscalLog = "c:\\Pontix\\MF.log";
+};
+
+struct Context {
+    Context(const Services& s, SystemPaths p)
+        : services(s), paths(std::move(p)), ini(s.files, s.locale) {}
+
+    Services services;
+    SystemPaths paths;
+    ProfileStore ini;
+    Configurazione cfg;
+    SettingsForm form;
+
+    platform::NumberFormat numbers() { return services.locale.numberFormat(); }
+};
+
+}  // namespace pontix::core

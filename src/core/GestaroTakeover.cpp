@@ -1,0 +1,80 @@
+#include "core/GestaroTakeover.h"
+
+#include "core/Absorb.h"
+
+namespace pontix::core {
+
+namespace {
+
+constexpr const char* kVarie = "Varie";
+constexpr const char* kCartellaGestaroPredefinita = "C:\\Tarvenix";
+constexpr const char* kRuntimePredefinito = "C:\\Programmi\\Access 97 Runtime\\msaccess.exe";
+
+}  // namespace
+
+void GestaroTakeover::Dir_StartUP_Gestaro() {
+    Configurazione& cfg = ctx_.cfg;
+    ProfileStore& ini = ctx_.ini;
+    std::string folder =
+        ini.LeggiValoreDef("Gestaro_Directory", Valore::testo(""), cfg.IniPath).toText(ctx_.numbers());
+    if (folder.empty()) {
+        folder = kCartellaGestaroPredefinita;
+    } else if (folder.back() == '\\') {
+        folder.pop_back();
+    }
+    cfg.GestaroFolder = folder;
+    ctx_.form.setText(Campo::GestaroDir, folder);
+    absorb([&] { ini.ScriviIni(kVarie, "Gestaro_Directory", cfg.GestaroFolder, cfg.IniPath); });
+    cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
+
+    absorb([&] {
+        const std::string runtime =
+            ini.LeggiValoreDef("RT_Access", Valore::testo(kRuntimePredefinito), cfg.GestaroIni)
+                .toText(ctx_.numbers());
+        ini.ScriviValore("RunTimeGestaro", Valore::testo(runtime), cfg.IniPath);
+    });
+}
+
+bool GestaroTakeover::rileggiGestaroSetting() {
+    Configurazione& cfg = ctx_.cfg;
+    const std::string stored = ctx_.ini.LeggiIni(kVarie, "Gestaro_Setting", "-1", cfg.IniPath);
+    if (auto truth = Valore::testo(stored).toTruth(ctx_.numbers())) cfg.Gestaro_Setting = *truth;
+    return cfg.Gestaro_Setting;
+}
+
+std::string GestaroTakeover::leggiGestaro(const char* key) {
+    return ctx_.ini.LeggiIni(kVarie, key, "", ctx_.cfg.GestaroIni);
+}
+
+// Only the protected form is ever stored; when protection fails nothing is written, so the clear
+// text can never reach the file.
+void GestaroTakeover::scriviPassword(const char* key, const std::string& password) {
+    if (auto protectedForm = ctx_.services.protection.protect(password))
+        ctx_.ini.ScriviIni(kVarie, key, *protectedForm, ctx_.cfg.IniPath);
+}
+
+void GestaroTakeover::FTP_StartUP_Gestaro() {
+    if (!rileggiGestaroSetting()) return;
+    const std::string address = leggiGestaro("Si_FTP_ptp");
+    const std::string user = leggiGestaro("Si_NomeUT_ptp");
+    const std::string password = leggiGestaro("Si_Psw_ptp");
+    const std::string& file = ctx_.cfg.IniPath;
+    absorb([&] { ctx_.ini.ScriviIni(kVarie, "FTP_Indirizzo", address, file); });
+    absorb([&] { ctx_.ini.ScriviIni(kVarie, "FTP_User", user, file); });
+    absorb([&] { scriviPassword("FTP_Pw", password); });
+}
+
+void GestaroTakeover::WEB_StartUP_Gestaro() {
+    if (!rileggiGestaroSetting()) return;
+    const std::string connection = leggiGestaro("GG_CONNESSIONE");
+    const std::string account = leggiGestaro("GG_ACCOUNT");
+    const std::string password = leggiGestaro("GG_PSW");
+    const bool dial = !connection.empty() && !account.empty() && !password.empty();
+    const std::string& file = ctx_.cfg.IniPath;
+    absorb([&] { ctx_.ini.ScriviIni(kVarie, "WEB_Connection", connection, file); });
+    absorb([&] { ctx_.ini.ScriviIni(kVarie, "WEB_User", account, file); });
+    absorb([&] { scriviPassword("WEB_Pw", password); });
+    absorb([&] { ctx_.ini.ScriviIni(kVarie, "WEB_chkDial", dial ? "-1" : "0", file); });
+}
+
+}  // namespace pontix::core

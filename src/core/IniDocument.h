@@ -1,0 +1,41 @@
+#pragma once
+// The private-profile file format, read and written the way the platform's own profile
+// functions do: a file is parsed into sections of entries and written back whole, so that a
+// file we write is byte for byte the file the platform would have written.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pontix::core {
+
+class IniDocument {
+public:
+    static IniDocument parse(const std::string& bytes);
+    std::string serialize() const;
+
+    // The stored value of the first matching entry (names match without regard to case);
+    // nothing when the section, the key or its "=" is missing.
+    std::optional<std::string> value(const std::string& section, const std::string& key) const;
+    // Replaces the first matching entry's value, or appends the entry at the end of its
+    // section, or appends the section at the end of the file. False when nothing changed.
+    bool setValue(const std::string& section, const std::string& key, const std::string& value);
+
+private:
+    struct Entry {
+        std::string name;
+        std::optional<std::string> value;  // nothing: a line without "="
+    };
+    struct Section {
+        std::string name;  // empty: the entries before the first section header
+        std::vector<Entry> entries;
+    };
+
+    Section* findSection(const std::string& name);
+    const Section* findSection(const std::string& name) const;
+
+    std::vector<Section> sections_;
+};
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b);
+
+}  // namespace pontix::core

@@ -1,0 +1,35 @@
+#pragma once
+// The file system as the system sees it: Windows paths, single-byte text, ordinary files only.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pontix::platform {
+
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // Names (not paths) of the ordinary files directly inside a folder, in the file system's
+    // own order. Hidden and system files and subfolders are left out.
+    virtual std::vector<std::string> listFiles(const std::string& folder) = 0;
+    // An ordinary file: not a folder, not hidden, not system.
+    virtual bool fileExists(const std::string& path) = 0;
+    virtual bool folderExists(const std::string& path) = 0;
+    // Anything at all of that name: file of any kind or folder.
+    virtual bool entryExists(const std::string& path) = 0;
+    virtual bool createFolder(const std::string& path) = 0;
+    virtual bool rename(const std::string& from, const std::string& to) = 0;
+    // Overwrites `to` when it exists.
+    virtual bool copy(const std::string& from, const std::string& to) = 0;
+    virtual bool remove(const std::string& path) = 0;
+    // The whole file as bytes; nothing when it cannot be opened or is not a file.
+    virtual std::optional<std::string> readAll(const std::string& path) = 0;
+    // Replaces the file's contents as one step: readers see either the old or the new bytes,
+    // never a truncated file, even when the program dies in the middle. Fails on a read-only file.
+    virtual bool replaceContents(const std::string& path, const std::string& bytes) = 0;
+    // Appends to an existing file or creates it; never creates the folder.
+    virtual bool append(const std::string& path, const std::string& bytes) = 0;
+};
+
+}  // namespace pontix::platform

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace pontix::platform {
+
+enum class MessageButtons { Ok, YesNo };
+enum class MessageIcon { None, Error, Information };
+enum class MessageAnswer { Ok, Yes, No };
+
+// Message boxes of the whole program, captioned with the program's title, owned by the main window.
+class Messages {
+public:
+    virtual ~Messages() = default;
+    virtual MessageAnswer show(const std::string& text, MessageButtons buttons,
+                               MessageIcon icon = MessageIcon::None) = 0;
+};
+
+}  // namespace pontix::platform

@@ -1,0 +1,34 @@
+#pragma once
+// Stand-ins for devices whose real implementation a build does not have: they keep their
+// settings and never reach a device.
+#include "platform/Process.h"
+#include "platform/SerialPort.h"
+
+namespace pontix::platform {
+
+class UnconnectedSerialPort final : public SerialPort {
+public:
+    void setPortNumber(int number) override { number_ = number; }
+    int portNumber() const override { return number_; }
+    void setSettings(const std::string& settings) override { settings_ = settings; }
+    std::string settings() const override { return settings_; }
+    void setOutputBufferSize(int) override {}
+    void setInputBufferSize(int) override {}
+    void setHandshaking(Handshaking) override {}
+    void setInputMode(InputMode) override {}
+    bool open() override { return false; }
+    void close() override {}
+    bool isOpen() const override { return false; }
+    bool write(const std::string&) override { return false; }
+
+private:
+    int number_ = 1;
+    std::string settings_ = "9600,N,8,1";
+};
+
+class NoProcess final : public Process {
+public:
+    bool startMinimized(const std::string&, const std::string&) override { return false; }
+};
+
+}  // namespace pontix::platform

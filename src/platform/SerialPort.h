@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+namespace pontix::platform {
+
+enum class Handshaking { None, XonXoff, RtsCts, Both };
+enum class InputMode { Text, Binary };
+
+// A serial port as the system drives it: settings are taken while closed and used at open.
+class SerialPort {
+public:
+    virtual ~SerialPort() = default;
+    virtual void setPortNumber(int number) = 0;
+    virtual int portNumber() const = 0;
+    // Line settings in the form "9600,N,8,1".
+    virtual void setSettings(const std::string& settings) = 0;
+    virtual std::string settings() const = 0;
+    virtual void setOutputBufferSize(int bytes) = 0;
+    virtual void setInputBufferSize(int bytes) = 0;
+    virtual void setHandshaking(Handshaking handshaking) = 0;
+    virtual void setInputMode(InputMode mode) = 0;
+    virtual bool open() = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Every byte is on its way to the line before this returns.
+    virtual bool write(const std::string& bytes) = 0;
+};
+
+}  // namespace pontix::platform

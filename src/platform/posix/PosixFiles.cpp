@@ -1,0 +1,187 @@
+#include "platform/posix/PosixFiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace pontix::platform::posix {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() {
+        const int fd = fd_;
+        fd_ = -1;
+        return fd;
+    }
+
+private:
+    int fd_;
+};
+
+class Directory {
+public:
+    explicit Directory(const std::string& path) : dir_(::opendir(path.c_str())) {}
+    ~Directory() {
+        if (dir_ != nullptr) ::closedir(dir_);
+    }
+    Directory(const Directory&) = delete;
+    Directory& operator=(const Directory&) = delete;
+    DIR* get() const { return dir_; }
+
+private:
+    DIR* dir_;
+};
+
+bool isHiddenName(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return !name.empty() && name.front() == '.';
+}
+
+bool statOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string PosixFiles::nativePath(const std::string& path) const {
+    std::string native;
+    std::size_t start = 0;
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+        native = driveRoot_ + "/" + static_cast<char>(path[0] | 0x20);
+        start = 2;
+        if (path.size() > 2 && path[2] != '\\' && path[2] != '/') native += '/';
+    }
+    for (std::size_t i = start; i < path.size(); ++i) native += path[i] == '\\' ? '/' : path[i];
+    return native;
+}
+
+std::vector<std::string> PosixFiles::listFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string native = nativePath(folder);
+    Directory dir(native);
+    if (dir.get() == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.front() == '.') continue;
+        struct stat info {};
+        if (statOf(native + "/" + name, info) && S_ISREG(info.st_mode)) names.push_back(name);
+    }
+    return names;
+}
+
+bool PosixFiles::fileExists(const std::string& path) {
+    const std::string native = nativePath(path);
+    struct stat info {};
+    return statOf(native, info) && S_ISREG(info.st_mode) && !isHiddenName(native);
+}
+
+bool PosixFiles::folderExists(const std::string& path) {
+    struct stat info {};
+    return statOf(nativePath(path), info) && S_ISDIR(info.st_mode);
+}
+
+bool PosixFiles::entryExists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(nativePath(path).c_str(), &info) == 0;
+}
+
+bool PosixFiles::createFolder(const std::string& path) {
+    return ::mkdir(nativePath(path).c_str(), 0777) == 0;
+}
+
+bool PosixFiles::rename(const std::string& from, const std::string& to) {
+    const std::string target = nativePath(to);
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0) return false;  // a rename never replaces
+    return ::rename(nativePath(from).c_str(), target.c_str()) == 0;
+}
+
+bool PosixFiles::copy(const std::string& from, const std::string& to) {
+    const auto bytes = readAll(from);
+    if (!bytes) return false;
+    Descriptor out(::open(nativePath(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    return out.valid() && writeAll(out.get(), *bytes);
+}
+
+bool PosixFiles::remove(const std::string& path) {
+    const std::string native = nativePath(path);
+    struct stat info {};
+    if (!statOf(native, info) || !S_ISREG(info.st_mode)) return false;
+    return ::unlink(native.c_str()) == 0;
+}
+
+std::optional<std::string> PosixFiles::readAll(const std::string& path) {
+    Descriptor in(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!in.valid()) return std::nullopt;
+    struct stat info {};
+    if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
+}
+
+bool PosixFiles::replaceContents(const std::string& path, const std::string& bytes) {
+    const std::string target = nativePath(path);
+    struct stat info {};
+    const bool exists = statOf(target, info);
+    if (exists && (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
+    const std::string temporary = target + ".pontix-tmp";
+    {
+        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                              exists ? (info.st_mode & 07777) : 0666));
+        if (!out.valid()) return false;
+        if (!writeAll(out.get(), bytes) || ::fsync(out.get()) != 0) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool PosixFiles::append(const std::string& path, const std::string& bytes) {
+    Descriptor out(::open(nativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
+    return out.valid() && writeAll(out.get(), bytes);
+}
+
+}  // namespace pontix::platform::posix

@@ -1,0 +1,47 @@
+#include "support/Doubles.h"
+
+namespace pontix::testing {
+
+void FakeClock::waitHundredths(std::int64_t hundredths) {
+    waits.push_back(hundredths);
+    if (hundredths > 0) now += hundredths;
+    if (onWait) onWait();
+}
+
+platform::MessageAnswer RecordingMessages::show(const std::string& text,
+                                                platform::MessageButtons buttons,
+                                                platform::MessageIcon) {
+    shown.push_back({text, buttons});
+    if (!answers.empty()) {
+        const auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    return buttons == platform::MessageButtons::YesNo ? platform::MessageAnswer::No
+                                                      : platform::MessageAnswer::Ok;
+}
+
+bool RecordingSerialPort::open() {
+    events.push_back("open");
+    open_ = canOpen;
+    return open_;
+}
+
+void RecordingSerialPort::close() {
+    events.push_back("close");
+    open_ = false;
+}
+
+bool RecordingSerialPort::write(const std::string& bytes) {
+    if (!open_) return false;
+    received += bytes;
+    return true;
+}
+
+std::optional<std::string> FakeProtection::unprotect(const std::string& text) {
+    const std::string prefix = "PROTECTED(";
+    if (text.rfind(prefix, 0) != 0 || text.back() != ')') return std::nullopt;
+    return text.substr(prefix.size(), text.size() - prefix.size() - 1);
+}
+
+}  // namespace pontix::testing

@@ -1,0 +1,112 @@
+#pragma once
+// Test doubles of the platform services: they record what the program asked of them and
+// answer from a script, so tests assert outcomes without windows, devices or real time.
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/DataProtection.h"
+#include "platform/Messages.h"
+#include "platform/Process.h"
+#include "platform/SerialPort.h"
+#include "platform/Shell.h"
+
+namespace pontix::testing {
+
+// Waits return at once; time moves on by exactly what was waited.
+class FakeClock final : public platform::Clock {
+public:
+    std::int64_t nowHundredths() override { return now; }
+    void waitHundredths(std::int64_t hundredths) override;
+    LocalTime localTime() override { return local; }
+
+    std::int64_t now = 0;
+    std::vector<std::int64_t> waits;
+    LocalTime local{2026, 12, 18, 9, 5};
+    // Runs after every wait, for tests that change the world while the program waits.
+    std::function<void()> onWait;
+};
+
+class RecordingMessages final : public platform::Messages {
+public:
+    platform::MessageAnswer show(const std::string& text, platform::MessageButtons buttons,
+                                 platform::MessageIcon icon) override;
+
+    struct Shown {
+        std::string text;
+        platform::MessageButtons buttons;
+    };
+    std::vector<Shown> shown;
+    std::deque<platform::MessageAnswer> answers;  // answered in order; then No / OK
+};
+
+class RecordingShell final : public platform::Shell {
+public:
+    void hideMainWindow() override { events.push_back("hide"); visible = false; }
+    void showMainWindow() override { events.push_back("show"); visible = true; }
+    void unloadMainWindow() override { events.push_back("unload"); unloaded = true; }
+    void addTrayIcon() override { events.push_back("add-icon"); icon = true; }
+    void removeTrayIcon() override { events.push_back("remove-icon"); icon = false; }
+
+    std::vector<std::string> events;
+    bool visible = true;
+    bool icon = false;
+    bool unloaded = false;
+};
+
+class RecordingProcess final : public platform::Process {
+public:
+    bool startMinimized(const std::string& program, const std::string& arguments) override {
+        started.push_back({program, arguments});
+        return succeed;
+    }
+    struct Start {
+        std::string program, arguments;
+    };
+    std::vector<Start> started;
+    bool succeed = true;
+};
+
+class RecordingSerialPort final : public platform::SerialPort {
+public:
+    void setPortNumber(int number) override { portNumber_ = number; }
+    int portNumber() const override { return portNumber_; }
+    void setSettings(const std::string& settings) override { settings_ = settings; }
+    std::string settings() const override { return settings_; }
+    void setOutputBufferSize(int bytes) override { outputBufferSize = bytes; }
+    void setInputBufferSize(int bytes) override { inputBufferSize = bytes; }
+    void setHandshaking(platform::Handshaking h) override { handshaking = h; }
+    void setInputMode(platform::InputMode m) override { inputMode = m; }
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return open_; }
+    bool write(const std::string& bytes) override;
+
+    std::string received;
+    std::vector<std::string> events;
+    bool canOpen = true;
+    int outputBufferSize = 0, inputBufferSize = 0;
+    platform::Handshaking handshaking = platform::Handshaking::None;
+    platform::InputMode inputMode = platform::InputMode::Text;
+
+private:
+    int portNumber_ = 1;
+    std::string settings_ = "9600,N,8,1";
+    bool open_ = false;
+};
+
+// Marks a secret as protected without hiding it, so tests can see what was protected.
+class FakeProtection final : public platform::DataProtection {
+public:
+    std::optional<std::string> protect(const std::string& secret) override {
+        if (fail) return std::nullopt;
+        return "PROTECTED(" + secret + ")";
+    }
+    std::optional<std::string> unprotect(const std::string& text) override;
+    bool fail = false;
+};
+
+}  // namespace pontix::testing
