@@ -1,0 +1,51 @@
+// Pontix.exe: wires the Win32 platform services to the application object and runs the
+// main window's message loop.
+#include <windows.h>
+
+#include <string>
+
+#include "app/win32/MainWindow.h"
+#include "core/Application.h"
+#include "core/Version.h"
+#include "platform/NullDevices.h"
+#include "platform/win32/SingleInstance.h"
+#include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Services.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    using namespace pontix;
+    namespace win32 = platform::win32;
+
+    const std::string programFolder = win32::programFolderOfThisProcess();
+    win32::Win32Messages messages(kNomeProgramma);
+    const win32::SingleInstance single(programFolder);
+    if (!single.first()) {
+        messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.",
+                      platform::MessageButtons::Ok, platform::MessageIcon::Information);
+        return 0;
+    }
+
+    win32::Win32Files files;
+    win32::Win32Clock clock;
+    win32::Win32DataProtection protection;
+    win32::UserLocale locale;
+    platform::NoProcess process;
+    platform::UnconnectedSerialPort displayPort;
+    platform::UnconnectedSerialPort courtesyPort;
+    app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
+    if (!window.create()) return 1;
+    messages.setOwner(window.handle());
+
+    core::Context context(core::Services{files, clock, messages, protection, locale, process, window,
+                                         displayPort, courtesyPort},
+                          core::SystemPaths{programFolder});
+    core::Application application(context);
+    window.load(application);
+
+    MSG message{};
+    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageA(&message);
+    }
+    return 0;
+}
