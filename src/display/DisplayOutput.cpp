@@ -1,0 +1,7 @@
+#include "display/DisplayOutput.h"
+
+namespace pontix::display {
+
+void DisplayOutput::LanciaFileDLY() {}
+
+}  // namespace pontix::display

@@ -1,0 +1,7 @@
+#include "receipt/ReceiptPrinting.h"
+
+namespace pontix::receipt {
+
+void ReceiptPrinting::LanciaFileRF() {}
+
+}  // namespace pontix::receipt
