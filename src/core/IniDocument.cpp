@@ -41,7 +41,8 @@ IniDocument IniDocument::parse(const std::string& bytes) {
         if (line.front() == '[') {
             const std::size_t close = line.find(']');
             if (close != std::string_view::npos) {
-                document.sections_.push_back(Section{std::string(line.substr(1, close - 1)), {}});
+                document.sections_.push_back(
+                    Section{std::string(trimProfileSpace(line.substr(1, close - 1))), {}});
                 continue;
             }
         }
