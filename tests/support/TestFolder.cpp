@@ -19,7 +19,7 @@ std::string uniqueName() {
     return "pontix-test-" + std::to_string(device()) + "-" + std::to_string(device());
 }
 
-std::filesystem::path native(const std::string& windowsPath) {
+std::filesystem::path nativeOf(const std::string& windowsPath) {
     std::string p = windowsPath;
 #ifndef _WIN32
     for (char& c : p) c = c == '\\' ? '/' : c;
@@ -42,18 +42,22 @@ TestFolder::TestFolder() {
 
 TestFolder::~TestFolder() {
     std::error_code ignored;
-    std::filesystem::permissions(native(path_), std::filesystem::perms::owner_all,
+    std::filesystem::permissions(nativeOf(path_), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(native(path_), ignored);
+    std::filesystem::remove_all(nativeOf(path_), ignored);
 }
 
 void TestFolder::write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(native(*this / name), std::ios::binary | std::ios::trunc);
+    std::ofstream out(nativeOf(*this / name), std::ios::binary | std::ios::trunc);
     out << bytes;
 }
 
 std::string TestFolder::read(const std::string& name) {
     return files_->readAll(*this / name).value_or("<missing>");
+}
+
+std::filesystem::path TestFolder::native(const std::string& name) const {
+    return nativeOf(*this / name);
 }
 
 bool TestFolder::exists(const std::string& name) { return files_->entryExists(*this / name); }

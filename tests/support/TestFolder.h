@@ -1,6 +1,7 @@
 #pragma once
 // A fresh temporary folder per test, removed afterwards, and the real file service of the
 // target working on it. Paths are given in the system's own (Windows) form.
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ public:
     // The folder, as the program would name it.
     const std::string& path() const { return path_; }
     std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+    // The same file as the standard library names it on this target.
+    std::filesystem::path native(const std::string& name) const;
     platform::Files& files() { return *files_; }
 
     void write(const std::string& name, const std::string& bytes);

@@ -161,7 +161,10 @@ bool PosixFiles::replaceContents(const std::string& path, const std::string& byt
     const std::string target = nativePath(path);
     struct stat info {};
     const bool exists = statOf(target, info);
-    if (exists && (!S_ISREG(info.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
+    // A file without write permission is read-only, also for root, as on Windows.
+    const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
+                          ::access(target.c_str(), W_OK) != 0;
+    if (exists && (!S_ISREG(info.st_mode) || readOnly)) return false;
     const std::string temporary = target + ".pontix-tmp";
     {
         Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
