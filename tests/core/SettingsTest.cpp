@@ -1,0 +1,210 @@
+#include "core/Settings.h"
+
+#include <gtest/gtest.h>
+
+#include "support/World.h"
+
+namespace pontix::core {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+protected:
+    testing::World world;
+    Settings settings{world.context};
+
+    void given(const std::string& lines) { world.folder.write("_Pontix.ini", "[VARIE]\r\n" + lines); }
+    std::string key(const char* name) { return world.store().LeggiIni("VARIE", name, "<none>", world.ini()); }
+    void fillLists() {
+        for (const char* e : {"ASEM", "WINCOR-NIXDORF", "NON PRESENTE"}) world.form().addEntry(Campo::DLY_Type, e);
+        for (const char* e : {"0 - NON PRESENTE", "1 - EPSON"}) world.form().addEntry(Campo::MF_Type, e);
+        for (const char* e : {"ONDA DRIVER - 91"}) world.form().addEntry(Campo::MF_Protocol, e);
+        for (const char* e : {"EPSON TM-L90 Receipt"}) world.form().addEntry(Campo::RF_Printer, e);
+        for (const char* e : {"NON PRESENTE", "SAMSUNG", "DPT-282"}) world.form().addEntry(Campo::Cort_Printer, e);
+    }
+};
+
+TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
+    settings.CaricaConfigurazione();
+    const Configurazione& cfg = world.cfg();
+    EXPECT_TRUE(cfg.Gestaro_Setting);
+    EXPECT_TRUE(world.form().checked(Campo::chkGestaro));
+    EXPECT_EQ(world.form().text(Campo::GestaroDir), "C:\\TARVENIX");
+    EXPECT_EQ(cfg.GestaroIni, "C:\\TARVENIX\\_Local.ini");
+    EXPECT_EQ(cfg.MF_COM, "1");
+    EXPECT_EQ(cfg.MF_Parametri, "9600,N,8,1");
+    EXPECT_EQ(cfg.Cort_Sett, "9600,N,8,1");
+    EXPECT_EQ(cfg.MF_Ritardo, 50);
+    EXPECT_EQ(cfg.Cort_Printer, "NON PRESENTE");
+    EXPECT_FALSE(cfg.Display_Active || cfg.MF_Active || cfg.RF_Active || cfg.Cort_Active);
+    EXPECT_EQ(world.form().text(Campo::DLY_File), "C:\\Pontix\\Display.txt");
+    EXPECT_FALSE(world.folder.exists("_Pontix.ini"));
+}
+
+TEST_F(SettingsTest, AnInactiveDisplayIsNotRead) {
+    given("Display_Active=0\r\nDisplay_File=C:\\d.txt\r\nDisplay_COM=3\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_FALSE(world.cfg().Display_Active);
+    EXPECT_EQ(world.cfg().Display_File, "");
+    EXPECT_EQ(world.form().text(Campo::DLY_File), "C:\\Pontix\\Display.txt");
+    EXPECT_EQ(world.display.portNumber(), 1);
+}
+
+TEST_F(SettingsTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
+    fillLists();
+    given("Display_Active=-1\r\nDisplay_File=C:\\d.txt\r\nDisplay_Type=ASEM\r\nDisplay_COM=3\r\n"
+          "Display_Parametri=9600,O,8,1\r\nDisplay_Delay=20\r\n");
+    settings.CaricaConfigurazione();
+    const Configurazione& cfg = world.cfg();
+    EXPECT_TRUE(cfg.Display_Active);
+    EXPECT_EQ(cfg.Display_Delay, 20);
+    EXPECT_EQ(world.form().text(Campo::DLY_Type), "ASEM");
+    EXPECT_EQ(world.form().text(Campo::DLY_Delay), "20");
+    EXPECT_EQ(world.display.portNumber(), 3);
+    EXPECT_EQ(world.display.settings(), "9600,O,8,1");
+    EXPECT_TRUE(world.display.events.empty()) << "loading never opens the port";
+}
+
+TEST_F(SettingsTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
+    fillLists();
+    world.form().setText(Campo::DLY_Type, "WINCOR-NIXDORF");
+    for (const char* type : {"0", "UNKNOWN"}) {
+        given(std::string("Display_Active=-1\r\nDisplay_Type=") + type + "\r\n");
+        settings.CaricaConfigurazione();
+        EXPECT_EQ(world.form().text(Campo::DLY_Type), "WINCOR-NIXDORF") << type;
+        EXPECT_EQ(world.cfg().Display_Type, type);
+    }
+}
+
+TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
+    given("MF_Buffer=1\r\nMF_Ritardo=abc\r\nRF_Righe=x\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_TRUE(world.cfg().MF_Buffer);
+    EXPECT_TRUE(world.form().checked(Campo::MF_Buffer));
+    EXPECT_EQ(world.cfg().MF_Ritardo, 0);
+    EXPECT_EQ(world.form().text(Campo::MF_Delay), "0");
+
+    given("MF_Ritardo=70\r\n");
+    settings.CaricaConfigurazione();
+    given("MF_Ritardo=abc\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_EQ(world.cfg().MF_Ritardo, 70);
+}
+
+TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {
+    given("RF_Seriale=2\r\nCort_Com=Ne01\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_EQ(world.cfg().RF_Seriale, Valore::numero(20000));
+    EXPECT_EQ(world.cfg().Cort_Com, Valore::testo("Ne01"));
+    EXPECT_EQ(world.form().text(Campo::RF_COM), "2");
+    EXPECT_EQ(world.form().text(Campo::Cort_COM), "Ne01");
+}
+
+TEST_F(SettingsTest, TheDpt282PortTakesTheCourtesySettings) {
+    fillLists();
+    given("CORT_Printer=DPT-282\r\nCORT_COM=4\r\nCort_Sett=19200,N,8,1\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_EQ(world.courtesy.portNumber(), 4);
+    EXPECT_EQ(world.courtesy.settings(), "19200,N,8,1");
+
+    given("CORT_Printer=SAMSUNG\r\nCORT_COM=5\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_EQ(world.courtesy.portNumber(), 4);
+}
+
+TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
+    fillLists();
+    SettingsForm& form = world.form();
+    form.setText(Campo::GestaroDir, "D:\\Gestaro");
+    form.setChecked(Campo::chkGestaro, false);
+    form.setChecked(Campo::DLY_Active, true);
+    form.setText(Campo::DLY_Type, "ASEM");
+    form.setText(Campo::DLY_com, "COM9 typed");
+    form.setText(Campo::DLY_Param, "9600,N,8,1");
+    form.setText(Campo::DLY_File, "C:\\Pontix\\Display.txt");
+    form.setChecked(Campo::MF_Active, true);
+    form.setText(Campo::MF_Type, "1 - EPSON");
+    form.setText(Campo::MF_Protocol, "ONDA DRIVER - 91");
+    form.setText(Campo::MF_File, "C:\\scontrino.txt");
+    form.setText(Campo::MF_FileOutput, "C:\\out.txt");
+    form.setText(Campo::MF_Com, "2");
+    form.setText(Campo::MF_Param, "9600,N,8,1");
+    form.setChecked(Campo::MF_Buffer, true);
+    form.setText(Campo::MF_Delay, "30");
+    form.setChecked(Campo::RF_Active, true);
+    form.setText(Campo::RF_Printer, "EPSON TM-L90 Receipt");
+    form.setText(Campo::RF_COM, "1");
+    form.setText(Campo::RF_File, "C:\\ricevuta.txt");
+    form.setText(Campo::RF_Righe, "41");
+    form.setChecked(Campo::Cort_Active, true);
+    form.setText(Campo::Cort_Printer, "SAMSUNG");
+    form.setText(Campo::Cort_COM, "3");
+    form.setText(Campo::Cort_File, "C:\\logo.bmp");
+    form.setChecked(Campo::Cort_Logo, true);
+    settings.SalvaConfigurazione();
+
+    EXPECT_EQ(world.folder.read("_Pontix.ini"),
+              "[Varie]\r\nGestaro_Directory=D:\\Gestaro\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\n"
+              "Display_File=C:\\Pontix\\Display.txt\r\nDisplay_Type=ASEM\r\nDisplay_COM=COM9 typed\r\n"
+              "Display_Parametri=9600,N,8,1\r\nMF_Active=-1\r\nMF_File=C:\\scontrino.txt\r\n"
+              "MF_File_Output=C:\\out.txt\r\nMF_Type=1 - EPSON\r\nMF_Prot=ONDA DRIVER - 91\r\n"
+              "MF_COM=2\r\nMF_Parametri=9600,N,8,1\r\nMF_Buffer=1\r\nMF_Ritardo=30\r\nRF_Active=-1\r\n"
+              "RF_Stampante=EPSON TM-L90 Receipt\r\nRF_Seriale=1\r\nRF_File=C:\\ricevuta.txt\r\n"
+              "RF_Righe=41\r\nCORT_Active=-1\r\nCORT_Printer=SAMSUNG\r\nCORT_File=C:\\logo.bmp\r\n"
+              "CORT_COM=3\r\nCORT_Logo=1\r\n");
+    const Configurazione& cfg = world.cfg();
+    EXPECT_FALSE(cfg.Gestaro_Setting);
+    EXPECT_EQ(cfg.GestaroFolder, "D:\\Gestaro");
+    EXPECT_TRUE(cfg.Display_Active && cfg.MF_Active && cfg.RF_Active && cfg.Cort_Active);
+    EXPECT_EQ(cfg.MF_Ritardo, 30);
+    EXPECT_EQ(cfg.RF_Righe, 41);
+}
+
+TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {
+    fillLists();
+    SettingsForm& form = world.form();
+    for (Campo box : {Campo::DLY_Active, Campo::MF_Active, Campo::RF_Active, Campo::Cort_Active})
+        form.setChecked(box, true);
+    form.setText(Campo::DLY_Type, "NON PRESENTE");
+    form.setText(Campo::MF_Type, "0 - NON PRESENTE");
+    form.setText(Campo::RF_File, "   ");
+    form.setText(Campo::Cort_Printer, "NON PRESENTE");
+    settings.SalvaConfigurazione();
+    for (const char* flag : {"Display_Active", "MF_Active", "RF_Active", "CORT_Active"})
+        EXPECT_EQ(key(flag), "0") << flag;
+    EXPECT_FALSE(world.cfg().Cort_Active);
+}
+
+TEST_F(SettingsTest, SaveLeavesTheKeysItDoesNotOwn) {
+    given("MF_ChkLog=-1\r\nMF_Driver=C:\\d.exe\r\nDisplay_Delay=7\r\nCort_Sett=4800,N,8,1\r\nFTP_Pw=x\r\n");
+    world.form().setText(Campo::DLY_Delay, "99");
+    world.form().setText(Campo::MF_Driver, "C:\\other.exe");
+    world.form().setChecked(Campo::MF_chkLog, false);
+    settings.SalvaConfigurazione();
+    EXPECT_EQ(key("MF_ChkLog"), "-1");
+    EXPECT_EQ(key("MF_Driver"), "C:\\d.exe");
+    EXPECT_EQ(key("Display_Delay"), "7");
+    EXPECT_EQ(key("Cort_Sett"), "4800,N,8,1");
+    EXPECT_EQ(key("FTP_Pw"), "x");
+}
+
+TEST_F(SettingsTest, LongAndAccentedTextsAreSavedAsTyped) {
+    const std::string longText(300, 'z');
+    world.form().setText(Campo::MF_File, longText);
+    world.form().setText(Campo::Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
+    settings.SalvaConfigurazione();
+    EXPECT_EQ(world.cfg().MF_File, std::string(254, 'z'));
+    EXPECT_EQ(world.cfg().Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
+}
+
+TEST(SettingsForm, ListsRefuseTextsTheyDoNotHold) {
+    SettingsForm form;
+    form.addEntry(Campo::MF_Type, "0 - NON PRESENTE");
+    EXPECT_FALSE(form.setText(Campo::MF_Type, "typed"));
+    EXPECT_EQ(form.text(Campo::MF_Type), "");
+    EXPECT_TRUE(form.setText(Campo::MF_Type, "0 - NON PRESENTE"));
+    EXPECT_TRUE(form.setText(Campo::MF_Com, "anything"));
+    EXPECT_EQ(form.text(Campo::MF_Com), "anything");
+}
+
+}  // namespace
+}  // namespace pontix::core
