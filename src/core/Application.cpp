@@ -11,7 +11,14 @@ Application::Application(Context& context)
       displaySettings_(context),
       fiscalSettings_(context),
       receiptSettings_(context),
-      courtesySettings_(context) {}
+      courtesySettings_(context),
+      displayOutput_(context),
+      fiscalDelivery_(context),
+      receiptPrinting_(context),
+      preconto_(context),
+      transfer_(context, [this](const std::string& job) { fiscalDelivery_.LanciaFileMF(job); },
+                [this](const std::string& job) { preconto_.LanciaFileCort(job); }),
+      polling_(context, displayOutput_, transfer_, receiptPrinting_) {}
 
 void Application::Form_Load() {
     Configurazione& cfg = ctx_.cfg;
@@ -84,6 +91,6 @@ void Application::cmdNascondi_Click() {
     absorb([&] { ctx_.services.shell.addTrayIcon(); });
 }
 
-void Application::Timer1_Timer() {}
+void Application::Timer1_Timer() { polling_.Timer1_Timer(); }
 
 }  // namespace pontix::core

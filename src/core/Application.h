@@ -3,10 +3,16 @@
 // The window layer forwards its events here and mirrors the settings form.
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
+#include "core/PollingCycle.h"
 #include "core/Settings.h"
 #include "courtesy/CourtesySettings.h"
+#include "courtesy/Preconto.h"
+#include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
+#include "fiscal/FiscalDelivery.h"
 #include "fiscal/FiscalSettings.h"
+#include "fiscal/InboxTransfer.h"
+#include "receipt/ReceiptPrinting.h"
 #include "receipt/ReceiptSettings.h"
 
 namespace pontix::core {
@@ -43,6 +49,13 @@ private:
     fiscal::FiscalSettings fiscalSettings_;
     receipt::ReceiptSettings receiptSettings_;
     courtesy::CourtesySettings courtesySettings_;
+    // The device routines of the polling cycle.
+    display::DisplayOutput displayOutput_;
+    fiscal::FiscalDelivery fiscalDelivery_;
+    receipt::ReceiptPrinting receiptPrinting_;
+    courtesy::Preconto preconto_;
+    fiscal::InboxTransfer transfer_;
+    PollingCycle polling_;
 };
 
 }  // namespace pontix::core

@@ -1,17 +1,27 @@
 #pragma once
+// The fiscal printer's lists of the main window, and the takeover of its settings from Gestaro.
 #include "core/Context.h"
 
 namespace pontix::fiscal {
+
+struct Misuratore;
 
 class FiscalSettings {
 public:
     explicit FiscalSettings(core::Context& context) : ctx_(context) {}
 
     void MF_StartUP_Valori();
+    // Only while `Gestaro_Setting` is true. A failure abandons the rest; what is written stays.
     void MF_StartUP_Gestaro();
 
 private:
-    [[maybe_unused]] core::Context& ctx_;
+    void scriviComeGestaro(const Misuratore& m);
+    void scriviNonPresente();
+    core::Valore leggiGestaroDef(const char* key, const core::Valore& defaultValue);
+    core::Valore leggiGestaroTesto(const char* key, const std::string& defaultText);
+    void scrivi(const char* key, const core::Valore& value);
+
+    core::Context& ctx_;
 };
 
 }  // namespace pontix::fiscal

@@ -1,0 +1,84 @@
+#include "core/PollingCycle.h"
+
+#include "core/Absorb.h"
+
+namespace pontix::core {
+
+namespace {
+
+// Held for the length of a tick, released however the tick ends.
+class BusyFlag {
+public:
+    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyFlag() { flag_ = false; }
+    BusyFlag(const BusyFlag&) = delete;
+    BusyFlag& operator=(const BusyFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+// A port text that is no number (such as "Ne01") gives nothing: the step waits for a number.
+bool numeroPositivo(const Valore& value, platform::NumberFormat numbers) {
+    switch (value.kind()) {
+        case Valore::Kind::Number: return value.tenThousandths() > 0;
+        case Valore::Kind::Whole: return false;
+        case Valore::Kind::Text: break;
+    }
+    const auto number = parseNumber(value.rawText(), numbers);
+    return number && *number > 0;
+}
+
+}  // namespace
+
+void PollingCycle::Timer1_Timer() {
+    if (busy_) return;
+    const BusyFlag held(busy_);
+    absorb([&] { passoDisplay(); });
+    absorb([&] { passoMisuratore(); });
+    absorb([&] { passoRicevute(); });
+    absorb([&] { passoPreconto(); });
+}
+
+void PollingCycle::passoDisplay() {
+    const Configurazione& cfg = ctx_.cfg;
+    if (cfg.Display_Active && !cfg.Display_File.empty() && esiste(cfg.Display_File)) display_.LanciaFileDLY();
+}
+
+void PollingCycle::passoMisuratore() {
+    const Configurazione& cfg = ctx_.cfg;
+    if (!cfg.MF_Active || cfg.MF_File.empty() || !flagVero("MF_Vuoto")) return;
+    // A stale answer of the driver must not confirm the next job; while it cannot be removed
+    // the transfer waits.
+    if (!cfg.MF_File_Output.empty() && esiste(cfg.MF_File_Output) &&
+        !ctx_.services.files.remove(cfg.MF_File_Output))
+        return;
+    const std::string& folder = ctx_.paths.programFolder;
+    transfer_.TrasferisciFile(folder + "\\Gestaro", cfg.IniPath, folder + "\\IN", fiscal::kCodiceMisuratore);
+    absorb([&] { ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), cfg.IniPath); });
+}
+
+void PollingCycle::passoRicevute() {
+    const Configurazione& cfg = ctx_.cfg;
+    if (!cfg.RF_Active || !esiste(cfg.RF_File) || cfg.RF_Stampante.empty()) return;
+    if (numeroPositivo(cfg.RF_Seriale, ctx_.numbers())) receipt_.LanciaFileRF();
+}
+
+void PollingCycle::passoPreconto() {
+    const Configurazione& cfg = ctx_.cfg;
+    if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) return;
+    const std::string& folder = ctx_.paths.programFolder;
+    transfer_.TrasferisciFile(folder + "\\CortGestaro", cfg.IniPath, folder + "\\CortIN",
+                              fiscal::kCodicePreconto);
+    absorb([&] { ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), cfg.IniPath); });
+}
+
+// A missing or blank flag counts as true; a word that is no number holds the step back.
+bool PollingCycle::flagVero(const char* key) {
+    const Valore value = ctx_.ini.LeggiValoreDef(key, Valore::intero(true), ctx_.cfg.IniPath);
+    return value.toTruth(ctx_.numbers()).value_or(false);
+}
+
+bool PollingCycle::esiste(const std::string& path) { return ctx_.services.files.fileExists(path); }
+
+}  // namespace pontix::core

@@ -1,0 +1,17 @@
+#pragma once
+// The driver's command line, split into the program to start and its arguments.
+#include <string>
+
+namespace pontix::fiscal {
+
+struct DriverCommand {
+    std::string program;
+    std::string arguments;
+};
+
+// A quoted program may be followed by arguments: "C:\Programmi\Onda Driver\OndaDriver.exe" /x.
+// Unquoted text is one program path as a whole, blanks included, so that a path such as
+// C:\Programmi\Onda Driver\OndaDriver.exe can never start C:\Programmi\Onda instead.
+DriverCommand splitDriverCommand(const std::string& commandLine);
+
+}  // namespace pontix::fiscal
