@@ -1,0 +1,109 @@
+#include "core/Application.h"
+
+#include <gtest/gtest.h>
+
+#include "support/World.h"
+
+namespace pontix::core {
+namespace {
+
+using platform::MessageAnswer;
+using platform::MessageButtons;
+
+class StartupTest : public ::testing::Test {
+protected:
+    testing::World world;
+    std::string key(const char* name) {
+        return world.store().LeggiIni("VARIE", name, "<none>", world.ini());
+    }
+};
+
+TEST_F(StartupTest, FirstRunInAnEmptyFolder) {
+    world.app.Form_Load();
+    const std::string ini = world.folder.read("_Pontix.ini");
+    EXPECT_EQ(ini.rfind("[VARIE]\r\nMF_Vuoto=-1\r\nRF_Vuoto=-1\r\nCort_Vuoto=-1\r\n", 0), 0u) << ini;
+    EXPECT_EQ(key("Gestaro_Directory"), "C:\\Tarvenix");
+    for (const char* folder : kCartelleDiLavoro)
+        EXPECT_TRUE(world.folder.files().folderExists(world.folder.path() + folder)) << folder;
+    EXPECT_EQ(world.cfg().IniPath, world.ini());
+    EXPECT_EQ(world.cfg().GestaroIni, "C:\\Tarvenix\\_Local.ini");
+    EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
+    EXPECT_TRUE(world.messages.shown.empty());
+}
+
+TEST_F(StartupTest, LeftoversAreDiscardedAndSubfoldersKept) {
+    Application& app = world.app;
+    app.Form_Load();
+    auto& files = world.folder.files();
+    world.folder.write("IN\\old.txt", "x");
+    world.folder.write("CortGestaro\\job.txt", "y");
+    ASSERT_TRUE(files.createFolder(world.folder / "IN\\keep"));
+    world.folder.write("IN\\keep\\inside.txt", "z");
+    world.store().ScriviValore("MF_Vuoto", Valore::intero(false), world.ini());
+
+    app.Form_Load();
+    EXPECT_FALSE(world.folder.exists("IN\\old.txt"));
+    EXPECT_FALSE(world.folder.exists("CortGestaro\\job.txt"));
+    EXPECT_TRUE(files.folderExists(world.folder / "IN\\keep"));
+    EXPECT_TRUE(world.folder.exists("IN\\keep\\inside.txt"));
+    EXPECT_EQ(key("MF_Vuoto"), "-1");
+}
+
+TEST_F(StartupTest, AWorkingFolderNameTakenByAFileIsLeftAlone) {
+    world.folder.write("Gestaro", "a file where a folder belongs");
+    world.app.Form_Load();
+    EXPECT_EQ(world.folder.read("Gestaro"), "a file where a folder belongs");
+    EXPECT_TRUE(world.folder.files().folderExists(world.folder / "IN"));
+    EXPECT_EQ(key("MF_Vuoto"), "-1");
+}
+
+TEST_F(StartupTest, AnUnreadableIniFileKeepsItsContentsAndStartUpGoesOn) {
+    ASSERT_TRUE(world.folder.files().createFolder(world.ini()));
+    world.app.Form_Load();
+    EXPECT_TRUE(world.folder.files().folderExists(world.ini()));
+    EXPECT_TRUE(world.cfg().Gestaro_Setting);
+    EXPECT_EQ(world.cfg().MF_Ritardo, 50);
+    EXPECT_EQ(world.shell.events.back(), "add-icon");
+}
+
+TEST_F(StartupTest, EsciAnsweredNoGoesBackToTheTray) {
+    world.app.Form_Load();
+    world.display.open();
+    world.shell.events.clear();
+    world.messages.answers.push_back(MessageAnswer::No);
+    world.app.Esci();
+    ASSERT_EQ(world.messages.shown.size(), 1u);
+    EXPECT_EQ(world.messages.shown[0].text, "Chiudere il programma");
+    EXPECT_EQ(world.messages.shown[0].buttons, MessageButtons::YesNo);
+    EXPECT_FALSE(world.display.isOpen());
+    EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
+    EXPECT_FALSE(world.shell.unloaded);
+}
+
+TEST_F(StartupTest, EsciAnsweredYesClosesThePortFirstAndUnloads) {
+    world.app.Form_Load();
+    world.display.open();
+    world.display.events.clear();
+    world.shell.events.clear();
+    world.messages.answers.push_back(MessageAnswer::Yes);
+    world.app.Esci();
+    EXPECT_EQ(world.display.events, (std::vector<std::string>{"close"}));
+    EXPECT_EQ(world.shell.events, (std::vector<std::string>{"unload"}));
+    world.app.Form_Unload();
+    EXPECT_FALSE(world.shell.icon);
+    EXPECT_EQ(world.folder.read("_Pontix.ini").find("Esci"), std::string::npos);
+}
+
+TEST_F(StartupTest, AProgramFolderWithBlanksAndAccentedLetters) {
+    auto& files = world.folder.files();
+    const std::string folder = world.folder / "Punto Cassa \xE0\xE8";
+    ASSERT_TRUE(files.createFolder(folder));
+    world.context.paths.programFolder = folder;
+    world.app.Form_Load();
+    EXPECT_TRUE(files.fileExists(folder + "\\_Pontix.ini"));
+    EXPECT_TRUE(files.folderExists(folder + "\\CortIN"));
+    EXPECT_EQ(world.store().LeggiIni("VARIE", "Cort_Vuoto", "", folder + "\\_Pontix.ini"), "-1");
+}
+
+}  // namespace
+}  // namespace pontix::core
