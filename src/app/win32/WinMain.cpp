@@ -10,6 +10,7 @@
 #include "platform/NullDevices.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32Services.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -29,7 +30,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Clock clock;
     win32::Win32DataProtection protection;
     win32::UserLocale locale;
-    platform::NoProcess process;
+    win32::Win32Process process;
     platform::UnconnectedSerialPort displayPort;
     platform::UnconnectedSerialPort courtesyPort;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);

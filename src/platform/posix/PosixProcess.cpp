@@ -1,0 +1,55 @@
+#include "platform/posix/PosixProcess.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+
+extern char** environ;
+
+namespace pontix::platform::posix {
+
+std::vector<std::string> splitArguments(const std::string& arguments) {
+    std::vector<std::string> parts;
+    std::string current;
+    bool quoted = false, inPart = false;
+    for (const char c : arguments) {
+        if (c == '"') {
+            quoted = !quoted;
+            inPart = true;
+        } else if (c == ' ' && !quoted) {
+            if (inPart) parts.push_back(current);
+            current.clear();
+            inPart = false;
+        } else {
+            current += c;
+            inPart = true;
+        }
+    }
+    if (inPart) parts.push_back(current);
+    return parts;
+}
+
+PosixProcess::~PosixProcess() { reapFinished(); }
+
+bool PosixProcess::startMinimized(const std::string& program, const std::string& arguments) {
+    reapFinished();
+    if (program.empty()) return false;
+    const std::string path = paths_.nativePath(program);
+    std::vector<std::string> words = splitArguments(arguments);
+    words.insert(words.begin(), path);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    running_.push_back(child);
+    return true;
+}
+
+// Children are not waited for, only collected once they have ended.
+void PosixProcess::reapFinished() {
+    std::erase_if(running_, [](pid_t child) { return ::waitpid(child, nullptr, WNOHANG) != 0; });
+}
+
+}  // namespace pontix::platform::posix

@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/Process.h"
+
+namespace pontix::platform::win32 {
+
+// The program is named to the system on its own and quoted on the command line, so a path with
+// blanks is never searched piece by piece ("C:\Program" before "C:\Program Files\...").
+class Win32Process final : public Process {
+public:
+    bool startMinimized(const std::string& program, const std::string& arguments) override;
+};
+
+}  // namespace pontix::platform::win32
