@@ -5,6 +5,10 @@
 
 namespace pontix::display {
 
+struct Modello;  // a display model's framing and port handling
+
+// Shows the display file on the customer display: each line framed for the display model,
+// written to the display's port, the file deleted, then the display delay.
 class DisplayOutput {
 public:
     explicit DisplayOutput(core::Context& context) : ctx_(context) {}
@@ -12,7 +16,11 @@ public:
     void LanciaFileDLY();
 
 private:
-    [[maybe_unused]] core::Context& ctx_;
+    void mostraFile(const Modello& modello);
+    void scriviRighe(const Modello& modello, const std::string& contenuto);
+    void apriSeChiusa();
+
+    core::Context& ctx_;
 };
 
 }  // namespace pontix::display

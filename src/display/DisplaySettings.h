@@ -11,7 +11,7 @@ public:
     void DLY_StartUP_Gestaro();
 
 private:
-    [[maybe_unused]] core::Context& ctx_;
+    core::Context& ctx_;
 };
 
 }  // namespace pontix::display

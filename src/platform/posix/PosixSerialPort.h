@@ -1,0 +1,38 @@
+#pragma once
+// A serial port of the host: a terminal device driven through termios, raw, with the line
+// settings of the system's "9600,N,8,1" form.
+#include <functional>
+#include <string>
+
+#include "platform/SerialPortBase.h"
+
+namespace pontix::platform::posix {
+
+class PosixSerialPort final : public SerialPortBase {
+public:
+    // The device that stands for port number n; by default COMn is /dev/ttyS(n-1).
+    using DevicePath = std::function<std::string(int portNumber)>;
+
+    explicit PosixSerialPort(DevicePath devicePath = defaultDevicePath);
+    ~PosixSerialPort() override;
+    PosixSerialPort(const PosixSerialPort&) = delete;
+    PosixSerialPort& operator=(const PosixSerialPort&) = delete;
+
+    bool open() override;
+    void close() override;
+    bool isOpen() const override { return fd_ >= 0; }
+    bool write(const std::string& bytes) override;
+
+    static std::string defaultDevicePath(int portNumber);
+
+protected:
+    bool acceptsSettings(const std::string& settings) const override;
+
+private:
+    bool configure(int fd) const;
+
+    DevicePath devicePath_;
+    int fd_ = -1;
+};
+
+}  // namespace pontix::platform::posix

@@ -1,0 +1,91 @@
+#include "platform/win32/Win32SerialPort.h"
+
+#include <climits>
+
+namespace pontix::platform::win32 {
+
+namespace {
+
+bool buildLine(const std::string& settings, DCB& dcb) {
+    return ::BuildCommDCBA(settings.c_str(), &dcb) != FALSE;
+}
+
+void applyHandshaking(DCB& dcb, Handshaking handshaking) {
+    const bool software = handshaking == Handshaking::XonXoff || handshaking == Handshaking::Both;
+    const bool hardware = handshaking == Handshaking::RtsCts || handshaking == Handshaking::Both;
+    dcb.fOutX = software;
+    dcb.fInX = software;
+    dcb.fOutxCtsFlow = hardware;
+    dcb.fOutxDsrFlow = FALSE;
+    dcb.fDsrSensitivity = FALSE;
+    dcb.fRtsControl = hardware ? RTS_CONTROL_HANDSHAKE : RTS_CONTROL_ENABLE;
+    dcb.fDtrControl = DTR_CONTROL_ENABLE;
+}
+
+bool sameLine(const DCB& wanted, const DCB& applied) {
+    return wanted.BaudRate == applied.BaudRate && wanted.ByteSize == applied.ByteSize &&
+           wanted.Parity == applied.Parity && wanted.StopBits == applied.StopBits;
+}
+
+// Nothing is ever read. A write may take twice the time its bytes need on the line, plus two
+// seconds, so a line that stops taking bytes cannot hold the program.
+COMMTIMEOUTS timeoutsFor(DWORD baud) {
+    COMMTIMEOUTS timeouts{};
+    timeouts.ReadIntervalTimeout = MAXDWORD;
+    timeouts.WriteTotalTimeoutMultiplier = baud == 0 ? 1 : (20000 + baud - 1) / baud;
+    timeouts.WriteTotalTimeoutConstant = 2000;
+    return timeouts;
+}
+
+}  // namespace
+
+bool Win32SerialPort::acceptsSettings(const std::string& settings) const {
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    return buildLine(settings, dcb);
+}
+
+bool Win32SerialPort::open() {
+    if (isOpen()) return true;
+    if (portNumber() < 1) return false;
+    const std::string device = "\\\\.\\COM" + std::to_string(portNumber());
+    ScopedHandle port(::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+    if (!port.valid() || !configure(port.get())) return false;
+    port_ = std::move(port);
+    return true;
+}
+
+// Buffer sizes, line settings, handshaking and timeouts; the line settings are read back, and
+// a port that did not take them is not used.
+bool Win32SerialPort::configure(HANDLE port) const {
+    ::SetupComm(port, static_cast<DWORD>(inputBufferSize()), static_cast<DWORD>(outputBufferSize()));
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!::GetCommState(port, &dcb) || !buildLine(settings(), dcb)) return false;
+    applyHandshaking(dcb, handshaking());
+    dcb.fBinary = TRUE;
+    dcb.fAbortOnError = FALSE;
+    if (!::SetCommState(port, &dcb)) return false;
+    DCB applied{};
+    applied.DCBlength = sizeof applied;
+    if (!::GetCommState(port, &applied) || !sameLine(dcb, applied)) return false;
+    COMMTIMEOUTS timeouts = timeoutsFor(dcb.BaudRate);
+    return ::SetCommTimeouts(port, &timeouts) != FALSE;
+}
+
+bool Win32SerialPort::write(const std::string& bytes) {
+    if (!isOpen()) return false;
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+        const std::size_t left = bytes.size() - sent;
+        const DWORD chunk = left > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<DWORD>(left);
+        DWORD written = 0;
+        if (!::WriteFile(port_.get(), bytes.data() + sent, chunk, &written, nullptr) || written == 0)
+            return false;
+        sent += written;
+    }
+    return true;
+}
+
+}  // namespace pontix::platform::win32
