@@ -18,7 +18,8 @@ Application::Application(Context& context)
       preconto_(context),
       transfer_(context, [this](const std::string& job) { fiscalDelivery_.LanciaFileMF(job); },
                 [this](const std::string& job) { preconto_.LanciaFileCort(job); }),
-      polling_(context, displayOutput_, transfer_, receiptPrinting_) {}
+      polling_(context, [this] { displayOutput_.LanciaFileDLY(); }, transfer_,
+               [this] { receiptPrinting_.LanciaFileRF(); }) {}
 
 void Application::Form_Load() {
     Configurazione& cfg = ctx_.cfg;

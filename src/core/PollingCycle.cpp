@@ -42,7 +42,7 @@ void PollingCycle::Timer1_Timer() {
 
 void PollingCycle::passoDisplay() {
     const Configurazione& cfg = ctx_.cfg;
-    if (cfg.Display_Active && !cfg.Display_File.empty() && esiste(cfg.Display_File)) display_.LanciaFileDLY();
+    if (cfg.Display_Active && !cfg.Display_File.empty() && esiste(cfg.Display_File)) lanciaFileDLY_();
 }
 
 void PollingCycle::passoMisuratore() {
@@ -61,7 +61,7 @@ void PollingCycle::passoMisuratore() {
 void PollingCycle::passoRicevute() {
     const Configurazione& cfg = ctx_.cfg;
     if (!cfg.RF_Active || !esiste(cfg.RF_File) || cfg.RF_Stampante.empty()) return;
-    if (numeroPositivo(cfg.RF_Seriale, ctx_.numbers())) receipt_.LanciaFileRF();
+    if (numeroPositivo(cfg.RF_Seriale, ctx_.numbers())) lanciaFileRF_();
 }
 
 void PollingCycle::passoPreconto() {

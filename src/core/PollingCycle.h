@@ -1,19 +1,24 @@
 #pragma once
 // One tick of `Timer1`: the four device steps, each with its own condition, in their order.
+#include <functional>
 #include <string>
 
 #include "core/Context.h"
-#include "display/DisplayOutput.h"
 #include "fiscal/InboxTransfer.h"
-#include "receipt/ReceiptPrinting.h"
 
 namespace pontix::core {
 
 class PollingCycle {
 public:
-    PollingCycle(Context& context, display::DisplayOutput& display, fiscal::InboxTransfer& transfer,
-                 receipt::ReceiptPrinting& receipt)
-        : ctx_(context), display_(display), transfer_(transfer), receipt_(receipt) {}
+    using Routine = std::function<void()>;
+
+    // `lanciaFileDLY` and `lanciaFileRF` are the display and receipt printer deliveries.
+    PollingCycle(Context& context, Routine lanciaFileDLY, fiscal::InboxTransfer& transfer,
+                 Routine lanciaFileRF)
+        : ctx_(context),
+          lanciaFileDLY_(std::move(lanciaFileDLY)),
+          transfer_(transfer),
+          lanciaFileRF_(std::move(lanciaFileRF)) {}
 
     // A tick that falls due while one runs (a message box inside a tick dispatches the timer)
     // does nothing. Nothing inside a tick can end the program: a failing step is skipped.
@@ -29,9 +34,9 @@ private:
     bool esiste(const std::string& path);
 
     Context& ctx_;
-    display::DisplayOutput& display_;
+    Routine lanciaFileDLY_;
     fiscal::InboxTransfer& transfer_;
-    receipt::ReceiptPrinting& receipt_;
+    Routine lanciaFileRF_;
     bool busy_ = false;
 };
 

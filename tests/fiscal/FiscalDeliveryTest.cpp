@@ -1,0 +1,303 @@
+#include "fiscal/FiscalDelivery.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "fiscal/ScriviLog.h"
+#include "support/World.h"
+
+namespace pontix::fiscal {
+namespace {
+
+using testing::World;
+
+// The log lines written, without their time stamps.
+std::vector<std::string> logLines(World& w) {
+    std::vector<std::string> lines;
+    const auto bytes = w.folder.files().readAll(w.context.paths.fiscalLog);
+    if (!bytes) return lines;
+    const std::string stamp = rigaDiLog(w.clock.local, "");
+    std::size_t start = 0;
+    while (start < bytes->size()) {
+        const std::size_t end = bytes->find("\r\n", start);
+        std::string line = bytes->substr(start, end - start);
+        if (line.rfind(stamp.substr(0, stamp.size() - 2), 0) == 0) line = line.substr(stamp.size() - 2);
+        lines.push_back(line);
+        if (end == std::string::npos) break;
+        start = end + 2;
+    }
+    return lines;
+}
+
+class FiscalDeliveryTest : public ::testing::Test {
+protected:
+    FiscalDeliveryTest() {
+        cfg.MF_File = w.folder / "MF_File.txt";
+        cfg.MF_File_Output = w.folder / "MF_Output.txt";
+        cfg.MF_Driver = "C:\\Programmi\\OndaDriver\\OndaDriver.exe";
+        cfg.MF_Ritardo = 50;
+        cfg.MF_ChkLog = true;
+        cfg.GestaroFolder = w.folder / "Gestaro";
+        w.folder.files().createFolder(w.folder / "IN");
+        job = w.folder / "IN\\scontrino 1.txt";
+        w.folder.write("IN\\scontrino 1.txt", "receipt bytes\r\n\xA7");
+    }
+
+    // Runs `action` once, after the given number of wait steps.
+    void afterWaits(std::size_t steps, std::function<void()> action) {
+        w.clock.onWait = [this, steps, action, done = false]() mutable {
+            if (!done && w.clock.waits.size() == steps) {
+                done = true;
+                action();
+            }
+        };
+    }
+
+    World w;
+    core::Configurazione& cfg = w.cfg();
+    FiscalDelivery delivery{w.context};
+    std::string job;
+};
+
+// CASIO/DITRON: the resident driver takes MF_File away; a job waits up to six steps for it.
+TEST_F(FiscalDeliveryTest, CasioDitronWaitsForTheInputFileThenCopies) {
+    struct Case {
+        const char* name;
+        int takenAfter;  // wait steps before the driver takes the old MF_File; -1: never; 0: free
+        std::size_t waits;
+        std::size_t busyLines;
+        bool copied;
+    } cases[] = {
+        {"free", 0, 1, 0, true},
+        {"taken after 3 steps", 3, 4, 3, true},
+        {"never taken", -1, 6, 6, false},
+    };
+    cfg.MF_Prot = kProtCasioDitron;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        w.clock.waits.clear();
+        w.folder.files().remove(w.context.paths.fiscalLog);
+        w.folder.files().remove(cfg.MF_File);
+        if (c.takenAfter != 0) w.folder.write("MF_File.txt", "previous");
+        if (c.takenAfter > 0) afterWaits(c.takenAfter, [&] { w.folder.files().remove(cfg.MF_File); });
+        else w.clock.onWait = nullptr;
+
+        delivery.LanciaFileMF(job);
+
+        EXPECT_EQ(w.clock.waits.size(), c.waits);
+        EXPECT_TRUE(std::all_of(w.clock.waits.begin(), w.clock.waits.end(), [](auto t) { return t == 50; }));
+        std::vector<std::string> expected(c.busyLines, "Loop in attesa di liberare " + cfg.MF_File);
+        expected.push_back(c.copied ? "Invio file: " + job : "Invio file annullato: " + job);
+        EXPECT_EQ(logLines(w), expected);
+        EXPECT_EQ(w.folder.read("MF_File.txt"), c.copied ? "receipt bytes\r\n\xA7" : "previous");
+        EXPECT_TRUE(w.folder.exists("IN\\scontrino 1.txt"));  // the transfer deletes it
+    }
+}
+
+TEST_F(FiscalDeliveryTest, CasioDitronDisplayZipJobIsCopiedWithoutAWaitStep) {
+    cfg.MF_Prot = kProtCasioDitron;
+    for (const char* name : {"DLY_ZIP.TXT", "dly_zip.txt"}) {
+        w.clock.waits.clear();
+        w.folder.files().remove(cfg.MF_File);
+        w.folder.write(std::string("IN\\") + name, "zip");
+        delivery.LanciaFileMF(w.folder / (std::string("IN\\") + name));
+        EXPECT_EQ(w.clock.waits.size(), name[0] == 'D' ? 0u : 1u) << name;
+        EXPECT_EQ(w.folder.read("MF_File.txt"), "zip");
+    }
+}
+
+// RCH drivers: started once per job, confirmed by the output file, dropped after 102 steps.
+TEST_F(FiscalDeliveryTest, DriverProtocolsWaitForTheOutputFile) {
+    struct Case {
+        const char* name;
+        int answerAfter;  // wait steps; -1: never
+        std::size_t waits;
+    } cases[] = {{"at once", 1, 1}, {"after 40 steps", 40, 40}, {"at the last step", 102, 102}, {"never", -1, 102}};
+    for (const char* prot : {kProtOnda, kProtNucleo, kProtGlobe}) {
+        cfg.MF_Prot = prot;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(prot) + ", answer " + c.name);
+            w.clock.waits.clear();
+            w.process.started.clear();
+            w.folder.files().remove(w.context.paths.fiscalLog);
+            if (c.answerAfter > 0) afterWaits(c.answerAfter, [&] { w.folder.write("MF_Output.txt", "OK"); });
+            else w.clock.onWait = nullptr;
+
+            delivery.LanciaFileMF(job);
+
+            ASSERT_EQ(w.process.started.size(), 1u);
+            EXPECT_EQ(w.process.started[0].program, cfg.MF_Driver);
+            EXPECT_EQ(w.clock.waits.size(), c.waits);
+            EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
+            if (c.answerAfter > 0) {
+                EXPECT_EQ(w.folder.read("MF_File.txt"), "receipt bytes\r\n\xA7");
+                EXPECT_EQ(logLines(w), std::vector<std::string>{});
+            } else {
+                EXPECT_FALSE(w.folder.exists("MF_File.txt"));  // a late driver cannot print it
+                EXPECT_EQ(logLines(w), std::vector<std::string>{"File scontrino: " + job +
+                                                                 " - non ha generato file di output " +
+                                                                 cfg.MF_File_Output});
+            }
+        }
+    }
+}
+
+TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
+    cfg.MF_Prot = kProtOnda;
+    struct Case {
+        const char* name;
+        std::string jobPath;
+        std::string mfFile;
+    } cases[] = {
+        {"job missing", w.folder / "IN\\gone.txt", cfg.MF_File},
+        {"MF_File folder missing", job, w.folder / "missing\\MF_File.txt"},
+    };
+    w.folder.write("MF_File.txt", "previous receipt");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cfg.MF_File = c.mfFile;
+        w.folder.files().remove(w.context.paths.fiscalLog);
+        delivery.LanciaFileMF(c.jobPath);
+        EXPECT_TRUE(w.process.started.empty());
+        EXPECT_TRUE(w.clock.waits.empty());
+        EXPECT_EQ(w.folder.read("MF_File.txt"), "previous receipt");
+        EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + c.jobPath +
+                                                         " - driver non avviato"});
+    }
+}
+
+TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedStillCostsTheFullWait) {
+    cfg.MF_Prot = kProtGlobe;
+    for (const char* driver : {"", "C:\\nowhere\\nothing.exe"}) {
+        cfg.MF_Driver = driver;
+        w.process.succeed = false;
+        w.clock.waits.clear();
+        delivery.LanciaFileMF(job);
+        EXPECT_EQ(w.clock.waits.size(), 102u) << driver;
+        EXPECT_FALSE(w.folder.exists("MF_File.txt"));
+    }
+}
+
+TEST_F(FiscalDeliveryTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArguments) {
+    cfg.MF_Prot = kProtOnda;
+    cfg.MF_Driver = "\"C:\\Program Files\\Onda Driver\\OndaDriver.exe\" /silent";
+    afterWaits(1, [&] { w.folder.write("MF_Output.txt", "OK"); });
+    delivery.LanciaFileMF(job);
+    ASSERT_EQ(w.process.started.size(), 1u);
+    EXPECT_EQ(w.process.started[0].program, "C:\\Program Files\\Onda Driver\\OndaDriver.exe");
+    EXPECT_EQ(w.process.started[0].arguments, "/silent");
+}
+
+TEST_F(FiscalDeliveryTest, WaitStepLengthComesFromMFRitardo) {
+    cfg.MF_Prot = kProtOnda;
+    struct Case {
+        std::int16_t ritardo;
+        std::int64_t waited;  // hundredths in all, for the 102 steps of a silent driver
+    } cases[] = {{0, 0}, {-5, 0}, {32767, 102 * 32767LL}};
+    for (const Case& c : cases) {
+        cfg.MF_Ritardo = c.ritardo;
+        w.clock.now = 0;
+        delivery.LanciaFileMF(job);
+        EXPECT_EQ(w.clock.now, c.waited) << c.ritardo;
+        EXPECT_FALSE(w.folder.exists("MF_File.txt")) << c.ritardo;
+    }
+}
+
+TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
+    cfg.MF_Prot = kProtFPMate;
+    w.folder.files().createFolder(cfg.GestaroFolder);
+    w.folder.files().createFolder(cfg.GestaroFolder + "\\Epson");
+    w.folder.write("MF_File.txt", "<xml/>");
+    w.folder.write("Gestaro\\Epson\\Scontr.xml", "old");
+    delivery.LanciaFileMF(job);
+    EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<xml/>");
+    EXPECT_FALSE(w.folder.exists("MF_File.txt"));
+    EXPECT_TRUE(w.clock.waits.empty());
+    EXPECT_TRUE(w.process.started.empty());
+    EXPECT_FALSE(w.folder.exists("MF.log"));
+}
+
+TEST_F(FiscalDeliveryTest, FPMateWithoutExchangeFolderKeepsTheReceipt) {
+    cfg.MF_Prot = kProtFPMate;
+    w.folder.write("MF_File.txt", "<xml/>");
+    delivery.LanciaFileMF(job);
+    EXPECT_EQ(w.folder.read("MF_File.txt"), "<xml/>");
+}
+
+TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
+    cfg.MF_Prot = kProtFPMate;
+    cfg.MF_Buffer = true;
+    platform::Files& files = w.folder.files();
+    files.createFolder(cfg.GestaroFolder);
+    files.createFolder(cfg.GestaroFolder + "\\Epson");
+    files.createFolder(cfg.GestaroFolder + "\\_Buffer");
+    w.folder.write("Gestaro\\_Buffer\\#0003", "three");
+    w.folder.write("Gestaro\\_Buffer\\#0005", "five");
+
+    delivery.LanciaFileMF(job);
+    EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "three");
+    EXPECT_FALSE(w.folder.exists("Gestaro\\_Buffer\\#0003"));
+    EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0005"));
+
+    delivery.LanciaFileMF(job);  // FPMate has not taken the receipt yet: nothing moves
+    EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "three");
+    EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0005"));
+
+    files.remove(cfg.GestaroFolder + "\\Epson\\Scontr.xml");
+    delivery.LanciaFileMF(job);
+    EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "five");
+}
+
+TEST_F(FiscalDeliveryTest, FPMateBufferWithMissingFoldersDoesNothing) {
+    cfg.MF_Prot = kProtFPMate;
+    cfg.MF_Buffer = true;
+    w.folder.files().createFolder(cfg.GestaroFolder);
+    delivery.LanciaFileMF(job);  // no "\_Buffer", no "\Epson"
+    w.folder.files().createFolder(cfg.GestaroFolder + "\\_Buffer");
+    w.folder.write("Gestaro\\_Buffer\\#0001", "one");
+    delivery.LanciaFileMF(job);  // no "\Epson": the receipt stays buffered
+    EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
+}
+
+TEST_F(FiscalDeliveryTest, OtherProtocolsDoNothing) {
+    for (const char* prot : {"Nessuno", "Non Presente", "", "onda driver - 91", "FPMATE - 29"}) {
+        cfg.MF_Prot = prot;
+        delivery.LanciaFileMF(job);
+        EXPECT_TRUE(w.process.started.empty()) << prot;
+        EXPECT_TRUE(w.clock.waits.empty()) << prot;
+        EXPECT_FALSE(w.folder.exists("MF_File.txt")) << prot;
+        EXPECT_FALSE(w.folder.exists("MF.log")) << prot;
+    }
+}
+
+TEST_F(FiscalDeliveryTest, LogOffOrLogFolderMissingLeavesNoFileAndDeliveryGoesOn) {
+    cfg.MF_Prot = kProtCasioDitron;
+    cfg.MF_ChkLog = false;
+    delivery.LanciaFileMF(job);
+    EXPECT_FALSE(w.folder.exists("MF.log"));
+    EXPECT_TRUE(w.folder.exists("MF_File.txt"));
+
+    cfg.MF_ChkLog = true;
+    w.context.paths.fiscalLog = w.folder / "Pontix\\MF.log";
+    w.folder.files().remove(cfg.MF_File);
+    delivery.LanciaFileMF(job);
+    EXPECT_FALSE(w.folder.exists("Pontix"));
+    EXPECT_TRUE(w.folder.exists("MF_File.txt"));
+}
+
+TEST(ScriviLog, AppendsOneStampedLinePerCall) {
+    World w;
+    w.clock.local = {2027, 1, 2, 7, 4};
+    const std::string log = w.folder / "MF.log";
+    EXPECT_TRUE(ScriviLog(w.folder.files(), w.clock, log, "Invio file: C:\\x y\\\xE8.txt"));
+    w.clock.local = {2027, 12, 31, 23, 59};
+    EXPECT_TRUE(ScriviLog(w.folder.files(), w.clock, log, ""));
+    EXPECT_EQ(w.folder.read("MF.log"),
+              "02/01/2027 07:04 - Invio file: C:\\x y\\\xE8.txt\r\n31/12/2027 23:59 - \r\n");
+    EXPECT_FALSE(ScriviLog(w.folder.files(), w.clock, w.folder / "none\\MF.log", "lost"));
+    EXPECT_FALSE(w.folder.exists("none"));
+}
+
+}  // namespace
+}  // namespace pontix::fiscal

@@ -1,0 +1,223 @@
+#include "fiscal/InboxTransfer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "support/World.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace pontix::fiscal {
+namespace {
+
+using testing::World;
+
+// The real file service, except that the files it is told to hold cannot be moved or deleted,
+// as when Gestaro still has them open without delete sharing. The Windows build also holds them
+// open for real.
+class HoldingFiles final : public platform::Files {
+public:
+    explicit HoldingFiles(platform::Files& real) : real_(real) {}
+    ~HoldingFiles() override {
+        while (!held_.empty()) release(held_.begin()->first);
+    }
+
+    void hold(const std::string& path) {
+#ifdef _WIN32
+        held_[path] = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+#else
+        held_[path] = nullptr;
+#endif
+    }
+    void release(const std::string& path) {
+#ifdef _WIN32
+        ::CloseHandle(held_[path]);
+#endif
+        held_.erase(path);
+    }
+
+    std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
+    bool fileExists(const std::string& p) override { return real_.fileExists(p); }
+    bool folderExists(const std::string& p) override { return real_.folderExists(p); }
+    bool entryExists(const std::string& p) override { return real_.entryExists(p); }
+    bool createFolder(const std::string& p) override { return real_.createFolder(p); }
+    bool rename(const std::string& from, const std::string& to) override {
+        return !held_.count(from) && real_.rename(from, to);
+    }
+    bool copy(const std::string& from, const std::string& to) override { return real_.copy(from, to); }
+    bool remove(const std::string& p) override { return !held_.count(p) && real_.remove(p); }
+    std::optional<std::string> readAll(const std::string& p) override { return real_.readAll(p); }
+    bool replaceContents(const std::string& p, const std::string& b) override {
+        return real_.replaceContents(p, b);
+    }
+    bool append(const std::string& p, const std::string& b) override { return real_.append(p, b); }
+
+private:
+    platform::Files& real_;
+    std::map<std::string, void*> held_;
+};
+
+class InboxTransferTest : public ::testing::Test {
+protected:
+    InboxTransferTest() { w.folder.files().createFolder(outbox); w.folder.files().createFolder(inbox); }
+
+    // One pass of the "MF" channel; every delivery notes the job's name, its bytes and what the
+    // two folders held at that moment.
+    void pass(const std::string& kind = kCodiceMisuratore) { transfer.TrasferisciFile(outbox, w.ini(), inbox, kind); }
+
+    struct Delivered {
+        std::string name, bytes;
+        std::size_t inOutbox, inInbox;
+    };
+    void record(const std::string& job) {
+        const std::string name = job.substr(job.find_last_of('\\') + 1);
+        Delivered d{name, w.folder.files().readAll(job).value_or("<missing>"), 0, 0};
+        if (countFolders) {
+            d.inOutbox = files.listFiles(outbox).size();
+            d.inInbox = files.listFiles(inbox).size();
+        }
+        delivered.push_back(d);
+        if (failDelivery) throw std::runtime_error("delivery failed");
+    }
+
+    World w;
+    HoldingFiles files{w.folder.files()};
+    core::Context context{core::Services{files, w.clock, w.messages, w.protection, w.locale, w.process,
+                                         w.shell, w.display, w.courtesy},
+                          core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+    std::string outbox = w.folder / "Gestaro";
+    std::string inbox = w.folder / "IN";
+    std::vector<Delivered> delivered;
+    std::vector<std::string> courtesy;
+    bool failDelivery = false;
+    bool countFolders = false;
+    InboxTransfer transfer{context, [this](const std::string& job) { record(job); },
+                           [this](const std::string& job) { courtesy.push_back(job); }};
+};
+
+TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
+    w.store().ScriviIni("VARIE", "MF_Vuoto", "0", w.ini());
+    w.store().ScriviIni("VARIE", "Cort_Vuoto", "0", w.ini());
+    pass();
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
+    EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "0");
+    pass(kCodicePreconto);
+    EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "-1");
+}
+
+TEST_F(InboxTransferTest, MissingFoldersAreCreatedWithOrWithoutTrailingBackslash) {
+    for (const char* tail : {"", "\\"}) {
+        outbox = w.folder / (std::string("out") + (*tail ? "2" : "1")) + tail;
+        inbox = w.folder / (std::string("in") + (*tail ? "2" : "1")) + tail;
+        pass();
+        EXPECT_TRUE(files.folderExists(outbox)) << outbox;
+        EXPECT_TRUE(files.folderExists(inbox)) << inbox;
+        files.replaceContents(outbox + (*tail ? "" : "\\") + "job.txt", "x");
+        pass();
+        EXPECT_FALSE(files.entryExists(outbox + (*tail ? "" : "\\") + "job.txt"));
+    }
+    EXPECT_EQ(delivered.size(), 2u);
+}
+
+TEST_F(InboxTransferTest, MovesEveryFileFirstThenDeliversAndDeletesEachInListingOrder) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
+    const std::vector<std::string> listed = files.listFiles(outbox);
+    countFolders = true;
+    pass();
+    ASSERT_EQ(delivered.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(delivered[i].name, listed[i]);
+        EXPECT_EQ(delivered[i].bytes, listed[i]);
+        EXPECT_EQ(delivered[i].inOutbox, 0u);
+        EXPECT_EQ(delivered[i].inInbox, 3 - i);  // the ones delivered before are deleted
+    }
+    EXPECT_TRUE(files.listFiles(outbox).empty());
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+}
+
+TEST_F(InboxTransferTest, ANewJobReplacesAnOlderInboxFileOfItsName) {
+    w.folder.write("IN\\job.txt", "old");
+    w.folder.write("Gestaro\\job.txt", "new");
+    pass();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].bytes, "new");
+    EXPECT_FALSE(w.folder.exists("IN\\job.txt"));
+}
+
+TEST_F(InboxTransferTest, AFileHeldOpenWaitsInTheOutboxAndIsDeliveredOnceLater) {
+    w.folder.write("Gestaro\\held.txt", "held");
+    w.folder.write("Gestaro\\free.txt", "free");
+    files.hold(outbox + "\\held.txt");
+    pass();
+    pass();
+    ASSERT_EQ(delivered.size(), 1u);
+    EXPECT_EQ(delivered[0].name, "free.txt");
+    EXPECT_TRUE(w.folder.exists("Gestaro\\held.txt"));
+
+    files.release(outbox + "\\held.txt");
+    pass();
+    pass();
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(delivered[1].name, "held.txt");
+    EXPECT_EQ(delivered[1].bytes, "held");
+    EXPECT_TRUE(files.listFiles(outbox).empty());
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+}
+
+TEST_F(InboxTransferTest, AFailingDeliveryStillLosesItsFileAndTheOthersGoOn) {
+    w.folder.write("Gestaro\\a.txt", "a");
+    w.folder.write("Gestaro\\b.txt", "b");
+    w.store().ScriviIni("VARIE", "MF_Vuoto", "0", w.ini());
+    failDelivery = true;
+    pass();
+    EXPECT_EQ(delivered.size(), 2u);
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+    EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
+}
+
+// 1 000 files at once, empty ones and names with blanks and accented letters among them: each
+// pass takes at most 101, the rest wait, and every job is delivered exactly once, byte for byte.
+TEST_F(InboxTransferTest, ManyFilesAreDeliveredOverSeveralPassesExactlyOnce) {
+    std::map<std::string, std::string> expected;
+    for (int i = 0; i < 1000; ++i) {
+        std::string name = "job " + std::to_string(i);
+        if (i % 3 == 0) name += " \xE0\xE8\xEC\xF2\xF9";  // à è ì ò ù in the system code page
+        name += ".txt";
+        const std::string bytes = i % 7 == 0 ? "" : "receipt " + std::to_string(i) + "\r\n";
+        w.folder.write("Gestaro\\" + name, bytes);
+        expected[name] = bytes;
+    }
+    int passes = 0;
+    while (!files.listFiles(outbox).empty() && passes < 20) {
+        const std::size_t before = delivered.size();
+        pass();
+        ++passes;
+        EXPECT_LE(delivered.size() - before, kPostiLista);
+        EXPECT_TRUE(files.listFiles(inbox).empty());
+    }
+    EXPECT_EQ(passes, 10);
+    std::map<std::string, std::string> got;
+    for (const Delivered& d : delivered) EXPECT_TRUE(got.emplace(d.name, d.bytes).second) << d.name;
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {
+    outbox = w.folder / "CortGestaro";
+    inbox = w.folder / "CortIN";
+    w.folder.files().createFolder(outbox);
+    w.folder.write("CortGestaro\\preconto.txt", "x");
+    pass(kCodicePreconto);
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(courtesy, std::vector<std::string>{inbox + "\\preconto.txt"});
+    EXPECT_FALSE(w.folder.exists("CortIN\\preconto.txt"));
+}
+
+}  // namespace
+}  // namespace pontix::fiscal
