@@ -6,62 +6,14 @@
 #include <set>
 #include <stdexcept>
 
+#include "support/HoldingFiles.h"
 #include "support/World.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace pontix::fiscal {
 namespace {
 
+using testing::HoldingFiles;
 using testing::World;
-
-// The real file service, except that the files it is told to hold cannot be moved or deleted,
-// as when Gestaro still has them open without delete sharing. The Windows build also holds them
-// open for real.
-class HoldingFiles final : public platform::Files {
-public:
-    explicit HoldingFiles(platform::Files& real) : real_(real) {}
-    ~HoldingFiles() override {
-        while (!held_.empty()) release(held_.begin()->first);
-    }
-
-    void hold(const std::string& path) {
-#ifdef _WIN32
-        held_[path] = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-#else
-        held_[path] = nullptr;
-#endif
-    }
-    void release(const std::string& path) {
-#ifdef _WIN32
-        ::CloseHandle(held_[path]);
-#endif
-        held_.erase(path);
-    }
-
-    std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
-    bool fileExists(const std::string& p) override { return real_.fileExists(p); }
-    bool folderExists(const std::string& p) override { return real_.folderExists(p); }
-    bool entryExists(const std::string& p) override { return real_.entryExists(p); }
-    bool createFolder(const std::string& p) override { return real_.createFolder(p); }
-    bool rename(const std::string& from, const std::string& to) override {
-        return !held_.count(from) && real_.rename(from, to);
-    }
-    bool copy(const std::string& from, const std::string& to) override { return real_.copy(from, to); }
-    bool remove(const std::string& p) override { return !held_.count(p) && real_.remove(p); }
-    std::optional<std::string> readAll(const std::string& p) override { return real_.readAll(p); }
-    bool replaceContents(const std::string& p, const std::string& b) override {
-        return real_.replaceContents(p, b);
-    }
-    bool append(const std::string& p, const std::string& b) override { return real_.append(p, b); }
-
-private:
-    platform::Files& real_;
-    std::map<std::string, void*> held_;
-};
 
 class InboxTransferTest : public ::testing::Test {
 protected:

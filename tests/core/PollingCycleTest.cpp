@@ -1,0 +1,199 @@
+#include "core/PollingCycle.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "support/HoldingFiles.h"
+#include "support/World.h"
+
+namespace pontix::core {
+namespace {
+
+using testing::HoldingFiles;
+using testing::World;
+
+// A tick with every device routine replaced by one that notes its call.
+class PollingCycleTest : public ::testing::Test {
+public:
+    PollingCycleTest() {
+        for (const char* f : {"Gestaro", "IN", "CortGestaro", "CortIN"}) w.folder.files().createFolder(w.folder / f);
+        cfg.IniPath = w.ini();
+        cfg.Display_Active = true;
+        cfg.Display_File = w.folder / "Display.txt";
+        cfg.MF_Active = true;
+        cfg.MF_File = w.folder / "MF_File.txt";
+        cfg.MF_File_Output = w.folder / "MF_Output.txt";
+        cfg.RF_Active = true;
+        cfg.RF_File = w.folder / "Ricevuta.txt";
+        cfg.RF_Stampante = "EPSON TM-L90";
+        cfg.RF_Seriale = Valore::numero(10000);
+        cfg.Cort_Active = true;
+        w.folder.write("Display.txt", "d");
+        w.folder.write("Ricevuta.txt", "r");
+        w.folder.write("Gestaro\\scontrino.txt", "s");
+        w.folder.write("CortGestaro\\preconto.txt", "p");
+    }
+
+    void flag(const char* key, const char* value) { w.store().ScriviIni("VARIE", key, value, w.ini()); }
+    std::string flag(const char* key) { return w.store().LeggiIni("VARIE", key, "<none>", w.ini()); }
+    static std::string nameOf(const std::string& job) { return job.substr(job.find_last_of('\\') + 1); }
+
+    World w;
+    HoldingFiles files{w.folder.files()};
+    Context context{Services{files, w.clock, w.messages, w.protection, w.locale, w.process, w.shell, w.display,
+                             w.courtesy},
+                    SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+    Configurazione& cfg = context.cfg;
+    std::vector<std::string> calls;
+    std::function<void()> duringCourtesy;
+    fiscal::InboxTransfer transfer{context, [this](const std::string& job) { calls.push_back("MF " + nameOf(job)); },
+                                   [this](const std::string& job) {
+                                       calls.push_back("CR " + nameOf(job));
+                                       if (duringCourtesy) duringCourtesy();
+                                   }};
+    std::function<void()> display = [this] { calls.push_back("DLY"); };
+    PollingCycle cycle{context, [this] { display(); }, transfer, [this] { calls.push_back("RF"); }};
+};
+
+TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
+    flag("MF_Vuoto", "Vero");
+    cycle.Timer1_Timer();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
+    EXPECT_EQ(flag("MF_Vuoto"), "-1");
+    EXPECT_EQ(flag("Cort_Vuoto"), "-1");
+    EXPECT_FALSE(cycle.busy());
+}
+
+TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(PollingCycleTest&)> change;
+        std::vector<std::string> calls;
+    };
+    const std::vector<std::string> all{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"};
+    const std::vector<std::string> noDisplay{"MF scontrino.txt", "RF", "CR preconto.txt"};
+    const std::vector<std::string> noFiscal{"DLY", "RF", "CR preconto.txt"};
+    const std::vector<std::string> noReceipt{"DLY", "MF scontrino.txt", "CR preconto.txt"};
+    const std::vector<std::string> noCourtesy{"DLY", "MF scontrino.txt", "RF"};
+    const Case cases[] = {
+        {"nothing changed", [](auto&) {}, all},
+        {"display off", [](auto& t) { t.cfg.Display_Active = false; }, noDisplay},
+        {"display file unset", [](auto& t) { t.cfg.Display_File.clear(); }, noDisplay},
+        {"display file absent", [](auto& t) { t.w.folder.files().remove(t.cfg.Display_File); }, noDisplay},
+        {"display file a folder", [](auto& t) { t.cfg.Display_File = t.w.folder / "IN"; }, noDisplay},
+        {"fiscal off", [](auto& t) { t.cfg.MF_Active = false; }, noFiscal},
+        {"MF_File unset", [](auto& t) { t.cfg.MF_File.clear(); }, noFiscal},
+        {"MF_Vuoto 0", [](auto& t) { t.flag("MF_Vuoto", "0"); }, noFiscal},
+        {"MF_Vuoto Falso", [](auto& t) { t.flag("MF_Vuoto", "Falso"); }, noFiscal},
+        {"MF_Vuoto a word", [](auto& t) { t.flag("MF_Vuoto", "pieno"); }, noFiscal},
+        {"MF_Vuoto blank", [](auto& t) { t.flag("MF_Vuoto", ""); }, all},
+        {"MF_Vuoto a number", [](auto& t) { t.flag("MF_Vuoto", "3"); }, all},
+        {"receipt off", [](auto& t) { t.cfg.RF_Active = false; }, noReceipt},
+        {"receipt file absent", [](auto& t) { t.w.folder.files().remove(t.cfg.RF_File); }, noReceipt},
+        {"receipt printer unset", [](auto& t) { t.cfg.RF_Stampante.clear(); }, noReceipt},
+        {"RF_Seriale 0", [](auto& t) { t.cfg.RF_Seriale = Valore::numero(0); }, noReceipt},
+        {"RF_Seriale empty", [](auto& t) { t.cfg.RF_Seriale = Valore::testo(""); }, noReceipt},
+        {"RF_Seriale a port name", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("Ne01"); }, noReceipt},
+        {"RF_Seriale -1", [](auto& t) { t.cfg.RF_Seriale = Valore::intero(true); }, noReceipt},
+        {"RF_Seriale text 05", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("05"); }, all},
+        {"courtesy off", [](auto& t) { t.cfg.Cort_Active = false; }, noCourtesy},
+        {"Cort_Vuoto 0", [](auto& t) { t.flag("Cort_Vuoto", "0"); }, noCourtesy},
+        {"Cort_Vuoto a word", [](auto& t) { t.flag("Cort_Vuoto", "x"); }, noCourtesy},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PollingCycleTest& t = *this;
+        t.w.folder.files().remove(w.ini());
+        t.w.folder.write("Gestaro\\scontrino.txt", "s");
+        t.w.folder.write("CortGestaro\\preconto.txt", "p");
+        t.w.folder.write("Display.txt", "d");
+        t.w.folder.write("Ricevuta.txt", "r");
+        const Configurazione saved = cfg;
+        c.change(t);
+        calls.clear();
+        cycle.Timer1_Timer();
+        EXPECT_EQ(calls, c.calls);
+        cfg = saved;
+    }
+}
+
+TEST_F(PollingCycleTest, HeldBackFlagLeavesTheJobWaitingAndIsNotRewritten) {
+    flag("MF_Vuoto", "0");
+    for (int i = 0; i < 3; ++i) cycle.Timer1_Timer();
+    EXPECT_TRUE(w.folder.exists("Gestaro\\scontrino.txt"));
+    EXPECT_EQ(flag("MF_Vuoto"), "0");
+    EXPECT_EQ(flag("Cort_Vuoto"), "-1");
+}
+
+TEST_F(PollingCycleTest, StaleDriverAnswerIsDeletedBeforeEveryFiscalTransfer) {
+    w.folder.files().remove(w.folder / "Gestaro\\scontrino.txt");
+    w.folder.write("MF_Output.txt", "old answer");
+    cycle.Timer1_Timer();
+    EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
+    EXPECT_EQ(flag("MF_Vuoto"), "-1");
+}
+
+TEST_F(PollingCycleTest, LockedDriverAnswerHoldsTheFiscalStepForThisTickOnly) {
+    w.folder.write("MF_Output.txt", "old answer");
+    files.hold(cfg.MF_File_Output);
+    cycle.Timer1_Timer();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "RF", "CR preconto.txt"}));
+    EXPECT_TRUE(w.folder.exists("Gestaro\\scontrino.txt"));
+
+    files.release(cfg.MF_File_Output);
+    calls.clear();
+    cycle.Timer1_Timer();
+    EXPECT_EQ(calls[1], "MF scontrino.txt");
+    EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
+}
+
+// A message box inside a tick lets the timer fire again; that tick must not start.
+TEST_F(PollingCycleTest, ATickThatFallsDueDuringATickDoesNothing) {
+    duringCourtesy = [this] {
+        w.folder.write("Gestaro\\second.txt", "s");
+        cycle.Timer1_Timer();
+        EXPECT_TRUE(cycle.busy());
+    };
+    cycle.Timer1_Timer();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
+    EXPECT_FALSE(cycle.busy());
+    duringCourtesy = nullptr;
+    calls.clear();
+    cycle.Timer1_Timer();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF second.txt", "RF"}));
+}
+
+TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
+    display = [this] {
+        calls.push_back("DLY");
+        throw std::runtime_error("port gone");
+    };
+    cycle.Timer1_Timer();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
+    EXPECT_FALSE(cycle.busy());
+    calls.clear();
+    cycle.Timer1_Timer();
+    EXPECT_EQ(calls.front(), "DLY");
+}
+
+TEST(PollingCycle, ApplicationTickDeliversAReceiptThroughTheConfiguredDriver) {
+    World w;
+    w.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\nMF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\n"
+                                  "MF_File=" + (w.folder / "MF_File.txt") + "\r\nMF_File_Output=" +
+                                      (w.folder / "out.txt") + "\r\nMF_Driver=C:\\Onda\\OndaDriver.exe\r\n"
+                                      "MF_Ritardo=50\r\n");
+    w.app.Form_Load();
+    w.folder.write("Gestaro\\scontrino.txt", "receipt");
+    w.clock.onWait = [&] { w.folder.write("out.txt", "ok"); };
+    w.app.Timer1_Timer();
+    ASSERT_EQ(w.process.started.size(), 1u);
+    EXPECT_EQ(w.process.started[0].program, "C:\\Onda\\OndaDriver.exe");
+    EXPECT_EQ(w.folder.read("MF_File.txt"), "receipt");
+    EXPECT_FALSE(w.folder.exists("out.txt"));
+    EXPECT_FALSE(w.folder.exists("Gestaro\\scontrino.txt"));
+    EXPECT_FALSE(w.folder.exists("IN\\scontrino.txt"));
+}
+
+}  // namespace
+}  // namespace pontix::core
