@@ -1,16 +1,20 @@
 #include "core/IniDocument.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pontix::core {
 
 namespace {
 
 // The profile functions treat ^Z (an old end-of-file mark) as white space too.
-bool isProfileSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f' ||
-           c == '\x1a';
-}
+constexpr auto kProfileSpace = [] {
+    std::array<bool, 256> table{};
+    for (const unsigned char c : {' ', '\t', '\r', '\n', '\v', '\f', '\x1a'}) table[c] = true;
+    return table;
+}();
+
+bool isProfileSpace(char c) { return kProfileSpace[static_cast<unsigned char>(c)]; }
 
 char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -22,41 +26,106 @@ std::string_view trimProfileSpace(std::string_view text) {
 
 }  // namespace
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](char x, char y) { return foldCase(x) == foldCase(y); });
 }
 
+namespace {
+
+// One line of the file as the profile functions see it.
+struct Line {
+    bool isSection = false;
+    std::string_view name;
+    bool hasValue = false;        // false: a line without "="
+    std::string_view rawValue;    // after "=", blanks not yet taken off
+    std::string_view value() const { return trimProfileSpace(rawValue); }
+};
+
+// Calls `visit` with every non-blank line, blanks taken off, until it returns false.
+// Lines end at LF.
+template <typename Visit>
+void forEachLine(std::string_view rest, Visit&& visit) {
+    while (!rest.empty()) {
+        const std::size_t end = rest.find('\n');
+        const std::string_view line = trimProfileSpace(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+        if (!line.empty() && !visit(line)) return;
+    }
+}
+
+// A "[" line without "]" is an entry, not a section header.
+std::optional<std::string_view> sectionNameOf(std::string_view line) {
+    if (line.front() != '[') return std::nullopt;
+    const std::size_t close = line.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trimProfileSpace(line.substr(1, close - 1));
+}
+
+Line parseLine(std::string_view line) {
+    Line parsed;
+    if (const auto section = sectionNameOf(line)) {
+        parsed.isSection = true;
+        parsed.name = *section;
+    } else if (const std::size_t equals = line.find('='); equals == std::string_view::npos) {
+        parsed.name = line;
+    } else {
+        parsed.name = trimProfileSpace(line.substr(0, equals));
+        parsed.hasValue = true;
+        parsed.rawValue = line.substr(equals + 1);
+    }
+    return parsed;
+}
+
+// Whether an entry line is named `key`: the key, then blanks, then "=" or the end of the line.
+// The same answer as parseLine(line).name, without taking every line apart.
+bool entryNamed(std::string_view line, std::string_view key) {
+    if (line.size() < key.size() || !equalsIgnoringCase(line.substr(0, key.size()), key)) return false;
+    std::string_view rest = line.substr(key.size());
+    while (!rest.empty() && isProfileSpace(rest.front())) rest.remove_prefix(1);
+    return rest.empty() || rest.front() == '=';
+}
+
+}  // namespace
+
 IniDocument IniDocument::parse(const std::string& bytes) {
     IniDocument document;
     document.sections_.push_back(Section{});
-    std::string_view rest(bytes);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find('\n');
-        std::string_view line = trimProfileSpace(rest.substr(0, end));
-        rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
-        if (line.empty()) continue;
-
-        if (line.front() == '[') {
-            const std::size_t close = line.find(']');
-            if (close != std::string_view::npos) {
-                document.sections_.push_back(
-                    Section{std::string(trimProfileSpace(line.substr(1, close - 1))), {}});
-                continue;
-            }
-        }
-        Entry entry;
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) {
-            entry.name = std::string(line);
+    forEachLine(bytes, [&](std::string_view text) {
+        const Line line = parseLine(text);
+        if (line.isSection) {
+            document.sections_.push_back(Section{std::string(line.name), {}});
         } else {
-            entry.name = std::string(trimProfileSpace(line.substr(0, equals)));
-            entry.value = std::string(trimProfileSpace(line.substr(equals + 1)));
+            std::optional<std::string> value;
+            if (line.hasValue) value.emplace(line.value());
+            document.sections_.back().entries.push_back(Entry{std::string(line.name), std::move(value)});
         }
-        document.sections_.back().entries.push_back(std::move(entry));
-    }
+        return true;
+    });
     return document;
+}
+
+// The same answer as parse(bytes).value(section, key), without building the document: a read
+// costs little more than reading the file.
+std::optional<std::string> IniDocument::lookup(std::string_view bytes, std::string_view section,
+                                               std::string_view key) {
+    section = trimProfileSpace(section);
+    key = trimProfileSpace(key);
+    enum class Where { Before, Inside, After } where = section.empty() ? Where::Inside : Where::Before;
+    std::optional<std::string> found;
+    forEachLine(bytes, [&](std::string_view text) {
+        const Line line = parseLine(text);
+        if (line.isSection) {
+            if (where == Where::Inside) where = Where::After;
+            else if (where == Where::Before && equalsIgnoringCase(line.name, section)) where = Where::Inside;
+            return where != Where::After;
+        }
+        if (where != Where::Inside || !equalsIgnoringCase(line.name, key)) return true;
+        if (line.hasValue) found.emplace(line.value());
+        return false;
+    });
+    return found;
 }
 
 std::string IniDocument::serialize() const {

@@ -4,6 +4,7 @@
 // file we write is byte for byte the file the platform would have written.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pontix::core {
@@ -11,6 +12,9 @@ namespace pontix::core {
 class IniDocument {
 public:
     static IniDocument parse(const std::string& bytes);
+    // The stored value of `key` in the file's bytes, found as value() would find it.
+    static std::optional<std::string> lookup(std::string_view bytes, std::string_view section,
+                                             std::string_view key);
     std::string serialize() const;
 
     // The stored value of the first matching entry (names match without regard to case);
@@ -36,6 +40,6 @@ private:
     std::vector<Section> sections_;
 };
 
-bool equalsIgnoringCase(const std::string& a, const std::string& b);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 }  // namespace pontix::core

@@ -33,7 +33,7 @@ std::string ProfileStore::LeggiIni(const std::string& section, const std::string
                                    const std::string& defaultText, const std::string& file) {
     const std::optional<std::string> bytes = files_.readAll(file);
     if (bytes) {
-        if (auto stored = IniDocument::parse(*bytes).value(section, key))
+        if (auto stored = IniDocument::lookup(*bytes, section, key))
             return asReadBack(withoutEnclosingQuotes(*stored));
     }
     return asReadBack(withoutTrailingBlanks(defaultText));
