@@ -161,8 +161,9 @@ bool PosixSerialPort::open() {
     return true;
 }
 
-// Applies the line settings and handshaking, then reads them back: a device that did not take
-// them is not used.
+// Applies the line settings and handshaking, then reads back the speed and stop bits: a device
+// that did not take them is not used. Data bits and parity are not read back, because
+// pseudo-terminals and some adapters report 8 bits without parity whatever they were given.
 bool PosixSerialPort::configure(int fd) const {
     const auto line = parseLineSettings(settings());
     termios t{};
@@ -175,7 +176,7 @@ bool PosixSerialPort::configure(int fd) const {
     if (::tcsetattr(fd, TCSANOW, &t) != 0) return false;
     termios applied{};
     if (::tcgetattr(fd, &applied) != 0) return false;
-    return ::cfgetospeed(&applied) == speed && (applied.c_cflag & kLineMask) == lineFlags(*line);
+    return ::cfgetospeed(&applied) == speed && (applied.c_cflag & CSTOPB) == (lineFlags(*line) & CSTOPB);
 }
 
 void PosixSerialPort::close() {

@@ -22,9 +22,10 @@ void applyHandshaking(DCB& dcb, Handshaking handshaking) {
     dcb.fDtrControl = DTR_CONTROL_ENABLE;
 }
 
+// Data bits and parity are not compared: ports backed by pseudo-terminals (Wine) and some
+// adapters report 8 bits without parity whatever they were given.
 bool sameLine(const DCB& wanted, const DCB& applied) {
-    return wanted.BaudRate == applied.BaudRate && wanted.ByteSize == applied.ByteSize &&
-           wanted.Parity == applied.Parity && wanted.StopBits == applied.StopBits;
+    return wanted.BaudRate == applied.BaudRate && wanted.StopBits == applied.StopBits;
 }
 
 // Nothing is ever read. A write may take twice the time its bytes need on the line, plus two
@@ -56,8 +57,8 @@ bool Win32SerialPort::open() {
     return true;
 }
 
-// Buffer sizes, line settings, handshaking and timeouts; the line settings are read back, and
-// a port that did not take them is not used.
+// Buffer sizes, line settings, handshaking and timeouts; the speed and stop bits are read back,
+// and a port that did not take them is not used.
 bool Win32SerialPort::configure(HANDLE port) const {
     ::SetupComm(port, static_cast<DWORD>(inputBufferSize()), static_cast<DWORD>(outputBufferSize()));
     DCB dcb{};

@@ -1,0 +1,236 @@
+#include "display/DisplayOutput.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/Locale.h"
+#include "support/Doubles.h"
+#include "support/TestFolder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace pontix::testing {
+namespace {
+
+// The real file service of the temporary folder, except that a file can be marked as still
+// held by its writer: it exists, but cannot be opened.
+class HeldFiles final : public platform::Files {
+public:
+    explicit HeldFiles(platform::Files& real) : real_(real) {}
+    std::set<std::string> held;
+
+    std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
+    bool fileExists(const std::string& p) override { return real_.fileExists(p); }
+    bool folderExists(const std::string& p) override { return real_.folderExists(p); }
+    bool entryExists(const std::string& p) override { return real_.entryExists(p); }
+    bool createFolder(const std::string& p) override { return real_.createFolder(p); }
+    bool rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
+    bool copy(const std::string& a, const std::string& b) override { return real_.copy(a, b); }
+    bool remove(const std::string& p) override { return !held.count(p) && real_.remove(p); }
+    std::optional<std::string> readAll(const std::string& p) override {
+        if (held.count(p)) return std::nullopt;
+        return real_.readAll(p);
+    }
+    bool replaceContents(const std::string& p, const std::string& b) override {
+        return real_.replaceContents(p, b);
+    }
+    bool append(const std::string& p, const std::string& b) override { return real_.append(p, b); }
+
+private:
+    platform::Files& real_;
+};
+
+class DisplayOutputTest : public ::testing::Test {
+protected:
+    DisplayOutputTest() {
+        context.cfg.Display_Active = true;
+        context.cfg.Display_File = file();
+        context.cfg.Display_Type = "ASEM";
+    }
+
+    std::string file() const { return folder / "Display.txt"; }
+    void drop(const std::string& bytes) { folder.write("Display.txt", bytes); }
+    bool fileLeft() { return folder.exists("Display.txt"); }
+    void show(const std::string& type, const std::string& bytes) {
+        context.cfg.Display_Type = type;
+        drop(bytes);
+        output.LanciaFileDLY();
+    }
+
+    TestFolder folder;
+    HeldFiles files{folder.files()};
+    FakeClock clock;
+    RecordingMessages messages;
+    FakeProtection protection;
+    platform::FixedLocale locale{platform::kItalianNumbers};
+    RecordingProcess process;
+    RecordingShell shell;
+    RecordingSerialPort display;
+    RecordingSerialPort courtesy;
+    core::Context context{core::Services{files, clock, messages, protection, locale, process, shell,
+                                         display, courtesy},
+                          core::SystemPaths{folder.path()}};
+    display::DisplayOutput output{context};
+};
+
+const std::string kEsc = "\x1b";
+const std::string k25 = "ABCDEFGHIJKLMNOPQRSTUVWXY";
+const std::string k45 = k25 + "abcdefghijklmnopqrst";
+
+struct Case {
+    const char* name;
+    const char* type;
+    std::string file;
+    std::string expected;
+    bool leftOpen;
+};
+
+const Case kCases[] = {
+    {"AsemTwoLines", "ASEM", "L1\r\nL2\r\n", kEsc + "QAL1\r" + kEsc + "QBL2\r", true},
+    {"AsemCutsAtTwenty", "ASEM", k25 + "\r\n" + k25 + "\r\n",
+     kEsc + "QA" + k25.substr(0, 20) + "\r" + kEsc + "QB" + k25.substr(0, 20) + "\r", true},
+    {"AsemLaterLinesAllOnTheLowerRow", "ASEM", "L1\r\nL2\r\nL3\r\n",
+     kEsc + "QAL1\r" + kEsc + "QBL2\r" + kEsc + "QBL3\r", true},
+    {"WincorCursorPositionsWithoutCr", "WINCOR-NIXDORF", "L1\r\nL2\r\n" ,
+     kEsc + "[1;1HL1" + kEsc + "[2;1HL2", false},
+    {"WincorCutsAtTwenty", "WINCOR-NIXDORF", k25 + "\r\n" + k25,
+     kEsc + "[1;1H" + k25.substr(0, 20) + kEsc + "[2;1H" + k25.substr(0, 20), false},
+    {"KubeFirstFortyOfTheFirstLineOnly", "KUBE-D", k45 + "\r\nL2\r\n", k45.substr(0, 40), true},
+    {"Cd101", "CD1-01", "L1\r\nL2\r\n", kEsc + "F AL1\r" + kEsc + "F BL2\r", true},
+    {"PoslineFirstLineNineteen", "POSLINE", k25 + "\r\n" + k25 + "\r\n",
+     kEsc + "A" + k25.substr(0, 19) + "\r" + kEsc + "B" + k25.substr(0, 20) + "\r", true},
+    {"ShortLinesAreNotFilled", "ASEM", "a\r\n\r\n", kEsc + "QAa\r" + kEsc + "QB\r", true},
+    {"EmptyFileSendsNothing", "ASEM", "", "", true},
+    {"LoneCrEndsALine", "ASEM", "L1\rL2", kEsc + "QAL1\r" + kEsc + "QBL2\r", true},
+    {"LoneLfBelongsToTheLine", "ASEM", "L1\nL2\r\n", kEsc + "QAL1\nL2\r", true},
+    {"NoFinalLineEnd", "POSLINE", "L1\r\nL2", kEsc + "AL1\r" + kEsc + "BL2\r", true},
+    {"NulAndHighBytesPassUnchanged", "ASEM", std::string("a\0b\r\n\x80 caff\xE8\r\n", 14),
+     kEsc + "QA" + std::string("a\0b", 3) + "\r" + kEsc + "QB\x80 caff\xE8\r", true},
+};
+
+TEST_F(DisplayOutputTest, FramesEachModelOnItsPort) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        display.received.clear();
+        display.close();
+        show(c.type, c.file);
+        EXPECT_EQ(display.received, c.expected);
+        EXPECT_EQ(display.isOpen(), c.leftOpen);
+        EXPECT_FALSE(fileLeft());
+    }
+}
+
+TEST_F(DisplayOutputTest, WincorClosesAnOpenPortAndOpensItForEachFile) {
+    display.open();
+    display.events.clear();
+    show("WINCOR-NIXDORF", "L1\r\n");
+    EXPECT_EQ(display.events, (std::vector<std::string>{"close", "open", "close"}));
+    show("WINCOR-NIXDORF", "L2\r\n");
+    EXPECT_EQ(display.received, kEsc + "[1;1HL1" + kEsc + "[1;1HL2");
+}
+
+TEST_F(DisplayOutputTest, OtherModelsOpenThePortOnceAndKeepIt) {
+    for (const char* type : {"ASEM", "KUBE-D", "CD1-01", "POSLINE"}) {
+        SCOPED_TRACE(type);
+        display.close();
+        display.events.clear();
+        show(type, "L1\r\n");
+        show(type, "L2\r\n");
+        EXPECT_EQ(display.events, std::vector<std::string>{"open"});
+        EXPECT_TRUE(display.isOpen());
+    }
+}
+
+TEST_F(DisplayOutputTest, AModelNotServedLeavesFileAndPortAloneButStillWaits) {
+    context.cfg.Display_Delay = 20;
+    for (const char* type : {"NON PRESENTE", "asem", "", "0"}) {
+        SCOPED_TRACE(type);
+        clock.waits.clear();
+        show(type, "L1\r\n");
+        EXPECT_TRUE(fileLeft());
+        EXPECT_TRUE(display.events.empty());
+        EXPECT_EQ(clock.waits, std::vector<std::int64_t>{20});
+    }
+}
+
+TEST_F(DisplayOutputTest, WaitsTheDisplayDelayAfterTheFile) {
+    context.cfg.Display_Delay = 5;
+    clock.onWait = [&] { EXPECT_EQ(display.received, kEsc + "QAL1\r"); };
+    show("ASEM", "L1\r\n");
+    EXPECT_EQ(clock.now, 5);
+
+    context.cfg.Display_Delay = 0;
+    clock.waits.clear();
+    show("ASEM", "L2\r\n");
+    EXPECT_TRUE(clock.waits.empty());
+}
+
+TEST_F(DisplayOutputTest, APortThatWillNotOpenLosesTheTextButNotTheNextFile) {
+    display.canOpen = false;
+    show("ASEM", "lost\r\n");
+    EXPECT_EQ(display.received, "");
+    EXPECT_FALSE(fileLeft());
+
+    display.canOpen = true;
+    show("ASEM", "next\r\n");
+    EXPECT_EQ(display.received, kEsc + "QAnext\r");
+}
+
+TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
+    context.cfg.Display_Delay = 5;
+    files.held.insert(file());
+    for (const char* type : {"ASEM", "WINCOR-NIXDORF", "KUBE-D"}) {
+        SCOPED_TRACE(type);
+        clock.now = 0;
+        show(type, "L1\r\n");
+        EXPECT_EQ(display.received, "");
+        EXPECT_TRUE(fileLeft());
+        EXPECT_EQ(clock.now, 5);
+    }
+
+    files.held.clear();
+    output.LanciaFileDLY();
+    EXPECT_EQ(display.received, "L1");
+    EXPECT_FALSE(fileLeft());
+}
+
+TEST_F(DisplayOutputTest, ALongFileIsSentLineByLineToItsEnd) {
+    std::string bytes = std::string(1'000'000, 'x') + "\r\n";
+    for (int i = 2; i <= 10'000; ++i) bytes += "riga " + std::to_string(i) + "\r\n";
+    show("ASEM", bytes);
+    const std::string first = kEsc + "QA" + std::string(20, 'x') + "\r";
+    ASSERT_GE(display.received.size(), first.size());
+    EXPECT_EQ(display.received.substr(0, first.size()), first);
+    const std::string last = kEsc + "QBriga 10000\r";
+    EXPECT_EQ(display.received.substr(display.received.size() - last.size()), last);
+    std::size_t lowerRows = 0;
+    for (std::size_t at = 0; (at = display.received.find(kEsc + "QB", at)) != std::string::npos; ++at)
+        ++lowerRows;
+    EXPECT_EQ(lowerRows, 9'999u);
+    EXPECT_FALSE(fileLeft());
+}
+
+#ifdef _WIN32
+// The writer holds the file open without sharing it, as a program does while it writes.
+TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
+    drop("L1\r\n");
+    HANDLE writer = ::CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    output.LanciaFileDLY();
+    EXPECT_EQ(display.received, "");
+    EXPECT_TRUE(fileLeft());
+
+    ::CloseHandle(writer);
+    output.LanciaFileDLY();
+    EXPECT_EQ(display.received, kEsc + "QAL1\r");
+    EXPECT_FALSE(fileLeft());
+}
+#endif
+
+}  // namespace
+}  // namespace pontix::testing
