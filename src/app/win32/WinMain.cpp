@@ -7,10 +7,10 @@
 #include "app/win32/MainWindow.h"
 #include "core/Application.h"
 #include "core/Version.h"
-#include "platform/NullDevices.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Process.h"
+#include "platform/win32/Win32SerialPort.h"
 #include "platform/win32/Win32Services.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -31,8 +31,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32DataProtection protection;
     win32::UserLocale locale;
     win32::Win32Process process;
-    platform::UnconnectedSerialPort displayPort;
-    platform::UnconnectedSerialPort courtesyPort;
+    win32::Win32SerialPort displayPort;
+    win32::Win32SerialPort courtesyPort;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
