@@ -113,8 +113,9 @@ TEST_F(ProfileStoreTest, HostileFilesReadAsDefaultsAndLoseNothing) {
         EXPECT_NO_THROW(store.LeggiIni("VARIE", "MF_Vuoto", "-1", ini)) << c.name;
         EXPECT_TRUE(store.ScriviIni("VARIE", "added", "1", ini)) << c.name;
         EXPECT_EQ(store.LeggiIni("VARIE", "added", "", ini), "1") << c.name;
-        if (c.bytes.find("keep=1") != std::string::npos)
+        if (c.bytes.find("keep=1") != std::string::npos) {
             EXPECT_EQ(store.LeggiIni("VARIE", "keep", "", ini), "1") << c.name;
+        }
     }
 }
 
