@@ -1,5 +1,8 @@
 #include "app/win32/MainWindow.h"
 
+#include <commctrl.h>
+
+#include "app/win32/Layout.h"
 #include "app/win32/resource.h"
 
 namespace pontix::app {
@@ -9,9 +12,10 @@ namespace {
 constexpr const char* kWindowClass = "PontixMainWindow";
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kTimer1Interval = 500;
-// Inner size of the window in pixels at 100 % scaling.
-constexpr int kInnerWidth = 650;
-constexpr int kInnerHeight = 391;
+constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+#ifndef WM_DPICHANGED
+constexpr UINT WM_DPICHANGED = 0x02E0;
+#endif
 
 HMENU createMainMenu() {
     HMENU menu = ::CreateMenu();
@@ -29,61 +33,107 @@ HMENU createMainMenu() {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, std::string caption)
-    : instance_(instance), caption_(std::move(caption)) {}
+    : instance_(instance), caption_(std::move(caption)), about_(instance) {}
 
 MainWindow::~MainWindow() {
-    if (icon_ != nullptr) ::DestroyIcon(icon_);
-    if (smallIcon_ != nullptr) ::DestroyIcon(smallIcon_);
+    if (window_ != nullptr) ::DestroyWindow(window_);
 }
 
 bool MainWindow::create() {
-    icon_ = static_cast<HICON>(::LoadImageA(instance_, MAKEINTRESOURCEA(IDI_PONTIX), IMAGE_ICON,
-                                            ::GetSystemMetrics(SM_CXICON),
-                                            ::GetSystemMetrics(SM_CYICON), 0));
-    smallIcon_ = static_cast<HICON>(::LoadImageA(instance_, MAKEINTRESOURCEA(IDI_PONTIX), IMAGE_ICON,
-                                                 ::GetSystemMetrics(SM_CXSMICON),
-                                                 ::GetSystemMetrics(SM_CYSMICON), 0));
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &MainWindow::windowProc;
-    windowClass.hInstance = instance_;
-    windowClass.hIcon = icon_;
-    windowClass.hIconSm = smallIcon_;
-    windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kWindowClass;
-    if (::RegisterClassExA(&windowClass) == 0) return false;
-
-    constexpr DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    RECT frame{0, 0, kInnerWidth, kInnerHeight};
-    ::AdjustWindowRect(&frame, style, TRUE);
-    window_ = ::CreateWindowExA(0, kWindowClass, caption_.c_str(), style, CW_USEDEFAULT,
-                                CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top,
-                                nullptr, createMainMenu(), instance_, this);
+    icon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
+    smallIcon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON));
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+    ::InitCommonControlsEx(&controls);
+    if (!registerClass()) return false;
+    window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, caption_.c_str(), kStyle,
+                                CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, kInnerHeight, nullptr,
+                                createMainMenu(), instance_, this);
     if (window_ == nullptr) return false;
-    tray_ = std::make_unique<TrayIcon>(window_, smallIcon_ != nullptr ? smallIcon_ : icon_);
-    // Explorer sends this when the taskbar is created again after a crash: the icon must be
-    // added again or the program can no longer be reached.
+    tray_ = std::make_unique<TrayIcon>(window_, smallIcon_ ? smallIcon_.get() : icon_.get());
+    // Explorer sends this when the taskbar is created again after a crash, or late after
+    // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
     ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
     return true;
 }
 
+bool MainWindow::registerClass() {
+    WNDCLASSEXA windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = &MainWindow::windowProc;
+    windowClass.hInstance = instance_;
+    windowClass.hIcon = icon_.get();
+    windowClass.hIconSm = smallIcon_.get();
+    windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kWindowClass;
+    return ::RegisterClassExA(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
 void MainWindow::load(core::Application& application) {
     app_ = &application;
+    view_ = std::make_unique<FormView>(application.context().form);
+    view_->create(window_, instance_);
+    applyDpi(dpiOf(window_));
+    centreOnScreen();
     app_->Form_Load();
 }
 
-void MainWindow::hideMainWindow() { ::ShowWindow(window_, SW_HIDE); }
+bool MainWindow::routeDialogMessage(MSG& message) {
+    if (HWND about = about_.handle(); about != nullptr && ::IsDialogMessageA(about, &message))
+        return true;
+    return window_ != nullptr && ::IsDialogMessageA(window_, &message);
+}
+
+void MainWindow::applyDpi(int dpi) {
+    font_ = createUiFont(dpi);
+    if (view_) view_->applyLayout(dpi, font_.get());
+    sizeInsideTo(scaled(kInnerWidth, dpi), scaled(kInnerHeight, dpi));
+}
+
+// Sized by what the frame really takes, so a menu bar or a frame of any thickness leaves
+// the inside at its size.
+void MainWindow::sizeInsideTo(int width, int height) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        RECT outer{}, inner{};
+        ::GetWindowRect(window_, &outer);
+        ::GetClientRect(window_, &inner);
+        const int dx = width - (inner.right - inner.left);
+        const int dy = height - (inner.bottom - inner.top);
+        if (dx == 0 && dy == 0) return;
+        ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + dx,
+                       outer.bottom - outer.top + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void MainWindow::centreOnScreen() {
+    RECT area{}, outer{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    ::GetWindowRect(window_, &outer);
+    const int x = area.left + (area.right - area.left - (outer.right - outer.left)) / 2;
+    const int y = area.top + (area.bottom - area.top - (outer.bottom - outer.top)) / 2;
+    ::SetWindowPos(window_, nullptr, x > area.left ? x : area.left, y > area.top ? y : area.top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::hideMainWindow() {
+    if (!unloaded_) ::ShowWindow(window_, SW_HIDE);
+}
 
 void MainWindow::showMainWindow() {
-    ::ShowWindow(window_, SW_SHOW);
+    if (unloaded_) return;
+    ::ShowWindow(window_, ::IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     ::SetForegroundWindow(window_);
 }
 
-void MainWindow::unloadMainWindow() { ::DestroyWindow(window_); }
+void MainWindow::unloadMainWindow() {
+    if (!unloaded_) ::DestroyWindow(window_);
+}
 
-void MainWindow::addTrayIcon() { tray_->add(caption_); }
+// After the unload the icon stays removed, whatever a handler still running asks for.
+void MainWindow::addTrayIcon() {
+    if (!unloaded_) tray_->add(caption_);
+}
 
 void MainWindow::removeTrayIcon() { tray_->remove(); }
 
@@ -100,10 +150,7 @@ LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam
 
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_ && taskbarCreated_ != 0) {
-        if (tray_->shown()) {
-            tray_->remove();
-            tray_->add(caption_);
-        }
+        if (tray_ && !unloaded_) tray_->taskbarCreated();
         return 0;
     }
     switch (message) {
@@ -111,33 +158,67 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         onTrayEvent(LOWORD(lParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kTimer1) onTimer();
+        if (wParam == kTimer1 && app_ != nullptr) app_->Timer1_Timer();
         return 0;
     case WM_COMMAND:
-        onCommand(LOWORD(wParam));
+        onCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
     case WM_CLOSE:
         // An unattended program must not end on a stray click: the close box asks like "Esci".
-        if (app_ != nullptr) app_->Esci();
+        requestExit();
         return 0;
     case WM_ENDSESSION:
+        // Windows is shutting down: the unload path, without a question.
         if (wParam != FALSE) unloadMainWindow();
         return 0;
-    case WM_DESTROY:
-        ::KillTimer(window_, kTimer1);
-        if (app_ != nullptr) app_->Form_Unload();
-        ::PostQuitMessage(0);
+    case WM_DPICHANGED: {
+        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+        ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        applyDpi(HIWORD(wParam));
         return 0;
+    }
+    case WM_DESTROY:
+        onDestroy();
+        return 0;
+    case WM_NCDESTROY: {
+        HWND window = window_;
+        window_ = nullptr;
+        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        return ::DefWindowProcA(window, message, wParam, lParam);
+    }
     default:
         return ::DefWindowProcA(window_, message, wParam, lParam);
     }
 }
 
-void MainWindow::onCommand(int id) {
+void MainWindow::onCommand(int id, int code) {
     if (app_ == nullptr) return;
+    if (view_ && view_->onFieldCommand(id, code)) return;
+    if (const auto pulsante = pulsanteOfControl(id)) {
+        if (code == BN_CLICKED) onButton(*pulsante);
+        return;
+    }
     switch (id) {
-    case IDM_ESCI: app_->Esci(); break;
+    case IDM_ESCI: requestExit(); break;
+    case IDM_ABOUT: about_.show(window_); break;
+    // The Epson TM-U295 and "Stampanti - Porte" windows are not part of this program yet.
     default: break;
+    }
+}
+
+void MainWindow::onButton(Pulsante pulsante) {
+    switch (pulsante) {
+    case Pulsante::cmdSalva:
+        view_->collectAll();
+        app_->cmdSalva_Click();
+        break;
+    case Pulsante::cmdNascondi:
+        app_->cmdNascondi_Click();
+        break;
+    case Pulsante::Command1:
+        // The courtesy printer's test print is not part of this program yet.
+        break;
     }
 }
 
@@ -147,8 +228,21 @@ void MainWindow::onTrayEvent(UINT mouseMessage) {
     if (mouseMessage == WM_LBUTTONUP) showMainWindow();
 }
 
-void MainWindow::onTimer() {
-    if (app_ != nullptr) app_->Timer1_Timer();
+// One question at a time: a second "Esci" or close while "Chiudere il programma" is open
+// is not asked again.
+void MainWindow::requestExit() {
+    if (askingToExit_ || unloaded_ || app_ == nullptr) return;
+    askingToExit_ = true;
+    app_->Esci();
+    askingToExit_ = false;
+}
+
+void MainWindow::onDestroy() {
+    ::KillTimer(window_, kTimer1);
+    about_.close();
+    if (app_ != nullptr) app_->Form_Unload();
+    unloaded_ = true;
+    ::PostQuitMessage(0);
 }
 
 }  // namespace pontix::app

@@ -1,11 +1,14 @@
 #pragma once
-// The main window: a thin layer that forwards its events to the application object and keeps
-// the tray icon. No device logic lives here.
+// The main window: a thin layer that mirrors the settings form into its controls, forwards
+// its events to the application object and keeps the tray icon. No device logic lives here.
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
+#include "app/win32/AboutBox.h"
+#include "app/win32/FormView.h"
+#include "app/win32/OwnedGdi.h"
 #include "app/win32/TrayIcon.h"
 #include "core/Application.h"
 #include "platform/Shell.h"
@@ -16,12 +19,20 @@ class MainWindow final : public platform::Shell {
 public:
     MainWindow(HINSTANCE instance, std::string caption);
     ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
-    // Creates the (hidden) window and its timer; false when the system refused.
+    // Creates the (hidden) window, its menus and its timer; false when the system refused.
     bool create();
-    // Runs the load handler: the whole start-up, ending hidden behind the tray icon.
+    // Shows the application's settings form in the window's controls, then runs the load
+    // handler: the whole start-up, ending hidden behind the tray icon.
     void load(core::Application& application);
+    // Keyboard handling of the window and the About box (Tab, Enter, Escape); true when the
+    // message was used up.
+    bool routeDialogMessage(MSG& message);
+
     HWND handle() const { return window_; }
+    HWND aboutBox() const { return about_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
@@ -32,18 +43,29 @@ public:
 private:
     static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void onCommand(int id);
+    bool registerClass();
+    void applyDpi(int dpi);
+    void sizeInsideTo(int width, int height);
+    void centreOnScreen();
+    void onCommand(int id, int code);
+    void onButton(Pulsante pulsante);
     void onTrayEvent(UINT mouseMessage);
-    void onTimer();
+    void requestExit();
+    void onDestroy();
 
     HINSTANCE instance_;
     std::string caption_;
     HWND window_ = nullptr;
-    HICON icon_ = nullptr;
-    HICON smallIcon_ = nullptr;
+    OwnedIcon icon_;
+    OwnedIcon smallIcon_;
+    OwnedFont font_;
     std::unique_ptr<TrayIcon> tray_;
+    std::unique_ptr<FormView> view_;
+    AboutBox about_;
     core::Application* app_ = nullptr;
     UINT taskbarCreated_ = 0;
+    bool askingToExit_ = false;
+    bool unloaded_ = false;
 };
 
 }  // namespace pontix::app

@@ -5,3 +5,17 @@
 #define IDM_STR_U295 40002
 #define IDM_STAMPA_PORTE 40003
 #define IDM_ABOUT 40004
+
+// Controls of the main window: a settings field is IDC_CAMPO + its place in the settings
+// form, its label IDC_ETICHETTA + the same; a group frame IDC_GRUPPO + its group; a button
+// IDC_PULSANTE + its place in the button table (SALVA CONFIGURAZIONE, NASCONDI, Command1).
+#define IDC_CAMPO 1000
+#define IDC_ETICHETTA 1100
+#define IDC_GRUPPO 1200
+#define IDC_PULSANTE 1300
+#define IDC_CMDSALVA (IDC_PULSANTE + 0)
+#define IDC_CMDNASCONDI (IDC_PULSANTE + 1)
+#define IDC_COMMAND1 (IDC_PULSANTE + 2)
+
+// The About box.
+#define IDC_ABOUT_CHIUDI 1

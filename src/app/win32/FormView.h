@@ -1,0 +1,64 @@
+#pragma once
+// The controls of the main window's client area: the settings fields mirrored from the
+// settings form model, their labels and group frames, and the window's buttons. Edits in a
+// control are forwarded to the model; every change of the model is shown in its control.
+#include <windows.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/win32/Layout.h"
+#include "core/SettingsForm.h"
+
+namespace pontix::app {
+
+int controlId(core::Campo campo);
+int controlId(Pulsante pulsante);
+std::optional<core::Campo> campoOfControl(int id);
+std::optional<Pulsante> pulsanteOfControl(int id);
+
+// A single-line field holds no line break: what follows one is dropped, so a pasted text
+// cannot add lines to the INI file.
+std::string singleLine(const std::string& text);
+
+class FormView {
+public:
+    explicit FormView(core::SettingsForm& form);
+    ~FormView();
+    FormView(const FormView&) = delete;
+    FormView& operator=(const FormView&) = delete;
+
+    // Creates every control in reading order (the tab order) and shows the model in them.
+    void create(HWND parent, HINSTANCE instance);
+    void applyLayout(int dpi, HFONT font);
+    // A notification from a field control; false when the id is not a field's.
+    bool onFieldCommand(int id, int code);
+    // Forwards what every field shows, also edits that sent no notification.
+    void collectAll();
+
+    HWND fieldControl(core::Campo campo) const { return fields_[index(campo)]; }
+    HWND buttonControl(Pulsante pulsante) const { return buttons_[static_cast<std::size_t>(pulsante)]; }
+
+private:
+    static std::size_t index(core::Campo campo) { return static_cast<std::size_t>(campo); }
+    void createField(const Posto& posto, HWND parent, HINSTANCE instance);
+    void createButton(const Posto& posto, HWND parent, HINSTANCE instance);
+    void createGroups(HWND parent, HINSTANCE instance);
+    void addTooltip(HWND parent, HWND control, const char* text);
+    void forward(core::Campo campo, bool fromSelection);
+    void mirror(core::Campo campo);
+    void mirrorEntries(core::Campo campo);
+
+    core::SettingsForm& form_;
+    std::array<HWND, core::kNumeroCampi> fields_{};
+    std::array<HWND, core::kNumeroCampi> labels_{};
+    std::array<HWND, 3> buttons_{};
+    std::array<HWND, 5> groups_{};
+    std::array<std::vector<std::string>, core::kNumeroCampi> shownEntries_;
+    HWND tooltip_ = nullptr;
+    bool mirroring_ = false;
+};
+
+}  // namespace pontix::app
