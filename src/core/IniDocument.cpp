@@ -26,9 +26,13 @@ std::string_view trimProfileSpace(std::string_view text) {
 
 }  // namespace
 
+// Keys of one file often share a prefix ("MF_", "Display_"): the last letters tell them apart
+// sooner.
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
+    if (a.size() != b.size()) return false;
+    if (a.empty()) return true;
+    return foldCase(a.back()) == foldCase(b.back()) &&
+           std::equal(a.begin(), a.end() - 1, b.begin(),
                       [](char x, char y) { return foldCase(x) == foldCase(y); });
 }
 
@@ -115,13 +119,13 @@ std::optional<std::string> IniDocument::lookup(std::string_view bytes, std::stri
     enum class Where { Before, Inside, After } where = section.empty() ? Where::Inside : Where::Before;
     std::optional<std::string> found;
     forEachLine(bytes, [&](std::string_view text) {
-        const Line line = parseLine(text);
-        if (line.isSection) {
+        if (const auto name = sectionNameOf(text)) {
             if (where == Where::Inside) where = Where::After;
-            else if (where == Where::Before && equalsIgnoringCase(line.name, section)) where = Where::Inside;
+            else if (where == Where::Before && equalsIgnoringCase(*name, section)) where = Where::Inside;
             return where != Where::After;
         }
-        if (where != Where::Inside || !equalsIgnoringCase(line.name, key)) return true;
+        if (where != Where::Inside || !entryNamed(text, key)) return true;
+        const Line line = parseLine(text);
         if (line.hasValue) found.emplace(line.value());
         return false;
     });
