@@ -6,7 +6,8 @@ namespace pontix::platform {
 enum class Handshaking { None, XonXoff, RtsCts, Both };
 enum class InputMode { Text, Binary };
 
-// A serial port as the system drives it: settings are taken while closed and used at open.
+// A serial port as the system drives it: settings are taken while closed and used at open; a
+// new port number or new line settings given to an open port close it.
 class SerialPort {
 public:
     virtual ~SerialPort() = default;
@@ -22,7 +23,8 @@ public:
     virtual bool open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Every byte is on its way to the line before this returns.
+    // Every byte is on its way to the line before this returns. A real port whose line stops
+    // taking bytes closes itself, so a stuck line costs one bounded wait, not one per write.
     virtual bool write(const std::string& bytes) = 0;
 };
 

@@ -197,10 +197,14 @@ bool PosixSerialPort::write(const std::string& bytes) {
             sent += static_cast<std::size_t>(n);
             continue;
         }
-        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if ((n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) || left.count() <= 0) {
+            // The line does not take bytes: the rest of this output fails at once instead of
+            // waiting on every write, and the next open starts afresh.
+            close();
+            return false;
+        }
         pollfd p{fd_, POLLOUT, 0};
         ::poll(&p, 1, static_cast<int>(left.count()));
     }

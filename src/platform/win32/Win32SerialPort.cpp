@@ -82,8 +82,12 @@ bool Win32SerialPort::write(const std::string& bytes) {
         const std::size_t left = bytes.size() - sent;
         const DWORD chunk = left > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<DWORD>(left);
         DWORD written = 0;
-        if (!::WriteFile(port_.get(), bytes.data() + sent, chunk, &written, nullptr) || written == 0)
+        if (!::WriteFile(port_.get(), bytes.data() + sent, chunk, &written, nullptr) || written == 0) {
+            // The line does not take bytes: the rest of this output fails at once instead of
+            // waiting on every write, and the next open starts afresh.
+            close();
             return false;
+        }
         sent += written;
     }
     return true;

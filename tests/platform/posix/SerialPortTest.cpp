@@ -116,6 +116,20 @@ TEST_F(SerialPortTest, NewPortNumberOrLineSettingsCloseAnOpenPort) {
     EXPECT_FALSE(port.isOpen());
 }
 
+// Nobody reads the far end: once the line's buffers are full a write gives up and closes the
+// port, so the writes after it fail at once.
+TEST_F(SerialPortTest, ALineThatStopsTakingBytesClosesThePort) {
+    port.setPortNumber(3);
+    ASSERT_TRUE(port.open());
+    const std::string chunk(1024, 'x');
+    int written = 0;
+    while (written < 100'000 && port.write(chunk)) ++written;
+    EXPECT_LT(written, 100'000);
+    EXPECT_FALSE(port.isOpen());
+    EXPECT_FALSE(port.write("x"));
+    EXPECT_TRUE(port.open());
+}
+
 TEST(PosixSerialPortPaths, PortNumbersNameTheHostsSerialDevices) {
     EXPECT_EQ(PosixSerialPort::defaultDevicePath(1), "/dev/ttyS0");
     EXPECT_EQ(PosixSerialPort::defaultDevicePath(16), "/dev/ttyS15");

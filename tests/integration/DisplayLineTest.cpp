@@ -1,0 +1,280 @@
+// The display output on a real serial line: a socat pty pair stands for the display, and the
+// test reads what reaches its far end. On the host the program writes through termios; in the
+// Windows build it writes through the Windows serial code to COM ports that Wine maps to the
+// ptys (display_line_wine.sh sets that up and names the ports in PONTIX_DISPLAY_LINES).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <future>
+#include <memory>
+#include <string>
+
+#include "core/Context.h"
+#include "core/Settings.h"
+#include "display/DisplayOutput.h"
+#include "platform/Locale.h"
+#include "support/Doubles.h"
+#include "support/TestFolder.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include <cstdio>
+
+#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Win32SerialPort.h"
+#else
+#include "../platform/posix/SerialPtyPair.h"
+#include "platform/posix/PosixSerialPort.h"
+#endif
+
+namespace pontix::testing {
+namespace {
+
+#ifdef _WIN32
+// The far end of a line, as the COM port Wine maps to it.
+class FarEnd {
+public:
+    explicit FarEnd(int com) {
+        const std::string name = "\\\\.\\COM" + std::to_string(com);
+        port_.reset(::CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!port_.valid()) return;
+        DCB dcb{};
+        dcb.DCBlength = sizeof dcb;
+        ::GetCommState(port_.get(), &dcb);
+        ::BuildCommDCBA("9600,N,8,1", &dcb);
+        dcb.fBinary = TRUE;
+        ::SetCommState(port_.get(), &dcb);
+        COMMTIMEOUTS timeouts{};
+        timeouts.ReadTotalTimeoutConstant = 10000;  // a bound for a missing byte, not a measure
+        ::SetCommTimeouts(port_.get(), &timeouts);
+        ::PurgeComm(port_.get(), PURGE_RXCLEAR);
+    }
+    bool valid() const { return port_.valid(); }
+    std::string read(std::size_t count) {
+        std::string bytes;
+        char buffer[65536];
+        while (bytes.size() < count) {
+            DWORD got = 0;
+            const DWORD want = static_cast<DWORD>(std::min(sizeof buffer, count - bytes.size()));
+            if (!::ReadFile(port_.get(), buffer, want, &got, nullptr) || got == 0) break;
+            bytes.append(buffer, got);
+        }
+        return bytes;
+    }
+
+private:
+    platform::win32::ScopedHandle port_;
+};
+
+struct Line {
+    int port = 0;
+    std::unique_ptr<FarEnd> farEnd;
+    std::string read(std::size_t count) { return farEnd->read(count); }
+};
+
+// "5:6,7:8": the port the program writes to, and the port of the far end, for two lines.
+Line lineFromEnvironment(int index) {
+    const char* text = std::getenv("PONTIX_DISPLAY_LINES");
+    Line line;
+    int ports[4] = {};
+    if (text == nullptr || std::sscanf(text, "%d:%d,%d:%d", &ports[0], &ports[1], &ports[2], &ports[3]) != 4)
+        return line;
+    line.port = ports[index * 2];
+    line.farEnd = std::make_unique<FarEnd>(ports[index * 2 + 1]);
+    if (!line.farEnd->valid()) line.port = 0;
+    return line;
+}
+
+class Lines {
+public:
+    Lines() : a_(lineFromEnvironment(0)), b_(lineFromEnvironment(1)) {}
+    bool ready() const { return a_.port != 0 && b_.port != 0; }
+    Line& a() { return a_; }
+    Line& b() { return b_; }
+    std::unique_ptr<platform::SerialPort> newPort() {
+        return std::make_unique<platform::win32::Win32SerialPort>();
+    }
+
+private:
+    Line a_, b_;
+};
+#else
+struct Line {
+    int port;
+    SerialPtyPair pair;
+    std::string read(std::size_t count) { return pair.read(count); }
+};
+
+class Lines {
+public:
+    bool ready() const { return true; }
+    Line& a() { return a_; }
+    Line& b() { return b_; }
+    std::unique_ptr<platform::SerialPort> newPort() {
+        return std::make_unique<platform::posix::PosixSerialPort>([this](int n) -> std::string {
+            if (n == a_.port) return a_.pair.deviceEnd();
+            if (n == b_.port) return b_.pair.deviceEnd();
+            return "/dev/pontix-no-such-port";
+        });
+    }
+
+private:
+    Line a_{3, {}};
+    Line b_{4, {}};
+};
+#endif
+
+class DisplayLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!lines.ready()) GTEST_SKIP() << "no COM ports mapped to a socat line";
+        port = lines.newPort();
+        context = std::make_unique<core::Context>(
+            core::Services{folder.files(), clock, messages, protection, locale, process, shell, *port,
+                           courtesy},
+            core::SystemPaths{folder.path()});
+        context->cfg.IniPath = folder / "_Pontix.ini";
+        useSettings("ASEM", lines.a().port, "9600,N,8,1");
+        output = std::make_unique<display::DisplayOutput>(*context);
+    }
+
+    // Saved as the window saves them, then loaded as at start-up.
+    void useSettings(const std::string& type, int com, const std::string& parametri) {
+        folder.write("_Pontix.ini", "[VARIE]\r\nDisplay_Active=-1\r\nDisplay_Type=" + type +
+                                        "\r\nDisplay_COM=" + std::to_string(com) +
+                                        "\r\nDisplay_Parametri=" + parametri +
+                                        "\r\nDisplay_File=" + (folder / "Display.txt") +
+                                        "\r\nDisplay_Delay=0\r\n");
+        core::Settings(*context).CaricaConfigurazione();
+    }
+    void show(const std::string& bytes) {
+        folder.write("Display.txt", bytes);
+        output->LanciaFileDLY();
+    }
+    bool fileLeft() { return folder.exists("Display.txt"); }
+
+    TestFolder folder;
+    FakeClock clock;
+    RecordingMessages messages;
+    FakeProtection protection;
+    platform::FixedLocale locale{platform::kItalianNumbers};
+    RecordingProcess process;
+    RecordingShell shell;
+    RecordingSerialPort courtesy;
+    Lines lines;
+    std::unique_ptr<platform::SerialPort> port;
+    std::unique_ptr<core::Context> context;
+    std::unique_ptr<display::DisplayOutput> output;
+};
+
+const std::string kEsc = "\x1b";
+
+struct Case {
+    const char* type;
+    std::string file;
+    std::string expected;
+};
+
+const Case kCases[] = {
+    {"ASEM", "L1\r\nL2\r\n", kEsc + "QAL1\r" + kEsc + "QBL2\r"},
+    {"WINCOR-NIXDORF", "Totale\r\nEuro 12,50\r\n", kEsc + "[1;1HTotale" + kEsc + "[2;1HEuro 12,50"},
+    {"KUBE-D", std::string(45, 'k') + "\r\nL2\r\n", std::string(40, 'k')},
+    {"CD1-01", "L1\r\nL2\r\nL3", kEsc + "F AL1\r" + kEsc + "F BL2\r" + kEsc + "F BL3\r"},
+    {"POSLINE", "01234567890123456789xx\r\n01234567890123456789xx\r\n",
+     kEsc + "A0123456789012345678\r" + kEsc + "B01234567890123456789\r"},
+    {"ASEM", "Caff\xE8 \x80 1,20\rPi\xF9", kEsc + "QACaff\xE8 \x80 1,20\r" + kEsc + "QBPi\xF9\r"},
+    {"ASEM", std::string("a\0b\r\n", 5), kEsc + "QA" + std::string("a\0b", 3) + "\r"},
+};
+
+TEST_F(DisplayLineTest, EveryModelPutsItsFramingOnTheLine) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.type);
+        useSettings(c.type, lines.a().port, "9600,N,8,1");
+        show(c.file);
+        EXPECT_EQ(lines.a().read(c.expected.size()), c.expected);
+        EXPECT_FALSE(fileLeft());
+    }
+}
+
+TEST_F(DisplayLineTest, APortThatDoesNotExistLosesOneFileAndTheNextIsShown) {
+    useSettings("ASEM", 99, "9600,N,8,1");
+    show("lost\r\n");
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_FALSE(fileLeft());
+
+    useSettings("ASEM", lines.a().port, "9600,N,8,1");
+    show("next\r\n");
+    EXPECT_EQ(lines.a().read(8), kEsc + "QAnext\r");
+}
+
+TEST_F(DisplayLineTest, APortHeldByAnotherProgramLosesOneFileAndTheNextIsShown) {
+    auto other = lines.newPort();
+    other->setPortNumber(lines.a().port);
+    ASSERT_TRUE(other->open());
+    show("lost\r\n");
+    EXPECT_FALSE(port->isOpen());
+    EXPECT_FALSE(fileLeft());
+
+    other->close();
+    show("next\r\n");
+    EXPECT_EQ(lines.a().read(8), kEsc + "QAnext\r");
+}
+
+TEST_F(DisplayLineTest, ALongFileReachesTheLineToItsLastLine) {
+    std::string file = std::string(1'000'000, 'x') + "\r\n";
+    std::string expected = kEsc + "QA" + std::string(20, 'x') + "\r";
+    for (int i = 2; i <= 10'000; ++i) {
+        const std::string text = "riga " + std::to_string(i);
+        file += text + (i % 3 == 0 ? "\r" : "\r\n");
+        expected += kEsc + "QB" + text + "\r";
+    }
+    // The display takes the bytes while they are written, as a real one does.
+    auto received = std::async(std::launch::async, [&] { return lines.a().read(expected.size()); });
+    show(file);
+    EXPECT_EQ(received.get(), expected);
+    EXPECT_FALSE(fileLeft());
+
+    show("next\r\n");
+    EXPECT_EQ(lines.a().read(8), kEsc + "QAnext\r");
+}
+
+TEST_F(DisplayLineTest, NewPortSettingsTakeEffectAtTheNextFile) {
+    show("on A\r\n");
+    EXPECT_EQ(lines.a().read(8), kEsc + "QAon A\r");
+    ASSERT_TRUE(port->isOpen());
+
+    useSettings("ASEM", lines.a().port, "9600,N,8,1");
+    EXPECT_TRUE(port->isOpen()) << "a load that changes nothing keeps the port";
+
+    useSettings("ASEM", lines.b().port, "9600,N,8,1");
+    EXPECT_FALSE(port->isOpen());
+    show("on B\r\n");
+    EXPECT_EQ(lines.b().read(8), kEsc + "QAon B\r");
+
+    useSettings("ASEM", lines.b().port, "9600,O,8,1");
+    EXPECT_FALSE(port->isOpen());
+    show("odd\r\n");
+    EXPECT_EQ(lines.b().read(7), kEsc + "QAodd\r");
+    EXPECT_EQ(port->settings(), "9600,O,8,1");
+}
+
+#ifdef _WIN32
+TEST_F(DisplayLineTest, AFileLockedByItsWriterIsShownOnceReleased) {
+    folder.write("Display.txt", "L1\r\n");
+    const std::string path = folder / "Display.txt";
+    HANDLE writer = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    output->LanciaFileDLY();
+    EXPECT_TRUE(fileLeft());
+    ::CloseHandle(writer);
+    output->LanciaFileDLY();
+    EXPECT_EQ(lines.a().read(6), kEsc + "QAL1\r");
+    EXPECT_FALSE(fileLeft());
+}
+#endif
+
+}  // namespace
+}  // namespace pontix::testing
