@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The real Pontix.exe under Wine with the RCH ONDA protocol taken over from Gestaro: a fiscal
+# receipt dropped into "\Gestaro" reaches MF_File, the stand-in driver is started once and its
+# answer removed, and the job leaves both folders; with a driver that never answers the job is
+# dropped after the last wait step with its line in the fiscal printer log.
+# Usage: fiscal_receipt.sh PONTIX_EXE STANDIN_EXE SILENT_EXE WINE_RUN
+set -euo pipefail
+exe=$1
+standin=$2
+silent=$3
+wine_run=$4
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+prefix=${WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to two minutes for a condition; Wine's first start in a prefix is slow.
+wait_for() {
+  for _ in $(seq ${WAIT_TENTHS:-1200}); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "gave up waiting for: $1" >&2
+  return 1
+}
+winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
+fail=0
+check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+
+# A program folder with Gestaro's folder inside it, its driver at a path with a blank, and
+# Pontix's own keys for the hand-over files. Gestaro's delay is given in hundredths.
+prepare() {
+  local folder=$1 driver=$2 delay=$3
+  mkdir -p "$folder/Tarvenix" "$folder/Driver"
+  cp "$exe" "$folder/Pontix.exe"
+  cp "$driver" "$folder/Driver/Onda Driver.exe"
+  printf '%s\r\n' "$(winpath "$folder/Driver/MF_File.txt")" "$(winpath "$folder/Driver/MF_Output.txt")" \
+    "$(winpath "$folder/Driver/journal.txt")" 30 >"$folder/Driver/Onda Driver.exe.args"
+  printf '[Varie]\r\nMisPre=91\r\nDelay=%s\r\nMF_FILE_DRIVER=%s\r\n' "$delay" \
+    "$(winpath "$folder/Driver/Onda Driver.exe")" >"$folder/Tarvenix/_Local.ini"
+  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\nMF_ChkLog=-1\r\n' \
+    "$(winpath "$folder/Tarvenix")" "$(winpath "$folder/Driver/MF_File.txt")" \
+    "$(winpath "$folder/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
+}
+
+start() {
+  local folder=$1
+  "$wine_run" "$folder/Pontix.exe" >"$folder.log" 2>&1 &
+  pids+=($!)
+}
+
+# Written beside the outbox and moved in, so the program never sees half a receipt.
+drop() {
+  local folder=$1 name=$2 bytes=$3
+  printf '%s' "$bytes" >"$folder/$name.tmp"
+  mv "$folder/$name.tmp" "$folder/Gestaro/$name"
+}
+
+jobs_left() { find "$1/Gestaro" "$1/IN" -type f | grep -q .; }
+started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ]; }
+
+mkdir -p "$prefix/drive_c/Pontix"
+log="$prefix/drive_c/Pontix/MF.log"
+
+answering="$work/Cassa 1"
+silent_folder="$work/Cassa 2"
+prepare "$answering" "$standin" 5
+prepare "$silent_folder" "$silent" 2
+start "$answering"
+start "$silent_folder"
+wait_for 'started_up "$answering" && started_up "$silent_folder"'
+check 'grep -q "^MF_Prot=ONDA DRIVER - 91" "$answering/_Pontix.ini"' "the ONDA protocol is taken over from Gestaro"
+
+receipt=$(printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n')
+drop "$answering" "scontrino $$.txt" "$receipt"
+wait_for '[ -s "$answering/Driver/journal.txt" ] && ! jobs_left "$answering" && [ ! -e "$answering/Driver/MF_Output.txt" ]'
+check '[ "$(cat "$answering/Driver/MF_File.txt")" = "$receipt" ]' "the receipt reaches MF_File byte for byte"
+check '[ "$(grep -c "^started: " "$answering/Driver/journal.txt")" = 1 ]' "the driver is started once"
+check '[ "$(sed -n 1p "$answering/Driver/journal.txt")" = "started: SCONTRINO 1"$'"'\r'"' ]' "the driver reads the receipt"
+
+drop "$silent_folder" "muto $$.txt" "RECEIPT"
+expected="File scontrino: $(winpath "$silent_folder/IN/muto $$.txt") - non ha generato file di output $(winpath "$silent_folder/Driver/MF_Output.txt")"
+wait_for 'grep -qF "$expected" "$log" 2>/dev/null'
+check 'grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2} - File scontrino: .*muto $$.txt" "$log"' "the log line is time-stamped"
+check '[ ! -e "$silent_folder/Driver/MF_File.txt" ]' "the dropped job's MF_File is deleted"
+check '! jobs_left "$silent_folder"' "the dropped job leaves both folders"
+check '[ "$(grep -c "^started: " "$silent_folder/Driver/journal.txt")" = 1 ]' "the silent driver is started once"
+check 'kill -0 "${pids[0]}" && kill -0 "${pids[1]}"' "both programs keep running"
+exit $fail
