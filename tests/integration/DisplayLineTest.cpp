@@ -213,6 +213,12 @@ TEST_F(DisplayLineTest, APortHeldByAnotherProgramLosesOneFileAndTheNextIsShown) 
     auto other = lines.newPort();
     other->setPortNumber(lines.a().port);
     ASSERT_TRUE(other->open());
+#ifdef _WIN32
+    // Windows keeps a COM port to its first opener; Wine does not.
+    auto second = lines.newPort();
+    second->setPortNumber(lines.a().port);
+    if (second->open()) GTEST_SKIP() << "this platform lets a second program open a COM port";
+#endif
     show("lost\r\n");
     EXPECT_FALSE(port->isOpen());
     EXPECT_FALSE(fileLeft());

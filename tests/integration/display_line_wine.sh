@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The customer display under Wine on socat lines: the ends of socat pty pairs are mapped to COM
+# ports in HKLM\Software\Wine\Ports of a Wine prefix of the test's own (Wine reads the mapping
+# when a session starts, so the prefix of the other tests is left alone).
+#   lines:  runs the display line tests (EXE) with COM5 -> COM6 and COM7 -> COM8 as two lines;
+#   pontix: the real Pontix.exe (EXE) with Display_Type "ASEM" on COM5; a display file dropped
+#           beside it must reach the far end of the line as the display's bytes, and go.
+# Usage: display_line_wine.sh lines|pontix EXE PREFIX
+set -euo pipefail
+mode=$1
+exe=$2
+export WINEPREFIX=$3
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
+if [ "$mode" = pontix ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wineserver -w >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to a minute for a condition; Wine's first start in a prefix is slow.
+wait_for() {
+  for _ in $(seq 600); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  echo "gave up waiting for: $1" >&2
+  return 1
+}
+
+# A pty pair; its two ends are written to $work/NAME.ends, one a line.
+start_pair() {
+  socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/$1.log" &
+  pids+=($!)
+  wait_for "grep -q 'starting data transfer loop' '$work/$1.log'"
+  sed -n 's/.*PTY is //p' "$work/$1.log" >"$work/$1.ends"
+}
+end_of() { sed -n "$2p" "$work/$1.ends"; }
+
+# COM ports to pty ends, "COM5=/dev/pts/3" ...; read by the next Wine session of the prefix.
+map_ports() {
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot --init >/dev/null 2>&1 || true
+  fi
+  wineserver -w >/dev/null 2>&1 || true
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
+    for mapping in "$@"; do printf '"%s"="%s"\r\n' "${mapping%%=*}" "${mapping#*=}"; done
+  } >"$work/ports.reg"
+  wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1 || true
+}
+
+case "$mode" in
+lines)
+  start_pair a
+  start_pair b
+  map_ports "COM5=$(end_of a 1)" "COM6=$(end_of a 2)" "COM7=$(end_of b 1)" "COM8=$(end_of b 2)"
+  # Wine's own chatter goes to a file, shown only when the tests fail.
+  if ! PONTIX_DISPLAY_LINES="5:6,7:8" wine "$exe" 2>"$work/wine.log"; then
+    cat "$work/wine.log" >&2
+    exit 1
+  fi
+  ;;
+pontix)
+  start_pair a
+  map_ports "COM5=$(end_of a 1)"
+  folder="$WINEPREFIX/drive_c/pontix-display"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$exe" "$folder/Pontix.exe"
+  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
+    >"$folder/_Pontix.ini"
+  printf '\033QABuongiorno\r\033QBTotale \200 12,50\r' >"$work/expected"
+  reader=$(end_of a 2)
+  stty -F "$reader" raw -echo
+  timeout 120 head -c "$(stat -c %s "$work/expected")" "$reader" >"$work/received" &
+  pids+=($!)
+  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
+  pids+=($!)
+  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
+  # Written aside and renamed, so the program never sees half a file.
+  printf 'Buongiorno\r\nTotale \200 12,50\r\n' >"$folder/Display.tmp"
+  mv "$folder/Display.tmp" "$folder/Display.txt"
+  wait_for '[ ! -e "$folder/Display.txt" ]'
+  wait_for '[ "$(stat -c %s "$work/received")" -ge "$(stat -c %s "$work/expected")" ]'
+  if ! cmp "$work/expected" "$work/received"; then
+    echo "FAILED: the line got"; od -An -c "$work/received"
+    exit 1
+  fi
+  echo "the display file reached the line as ESC QA line 1 CR ESC QB line 2 CR, and is gone"
+  ;;
+esac
