@@ -41,6 +41,7 @@ COMMTIMEOUTS timeoutsFor(DWORD baud) {
 }  // namespace
 
 bool Win32SerialPort::acceptsSettings(const std::string& settings) const {
+    if (settings.find_first_not_of(' ') == std::string::npos) return false;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
     return buildLine(settings, dcb);
