@@ -1,0 +1,114 @@
+// A two-line display file, from the call that shows it to its last byte at the far end of the
+// line, against the time those bytes take on a 9600 baud line (10 bits a byte: the physical
+// limit). The pseudo-terminal carries bytes at once, so the time measured is the program's
+// own cost on top of the line time; the aim is that cost within 10 % of the line time + 1 ms.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Context.h"
+#include "display/DisplayOutput.h"
+#include "platform/NullDevices.h"
+#include "platform/posix/PosixFiles.h"
+#include "platform/posix/PosixSerialPort.h"
+#include "platform/posix/PosixServices.h"
+
+namespace {
+
+using namespace pontix;
+
+class NoShell final : public platform::Shell {
+public:
+    void hideMainWindow() override {}
+    void showMainWindow() override {}
+    void unloadMainWindow() override {}
+    void addTrayIcon() override {}
+    void removeTrayIcon() override {}
+};
+
+// The display's line: the program writes to the terminal end, the bench reads the other.
+struct Line {
+    Line() {
+        farEnd = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ::grantpt(farEnd);
+        ::unlockpt(farEnd);
+        device = ::ptsname(farEnd);
+        termios t{};
+        ::tcgetattr(farEnd, &t);
+        ::cfmakeraw(&t);
+        ::tcsetattr(farEnd, TCSANOW, &t);
+    }
+    ~Line() { ::close(farEnd); }
+    void receive(std::size_t count) {
+        char buffer[256];
+        for (std::size_t got = 0; got < count;) {
+            pollfd p{farEnd, POLLIN, 0};
+            if (::poll(&p, 1, 5000) <= 0) return;
+            const ssize_t n = ::read(farEnd, buffer, sizeof buffer);
+            if (n > 0) got += static_cast<std::size_t>(n);
+        }
+    }
+    int farEnd = -1;
+    std::string device;
+};
+
+struct Program {
+    Program() {
+        root = std::filesystem::temp_directory_path() / ("pontix-bench-display-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root);
+        context.cfg.Display_Active = true;
+        context.cfg.Display_Type = "ASEM";
+        context.cfg.Display_File = root.string() + "\\Display.txt";
+        context.cfg.Display_Delay = 0;
+        port.setPortNumber(1);
+    }
+    ~Program() { std::filesystem::remove_all(root); }
+    void drop(const std::string& bytes) {
+        std::ofstream(root / "Display.txt", std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path root;
+    Line line;
+    platform::posix::PosixFiles files{"/"};
+    platform::posix::SteadyClock clock;
+    platform::posix::StderrMessages messages;
+    platform::posix::KeyFileProtection protection{"/dev/null"};
+    platform::FixedLocale locale{platform::kItalianNumbers};
+    platform::NoProcess process;
+    NoShell shell;
+    platform::posix::PosixSerialPort port{[this](int) { return line.device; }};
+    platform::UnconnectedSerialPort courtesy;
+    core::Context context{core::Services{files, clock, messages, protection, locale, process, shell,
+                                         port, courtesy},
+                          core::SystemPaths{root.string()}};
+    display::DisplayOutput output{context};
+};
+
+void BM_TwoLineDisplayFileToItsLastByte(benchmark::State& state) {
+    Program program;
+    const std::string file = "Benvenuti da noi\r\nTotale \x80 12,50\r\n";
+    const std::size_t bytes = (3 + 16 + 1) + (3 + 14 + 1);
+    const double lineSeconds = bytes * 10.0 / 9600.0;
+    for (auto _ : state) {
+        program.drop(file);
+        const auto start = std::chrono::steady_clock::now();
+        program.output.LanciaFileDLY();
+        program.line.receive(bytes);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+    }
+    state.counters["line_ms"] = lineSeconds * 1000.0;
+    state.counters["allowed_ms"] = (0.1 * lineSeconds + 0.001) * 1000.0;
+}
+BENCHMARK(BM_TwoLineDisplayFileToItsLastByte)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
