@@ -17,6 +17,13 @@ std::string withBackslash(std::string folder) {
     return folder;
 }
 
+// A rename never replaces, so an older inbox file of the same name is deleted first; tried only
+// when the rename is refused, which spares a test per file in the usual case.
+bool sposta(platform::Files& files, const std::string& from, const std::string& to) {
+    if (files.rename(from, to)) return true;
+    return files.entryExists(to) && files.remove(to) && files.rename(from, to);
+}
+
 }  // namespace
 
 void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string& iniFile,
@@ -52,9 +59,7 @@ std::vector<std::string> InboxTransfer::spostaNellInbox(const std::string& outbo
     for (const std::string& name : files.listFiles(outbox)) {
         if (lista.size() == kPostiLista) break;
         core::absorb([&] {
-            const std::string target = inbox + name;
-            if (files.entryExists(target)) files.remove(target);
-            if (files.rename(outbox + name, target)) lista.push_back(target);
+            if (sposta(files, outbox + name, inbox + name)) lista.push_back(inbox + name);
         });
     }
     return lista;

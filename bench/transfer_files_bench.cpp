@@ -1,0 +1,118 @@
+// Transfer of 1 000 job files through the inbox with a delivery that does nothing, over as many
+// passes as it takes, against renaming the same 1 000 files directly. Compare the two times.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "core/Context.h"
+#include "fiscal/InboxTransfer.h"
+#include "platform/NullDevices.h"
+#include "platform/posix/PosixFiles.h"
+#include "platform/posix/PosixServices.h"
+
+namespace {
+
+using namespace pontix;
+
+constexpr std::size_t kFiles = 1000;
+
+class NoShell final : public platform::Shell {
+public:
+    void hideMainWindow() override {}
+    void showMainWindow() override {}
+    void unloadMainWindow() override {}
+    void addTrayIcon() override {}
+    void removeTrayIcon() override {}
+};
+
+struct Folders {
+    Folders() {
+        root = std::filesystem::temp_directory_path() / ("pontix-bench-transfer-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root / "Gestaro");
+        std::filesystem::create_directories(root / "IN");
+        std::ofstream(root / "_Pontix.ini", std::ios::binary) << "[VARIE]\r\nMF_Vuoto=-1\r\n";
+    }
+    ~Folders() { std::filesystem::remove_all(root); }
+    std::string operator/(const std::string& name) const { return root.string() + "\\" + name; }
+    static std::string name(std::size_t i) { return "scontrino " + std::to_string(i) + ".txt"; }
+    void fillOutbox() const {
+        for (std::size_t i = 0; i < kFiles; ++i) std::ofstream(root / "Gestaro" / name(i), std::ios::binary) << "SCONTRINO\r\n";
+    }
+    void emptyFolder(const char* sub) const {
+        for (const auto& entry : std::filesystem::directory_iterator(root / sub)) std::filesystem::remove(entry);
+    }
+    std::filesystem::path root;
+};
+
+struct Program {
+    Folders folders;
+    platform::posix::PosixFiles files{"/"};
+    platform::posix::SteadyClock clock;
+    platform::posix::StderrMessages messages;
+    platform::posix::KeyFileProtection protection{folders / "key"};
+    platform::FixedLocale locale{platform::kItalianNumbers};
+    platform::NoProcess process;
+    NoShell shell;
+    platform::UnconnectedSerialPort display, courtesy;
+    core::Context context{core::Services{files, clock, messages, protection, locale, process, shell, display,
+                                         courtesy},
+                          core::SystemPaths{folders.root.string(), folders / "MF.log"}};
+    fiscal::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
+};
+
+Program& program() {
+    static Program p;
+    return p;
+}
+
+void BM_TransferThousandFiles(benchmark::State& state) {
+    Program& p = program();
+    const std::string outbox = p.folders / "Gestaro";
+    const std::string inbox = p.folders / "IN";
+    const std::string ini = p.folders / "_Pontix.ini";
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.folders.fillOutbox();
+        state.ResumeTiming();
+        for (std::size_t moved = 0; moved < kFiles; moved += fiscal::kPostiLista)
+            p.transfer.TrasferisciFile(outbox, ini, inbox, fiscal::kCodiceMisuratore);
+    }
+    if (!p.files.listFiles(outbox).empty() || !p.files.listFiles(inbox).empty())
+        state.SkipWithError("files were left behind");
+}
+BENCHMARK(BM_TransferThousandFiles)->Unit(benchmark::kMillisecond);
+
+void BM_RenameThousandFiles(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.folders.emptyFolder("IN");
+        p.folders.fillOutbox();
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < kFiles; ++i)
+            p.files.rename(p.folders / ("Gestaro\\" + Folders::name(i)), p.folders / ("IN\\" + Folders::name(i)));
+    }
+}
+BENCHMARK(BM_RenameThousandFiles)->Unit(benchmark::kMillisecond);
+
+// The floor of any transfer: every file must also leave the inbox once it is delivered.
+void BM_RenameAndDeleteThousandFiles(benchmark::State& state) {
+    Program& p = program();
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.folders.fillOutbox();
+        state.ResumeTiming();
+        for (std::size_t i = 0; i < kFiles; ++i) {
+            const std::string target = p.folders / ("IN\\" + Folders::name(i));
+            p.files.rename(p.folders / ("Gestaro\\" + Folders::name(i)), target);
+            p.files.remove(target);
+        }
+    }
+}
+BENCHMARK(BM_RenameAndDeleteThousandFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace
