@@ -83,9 +83,9 @@ constexpr Relativo kPosti[] = {
     labelled(Campo::MF_Driver, kMf, 4),
     labelled(Campo::MF_Com, kMf, 5, kShortWidth),
     second(Campo::MF_Param, kMf, 5),
-    labelled(Campo::MF_Delay, kMf, 6, kShortWidth),
-    field(Campo::MF_Buffer, kMf, 6, kSecondLabelX, 60),
-    field(Campo::MF_chkLog, kMf, 6, 226, 67),
+    labelled(Campo::MF_Delay, kMf, 6, 50),
+    field(Campo::MF_Buffer, kMf, 6, 156, 58),
+    field(Campo::MF_chkLog, kMf, 6, 216, 77),
 
     field(Campo::RF_Active, kRf, 0, 0, kCheckWidth),
     labelled(Campo::RF_Printer, kRf, 0),
@@ -97,8 +97,8 @@ constexpr Relativo kPosti[] = {
     labelled(Campo::Cort_Printer, kCort, 0),
     labelled(Campo::Cort_COM, kCort, 1, kShortWidth),
     field(Campo::Cort_Logo, kCort, 1, kSecondLabelX, 80),
-    labelled(Campo::Cort_File, kCort, 2, 120),
-    button(Pulsante::Command1, kCort, kRow[2] - 1, 226, 67, 23),
+    labelled(Campo::Cort_File, kCort, 2, 108),
+    button(Pulsante::Command1, kCort, kRow[2] - 1, 213, 80, 23),
 
     button(Pulsante::cmdSalva, kTop, 352, 364, 170, 26),
     button(Pulsante::cmdNascondi, kTop, 352, 542, 100, 26),

@@ -49,6 +49,8 @@ bool MainWindow::create() {
                                 CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, kInnerHeight, nullptr,
                                 createMainMenu(), instance_, this);
     if (window_ == nullptr) return false;
+    ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     tray_ = std::make_unique<TrayIcon>(window_, smallIcon_ ? smallIcon_.get() : icon_.get());
     // Explorer sends this when the taskbar is created again after a crash, or late after
     // logon: the icon must be added again or the program can no longer be reached.
@@ -62,8 +64,6 @@ bool MainWindow::registerClass() {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = &MainWindow::windowProc;
     windowClass.hInstance = instance_;
-    windowClass.hIcon = icon_.get();
-    windowClass.hIconSm = smallIcon_.get();
     windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kWindowClass;

@@ -1,0 +1,456 @@
+// The main window in this process, bound to a whole program on test doubles: its layout at
+// every scaling, its controls and their kinds, the mirror of the settings form both ways, and
+// the save through its button.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <fstream>
+#include <map>
+#include <memory>
+
+#include "app/win32/AboutBox.h"
+#include "app/win32/FormView.h"
+#include "app/win32/Layout.h"
+#include "app/win32/MainWindow.h"
+#include "app/win32/TrayIcon.h"
+#include "app/win32/resource.h"
+#include "core/Version.h"
+#include "support/World.h"
+
+namespace pontix::app {
+namespace {
+
+using core::Campo;
+using core::TipoCampo;
+
+bool overlap(const Box& a, const Box& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+bool inside(const Box& inner, const Box& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+// Measures texts in the window's own font at a given dpi.
+class Measure {
+public:
+    explicit Measure(int dpi) : font_(createUiFont(dpi)), dc_(::CreateCompatibleDC(nullptr)) {
+        old_ = ::SelectObject(dc_, font_.get());
+        ::GetTextMetricsA(dc_, &metrics_);
+    }
+    ~Measure() {
+        ::SelectObject(dc_, old_);
+        ::DeleteDC(dc_);
+    }
+    int width(const char* text) const {
+        SIZE size{};
+        ::GetTextExtentPoint32A(dc_, text, lstrlenA(text), &size);
+        return size.cx;
+    }
+    int height() const { return metrics_.tmHeight; }
+
+private:
+    OwnedFont font_;
+    HDC dc_;
+    HGDIOBJ old_;
+    TEXTMETRICA metrics_{};
+};
+
+std::vector<std::pair<std::string, Box>> everyBox(int dpi) {
+    std::vector<std::pair<std::string, Box>> boxes;
+    for (const Posto& p : posti()) {
+        const std::string name = p.campo ? core::descrizione(*p.campo).name : descrizione(*p.pulsante).name;
+        boxes.emplace_back(name, scaled(p.field, dpi));
+        if (p.label.width > 0) boxes.emplace_back(name + " label", scaled(p.label, dpi));
+    }
+    return boxes;
+}
+
+class LayoutAtScaling : public ::testing::TestWithParam<int> {};
+
+TEST_P(LayoutAtScaling, NothingOverlapsOrLeavesTheWindowOrItsGroup) {
+    const int dpi = GetParam();
+    const Box inner{0, 0, scaled(kInnerWidth, dpi), scaled(kInnerHeight, dpi)};
+    const Measure measure(dpi);
+    const auto boxes = everyBox(dpi);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_TRUE(inside(boxes[i].second, inner)) << boxes[i].first;
+        for (std::size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " / " << boxes[j].first;
+    }
+    for (const Posto& p : posti()) {
+        if (p.group == core::Gruppo::Alto) continue;
+        Box frame = scaled(groupBox(p.group), dpi);
+        // Below the frame's caption and inside its lines.
+        const int caption = measure.height();
+        frame = {frame.x + 2, frame.y + caption, frame.width - 4, frame.height - caption - 2};
+        EXPECT_TRUE(inside(scaled(p.field, dpi), frame)) << (p.campo ? core::descrizione(*p.campo).name : "button");
+    }
+}
+
+TEST_P(LayoutAtScaling, EveryTextFitsItsControl) {
+    const int dpi = GetParam();
+    const Measure measure(dpi);
+    const int checkBox = scaled(13 + 6, dpi);
+    const int buttonPadding = scaled(12, dpi);
+    for (const Posto& p : posti()) {
+        const Box field = scaled(p.field, dpi);
+        EXPECT_GE(field.height, measure.height() + scaled(4, dpi));
+        if (p.pulsante) {
+            const char* caption = descrizione(*p.pulsante).caption;
+            EXPECT_LE(measure.width(caption) + buttonPadding, field.width) << caption;
+            continue;
+        }
+        const core::DescrizioneCampo& d = core::descrizione(*p.campo);
+        if (d.kind == TipoCampo::Casella && d.label[0] != '\0') {
+            EXPECT_LE(measure.width(d.label) + checkBox, field.width) << d.label;
+        }
+        if (p.label.width > 0) {
+            EXPECT_LE(measure.width(d.label), scaled(p.label, dpi).width) << d.label;
+        }
+    }
+    for (core::Gruppo group : {core::Gruppo::Display, core::Gruppo::Misuratore, core::Gruppo::Ricevute,
+                               core::Gruppo::Preconto}) {
+        EXPECT_LE(measure.width(core::captionOf(group)) + scaled(20, dpi), scaled(groupBox(group), dpi).width)
+            << core::captionOf(group);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(From100To200Percent, LayoutAtScaling, ::testing::Values(96, 120, 144, 168, 192));
+
+TEST(Layout, PlacesEveryFieldAndButtonOnce) {
+    std::map<std::string, int> seen;
+    for (const Posto& p : posti())
+        ++seen[p.campo ? core::descrizione(*p.campo).name : descrizione(*p.pulsante).name];
+    for (const core::DescrizioneCampo& d : core::descrizioniCampi()) EXPECT_EQ(seen[d.name], 1) << d.name;
+    for (const DescrizionePulsante& d : descrizioniPulsanti()) EXPECT_EQ(seen[d.name], 1) << d.name;
+    EXPECT_EQ(seen.size(), core::kNumeroCampi + descrizioniPulsanti().size());
+}
+
+TEST(Layout, FieldsWithoutALabelHaveNoLabelBox) {
+    for (const Posto& p : posti()) {
+        if (!p.campo) continue;
+        const core::DescrizioneCampo& d = core::descrizione(*p.campo);
+        const bool ownLabel = d.label[0] != '\0' && d.kind != TipoCampo::Casella;
+        EXPECT_EQ(p.label.width > 0, ownLabel) << d.name;
+    }
+}
+
+std::string textOf(HWND window) {
+    char text[1024] = {};
+    ::GetWindowTextA(window, text, sizeof text);
+    return text;
+}
+
+std::string className(HWND window) {
+    char name[64] = {};
+    ::GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(world.ini(), std::ios::binary) << ini;
+        window = std::make_unique<MainWindow>(::GetModuleHandleA(nullptr), "Pontix - Versione 1.0.0");
+        ASSERT_TRUE(window->create());
+        window->load(world.app);
+    }
+
+    HWND field(Campo campo) const { return ::GetDlgItem(window->handle(), controlId(campo)); }
+    HWND button(int id) const { return ::GetDlgItem(window->handle(), id); }
+    void type(Campo campo, const char* text) {
+        ::SendMessageA(field(campo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+    std::string key(const char* name) { return world.store().LeggiIni("VARIE", name, "<none>", world.ini()); }
+
+    std::string ini = "[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Delay=9\r\n"
+                      "MF_File=C:\\Cassa\\Scontrino.txt\r\nMF_ChkLog=-1\r\n";
+    testing::World world;
+    std::unique_ptr<MainWindow> window;
+};
+
+TEST_F(Window, HasTheCaptionTheInnerSizeAndTheMenusOfTheProgram) {
+    HWND main = window->handle();
+    EXPECT_EQ(textOf(main), "Pontix - Versione 1.0.0");
+    RECT inner{};
+    ::GetClientRect(main, &inner);
+    const int dpi = dpiOf(main);
+    EXPECT_EQ(inner.right, scaled(kInnerWidth, dpi));
+    EXPECT_EQ(inner.bottom, scaled(kInnerHeight, dpi));
+
+    HMENU menu = ::GetMenu(main);
+    ASSERT_EQ(::GetMenuItemCount(menu), 3);
+    const auto entry = [](HMENU m, int i) {
+        char text[64] = {};
+        ::GetMenuStringA(m, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        return std::string(text);
+    };
+    EXPECT_EQ(entry(menu, 0), "File");
+    EXPECT_EQ(entry(::GetSubMenu(menu, 0), 0), "Esci");
+    EXPECT_EQ(::GetMenuItemID(::GetSubMenu(menu, 0), 0), static_cast<UINT>(IDM_ESCI));
+    EXPECT_EQ(entry(menu, 1), "Strumenti");
+    EXPECT_EQ(entry(::GetSubMenu(menu, 1), 0), "Epson TM-U295");
+    EXPECT_EQ(entry(::GetSubMenu(menu, 1), 1), "Stampanti - Porte");
+    EXPECT_EQ(entry(menu, 2), "About");
+    EXPECT_EQ(::GetSubMenu(menu, 2), nullptr);
+    EXPECT_EQ(::GetMenuItemID(menu, 2), static_cast<UINT>(IDM_ABOUT));
+}
+
+TEST_F(Window, ShowsEveryFieldWithItsKindLabelAndGroup) {
+    HWND main = window->handle();
+    for (const core::DescrizioneCampo& d : core::descrizioniCampi()) {
+        HWND control = field(d.id);
+        ASSERT_NE(control, nullptr) << d.name;
+        const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+        switch (d.kind) {
+        case TipoCampo::Testo:
+            EXPECT_EQ(className(control), "Edit") << d.name;
+            EXPECT_EQ((style & ES_READONLY) != 0, d.readOnly) << d.name;
+            break;
+        case TipoCampo::Casella:
+            EXPECT_EQ(style & BS_TYPEMASK, BS_AUTOCHECKBOX) << d.name;
+            EXPECT_EQ(textOf(control), d.label) << d.name;
+            EXPECT_EQ(::IsWindowEnabled(control) == FALSE, d.readOnly) << d.name;
+            break;
+        case TipoCampo::Elenco:
+            EXPECT_EQ(style & 3, CBS_DROPDOWNLIST) << d.name;
+            break;
+        case TipoCampo::ElencoLibero:
+            EXPECT_EQ(style & 3, CBS_DROPDOWN) << d.name;
+            break;
+        }
+        HWND label = ::GetDlgItem(main, IDC_ETICHETTA + static_cast<int>(d.id));
+        if (d.kind != TipoCampo::Casella && d.label[0] != '\0') {
+            ASSERT_NE(label, nullptr) << d.name;
+            EXPECT_EQ(textOf(label), d.label);
+        } else {
+            EXPECT_EQ(label, nullptr) << d.name;
+        }
+    }
+    for (core::Gruppo group : {core::Gruppo::Display, core::Gruppo::Misuratore, core::Gruppo::Ricevute,
+                               core::Gruppo::Preconto})
+        EXPECT_EQ(textOf(::GetDlgItem(main, IDC_GRUPPO + static_cast<int>(group))), core::captionOf(group));
+    EXPECT_EQ(textOf(button(IDC_CMDSALVA)), "SALVA CONFIGURAZIONE");
+    EXPECT_EQ(textOf(button(IDC_CMDNASCONDI)), "NASCONDI");
+    EXPECT_EQ(textOf(button(IDC_COMMAND1)), "Command1");
+}
+
+TEST_F(Window, ShowsTheLoadedSettingsTheDesignTextsAndTheReadOnlyValues) {
+    EXPECT_EQ(textOf(field(Campo::MF_File)), "C:\\Cassa\\Scontrino.txt");
+    EXPECT_EQ(textOf(field(Campo::DLY_Delay)), "9");
+    EXPECT_EQ(textOf(field(Campo::MF_Delay)), "50");
+    EXPECT_EQ(::SendMessageA(field(Campo::MF_chkLog), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageA(field(Campo::chkGestaro), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(::SendMessageA(field(Campo::DLY_Active), BM_GETCHECK, 0, 0), BST_CHECKED);
+    // An active display loads its file name, which is not stored here.
+    EXPECT_EQ(textOf(field(Campo::DLY_File)), "");
+}
+
+TEST(WindowBeforeLoading, ShowsTheDesignTexts) {
+    testing::World world;
+    MainWindow window(::GetModuleHandleA(nullptr), "Pontix");
+    ASSERT_TRUE(window.create());
+    // Bound, without a start-up: what the window shows before anything is loaded.
+    FormView view(world.form());
+    view.create(window.handle(), ::GetModuleHandleA(nullptr));
+    EXPECT_EQ(textOf(view.fieldControl(Campo::GestaroDir)), "C:\\TARVENIX");
+    EXPECT_EQ(textOf(view.fieldControl(Campo::DLY_File)), "C:\\Pontix\\Display.txt");
+    EXPECT_EQ(textOf(view.fieldControl(Campo::MF_File)), "");
+}
+
+TEST_F(Window, TheTooltipsOfThePortAndLineFields) {
+    HWND tooltip = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM found) -> BOOL {
+            char name[64] = {};
+            ::GetClassNameA(w, name, sizeof name);
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0) *reinterpret_cast<HWND*>(found) = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&tooltip));
+    ASSERT_NE(tooltip, nullptr);
+    const auto tipOf = [&](Campo campo) {
+        char text[256] = {};
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        tool.hwnd = window->handle();
+        tool.uId = reinterpret_cast<UINT_PTR>(field(campo));
+        tool.lpszText = text;
+        ::SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
+        return std::string(text);
+    };
+    EXPECT_EQ(tipOf(Campo::RF_COM), "se COM indicare solo numero, altrimenti per esteso (es Ne01)");
+    EXPECT_EQ(tipOf(Campo::Cort_COM), "se COM indicare solo numero, altrimenti per esteso (es Ne01)");
+    EXPECT_EQ(tipOf(Campo::RF_Righe), "Righe stampabili sul modulo (solo per Epson U-295)");
+    EXPECT_EQ(::SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 3);
+}
+
+TEST_F(Window, TabMovesThroughTheFieldsInReadingOrder) {
+    HWND main = window->handle();
+    std::vector<HWND> expected;
+    for (const Posto& p : posti()) {
+        HWND control = p.campo ? field(*p.campo) : button(controlId(*p.pulsante));
+        if (::IsWindowEnabled(control)) expected.push_back(control);
+    }
+    HWND at = expected.front();
+    for (std::size_t i = 1; i < expected.size(); ++i) {
+        at = ::GetNextDlgTabItem(main, at, FALSE);
+        EXPECT_EQ(at, expected[i]) << "tab stop " << i;
+    }
+    EXPECT_EQ(::GetNextDlgTabItem(main, at, FALSE), expected.front());
+}
+
+TEST_F(Window, ListsShowTheModelsEntriesAndRefuseOtherTexts) {
+    core::SettingsForm& form = world.form();
+    form.clearEntries(Campo::Cort_Printer);
+    for (const char* entry : {"SAMSUNG", "DPT-282", "NON PRESENTE"}) form.addEntry(Campo::Cort_Printer, entry);
+    HWND list = field(Campo::Cort_Printer);
+    EXPECT_EQ(::SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
+    ASSERT_TRUE(form.setText(Campo::Cort_Printer, "DPT-282"));
+    EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 1);
+
+    // A text that the list does not hold changes neither the list nor the model.
+    ::SetWindowTextA(list, "STAMPANTE IGNOTA");
+    ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
+    EXPECT_EQ(form.text(Campo::Cort_Printer), "DPT-282");
+    EXPECT_EQ(key("CORT_Printer"), "DPT-282");
+
+    // Picked by the user.
+    ::SendMessageA(list, CB_SETCURSEL, 0, 0);
+    ::SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(controlId(Campo::Cort_Printer), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(list));
+    EXPECT_EQ(form.text(Campo::Cort_Printer), "SAMSUNG");
+
+    // "DPT-282" twice in the model is still found by its place, not by a search of texts.
+    form.addEntry(Campo::Cort_Printer, "dpt-282");
+    EXPECT_EQ(::SendMessageA(list, CB_GETCOUNT, 0, 0), 4);
+    ASSERT_TRUE(form.setText(Campo::Cort_Printer, "dpt-282"));
+    EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 3);
+}
+
+TEST_F(Window, FreeListsTakeTypedTextAndTheirEntries) {
+    core::SettingsForm& form = world.form();
+    form.clearEntries(Campo::MF_Com);
+    for (const char* entry : {"1", "2", "3"}) form.addEntry(Campo::MF_Com, entry);
+    HWND combo = field(Campo::MF_Com);
+    ::SendMessageA(combo, CB_SETCURSEL, 2, 0);
+    ::SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(controlId(Campo::MF_Com), CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
+    EXPECT_EQ(form.text(Campo::MF_Com), "3");
+    ::SetWindowTextA(combo, "Ne02:");
+    ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
+    EXPECT_EQ(key("MF_COM"), "Ne02:");
+    EXPECT_EQ(textOf(combo), "Ne02:");
+}
+
+TEST_F(Window, EditsReachTheModelAndASaveWritesThem) {
+    core::SettingsForm& form = world.form();
+    type(Campo::RF_File, "C:\\Tarvenix\\Ricevuta.txt");
+    EXPECT_EQ(form.text(Campo::RF_File), "C:\\Tarvenix\\Ricevuta.txt");
+    ::SendMessageA(field(Campo::RF_Active), BM_CLICK, 0, 0);
+    EXPECT_EQ(form.state(Campo::RF_Active), 1);
+    type(Campo::RF_Righe, "41");
+    type(Campo::MF_Delay, "abc");
+    // Shown read-only, never taken from the window.
+    type(Campo::MF_Driver, "C:\\Altro.exe");
+    EXPECT_NE(form.text(Campo::MF_Driver), "C:\\Altro.exe");
+    ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
+
+    EXPECT_EQ(key("RF_File"), "C:\\Tarvenix\\Ricevuta.txt");
+    EXPECT_EQ(key("RF_Active"), "-1");
+    EXPECT_EQ(key("RF_Righe"), "41");
+    EXPECT_EQ(key("MF_Ritardo"), "abc");
+    EXPECT_EQ(key("MF_Driver"), "<none>");
+    EXPECT_EQ(key("MF_ChkLog"), "-1");
+    // Reloaded after the save: letters cannot become a delay, so the old one stays.
+    EXPECT_EQ(textOf(field(Campo::MF_Delay)), "50");
+}
+
+TEST_F(Window, ALineBreakEndsTheTextOfASingleLineField) {
+    struct Case {
+        const char* typed;
+        const char* kept;
+    };
+    for (const Case& c : {Case{"C:\\a.txt\r\nMF_ChkLog=0", "C:\\a.txt"}, Case{"C:\\b.txt\nX=1", "C:\\b.txt"},
+                          Case{"C:\\c.txt\r", "C:\\c.txt"}, Case{"\r\n[Altro]", ""}}) {
+        type(Campo::MF_FileOutput, c.typed);
+        EXPECT_EQ(world.form().text(Campo::MF_FileOutput), c.kept) << c.typed;
+        EXPECT_EQ(textOf(field(Campo::MF_FileOutput)), c.kept) << c.typed;
+    }
+}
+
+TEST_F(Window, ButtonsForwardToTheProgram) {
+    world.shell.events.clear();
+    ::SendMessageA(button(IDC_CMDNASCONDI), BM_CLICK, 0, 0);
+    EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
+    world.shell.events.clear();
+    // Its handler is not part of the program yet: nothing happens.
+    ::SendMessageA(button(IDC_COMMAND1), BM_CLICK, 0, 0);
+    ::SendMessageA(window->handle(), WM_COMMAND, IDM_STR_U295, 0);
+    ::SendMessageA(window->handle(), WM_COMMAND, IDM_STAMPA_PORTE, 0);
+    EXPECT_TRUE(world.shell.events.empty());
+    EXPECT_TRUE(world.messages.shown.empty());
+}
+
+TEST_F(Window, TheCloseBoxAsksOnceLikeEsci) {
+    world.shell.events.clear();
+    world.messages.answers = {platform::MessageAnswer::No};
+    ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);
+    ASSERT_EQ(world.messages.shown.size(), 1u);
+    EXPECT_EQ(world.messages.shown[0].text, "Chiudere il programma");
+    EXPECT_EQ(world.messages.shown[0].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
+}
+
+TEST_F(Window, AboutOpensOneBoxAndAgainAfterChiudi) {
+    ::SendMessageA(window->handle(), WM_COMMAND, IDM_ABOUT, 0);
+    HWND first = window->aboutBox();
+    ASSERT_NE(first, nullptr);
+    ::SendMessageA(window->handle(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_EQ(window->aboutBox(), first);
+    EXPECT_EQ(textOf(first), "About");
+    ::SendMessageA(::GetDlgItem(first, IDC_ABOUT_CHIUDI), BM_CLICK, 0, 0);
+    EXPECT_EQ(window->aboutBox(), nullptr);
+    EXPECT_FALSE(::IsWindow(first));
+    ::SendMessageA(window->handle(), WM_COMMAND, IDM_ABOUT, 0);
+    EXPECT_NE(window->aboutBox(), nullptr);
+}
+
+TEST(AboutBox, NamesTheOldestGestaroTheVersionTheDateAndFourSupplierLines) {
+    const auto lines = aboutLines();
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_NE(lines[0].find(kGestaroMinimo), std::string::npos);
+    EXPECT_NE(lines[1].find(kVersione), std::string::npos);
+    EXPECT_NE(lines[1].find("18/12/2026"), std::string::npos);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_FALSE(lines[i].empty());
+}
+
+TEST(TrayRecord, IsTheFirstGenerationRecordWithTheTooltipCutToItsField) {
+    struct Case {
+        std::size_t length;
+        std::size_t kept;
+    };
+    for (const Case& c : {Case{0, 0}, Case{10, 10}, Case{63, 63}, Case{64, 63}, Case{200, 63}}) {
+        const std::string caption(c.length, 'P');
+        const NOTIFYICONDATAA data = trayRecordForAdding(nullptr, nullptr, caption);
+        EXPECT_EQ(data.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));
+        if (sizeof(void*) == 4) {
+            EXPECT_EQ(data.cbSize, 88u);
+        }
+        EXPECT_EQ(data.uID, 1u);
+        EXPECT_EQ(data.uFlags, static_cast<UINT>(NIF_MESSAGE | NIF_ICON | NIF_TIP));
+        EXPECT_EQ(std::string(data.szTip), caption.substr(0, c.kept)) << c.length;
+    }
+    const NOTIFYICONDATAA removing = trayRecordForRemoving(nullptr);
+    EXPECT_EQ(removing.uID, 1u);
+    EXPECT_EQ(removing.cbSize, static_cast<DWORD>(NOTIFYICONDATAA_V1_SIZE));
+}
+
+}  // namespace
+}  // namespace pontix::app

@@ -1,0 +1,204 @@
+#include "GuiDriver.h"
+
+#include <shellapi.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/win32/FormView.h"
+#include "app/win32/TrayIcon.h"
+#include "core/IniDocument.h"
+
+namespace pontix::guitest {
+
+namespace {
+
+struct Search {
+    DWORD threadId;
+    const char* className;
+    const char* caption;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect(HWND window, LPARAM lParam) {
+    auto* search = reinterpret_cast<Search*>(lParam);
+    char className[64] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    if (lstrcmpiA(className, search->className) != 0) return TRUE;
+    if (search->caption != nullptr && textOf(window) != search->caption) return TRUE;
+    search->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition, DWORD limitMs) {
+    const ULONGLONG end = ::GetTickCount64() + limitMs;
+    while (!condition()) {
+        if (::GetTickCount64() > end) return false;
+        ::Sleep(10);
+    }
+    return true;
+}
+
+PontixProcess::PontixProcess(const std::string& executable, const std::string& programFolder) {
+    const std::string copy = programFolder + "\\Pontix.exe";
+    if (!::CopyFileA(executable.c_str(), copy.c_str(), FALSE)) return;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    std::string commandLine = "\"" + copy + "\"";
+    if (!::CreateProcessA(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          programFolder.c_str(), &startup, &info))
+        return;
+    ::CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    threadId_ = info.dwThreadId;
+    ::WaitForInputIdle(process_, 60000);
+    waitUntil([&] {
+        const auto found = windows("PontixMainWindow");
+        mainWindow_ = found.empty() ? nullptr : found.front();
+        return mainWindow_ != nullptr || !running();
+    });
+    // Start-up is over once the program handles messages.
+    responds();
+}
+
+PontixProcess::~PontixProcess() {
+    if (process_ == nullptr) return;
+    if (running()) {
+        ::TerminateProcess(process_, 1);
+        ::WaitForSingleObject(process_, 30000);
+    }
+    ::CloseHandle(process_);
+}
+
+void PontixProcess::leaveRunning() {
+    if (process_ != nullptr) ::CloseHandle(process_);
+    process_ = nullptr;
+}
+
+bool PontixProcess::running() const {
+    return process_ != nullptr && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+bool PontixProcess::waitForEnd(DWORD limitMs) const {
+    return process_ != nullptr && ::WaitForSingleObject(process_, limitMs) == WAIT_OBJECT_0;
+}
+
+DWORD PontixProcess::exitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (process_ != nullptr) ::GetExitCodeProcess(process_, &code);
+    return code;
+}
+
+std::vector<HWND> PontixProcess::windows(const char* className, const char* caption) const {
+    Search search{threadId_, className, caption, {}};
+    ::EnumThreadWindows(threadId_, &collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND PontixProcess::waitForMessageBox() const {
+    HWND box = nullptr;
+    waitUntil([&] {
+        for (HWND window : windows("#32770")) {
+            if (::IsWindowVisible(window)) box = window;
+        }
+        return box != nullptr || !running();
+    });
+    return box;
+}
+
+bool PontixProcess::responds() const {
+    if (mainWindow_ == nullptr) return false;
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
+}
+
+HWND control(HWND mainWindow, core::Campo campo) { return ::GetDlgItem(mainWindow, app::controlId(campo)); }
+
+HWND control(HWND mainWindow, int id) { return ::GetDlgItem(mainWindow, id); }
+
+std::string textOf(HWND window) {
+    char text[1024] = {};
+    // WM_GETTEXT works across processes, where GetWindowText reads only a cached caption.
+    ::SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void typeInto(HWND mainWindow, core::Campo campo, const std::string& text) {
+    ::SendMessageA(control(mainWindow, campo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void click(HWND button) { ::SendMessageA(button, BM_CLICK, 0, 0); }
+
+void trayEvent(HWND mainWindow, UINT mouseMessage) {
+    ::SendMessageA(mainWindow, app::WMAPP_NOTIFYCALLBACK, app::kTrayIconId, mouseMessage);
+}
+
+void menuCommand(HWND mainWindow, int id) {
+    ::PostMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void sendCommand(HWND mainWindow, int id) {
+    ::SendMessageA(mainWindow, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+bool trayIconShown(HWND mainWindow, UINT id) {
+    // Changing nothing succeeds only for an icon the shell holds.
+    NOTIFYICONDATAA data{};
+    data.cbSize = app::kTrayRecordSize;
+    data.hWnd = mainWindow;
+    data.uID = id;
+    return ::Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+}
+
+std::string messageBoxText(HWND box) { return textOf(::GetDlgItem(box, 0xFFFF)); }
+
+bool messageBoxHasIcon(HWND box) {
+    bool icon = false;
+    ::EnumChildWindows(
+        box,
+        [](HWND child, LPARAM lParam) -> BOOL {
+            const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+            if ((style & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(child) &&
+                ::SendMessageA(child, STM_GETICON, 0, 0) != 0)
+                *reinterpret_cast<bool*>(lParam) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&icon));
+    return icon;
+}
+
+std::vector<std::pair<std::string, std::string>> iniEntries(const std::string& file,
+                                                             const std::string& section) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    std::vector<std::pair<std::string, std::string>> entries;
+    bool inSection = false;
+    std::string line;
+    std::istringstream lines(bytes.str());
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line.front() == '[') {
+            inSection = core::equalsIgnoringCase(line.substr(1, line.find(']') - 1), section);
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (!inSection || equals == std::string::npos) continue;
+        entries.emplace_back(line.substr(0, equals), line.substr(equals + 1));
+    }
+    return entries;
+}
+
+std::optional<std::string> iniValue(const std::string& file, const std::string& section,
+                                    const std::string& key) {
+    for (const auto& [name, value] : iniEntries(file, section)) {
+        if (core::equalsIgnoringCase(name, key)) return value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace pontix::guitest

@@ -1,0 +1,324 @@
+// The real Pontix.exe under Wine, driven from outside: the tray icon, the fields, the buttons,
+// the menus, the About box and the question on leaving.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+
+#include "GuiDriver.h"
+#include "app/win32/TrayIcon.h"
+#include "app/win32/resource.h"
+
+namespace pontix::guitest {
+namespace {
+
+using core::Campo;
+
+// The executable of this build, seen from inside Wine.
+std::string pontixExe() {
+    std::string path = PONTIX_EXE;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
+}
+
+// No takeover from Gestaro, so what the test writes is what the program loads.
+constexpr const char* kIniDiPartenza =
+    "[VARIE]\r\n"
+    "Gestaro_Setting=0\r\n"
+    "Display_Active=-1\r\n"
+    "Display_Delay=7\r\n"
+    "MF_Driver=C:\\Driver\\OndaDriver.exe\r\n"
+    "MF_ChkLog=-1\r\n"
+    "Cort_Sett=4800,E,7,2\r\n";
+
+// The keys the save writes, beside those that were there before it.
+const std::set<std::string> kChiaviDelSalvataggio = {
+    "Gestaro_Directory", "Gestaro_Setting", "Display_Active", "Display_File", "Display_Type",
+    "Display_COM", "Display_Parametri", "MF_Active", "MF_File", "MF_File_Output", "MF_Type",
+    "MF_Prot", "MF_COM", "MF_Parametri", "MF_Buffer", "MF_Ritardo", "RF_Active", "RF_Stampante",
+    "RF_Seriale", "RF_File", "RF_Righe", "CORT_Active", "CORT_Printer", "CORT_File", "CORT_COM",
+    "CORT_Logo"};
+
+// Every field a user can type into, with the key a save writes its text to.
+struct CampoDiTesto {
+    Campo campo;
+    const char* key;
+};
+constexpr CampoDiTesto kCampiDiTesto[] = {
+    {Campo::GestaroDir, "Gestaro_Directory"}, {Campo::DLY_com, "Display_COM"},
+    {Campo::DLY_Param, "Display_Parametri"},  {Campo::DLY_File, "Display_File"},
+    {Campo::MF_File, "MF_File"},              {Campo::MF_FileOutput, "MF_File_Output"},
+    {Campo::MF_Com, "MF_COM"},                {Campo::MF_Param, "MF_Parametri"},
+    {Campo::MF_Delay, "MF_Ritardo"},          {Campo::RF_COM, "RF_Seriale"},
+    {Campo::RF_File, "RF_File"},              {Campo::RF_Righe, "RF_Righe"},
+    {Campo::Cort_COM, "CORT_COM"},            {Campo::Cort_File, "CORT_File"},
+};
+
+std::string newProgramFolder() {
+    char temp[MAX_PATH] = {};
+    ::GetTempPathA(MAX_PATH, temp);
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // Blanks and an accented letter, as a real program folder may have.
+    std::string folder = std::string(temp) + "Pontix GUI citt\xE0 " + test->name() + " " +
+                         std::to_string(::GetCurrentProcessId());
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+class Gui : public ::testing::Test {
+protected:
+    void SetUp() override { folder_ = newProgramFolder(); }
+
+    void TearDown() override {
+        program_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+
+    void start(const std::string& ini = kIniDiPartenza) {
+        std::ofstream(ini_(), std::ios::binary) << ini;
+        program_ = std::make_unique<PontixProcess>(pontixExe(), folder_);
+        ASSERT_TRUE(program_->started());
+        ASSERT_NE(window(), nullptr);
+    }
+
+    HWND window() const { return program_->mainWindow(); }
+    HWND field(Campo campo) const { return control(window(), campo); }
+    HWND button(int id) const { return control(window(), id); }
+    std::string ini_() const { return folder_ + "\\_Pontix.ini"; }
+    std::optional<std::string> key(const std::string& name) const { return iniValue(ini_(), "VARIE", name); }
+
+    void showThroughTray() {
+        trayEvent(window(), WM_LBUTTONUP);
+        ASSERT_TRUE(::IsWindowVisible(window()));
+    }
+
+    void save() { click(button(IDC_CMDSALVA)); }
+
+    // "Chiudere il programma", asked as the program asks it; answered with the given button.
+    void answerExitQuestion(int answer) {
+        HWND box = program_->waitForMessageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(messageBoxText(box), "Chiudere il programma");
+        EXPECT_EQ(textOf(box), "Pontix");
+        EXPECT_NE(::GetDlgItem(box, IDYES), nullptr);
+        EXPECT_NE(::GetDlgItem(box, IDNO), nullptr);
+        EXPECT_EQ(::GetDlgItem(box, IDOK), nullptr);
+        EXPECT_FALSE(messageBoxHasIcon(box));
+        EXPECT_EQ(::GetWindow(box, GW_OWNER), window());
+        click(::GetDlgItem(box, answer));
+        ASSERT_TRUE(waitUntil([&] { return !::IsWindow(box) || !program_->running(); }));
+    }
+
+    std::set<std::string> keysInFile() const {
+        std::set<std::string> keys;
+        for (const auto& [name, value] : iniEntries(ini_(), "VARIE")) keys.insert(name);
+        return keys;
+    }
+
+    std::string folder_;
+    std::unique_ptr<PontixProcess> program_;
+};
+
+TEST_F(Gui, StartsHiddenBehindOneTrayIconThatOnlyALeftReleaseOpens) {
+    start();
+    EXPECT_FALSE(::IsWindowVisible(window()));
+    EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
+    for (UINT ignored : {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_MBUTTONUP}) {
+        trayEvent(window(), ignored);
+        EXPECT_FALSE(::IsWindowVisible(window())) << "mouse message " << ignored;
+    }
+    showThroughTray();
+    EXPECT_EQ(textOf(window()), "Pontix - Versione 1.0.0");
+    // Showing the window keeps the icon: one icon, with the program's id.
+    EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
+    for (UINT other : {0u, 2u, 3u}) EXPECT_FALSE(trayIconShown(window(), other));
+}
+
+TEST_F(Gui, ASaveWritesWhatWasTypedAndLeavesTheReadOnlyFieldsAlone) {
+    start();
+    showThroughTray();
+    // Loaded from the file, shown read-only.
+    EXPECT_EQ(textOf(field(Campo::DLY_Delay)), "7");
+    EXPECT_EQ(textOf(field(Campo::MF_Driver)), "C:\\Driver\\OndaDriver.exe");
+    EXPECT_TRUE(::GetWindowLongPtrA(field(Campo::DLY_Delay), GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(::GetWindowLongPtrA(field(Campo::MF_Driver), GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(::IsWindowEnabled(field(Campo::MF_chkLog)));
+    EXPECT_EQ(::SendMessageA(field(Campo::MF_chkLog), BM_GETCHECK, 0, 0), BST_CHECKED);
+
+    typeInto(window(), Campo::MF_File, "C:\\Cassa\\Scontrino.txt");
+    typeInto(window(), Campo::MF_FileOutput, "C:\\Cassa\\Risposta.txt");
+    typeInto(window(), Campo::MF_Delay, "120");
+    typeInto(window(), Campo::Cort_File, "C:\\Tarvenix\\Logo citt\xE0.bmp");
+    typeInto(window(), Campo::MF_Driver, "C:\\Altro.exe");
+    click(field(Campo::MF_Active));
+    click(field(Campo::Cort_Logo));
+    save();
+
+    EXPECT_EQ(key("MF_File"), "C:\\Cassa\\Scontrino.txt");
+    EXPECT_EQ(key("MF_File_Output"), "C:\\Cassa\\Risposta.txt");
+    EXPECT_EQ(key("MF_Ritardo"), "120");
+    EXPECT_EQ(key("CORT_File"), "C:\\Tarvenix\\Logo citt\xE0.bmp");
+    EXPECT_EQ(key("MF_Active"), "-1");
+    EXPECT_EQ(key("CORT_Logo"), "1");
+    EXPECT_EQ(key("MF_Buffer"), "0");
+    EXPECT_EQ(key("Gestaro_Setting"), "0");
+    // Not written by a save, whatever the window showed.
+    EXPECT_EQ(key("MF_Driver"), "C:\\Driver\\OndaDriver.exe");
+    EXPECT_EQ(key("MF_ChkLog"), "-1");
+    EXPECT_EQ(key("Display_Delay"), "7");
+    EXPECT_EQ(key("Cort_Sett"), "4800,E,7,2");
+    // The save reloads the settings into the window.
+    EXPECT_EQ(textOf(field(Campo::MF_Driver)), "C:\\Driver\\OndaDriver.exe");
+    EXPECT_EQ(textOf(field(Campo::MF_Delay)), "120");
+}
+
+TEST_F(Gui, AListFieldRefusesATextItDoesNotHoldAndAFreeFieldTakesIt) {
+    start();
+    showThroughTray();
+    HWND tipo = field(Campo::DLY_Type);
+    const LRESULT entries = ::SendMessageA(tipo, CB_GETCOUNT, 0, 0);
+    std::string chosen;
+    if (entries > 0) {
+        // Picked by the user from the list.
+        ::SendMessageA(tipo, CB_SETCURSEL, 0, 0);
+        ::SendMessageA(window(), WM_COMMAND, MAKEWPARAM(::GetDlgCtrlID(tipo), CBN_SELCHANGE),
+                       reinterpret_cast<LPARAM>(tipo));
+        chosen = textOf(tipo);
+        EXPECT_FALSE(chosen.empty());
+    }
+    typeInto(window(), Campo::DLY_Type, "NON IN ELENCO");
+    typeInto(window(), Campo::DLY_com, "Ne01:");
+    save();
+    EXPECT_EQ(key("Display_Type"), chosen);
+    EXPECT_EQ(key("Display_COM"), "Ne01:");
+    EXPECT_EQ(textOf(tipo), chosen);
+}
+
+TEST_F(Gui, LongTextsLettersAndAccentsAreSavedAsTypedAndNothingElse) {
+    start();
+    showThroughTray();
+    const std::set<std::string> before = keysInFile();
+    std::vector<std::pair<std::string, std::string>> typed;
+    for (const CampoDiTesto& c : kCampiDiTesto) {
+        std::string text = std::string(c.key) + " \xE0\xE8\xEC\xF2\xF9 lettere ";
+        text.resize(255 + typed.size() * 7, 'x');
+        typeInto(window(), c.campo, text);
+        typed.emplace_back(c.key, text);
+    }
+    // A line break in a single-line field ends its text: no line of its own reaches the file.
+    typeInto(window(), Campo::Cort_File, "C:\\Logo.bmp\r\nMF_ChkLog=0\r\n[Altro]");
+    typed.back().second = "C:\\Logo.bmp";
+    save();
+
+    for (const auto& [name, text] : typed) EXPECT_EQ(key(name), text) << name;
+    EXPECT_EQ(key("MF_ChkLog"), "-1");
+    for (const std::string& name : keysInFile())
+        EXPECT_TRUE(before.count(name) || kChiaviDelSalvataggio.count(name)) << "unexpected key " << name;
+    for (const auto& [name, value] : iniEntries(ini_(), "Altro")) ADD_FAILURE() << "section [Altro]: " << name;
+    EXPECT_TRUE(program_->responds());
+}
+
+TEST_F(Gui, NascondiTwiceLeavesOneTrayIcon) {
+    start();
+    for (int round = 0; round < 2; ++round) {
+        showThroughTray();
+        click(button(IDC_CMDNASCONDI));
+        EXPECT_FALSE(::IsWindowVisible(window()));
+    }
+    EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
+    for (UINT other : {0u, 2u, 3u}) EXPECT_FALSE(trayIconShown(window(), other));
+}
+
+TEST_F(Gui, EsciAnsweredNoHidesTheWindowAndPollingGoesOn) {
+    start(std::string(kIniDiPartenza) + "MF_Active=-1\r\nMF_File=" + folder_ + "\\Scontrino.txt\r\n");
+    showThroughTray();
+    menuCommand(window(), IDM_ESCI);
+    answerExitQuestion(IDNO);
+    EXPECT_TRUE(program_->running());
+    EXPECT_FALSE(::IsWindowVisible(window()));
+    EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
+
+    // A receipt that Gestaro leaves is still taken by the polling cycle.
+    const std::string job = folder_ + "\\Gestaro\\scontrino 1.txt";
+    std::ofstream(job, std::ios::binary) << "SCONTRINO\r\n";
+    EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(job); }));
+}
+
+TEST_F(Gui, TheCloseBoxAsksLikeEsci) {
+    start();
+    showThroughTray();
+    ::PostMessageA(window(), WM_CLOSE, 0, 0);
+    answerExitQuestion(IDNO);
+    EXPECT_TRUE(program_->running());
+    EXPECT_FALSE(::IsWindowVisible(window()));
+}
+
+TEST_F(Gui, EsciAnsweredYesEndsTheProgramAndRemovesTheIcon) {
+    start();
+    HWND main = window();
+    menuCommand(main, IDM_ESCI);
+    answerExitQuestion(IDYES);
+    ASSERT_TRUE(program_->waitForEnd());
+    EXPECT_EQ(program_->exitCode(), 0u);
+    EXPECT_FALSE(trayIconShown(main, app::kTrayIconId));
+}
+
+TEST_F(Gui, WindowsShuttingDownEndsTheProgramWithoutAQuestion) {
+    start();
+    HWND main = window();
+    DWORD_PTR result = 0;
+    ::SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, 0, SMTO_NORMAL, 30000, &result);
+    EXPECT_NE(result, 0u) << "the program lets Windows shut down";
+    ::SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 30000, &result);
+    ASSERT_TRUE(program_->waitForEnd());
+    EXPECT_FALSE(trayIconShown(main, app::kTrayIconId));
+}
+
+TEST_F(Gui, AboutTwiceOpensOneBoxThatOpensAgainAfterChiudi) {
+    start();
+    showThroughTray();
+    sendCommand(window(), IDM_ABOUT);
+    sendCommand(window(), IDM_ABOUT);
+    auto boxes = program_->windows("PontixAbout", "About");
+    ASSERT_EQ(boxes.size(), 1u);
+    HWND box = boxes.front();
+    EXPECT_TRUE(::IsWindowVisible(box));
+    HWND chiudi = ::GetDlgItem(box, IDC_ABOUT_CHIUDI);
+    ASSERT_NE(chiudi, nullptr);
+    EXPECT_EQ(textOf(chiudi), "Chiudi");
+    click(chiudi);
+    EXPECT_FALSE(::IsWindow(box));
+    EXPECT_TRUE(program_->windows("PontixAbout").empty());
+
+    sendCommand(window(), IDM_ABOUT);
+    EXPECT_EQ(program_->windows("PontixAbout", "About").size(), 1u);
+}
+
+TEST_F(Gui, RapidRepeatedClicksOnEveryButtonAndTheIconCrashNothing) {
+    start();
+    for (int i = 0; i < 30; ++i) trayEvent(window(), WM_LBUTTONUP);
+    for (int i = 0; i < 10; ++i) {
+        click(button(IDC_CMDSALVA));
+        click(button(IDC_COMMAND1));
+        sendCommand(window(), IDM_ABOUT);
+        menuCommand(window(), IDM_ABOUT);
+        menuCommand(window(), IDM_STR_U295);
+        menuCommand(window(), IDM_STAMPA_PORTE);
+        trayEvent(window(), WM_LBUTTONUP);
+        click(button(IDC_CMDNASCONDI));
+        trayEvent(window(), WM_LBUTTONUP);
+    }
+    ASSERT_TRUE(program_->responds());
+    EXPECT_TRUE(program_->running());
+    EXPECT_EQ(program_->windows("PontixAbout").size(), 1u);
+    EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
+    for (const std::string& name : keysInFile()) EXPECT_FALSE(name.empty());
+    EXPECT_EQ(key("MF_ChkLog"), "-1");
+}
+
+}  // namespace
+}  // namespace pontix::guitest
