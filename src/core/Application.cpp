@@ -28,10 +28,7 @@ void Application::Form_Load() {
     for (const char* folder : kCartelleDiLavoro) {
         absorb([&] { preparaCartella(ctx_.paths.programFolder + folder); });
     }
-    absorb([&] {
-        const std::string stored = ctx_.ini.LeggiIni("Varie", "Gestaro_Setting", "-1", cfg.IniPath);
-        if (auto truth = Valore::testo(stored).toTruth(ctx_.numbers())) cfg.Gestaro_Setting = *truth;
-    });
+    absorb([&] { leggiGestaroSetting(ctx_); });
     chiamaRoutineDiAvvio();
     absorb([&] { settings_.CaricaConfigurazione(); });
     cmdNascondi_Click();

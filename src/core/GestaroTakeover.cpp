@@ -1,12 +1,12 @@
 #include "core/GestaroTakeover.h"
 
 #include "core/Absorb.h"
+#include "core/Settings.h"
 
 namespace pontix::core {
 
 namespace {
 
-constexpr const char* kVarie = "Varie";
 constexpr const char* kCartellaGestaroPredefinita = "C:\\Tarvenix";
 constexpr const char* kRuntimePredefinito = "C:\\Programmi\\Access 97 Runtime\\msaccess.exe";
 
@@ -36,10 +36,8 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
 }
 
 bool GestaroTakeover::rileggiGestaroSetting() {
-    Configurazione& cfg = ctx_.cfg;
-    const std::string stored = ctx_.ini.LeggiIni(kVarie, "Gestaro_Setting", "-1", cfg.IniPath);
-    if (auto truth = Valore::testo(stored).toTruth(ctx_.numbers())) cfg.Gestaro_Setting = *truth;
-    return cfg.Gestaro_Setting;
+    leggiGestaroSetting(ctx_);
+    return ctx_.cfg.Gestaro_Setting;
 }
 
 std::string GestaroTakeover::leggiGestaro(const char* key) {

@@ -10,7 +10,10 @@
 
 namespace pontix::core {
 
+// The one section of the program's own file: the value layer names it "VARIE", the callers of
+// the text layer "Varie" (section names match without regard to case).
 inline constexpr const char* kSezioneValori = "VARIE";
+inline constexpr const char* kVarie = "Varie";
 
 class ProfileStore {
 public:

@@ -6,8 +6,6 @@ namespace pontix::core {
 
 namespace {
 
-constexpr const char* kVarie = "Varie";
-
 template <typename Field, typename Converted>
 void assignIf(Field& field, const Converted& converted) {
     if (converted) field = *converted;
@@ -31,40 +29,76 @@ void Settings::CaricaConfigurazione() {
     absorb([&] { caricaPreconto(); });
 }
 
+void leggiGestaroSetting(Context& ctx) {
+    const std::string stored = ctx.ini.LeggiIni(kVarie, "Gestaro_Setting", "-1", ctx.cfg.IniPath);
+    assignIf(ctx.cfg.Gestaro_Setting, Valore::testo(stored).toTruth(ctx.numbers()));
+}
+
+namespace {
+
+// Reads the program's keys the two ways the key table names: plain text, and a value with its
+// default. A conversion that cannot be done leaves the field as it was.
+class KeyReader {
+public:
+    explicit KeyReader(Context& ctx)
+        : ini_(ctx.ini), file_(ctx.cfg.IniPath), numbers_(ctx.numbers()) {}
+
+    std::string text(const char* key) { return ini_.LeggiIni(kVarie, key, "", file_); }
+    void integerOfText(const char* key, std::int16_t& field) {
+        assignIf(field, Valore::testo(text(key)).toInteger(numbers_));
+    }
+
+    Valore value(const char* key, const Valore& byDefault) {
+        return ini_.LeggiValoreDef(key, byDefault, file_);
+    }
+    std::string valueText(const char* key, const char* byDefault = "") {
+        return value(key, Valore::testo(byDefault)).toText(numbers_);
+    }
+    void truth(const char* key, bool& field) {
+        assignIf(field, value(key, Valore::intero(false)).toTruth(numbers_));
+    }
+    void integer(const char* key, const Valore& byDefault, std::int16_t& field) {
+        assignIf(field, value(key, byDefault).toInteger(numbers_));
+    }
+
+    platform::NumberFormat numbers() const { return numbers_; }
+
+private:
+    ProfileStore& ini_;
+    const std::string& file_;
+    platform::NumberFormat numbers_;
+};
+
+}  // namespace
+
 void Settings::caricaGestaro() {
     Configurazione& cfg = ctx_.cfg;
-    ProfileStore& ini = ctx_.ini;
-    const auto numbers = ctx_.numbers();
-    assignIf(cfg.Gestaro_Setting,
-             Valore::testo(ini.LeggiIni(kVarie, "Gestaro_Setting", "-1", cfg.IniPath)).toTruth(numbers));
+    leggiGestaroSetting(ctx_);
     ctx_.form.setChecked(Campo::chkGestaro, cfg.Gestaro_Setting);
 
     ctx_.form.setText(Campo::GestaroDir,
-                      ini.LeggiIni(kVarie, "Gestaro_Directory", "C:\\TARVENIX", cfg.IniPath));
+                      ctx_.ini.LeggiIni(kVarie, "Gestaro_Directory", "C:\\TARVENIX", cfg.IniPath));
     cfg.GestaroFolder = ctx_.form.text(Campo::GestaroDir);
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 }
 
 void Settings::caricaDisplay() {
     Configurazione& cfg = ctx_.cfg;
-    ProfileStore& ini = ctx_.ini;
     SettingsForm& form = ctx_.form;
-    const auto numbers = ctx_.numbers();
-    const Valore active = ini.LeggiValoreDef("Display_Active", Valore::intero(false), cfg.IniPath);
+    KeyReader read(ctx_);
     // A word where a number belongs is taken as "off": the display stays quiet.
-    if (!active.toTruth(numbers).value_or(false)) {
+    if (!read.value("Display_Active", Valore::intero(false)).toTruth(read.numbers()).value_or(false)) {
         cfg.Display_Active = false;
         form.setChecked(Campo::DLY_Active, false);
         return;
     }
     cfg.Display_Active = true;
     form.setChecked(Campo::DLY_Active, true);
-    cfg.Display_File = ini.LeggiIni(kVarie, "Display_File", "", cfg.IniPath);
-    cfg.Display_Type = ini.LeggiIni(kVarie, "Display_Type", "", cfg.IniPath);
-    cfg.Display_COM = ini.LeggiIni(kVarie, "Display_COM", "", cfg.IniPath);
-    cfg.Display_Parametri = ini.LeggiIni(kVarie, "Display_Parametri", "", cfg.IniPath);
-    assignIf(cfg.Display_Delay,
-             Valore::testo(ini.LeggiIni(kVarie, "Display_Delay", "", cfg.IniPath)).toInteger(numbers));
+    cfg.Display_File = read.text("Display_File");
+    cfg.Display_Type = read.text("Display_Type");
+    cfg.Display_COM = read.text("Display_COM");
+    cfg.Display_Parametri = read.text("Display_Parametri");
+    read.integerOfText("Display_Delay", cfg.Display_Delay);
 
     form.setText(Campo::DLY_File, cfg.Display_File);
     if (cfg.Display_Type != "0") form.setText(Campo::DLY_Type, cfg.Display_Type);
@@ -72,32 +106,26 @@ void Settings::caricaDisplay() {
     form.setText(Campo::DLY_Param, cfg.Display_Parametri);
     form.setText(Campo::DLY_Delay, std::to_string(cfg.Display_Delay));
 
-    if (auto port = Valore::testo(cfg.Display_COM).toInteger(numbers))
+    if (auto port = Valore::testo(cfg.Display_COM).toInteger(read.numbers()))
         ctx_.services.MSComm1.setPortNumber(*port);
     ctx_.services.MSComm1.setSettings(cfg.Display_Parametri);
 }
 
 void Settings::caricaMisuratore() {
     Configurazione& cfg = ctx_.cfg;
-    ProfileStore& ini = ctx_.ini;
     SettingsForm& form = ctx_.form;
-    const auto numbers = ctx_.numbers();
-    const auto text = [&](const char* key, const char* byDefault) {
-        return ini.LeggiValoreDef(key, Valore::testo(byDefault), cfg.IniPath).toText(numbers);
-    };
-    const auto zero = Valore::intero(false);
-    assignIf(cfg.MF_Active, ini.LeggiValoreDef("MF_Active", zero, cfg.IniPath).toTruth(numbers));
-    cfg.MF_File = text("MF_File", "");
-    cfg.MF_File_Output = text("MF_File_Output", "");
-    cfg.MF_Type = text("MF_type", "");
-    cfg.MF_Prot = text("MF_Prot", "");
-    cfg.MF_COM = text("MF_COM", "1");
-    cfg.MF_Parametri = text("MF_Parametri", "9600,N,8,1");
-    assignIf(cfg.MF_Buffer, ini.LeggiValoreDef("MF_Buffer", zero, cfg.IniPath).toTruth(numbers));
-    assignIf(cfg.MF_Ritardo,
-             ini.LeggiValoreDef("MF_Ritardo", Valore::numero(50 * 10000), cfg.IniPath).toInteger(numbers));
-    assignIf(cfg.MF_ChkLog, ini.LeggiValoreDef("MF_ChkLog", zero, cfg.IniPath).toTruth(numbers));
-    cfg.MF_Driver = text("MF_Driver", "");
+    KeyReader read(ctx_);
+    read.truth("MF_Active", cfg.MF_Active);
+    cfg.MF_File = read.valueText("MF_File");
+    cfg.MF_File_Output = read.valueText("MF_File_Output");
+    cfg.MF_Type = read.valueText("MF_type");
+    cfg.MF_Prot = read.valueText("MF_Prot");
+    cfg.MF_COM = read.valueText("MF_COM", "1");
+    cfg.MF_Parametri = read.valueText("MF_Parametri", "9600,N,8,1");
+    read.truth("MF_Buffer", cfg.MF_Buffer);
+    read.integer("MF_Ritardo", Valore::numero(50 * 10000), cfg.MF_Ritardo);
+    read.truth("MF_ChkLog", cfg.MF_ChkLog);
+    cfg.MF_Driver = read.valueText("MF_Driver");
 
     form.setChecked(Campo::MF_Active, cfg.MF_Active);
     form.setText(Campo::MF_File, cfg.MF_File);
@@ -114,48 +142,40 @@ void Settings::caricaMisuratore() {
 
 void Settings::caricaRicevute() {
     Configurazione& cfg = ctx_.cfg;
-    ProfileStore& ini = ctx_.ini;
     SettingsForm& form = ctx_.form;
-    const auto numbers = ctx_.numbers();
-    const auto empty = Valore::testo("");
-    assignIf(cfg.RF_Active,
-             ini.LeggiValoreDef("RF_Active", Valore::intero(false), cfg.IniPath).toTruth(numbers));
-    cfg.RF_Stampante = ini.LeggiValoreDef("RF_Stampante", empty, cfg.IniPath).toText(numbers);
-    cfg.RF_Seriale = ini.LeggiValoreDef("RF_Seriale", empty, cfg.IniPath);
-    cfg.RF_File = ini.LeggiValoreDef("RF_File", empty, cfg.IniPath).toText(numbers);
-    assignIf(cfg.RF_Righe, ini.LeggiValoreDef("RF_Righe", empty, cfg.IniPath).toInteger(numbers));
+    KeyReader read(ctx_);
+    read.truth("RF_Active", cfg.RF_Active);
+    cfg.RF_Stampante = read.valueText("RF_Stampante");
+    cfg.RF_Seriale = read.value("RF_Seriale", Valore::testo(""));
+    cfg.RF_File = read.valueText("RF_File");
+    read.integer("RF_Righe", Valore::testo(""), cfg.RF_Righe);
 
     form.setChecked(Campo::RF_Active, cfg.RF_Active);
     form.setText(Campo::RF_Printer, cfg.RF_Stampante);
-    form.setText(Campo::RF_COM, cfg.RF_Seriale.toText(numbers));
+    form.setText(Campo::RF_COM, cfg.RF_Seriale.toText(read.numbers()));
     form.setText(Campo::RF_File, cfg.RF_File);
     form.setText(Campo::RF_Righe, std::to_string(cfg.RF_Righe));
 }
 
 void Settings::caricaPreconto() {
     Configurazione& cfg = ctx_.cfg;
-    ProfileStore& ini = ctx_.ini;
     SettingsForm& form = ctx_.form;
-    const auto numbers = ctx_.numbers();
-    const auto text = [&](const char* key, const char* byDefault) {
-        return ini.LeggiValoreDef(key, Valore::testo(byDefault), cfg.IniPath).toText(numbers);
-    };
-    const auto zero = Valore::intero(false);
-    assignIf(cfg.Cort_Active, ini.LeggiValoreDef("Cort_Active", zero, cfg.IniPath).toTruth(numbers));
-    cfg.Cort_Printer = text("Cort_Printer", "NON PRESENTE");
-    cfg.Cort_Com = ini.LeggiValoreDef("Cort_Com", Valore::testo(""), cfg.IniPath);
-    cfg.Cort_Sett = text("Cort_Sett", "9600,N,8,1");
-    cfg.Cort_File = text("Cort_File", "");
-    assignIf(cfg.Cort_Logo, ini.LeggiValoreDef("Cort_Logo", zero, cfg.IniPath).toTruth(numbers));
+    KeyReader read(ctx_);
+    read.truth("Cort_Active", cfg.Cort_Active);
+    cfg.Cort_Printer = read.valueText("Cort_Printer", "NON PRESENTE");
+    cfg.Cort_Com = read.value("Cort_Com", Valore::testo(""));
+    cfg.Cort_Sett = read.valueText("Cort_Sett", "9600,N,8,1");
+    cfg.Cort_File = read.valueText("Cort_File");
+    read.truth("Cort_Logo", cfg.Cort_Logo);
 
     form.setChecked(Campo::Cort_Active, cfg.Cort_Active);
     form.setText(Campo::Cort_Printer, cfg.Cort_Printer);
     form.setText(Campo::Cort_File, cfg.Cort_File);
-    form.setText(Campo::Cort_COM, cfg.Cort_Com.toText(numbers));
+    form.setText(Campo::Cort_COM, cfg.Cort_Com.toText(read.numbers()));
     form.setChecked(Campo::Cort_Logo, cfg.Cort_Logo);
 
     if (cfg.Cort_Printer == "DPT-282") {
-        if (auto port = cfg.Cort_Com.toInteger(numbers))
+        if (auto port = cfg.Cort_Com.toInteger(read.numbers()))
             ctx_.services.COMPreconto.setPortNumber(*port);
         ctx_.services.COMPreconto.setSettings(cfg.Cort_Sett);
     }

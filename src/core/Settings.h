@@ -3,6 +3,9 @@
 
 namespace pontix::core {
 
+// `Gestaro_Setting` as stored; missing means true. Start-up reads it again before each takeover.
+void leggiGestaroSetting(Context& ctx);
+
 // Moves the configuration between the INI file, the record and the settings form.
 class Settings {
 public:
