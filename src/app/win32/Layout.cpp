@@ -32,9 +32,9 @@ constexpr int kRow[] = {0, 25, 50, 75, 100, 125, 150};
 // label and field on rows that hold two short fields.
 constexpr int kCheckWidth = 18;
 constexpr int kLabelX = 20, kLabelWidth = 78;
-constexpr int kFieldX = 100, kFieldWidth = 193, kShortWidth = 58;
-constexpr int kSecondLabelX = 166, kSecondLabelWidth = 58;
-constexpr int kSecondFieldX = 226, kSecondFieldWidth = 67;
+constexpr int kFieldX = 100, kFieldWidth = 193, kShortWidth = 52;
+constexpr int kSecondLabelX = 157, kSecondLabelWidth = 55;
+constexpr int kSecondFieldX = 214, kSecondFieldWidth = 79;
 
 // A control placed relative to its frame (the top fields: relative to the window).
 struct Relativo {

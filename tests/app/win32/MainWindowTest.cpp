@@ -120,6 +120,27 @@ TEST_P(LayoutAtScaling, EveryTextFitsItsControl) {
     }
 }
 
+TEST_P(LayoutAtScaling, TypicalValuesShowWhole) {
+    const int dpi = GetParam();
+    const Measure measure(dpi);
+    struct Case {
+        Campo campo;
+        const char* value;
+    };
+    // Text boxes keep a margin; drop-down fields also hold their button.
+    for (const Case& c : {Case{Campo::DLY_Param, "9600,N,8,1"}, Case{Campo::MF_Param, "9600,N,8,1"},
+                          Case{Campo::DLY_com, "16"}, Case{Campo::MF_Com, "16"}, Case{Campo::MF_Delay, "9999"},
+                          Case{Campo::DLY_Delay, "9999"}, Case{Campo::RF_Righe, "41"}, Case{Campo::RF_COM, "Ne01:"},
+                          Case{Campo::Cort_COM, "Ne01:"}}) {
+        const bool list = core::descrizione(c.campo).kind != TipoCampo::Testo;
+        const int room = scaled(8, dpi) + (list ? scaled(18, dpi) : 0);
+        for (const Posto& p : posti()) {
+            if (p.campo == c.campo)
+                EXPECT_LE(measure.width(c.value) + room, scaled(p.field, dpi).width) << c.value;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(From100To200Percent, LayoutAtScaling, ::testing::Values(96, 120, 144, 168, 192));
 
 TEST(Layout, PlacesEveryFieldAndButtonOnce) {
