@@ -3,7 +3,7 @@
 import struct
 import sys
 
-SIZES = (16, 24, 32, 48, 64)
+SIZES = (16, 20, 24, 32, 40, 48, 64, 96, 128)
 BLUE = (0xA8, 0x5A, 0x1E)      # BGR
 DARK = (0x70, 0x3A, 0x10)
 WHITE = (0xFF, 0xFF, 0xFF)
