@@ -419,7 +419,7 @@ TEST_F(Window, ButtonsForwardToTheProgram) {
     EXPECT_TRUE(world.messages.shown.empty());
 }
 
-TEST_F(Window, TheCloseBoxAsksOnceLikeEsci) {
+TEST_F(Window, TheCloseBoxAsksLikeEsci) {
     world.shell.events.clear();
     world.messages.answers = {platform::MessageAnswer::No};
     ::SendMessageA(window->handle(), WM_CLOSE, 0, 0);

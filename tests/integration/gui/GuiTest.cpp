@@ -257,6 +257,41 @@ TEST_F(Gui, TheCloseBoxAsksLikeEsci) {
     EXPECT_FALSE(::IsWindowVisible(window()));
 }
 
+TEST_F(Gui, ASecondEsciOrCloseWhileTheQuestionIsOpenAsksNothingMore) {
+    start();
+    showThroughTray();
+    menuCommand(window(), IDM_ESCI);
+    HWND box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    // Sent, not posted: handled in order, before the program answers the next message.
+    ::SendNotifyMessageA(window(), WM_CLOSE, 0, 0);
+    ::SendNotifyMessageA(window(), WM_COMMAND, MAKEWPARAM(IDM_ESCI, 0), 0);
+    ASSERT_TRUE(program_->responds());
+    std::size_t boxes = 0;
+    for (HWND w : program_->windows("#32770")) boxes += ::IsWindowVisible(w) ? 1 : 0;
+    EXPECT_EQ(boxes, 1u);
+    answerExitQuestion(IDNO);
+    ASSERT_TRUE(program_->responds());
+    EXPECT_TRUE(program_->windows("#32770").empty() ||
+                !::IsWindowVisible(program_->windows("#32770").front()));
+    EXPECT_TRUE(program_->running());
+}
+
+TEST_F(Gui, TheIconComesBackWhenTheTaskbarIsCreatedAgain) {
+    start();
+    // The taskbar lost its icons (Explorer restarted), then says it is back.
+    NOTIFYICONDATAA gone{};
+    gone.cbSize = app::kTrayRecordSize;
+    gone.hWnd = window();
+    gone.uID = app::kTrayIconId;
+    ASSERT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &gone));
+    ASSERT_FALSE(trayIconShown(window(), app::kTrayIconId));
+    ::SendMessageA(window(), ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
+    // And the icon still opens the window.
+    showThroughTray();
+}
+
 TEST_F(Gui, EsciAnsweredYesEndsTheProgramAndRemovesTheIcon) {
     start();
     HWND main = window();
