@@ -24,6 +24,12 @@ std::string_view trimProfileSpace(std::string_view text) {
     return text;
 }
 
+// A written value loses its leading blanks; trailing ones stay until the next read.
+std::string_view withoutLeadingProfileSpace(std::string_view value) {
+    while (!value.empty() && isProfileSpace(value.front())) value.remove_prefix(1);
+    return value;
+}
+
 }  // namespace
 
 // Keys of one file often share a prefix ("MF_", "Display_"): the last letters tell them apart
@@ -168,12 +174,15 @@ std::optional<std::string> IniDocument::value(const std::string& section,
     return std::nullopt;
 }
 
+bool IniDocument::holds(std::string_view bytes, std::string_view section, std::string_view key,
+                        std::string_view value) {
+    const auto stored = lookup(bytes, section, key);
+    return stored && *stored == withoutLeadingProfileSpace(value);
+}
+
 bool IniDocument::setValue(const std::string& section, const std::string& key,
                            const std::string& value) {
-    std::string stored(value);
-    stored.erase(0, std::min(stored.size(), static_cast<std::size_t>(std::find_if_not(
-                                                stored.begin(), stored.end(), isProfileSpace) -
-                                            stored.begin())));
+    const std::string stored(withoutLeadingProfileSpace(value));
     Section* target = findSection(section);
     if (target == nullptr) {
         sections_.push_back(Section{std::string(trimProfileSpace(section)), {}});

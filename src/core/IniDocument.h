@@ -15,6 +15,9 @@ public:
     // The stored value of `key` in the file's bytes, found as value() would find it.
     static std::optional<std::string> lookup(std::string_view bytes, std::string_view section,
                                              std::string_view key);
+    // Whether writing `value` to `key` would leave the file as it is.
+    static bool holds(std::string_view bytes, std::string_view section, std::string_view key,
+                      std::string_view value);
     std::string serialize() const;
 
     // The stored value of the first matching entry (names match without regard to case);

@@ -45,6 +45,8 @@ bool ProfileStore::ScriviIni(const std::string& section, const std::string& key,
     // A file that is there but cannot be read (locked, a folder) is never replaced by one that
     // holds only this key: everything stored in it would be lost.
     if (!bytes && files_.entryExists(file)) return false;
+    // The hand-shake flags are written at every tick, nearly always with the value they hold.
+    if (bytes && IniDocument::holds(*bytes, section, key, value)) return true;
     IniDocument document = IniDocument::parse(bytes.value_or(std::string{}));
     if (!document.setValue(section, key, value) && bytes) return true;
     return files_.replaceContents(file, document.serialize());

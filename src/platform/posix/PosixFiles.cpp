@@ -91,8 +91,14 @@ std::vector<std::string> PosixFiles::listFiles(const std::string& folder) {
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name.empty() || name.front() == '.') continue;
+        if (entry->d_type == DT_REG) {
+            names.push_back(name);
+            continue;
+        }
+        // Links and file systems that give no type are asked once more.
         struct stat info {};
-        if (statOf(native + "/" + name, info) && S_ISREG(info.st_mode)) names.push_back(name);
+        if (entry->d_type != DT_DIR && statOf(native + "/" + name, info) && S_ISREG(info.st_mode))
+            names.push_back(name);
     }
     return names;
 }
