@@ -9,7 +9,7 @@
 set -euo pipefail
 mode=$1
 exe=$2
-export WINEPREFIX=$3
+export WINEPREFIX=$(realpath -m "$3")
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
