@@ -10,7 +10,7 @@ namespace {
 
 constexpr const char* kAboutClass = "PontixAbout";
 // Size of the box's inside and of its picture, at 100 % scaling.
-constexpr int kWidth = 380, kHeight = 236;
+constexpr int kWidth = 440, kHeight = 236;
 constexpr int kPicture = 64;
 constexpr int kMargin = 12, kLineHeight = 18;
 constexpr int kTextX = kMargin + kPicture + 16;
@@ -31,7 +31,7 @@ std::vector<std::string> aboutLines() {
         std::string("Funziona con ") + kGestaroMinimo + " e successivi",
         std::string("Versione ") + kVersione + " del " + italianDate(kDataRilascio),
         "Pontix - ponte tra Gestaro e le periferiche di cassa",
-        "Realizzato e mantenuto dal gruppo di sviluppo Pontix",
+        "Realizzato dal gruppo di sviluppo Pontix",
         "Assistenza: il rivenditore Gestaro della vostra zona",
         "Copyright (C) 2026 Pontix. Tutti i diritti riservati.",
     };
@@ -89,7 +89,7 @@ void AboutBox::createContents() {
     const std::vector<std::string> lines = aboutLines();
     int y = kMargin;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        add("STATIC", lines[i].c_str(), SS_LEFT | SS_NOPREFIX,
+        add("STATIC", lines[i].c_str(), SS_LEFTNOWORDWRAP | SS_NOPREFIX,
             {kTextX, y, kWidth - kTextX - kMargin, kLineHeight}, -1);
         // The supplier lines stand apart from the release lines above them.
         y += kLineHeight + (i == 1 ? 14 : 4);

@@ -443,6 +443,29 @@ TEST_F(Window, AboutOpensOneBoxAndAgainAfterChiudi) {
     EXPECT_NE(window->aboutBox(), nullptr);
 }
 
+TEST_F(Window, EveryLineOfTheAboutBoxShowsWhole) {
+    ::SendMessageA(window->handle(), WM_COMMAND, IDM_ABOUT, 0);
+    HWND box = window->aboutBox();
+    ASSERT_NE(box, nullptr);
+    std::vector<std::string> shown;
+    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const std::string text = textOf(child);
+        if (className(child) != "Static" || text.empty()) continue;
+        shown.push_back(text);
+        HDC dc = ::GetDC(child);
+        HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(child, WM_GETFONT, 0, 0)));
+        SIZE size{};
+        ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        ::SelectObject(dc, old);
+        ::ReleaseDC(child, dc);
+        RECT inner{};
+        ::GetClientRect(child, &inner);
+        EXPECT_LE(size.cx, inner.right) << text;
+        EXPECT_LE(size.cy, inner.bottom) << text;
+    }
+    EXPECT_EQ(shown, aboutLines());
+}
+
 TEST(AboutBox, NamesTheOldestGestaroTheVersionTheDateAndFourSupplierLines) {
     const auto lines = aboutLines();
     ASSERT_EQ(lines.size(), 6u);
