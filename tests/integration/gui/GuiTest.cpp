@@ -138,6 +138,31 @@ TEST_F(Gui, StartsHiddenBehindOneTrayIconThatOnlyALeftReleaseOpens) {
     for (UINT other : {0u, 2u, 3u}) EXPECT_FALSE(trayIconShown(window(), other));
 }
 
+TEST_F(Gui, TheProgramUsesVisualStylesAndTheMonitorsOwnScaling) {
+    HMODULE exe = ::LoadLibraryExA(pontixExe().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(exe, nullptr);
+    HRSRC found = ::FindResourceA(exe, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
+    ASSERT_NE(found, nullptr) << "no application manifest";
+    const std::string manifest(static_cast<const char*>(::LockResource(::LoadResource(exe, found))),
+                               ::SizeofResource(exe, found));
+    EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
+    EXPECT_NE(manifest.find("PerMonitorV2"), std::string::npos);
+    EXPECT_NE(::FindResourceA(exe, MAKEINTRESOURCEA(IDI_PONTIX), MAKEINTRESOURCEA(14)), nullptr) << "no icon";
+    ::FreeLibrary(exe);
+
+    start();
+    // The running window is aware of the monitor's scaling, so the system never stretches it.
+    using ContextOfWindow = void*(WINAPI*)(HWND);
+    using AwarenessOf = int(WINAPI*)(void*);
+    HMODULE user32 = ::GetModuleHandleA("user32.dll");
+    const auto contextOf = reinterpret_cast<ContextOfWindow>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+    const auto awarenessOf = reinterpret_cast<AwarenessOf>(
+        reinterpret_cast<void*>(::GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+    if (contextOf == nullptr || awarenessOf == nullptr) GTEST_SKIP() << "no per-window dpi here";
+    EXPECT_EQ(awarenessOf(contextOf(window())), 2) << "per-monitor aware";
+}
+
 TEST_F(Gui, ASaveWritesWhatWasTypedAndLeavesTheReadOnlyFieldsAlone) {
     start();
     showThroughTray();
