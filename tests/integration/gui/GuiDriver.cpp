@@ -131,6 +131,10 @@ void typeInto(HWND mainWindow, core::Campo campo, const std::string& text) {
     ::SendMessageA(control(mainWindow, campo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
+void typeKeys(HWND control, const std::string& text) {
+    for (char c : text) ::SendMessageA(control, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
 void click(HWND button) { ::SendMessageA(button, BM_CLICK, 0, 0); }
 
 void trayEvent(HWND mainWindow, UINT mouseMessage) {

@@ -53,6 +53,8 @@ HWND control(HWND mainWindow, int id);
 std::string textOf(HWND window);
 // Types a text into a field the way a paste does: the control's text changes at once.
 void typeInto(HWND mainWindow, core::Campo campo, const std::string& text);
+// Types a text key by key, as the keyboard does.
+void typeKeys(HWND control, const std::string& text);
 void click(HWND button);
 // A mouse event on the tray icon, as the shell reports it to the icon's window.
 void trayEvent(HWND mainWindow, UINT mouseMessage);

@@ -126,6 +126,9 @@ protected:
 TEST_F(Gui, StartsHiddenBehindOneTrayIconThatOnlyALeftReleaseOpens) {
     start();
     EXPECT_FALSE(::IsWindowVisible(window()));
+    // Nothing of the program is on the screen but its tray icon.
+    for (HWND w : program_->windows("#32770")) EXPECT_FALSE(::IsWindowVisible(w));
+    EXPECT_TRUE(program_->windows("PontixAbout").empty());
     EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
     for (UINT ignored : {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_MBUTTONUP}) {
         trayEvent(window(), ignored);
@@ -179,6 +182,8 @@ TEST_F(Gui, ASaveWritesWhatWasTypedAndLeavesTheReadOnlyFieldsAlone) {
     typeInto(window(), Campo::MF_Delay, "120");
     typeInto(window(), Campo::Cort_File, "C:\\Tarvenix\\Logo citt\xE0.bmp");
     typeInto(window(), Campo::MF_Driver, "C:\\Altro.exe");
+    ::SendMessageA(field(Campo::RF_File), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    typeKeys(field(Campo::RF_File), "C:\\Ricevute\\Citt\xE0.txt");
     click(field(Campo::MF_Active));
     click(field(Campo::Cort_Logo));
     save();
@@ -187,6 +192,7 @@ TEST_F(Gui, ASaveWritesWhatWasTypedAndLeavesTheReadOnlyFieldsAlone) {
     EXPECT_EQ(key("MF_File_Output"), "C:\\Cassa\\Risposta.txt");
     EXPECT_EQ(key("MF_Ritardo"), "120");
     EXPECT_EQ(key("CORT_File"), "C:\\Tarvenix\\Logo citt\xE0.bmp");
+    EXPECT_EQ(key("RF_File"), "C:\\Ricevute\\Citt\xE0.txt");
     EXPECT_EQ(key("MF_Active"), "-1");
     EXPECT_EQ(key("CORT_Logo"), "1");
     EXPECT_EQ(key("MF_Buffer"), "0");
