@@ -284,17 +284,14 @@ TEST(WindowBeforeLoading, ShowsTheDesignTexts) {
     EXPECT_EQ(textOf(view.fieldControl(Campo::MF_File)), "");
 }
 
+BOOL CALLBACK noteTooltip(HWND window, LPARAM found) {
+    if (className(window) == TOOLTIPS_CLASSA) *reinterpret_cast<HWND*>(found) = window;
+    return TRUE;
+}
+
 TEST_F(Window, TheTooltipsOfThePortAndLineFields) {
     HWND tooltip = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM found) -> BOOL {
-            char name[64] = {};
-            ::GetClassNameA(w, name, sizeof name);
-            if (lstrcmpiA(name, TOOLTIPS_CLASSA) == 0) *reinterpret_cast<HWND*>(found) = w;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&tooltip));
+    ::EnumThreadWindows(::GetCurrentThreadId(), &noteTooltip, reinterpret_cast<LPARAM>(&tooltip));
     ASSERT_NE(tooltip, nullptr);
     const auto tipOf = [&](Campo campo) {
         char text[256] = {};

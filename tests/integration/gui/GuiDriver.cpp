@@ -160,18 +160,21 @@ bool trayIconShown(HWND mainWindow, UINT id) {
 
 std::string messageBoxText(HWND box) { return textOf(::GetDlgItem(box, 0xFFFF)); }
 
+namespace {
+
+BOOL CALLBACK noteIcon(HWND child, LPARAM lParam) {
+    const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
+    if ((style & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(child) &&
+        ::SendMessageA(child, STM_GETICON, 0, 0) != 0)
+        *reinterpret_cast<bool*>(lParam) = true;
+    return TRUE;
+}
+
+}  // namespace
+
 bool messageBoxHasIcon(HWND box) {
     bool icon = false;
-    ::EnumChildWindows(
-        box,
-        [](HWND child, LPARAM lParam) -> BOOL {
-            const LONG_PTR style = ::GetWindowLongPtrA(child, GWL_STYLE);
-            if ((style & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(child) &&
-                ::SendMessageA(child, STM_GETICON, 0, 0) != 0)
-                *reinterpret_cast<bool*>(lParam) = true;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&icon));
+    ::EnumChildWindows(box, &noteIcon, reinterpret_cast<LPARAM>(&icon));
     return icon;
 }
 
