@@ -222,6 +222,31 @@ TEST_F(Window, HasTheCaptionTheInnerSizeAndTheMenusOfTheProgram) {
     EXPECT_EQ(::GetMenuItemID(menu, 2), static_cast<UINT>(IDM_ABOUT));
 }
 
+TEST_F(Window, MovedToAMonitorOfOtherScalingItLaysItselfOutAgain) {
+    HWND main = window->handle();
+    for (const int dpi : {192, 168, 144, 120, 96}) {
+        // A window is never made wider than the screen it is on.
+        if (scaled(kInnerWidth + 40, dpi) > ::GetSystemMetrics(SM_CXSCREEN)) continue;
+        RECT suggested{10, 10, 10 + scaled(700, dpi), 10 + scaled(500, dpi)};
+        ::SendMessageA(main, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+        RECT inner{};
+        ::GetClientRect(main, &inner);
+        EXPECT_EQ(inner.right, scaled(kInnerWidth, dpi)) << dpi;
+        EXPECT_EQ(inner.bottom, scaled(kInnerHeight, dpi)) << dpi;
+        for (const Posto& p : posti()) {
+            if (!p.pulsante) continue;
+            HWND control = button(controlId(*p.pulsante));
+            RECT r{};
+            ::GetWindowRect(control, &r);
+            ::MapWindowPoints(nullptr, main, reinterpret_cast<POINT*>(&r), 2);
+            const Box expected = scaled(p.field, dpi);
+            EXPECT_EQ(r.left, expected.x) << dpi;
+            EXPECT_EQ(r.top, expected.y) << dpi;
+            EXPECT_EQ(r.right - r.left, expected.width) << dpi;
+        }
+    }
+}
+
 TEST_F(Window, ShowsEveryFieldWithItsKindLabelAndGroup) {
     HWND main = window->handle();
     for (const core::DescrizioneCampo& d : core::descrizioniCampi()) {
