@@ -239,11 +239,15 @@ void MainWindow::requestExit() {
     askingToExit_ = false;
 }
 
+// The unload path. After it the window keeps nothing of the program: the program's objects
+// may go before the window object does.
 void MainWindow::onDestroy() {
     ::KillTimer(window_, kTimer1);
     about_.close();
     if (app_ != nullptr) app_->Form_Unload();
     unloaded_ = true;
+    view_.reset();
+    app_ = nullptr;
     ::PostQuitMessage(0);
 }
 

@@ -49,5 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         ::TranslateMessage(&message);
         ::DispatchMessageA(&message);
     }
+    // However the loop ended, the unload path runs while the program's objects still exist.
+    window.unloadMainWindow();
     return 0;
 }

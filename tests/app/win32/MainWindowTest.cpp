@@ -451,6 +451,24 @@ TEST_F(Window, TheCloseBoxAsksLikeEsci) {
     EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
 }
 
+TEST_F(Window, TheUnloadRemovesTheIconAndLeavesNothingBound) {
+    ::SendMessageA(window->handle(), WM_COMMAND, IDM_ABOUT, 0);
+    world.shell.events.clear();
+    HWND main = window->handle();
+    window->unloadMainWindow();
+    EXPECT_FALSE(::IsWindow(main));
+    EXPECT_EQ(window->aboutBox(), nullptr);
+    EXPECT_EQ(world.shell.events, (std::vector<std::string>{"remove-icon"}));
+    // A handler still running when the window went: nothing comes back on the screen.
+    window->showMainWindow();
+    window->hideMainWindow();
+    window->unloadMainWindow();
+    // The settings form outlives the window.
+    EXPECT_TRUE(world.form().setText(Campo::MF_File, "C:\\Dopo.txt"));
+    MSG quit{};
+    ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+}
+
 TEST_F(Window, AboutOpensOneBoxAndAgainAfterChiudi) {
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_ABOUT, 0);
     HWND first = window->aboutBox();
