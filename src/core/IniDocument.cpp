@@ -24,8 +24,10 @@ std::string_view trimProfileSpace(std::string_view text) {
     return text;
 }
 
-// A written value loses its leading blanks; trailing ones stay until the next read.
-std::string_view withoutLeadingProfileSpace(std::string_view value) {
+// A written value loses its leading blanks; trailing ones stay until the next read. It ends at
+// a line break: the rest would become lines of its own, entries or sections nobody wrote.
+std::string_view asStored(std::string_view value) {
+    value = value.substr(0, value.find_first_of("\r\n"));
     while (!value.empty() && isProfileSpace(value.front())) value.remove_prefix(1);
     return value;
 }
@@ -177,12 +179,12 @@ std::optional<std::string> IniDocument::value(const std::string& section,
 bool IniDocument::holds(std::string_view bytes, std::string_view section, std::string_view key,
                         std::string_view value) {
     const auto stored = lookup(bytes, section, key);
-    return stored && *stored == withoutLeadingProfileSpace(value);
+    return stored && *stored == asStored(value);
 }
 
 bool IniDocument::setValue(const std::string& section, const std::string& key,
                            const std::string& value) {
-    const std::string stored(withoutLeadingProfileSpace(value));
+    const std::string stored(asStored(value));
     Section* target = findSection(section);
     if (target == nullptr) {
         sections_.push_back(Section{std::string(trimProfileSpace(section)), {}});

@@ -82,6 +82,12 @@ TEST_F(ProfileStoreTest, ScriviValoreWritesTheValuesText) {
               "[VARIE]\r\nMF_Vuoto=-1\r\nzero=0\r\nhalf=2,5\r\nmissing=\r\n");
 }
 
+TEST_F(ProfileStoreTest, AWrittenValueEndsAtALineBreak) {
+    EXPECT_TRUE(store.ScriviIni("VARIE", "MF_File", "C:\\a.txt\r\n[VARIE]\r\nMF_Active=-1", ini));
+    EXPECT_TRUE(store.ScriviIni("VARIE", "RF_File", "C:\\b.txt\nRF_Active=-1", ini));
+    EXPECT_EQ(folder.read("_Pontix.ini"), "[VARIE]\r\nMF_File=C:\\a.txt\r\nRF_File=C:\\b.txt\r\n");
+}
+
 TEST_F(ProfileStoreTest, TextEndsAtTheFirstNul) {
     given(std::string("[VARIE]\r\nk=ab\0cd\r\n", 17));
     EXPECT_EQ(store.LeggiIni("VARIE", "k", "", ini), "ab");

@@ -46,14 +46,15 @@ for sub in CortGestaro CortIN Gestaro IN; do
   check '[ -d "$folder/$sub" ]' "working folder $sub exists"
 done
 check 'kill -0 "${pids[0]}"' "the program keeps running hidden"
-check '! xdotool search --onlyvisible --name "^Pontix - Versione" >/dev/null 2>&1' "the main window is hidden"
+check '! xdotool search --pid "${pids[0]}" --onlyvisible --name "^Pontix - Versione" >/dev/null 2>&1' \
+  "the main window is hidden"
 
 # A second copy: it must say so and leave the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"
 touch "$folder/IN/leftover.txt"
 "$wine_run" "$folder/Pontix.exe" >"$work/second.log" 2>&1 &
 pids+=($!)
-wait_for 'xdotool search --onlyvisible --name "^Pontix$" >/dev/null 2>&1'
+wait_for 'xdotool search --pid "${pids[1]}" --onlyvisible --name "^Pontix$" >/dev/null 2>&1'
 check 'grep -q "^MF_Vuoto=0" "$ini"' "the second copy writes nothing"
 check '[ -f "$folder/IN/leftover.txt" ]' "the second copy empties no folder"
 exit $fail

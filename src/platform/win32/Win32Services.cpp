@@ -22,7 +22,8 @@ Clock::LocalTime Win32Clock::localTime() {
 }
 
 MessageAnswer Win32Messages::show(const std::string& text, MessageButtons buttons, MessageIcon icon) {
-    UINT style = buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK;
+    // Raised during a tick while the window is hidden, the box must not open behind Gestaro.
+    UINT style = (buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK) | MB_SETFOREGROUND;
     if (icon == MessageIcon::Error) style |= MB_ICONERROR;
     if (icon == MessageIcon::Information) style |= MB_ICONINFORMATION;
     const int answer = ::MessageBoxA(owner_, text.c_str(), title_.c_str(), style);
