@@ -17,23 +17,12 @@
 
 #include "core/Context.h"
 #include "display/DisplayOutput.h"
-#include "platform/NullDevices.h"
-#include "platform/posix/PosixFiles.h"
 #include "platform/posix/PosixSerialPort.h"
-#include "platform/posix/PosixServices.h"
+#include "HostProgram.h"
 
 namespace {
 
 using namespace pontix;
-
-class NoShell final : public platform::Shell {
-public:
-    void hideMainWindow() override {}
-    void showMainWindow() override {}
-    void unloadMainWindow() override {}
-    void addTrayIcon() override {}
-    void removeTrayIcon() override {}
-};
 
 // The display's line: the program writes to the terminal end, the bench reads the other.
 struct Line {
@@ -63,33 +52,21 @@ struct Line {
 
 struct Program {
     Program() {
-        root = std::filesystem::temp_directory_path() / ("pontix-bench-display-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root);
         context.cfg.Display_Active = true;
         context.cfg.Display_Type = "ASEM";
-        context.cfg.Display_File = root.string() + "\\Display.txt";
+        context.cfg.Display_File = folder / "Display.txt";
         context.cfg.Display_Delay = 0;
         port.setPortNumber(1);
     }
-    ~Program() { std::filesystem::remove_all(root); }
     void drop(const std::string& bytes) {
-        std::ofstream(root / "Display.txt", std::ios::binary) << bytes;
+        std::ofstream(folder.root / "Display.txt", std::ios::binary) << bytes;
     }
 
-    std::filesystem::path root;
+    bench::BenchFolder folder{"display"};
     Line line;
-    platform::posix::PosixFiles files{"/"};
-    platform::posix::SteadyClock clock;
-    platform::posix::StderrMessages messages;
-    platform::posix::KeyFileProtection protection{"/dev/null"};
-    platform::FixedLocale locale{platform::kItalianNumbers};
-    platform::NoProcess process;
-    NoShell shell;
     platform::posix::PosixSerialPort port{[this](int) { return line.device; }};
-    platform::UnconnectedSerialPort courtesy;
-    core::Context context{core::Services{files, clock, messages, protection, locale, process, shell,
-                                         port, courtesy},
-                          core::SystemPaths{root.string()}};
+    bench::HostProgram host{folder, port};
+    core::Context& context = host.context;
     display::DisplayOutput output{context};
 };
 

@@ -11,40 +11,25 @@
 #include "core/Context.h"
 #include "core/PollingCycle.h"
 #include "fiscal/InboxTransfer.h"
-#include "platform/NullDevices.h"
-#include "platform/posix/PosixFiles.h"
-#include "platform/posix/PosixServices.h"
+#include "HostProgram.h"
 
 namespace {
 
 using namespace pontix;
 
-class NoShell final : public platform::Shell {
-public:
-    void hideMainWindow() override {}
-    void showMainWindow() override {}
-    void unloadMainWindow() override {}
-    void addTrayIcon() override {}
-    void removeTrayIcon() override {}
-};
-
 // A program folder with its working folders and an INI file of the size a real one has.
-struct ProgramFolder {
-    ProgramFolder() {
-        root = std::filesystem::temp_directory_path() / ("pontix-bench-tick-" + std::to_string(::getpid()));
+struct ProgramFolder : bench::BenchFolder {
+    ProgramFolder() : BenchFolder("tick") {
         for (const char* f : {"Gestaro", "IN", "CortGestaro", "CortIN"}) std::filesystem::create_directories(root / f);
         std::ofstream ini(root / "_Pontix.ini", std::ios::binary);
         ini << "[VARIE]\r\nMF_Vuoto=-1\r\nRF_Vuoto=-1\r\nCort_Vuoto=-1\r\n";
         for (int i = 0; i < 40; ++i) ini << "Impostazione_" << i << "=valore di prova " << i << "\r\n";
     }
-    ~ProgramFolder() { std::filesystem::remove_all(root); }
-    std::string operator/(const char* name) const { return root.string() + "\\" + name; }
-    std::filesystem::path root;
 };
 
 struct Program {
     Program() {
-        core::Configurazione& cfg = context.cfg;
+        core::Configurazione& cfg = host.context.cfg;
         cfg.IniPath = folder / "_Pontix.ini";
         cfg.Display_Active = cfg.MF_Active = cfg.RF_Active = cfg.Cort_Active = true;
         cfg.Display_File = folder / "Display.txt";
@@ -56,17 +41,10 @@ struct Program {
     }
 
     ProgramFolder folder;
-    platform::posix::PosixFiles files{"/"};
-    platform::posix::SteadyClock clock;
-    platform::posix::StderrMessages messages;
-    platform::posix::KeyFileProtection protection{folder / "key"};
-    platform::FixedLocale locale{platform::kItalianNumbers};
-    platform::NoProcess process;
-    NoShell shell;
-    platform::UnconnectedSerialPort display, courtesy;
-    core::Context context{core::Services{files, clock, messages, protection, locale, process, shell, display,
-                                         courtesy},
-                          core::SystemPaths{folder.root.string(), folder / "MF.log"}};
+    platform::UnconnectedSerialPort display;
+    bench::HostProgram host{folder, display};
+    core::Context& context = host.context;
+    platform::Files& files = host.files;
     fiscal::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
     core::PollingCycle cycle{context, [] {}, transfer, [] {}};
 };

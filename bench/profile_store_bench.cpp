@@ -5,27 +5,23 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "core/ProfileStore.h"
+#include "HostProgram.h"
 #include "platform/posix/PosixFiles.h"
 
 namespace {
 
-struct IniFixture {
-    IniFixture() {
-        folder = std::filesystem::temp_directory_path() / ("pontix-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder);
-        path = (folder / "_Pontix.ini").string();
+struct IniFixture : pontix::bench::BenchFolder {
+    IniFixture() : BenchFolder("ini") {
+        path = (root / "_Pontix.ini").string();
         std::ofstream out(path, std::ios::binary);
         out << "[VARIE]\r\n";
         for (int i = 0; i < 200; ++i) out << "Chiave_" << i << "=valore di prova " << i << "\r\n";
     }
-    ~IniFixture() { std::filesystem::remove_all(folder); }
-    std::filesystem::path folder;
     std::string path;
 };
 

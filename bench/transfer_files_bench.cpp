@@ -10,9 +10,7 @@
 
 #include "core/Context.h"
 #include "fiscal/InboxTransfer.h"
-#include "platform/NullDevices.h"
-#include "platform/posix/PosixFiles.h"
-#include "platform/posix/PosixServices.h"
+#include "HostProgram.h"
 
 namespace {
 
@@ -20,24 +18,12 @@ using namespace pontix;
 
 constexpr std::size_t kFiles = 1000;
 
-class NoShell final : public platform::Shell {
-public:
-    void hideMainWindow() override {}
-    void showMainWindow() override {}
-    void unloadMainWindow() override {}
-    void addTrayIcon() override {}
-    void removeTrayIcon() override {}
-};
-
-struct Folders {
-    Folders() {
-        root = std::filesystem::temp_directory_path() / ("pontix-bench-transfer-" + std::to_string(::getpid()));
+struct Folders : bench::BenchFolder {
+    Folders() : BenchFolder("transfer") {
         std::filesystem::create_directories(root / "Gestaro");
         std::filesystem::create_directories(root / "IN");
         std::ofstream(root / "_Pontix.ini", std::ios::binary) << "[VARIE]\r\nMF_Vuoto=-1\r\n";
     }
-    ~Folders() { std::filesystem::remove_all(root); }
-    std::string operator/(const std::string& name) const { return root.string() + "\\" + name; }
     static std::string name(std::size_t i) { return "scontrino " + std::to_string(i) + ".txt"; }
     void fillOutbox() const {
         for (std::size_t i = 0; i < kFiles; ++i) std::ofstream(root / "Gestaro" / name(i), std::ios::binary) << "SCONTRINO\r\n";
@@ -45,22 +31,14 @@ struct Folders {
     void emptyFolder(const char* sub) const {
         for (const auto& entry : std::filesystem::directory_iterator(root / sub)) std::filesystem::remove(entry);
     }
-    std::filesystem::path root;
 };
 
 struct Program {
     Folders folders;
-    platform::posix::PosixFiles files{"/"};
-    platform::posix::SteadyClock clock;
-    platform::posix::StderrMessages messages;
-    platform::posix::KeyFileProtection protection{folders / "key"};
-    platform::FixedLocale locale{platform::kItalianNumbers};
-    platform::NoProcess process;
-    NoShell shell;
-    platform::UnconnectedSerialPort display, courtesy;
-    core::Context context{core::Services{files, clock, messages, protection, locale, process, shell, display,
-                                         courtesy},
-                          core::SystemPaths{folders.root.string(), folders / "MF.log"}};
+    platform::UnconnectedSerialPort display;
+    bench::HostProgram host{folders, display};
+    core::Context& context = host.context;
+    platform::Files& files = host.files;
     fiscal::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
 };
 

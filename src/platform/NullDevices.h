@@ -3,6 +3,7 @@
 // settings and never reach a device.
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
+#include "platform/Shell.h"
 
 namespace pontix::platform {
 
@@ -29,6 +30,16 @@ private:
 class NoProcess final : public Process {
 public:
     bool startMinimized(const std::string&, const std::string&) override { return false; }
+};
+
+// For programs without a window: benchmarks and tools.
+class NoShell final : public Shell {
+public:
+    void hideMainWindow() override {}
+    void showMainWindow() override {}
+    void unloadMainWindow() override {}
+    void addTrayIcon() override {}
+    void removeTrayIcon() override {}
 };
 
 }  // namespace pontix::platform
