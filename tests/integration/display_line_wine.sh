@@ -15,24 +15,8 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
 if [ "$mode" = pontix ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wineserver -w >/dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits up to a minute for a condition; Wine's first start in a prefix is slow.
-wait_for() {
-  for _ in $(seq 600); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "gave up waiting for: $1" >&2
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+at_exit+=('wineserver -w >/dev/null 2>&1')
 
 # A pty pair; its two ends are written to $work/NAME.ends, one a line.
 start_pair() {

@@ -9,26 +9,10 @@ wine_run=$2
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
 
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 folder="$work/Punto Cassa $(printf 'citt\xc3\xa0')"
 mkdir -p "$folder"
 cp "$exe" "$folder/Pontix.exe"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits up to a minute for a condition; Wine's first start in a prefix is slow.
-wait_for() {
-  for _ in $(seq 600); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "gave up waiting for: $1" >&2
-  return 1
-}
 
 "$wine_run" "$folder/Pontix.exe" >"$work/first.log" 2>&1 &
 pids+=($!)
@@ -36,8 +20,6 @@ ini="$folder/_Pontix.ini"
 wait_for '[ -f "$ini" ] && grep -q "^RunTimeGestaro=" "$ini" && [ -d "$folder/IN" ]'
 wait_for 'grep -q "^WEB_chkDial=" "$ini"'
 
-fail=0
-check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
 expected_start=$(printf '[VARIE]\r\nMF_Vuoto=-1\r\nRF_Vuoto=-1\r\nCort_Vuoto=-1\r\n' | od -An -tx1)
 check '[ "$(head -c 50 "$ini" | od -An -tx1)" = "$expected_start" ]' \
   "the INI file starts with [VARIE] and the three flags"

@@ -12,26 +12,8 @@ wine_run=$4
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 prefix=${WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Waits up to two minutes for a condition; Wine's first start in a prefix is slow.
-wait_for() {
-  for _ in $(seq ${WAIT_TENTHS:-1200}); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  echo "gave up waiting for: $1" >&2
-  return 1
-}
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
-fail=0
-check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
 
 # A program folder with Gestaro's folder inside it, its driver at a path with a blank, and
 # Pontix's own keys for the hand-over files. Gestaro's delay is given in hundredths.
