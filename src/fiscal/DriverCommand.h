@@ -10,7 +10,9 @@ struct DriverCommand {
 };
 
 // A quoted program may be followed by arguments: "C:\Programmi\Onda Driver\OndaDriver.exe" /x.
-// Unquoted text is one program path as a whole, blanks included, so that a path such as
+// Unquoted, the program runs up to the first ".exe" followed by a blank, and the rest are its
+// arguments: C:\Programmi\OndaDriver\OndaDriver.exe /S. Without such an ".exe" the whole text
+// is one program path, blanks included. Either way a path such as
 // C:\Programmi\Onda Driver\OndaDriver.exe can never start C:\Programmi\Onda instead.
 DriverCommand splitDriverCommand(const std::string& commandLine);
 

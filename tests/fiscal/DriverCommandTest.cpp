@@ -5,7 +5,7 @@
 namespace pontix::fiscal {
 namespace {
 
-TEST(DriverCommand, UnquotedTextIsOneProgramPathAndAQuotedProgramMayTakeArguments) {
+TEST(DriverCommand, TheProgramEndsAtItsClosingQuoteOrItsExeAndTheRestAreArguments) {
     struct Case {
         const char* commandLine;
         const char* program;
@@ -17,6 +17,9 @@ TEST(DriverCommand, UnquotedTextIsOneProgramPathAndAQuotedProgramMayTakeArgument
         {"\"C:\\Program Files\\Onda\\Onda.exe\"", "C:\\Program Files\\Onda\\Onda.exe", ""},
         {"\"C:\\Program Files\\Onda\\Onda.exe\"  /a \"b c\"", "C:\\Program Files\\Onda\\Onda.exe", "/a \"b c\""},
         {"\"C:\\unterminated\\x.exe", "C:\\unterminated\\x.exe", ""},
+        {"C:\\Programmi\\OndaDriver\\OndaDriver.exe /S", "C:\\Programmi\\OndaDriver\\OndaDriver.exe", "/S"},
+        {"C:\\Program Files\\Onda\\Onda.EXE  /a b", "C:\\Program Files\\Onda\\Onda.EXE", "/a b"},
+        {"C:\\Onda\\Onda", "C:\\Onda\\Onda", ""},
         {"", "", ""},
     };
     for (const Case& c : cases) {

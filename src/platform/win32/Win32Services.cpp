@@ -7,8 +7,15 @@
 
 namespace pontix::platform::win32 {
 
+// The performance counter, not the tick count: that one moves in steps of 10 to 16 ms, coarser
+// than the hundredths every delay is given in.
 std::int64_t Win32Clock::nowHundredths() {
-    return static_cast<std::int64_t>(::GetTickCount64() / 10);
+    LARGE_INTEGER frequency{};
+    LARGE_INTEGER now{};
+    if (!::QueryPerformanceFrequency(&frequency) || !::QueryPerformanceCounter(&now) ||
+        frequency.QuadPart < 100)
+        return static_cast<std::int64_t>(::GetTickCount64() / 10);
+    return static_cast<std::int64_t>(now.QuadPart / (frequency.QuadPart / 100));
 }
 
 void Win32Clock::waitHundredths(std::int64_t hundredths) {
