@@ -71,7 +71,10 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     if (modello.porta == Porta::ApertaDopoIlFile) apriSeChiusa();
     core::absorb([&] { scriviRighe(modello, *contenuto); });
     if (modello.porta == Porta::Riaperta) core::absorb([&] { porta.close(); });
-    core::absorb([&] { files.remove(file); });
+    // A text Gestaro wrote while this one was on its way stays for the next tick.
+    core::absorb([&] {
+        if (files.readAll(file) == contenuto) files.remove(file);
+    });
 }
 
 void DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {

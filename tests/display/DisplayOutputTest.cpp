@@ -124,6 +124,19 @@ TEST_F(DisplayOutputTest, FramesEachModelOnItsPort) {
     }
 }
 
+TEST_F(DisplayOutputTest, AFileRewrittenWhileItIsShownStaysForTheNextTick) {
+    display.onWrite = [&] {
+        display.onWrite = nullptr;
+        drop("NUOVO\r\n");
+    };
+    show("ASEM", "VECCHIO\r\n");
+    EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r");
+    ASSERT_TRUE(fileLeft());
+    output.LanciaFileDLY();
+    EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r" + kEsc + "QANUOVO\r");
+    EXPECT_FALSE(fileLeft());
+}
+
 TEST_F(DisplayOutputTest, WincorClosesAnOpenPortAndOpensItForEachFile) {
     display.open();
     display.events.clear();

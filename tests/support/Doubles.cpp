@@ -35,6 +35,7 @@ void RecordingSerialPort::close() {
 bool RecordingSerialPort::write(const std::string& bytes) {
     if (!open_) return false;
     received += bytes;
+    if (onWrite) onWrite();
     return true;
 }
 

@@ -88,6 +88,8 @@ public:
     std::string received;
     std::vector<std::string> events;
     bool canOpen = true;
+    // Runs after every write, for tests that change the world while the program sends.
+    std::function<void()> onWrite;
     int outputBufferSize = 0, inputBufferSize = 0;
     platform::Handshaking handshaking = platform::Handshaking::None;
     platform::InputMode inputMode = platform::InputMode::Text;
