@@ -118,8 +118,7 @@ IniDocument IniDocument::parse(const std::string& bytes) {
     return document;
 }
 
-// The same answer as parse(bytes).value(section, key), without building the document: a read
-// costs little more than reading the file.
+// Found without building the document: a read costs little more than reading the file.
 std::optional<std::string> IniDocument::lookup(std::string_view bytes, std::string_view section,
                                                std::string_view key) {
     section = trimProfileSpace(section);
@@ -159,21 +158,6 @@ IniDocument::Section* IniDocument::findSection(const std::string& name) {
         if (equalsIgnoringCase(section.name, wanted)) return &section;
     }
     return nullptr;
-}
-
-const IniDocument::Section* IniDocument::findSection(const std::string& name) const {
-    return const_cast<IniDocument*>(this)->findSection(name);
-}
-
-std::optional<std::string> IniDocument::value(const std::string& section,
-                                              const std::string& key) const {
-    const Section* found = findSection(section);
-    if (found == nullptr) return std::nullopt;
-    const std::string wanted(trimProfileSpace(key));
-    for (const Entry& entry : found->entries) {
-        if (equalsIgnoringCase(entry.name, wanted)) return entry.value;
-    }
-    return std::nullopt;
 }
 
 bool IniDocument::holds(std::string_view bytes, std::string_view section, std::string_view key,

@@ -12,7 +12,8 @@ namespace pontix::core {
 class IniDocument {
 public:
     static IniDocument parse(const std::string& bytes);
-    // The stored value of `key` in the file's bytes, found as value() would find it.
+    // The stored value of the first entry named `key` (names match without regard to case) in
+    // the first section of that name; nothing when the section, the key or its "=" is missing.
     static std::optional<std::string> lookup(std::string_view bytes, std::string_view section,
                                              std::string_view key);
     // Whether writing `value` to `key` would leave the file as it is.
@@ -20,9 +21,6 @@ public:
                       std::string_view value);
     std::string serialize() const;
 
-    // The stored value of the first matching entry (names match without regard to case);
-    // nothing when the section, the key or its "=" is missing.
-    std::optional<std::string> value(const std::string& section, const std::string& key) const;
     // Replaces the first matching entry's value, or appends the entry at the end of its
     // section, or appends the section at the end of the file. False when nothing changed.
     bool setValue(const std::string& section, const std::string& key, const std::string& value);
@@ -38,7 +36,6 @@ private:
     };
 
     Section* findSection(const std::string& name);
-    const Section* findSection(const std::string& name) const;
 
     std::vector<Section> sections_;
 };

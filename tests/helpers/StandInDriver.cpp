@@ -23,10 +23,12 @@
 namespace {
 
 std::vector<std::string> argumentsFrom(int argc, char** argv) {
+    if (argc < 1) return {};
+    const std::string self = argv[0];
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 4) return args;
     args.clear();
-    std::ifstream file(std::string(argv[0]) + ".args", std::ios::binary);
+    std::ifstream file(self + ".args", std::ios::binary);
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         args.push_back(line);

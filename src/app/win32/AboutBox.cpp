@@ -54,7 +54,7 @@ void AboutBox::close() {
 bool AboutBox::create(HWND owner) {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &AboutBox::windowProc;
+    windowClass.lpfnWndProc = &windowProcedureOf<AboutBox>;
     windowClass.hInstance = instance_;
     windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -112,17 +112,6 @@ void AboutBox::placeBeside(HWND owner) {
     const int x = area.left + (area.right - area.left - width) / 2;
     const int y = area.top + (area.bottom - area.top - height) / 2;
     ::SetWindowPos(window_, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-LRESULT CALLBACK AboutBox::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<AboutBox*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<AboutBox*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
 }
 
 LRESULT AboutBox::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/WindowProcedure.h"
 #include "app/win32/OwnedGdi.h"
 
 namespace pontix::app {
@@ -26,7 +27,8 @@ public:
     HWND handle() const { return window_; }
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename Owner>
+    friend LRESULT CALLBACK windowProcedureOf(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool create(HWND owner);
     void createContents();

@@ -62,7 +62,7 @@ bool MainWindow::create() {
 bool MainWindow::registerClass() {
     WNDCLASSEXA windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &MainWindow::windowProc;
+    windowClass.lpfnWndProc = &windowProcedureOf<MainWindow>;
     windowClass.hInstance = instance_;
     windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
@@ -138,17 +138,6 @@ void MainWindow::addTrayIcon() {
 }
 
 void MainWindow::removeTrayIcon() { tray_->remove(); }
-
-LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-        self->window_ = window;
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<MainWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self == nullptr) return ::DefWindowProcA(window, message, wParam, lParam);
-    return self->handle(message, wParam, lParam);
-}
 
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_ && taskbarCreated_ != 0) {

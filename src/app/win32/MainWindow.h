@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/win32/WindowProcedure.h"
 #include "app/win32/AboutBox.h"
 #include "app/win32/FormView.h"
 #include "app/win32/OwnedGdi.h"
@@ -41,7 +42,8 @@ public:
     void removeTrayIcon() override;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    template <typename Owner>
+    friend LRESULT CALLBACK windowProcedureOf(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     bool registerClass();
     void applyDpi(int dpi);

@@ -135,8 +135,9 @@ TEST_P(LayoutAtScaling, TypicalValuesShowWhole) {
         const bool list = core::descrizione(c.campo).kind != TipoCampo::Testo;
         const int room = scaled(8, dpi) + (list ? scaled(18, dpi) : 0);
         for (const Posto& p : posti()) {
-            if (p.campo == c.campo)
+            if (p.campo == c.campo) {
                 EXPECT_LE(measure.width(c.value) + room, scaled(p.field, dpi).width) << c.value;
+            }
         }
     }
 }
