@@ -32,8 +32,16 @@ struct BenchFolder {
 struct HostProgram {
     HostProgram(const BenchFolder& folder, platform::SerialPort& display)
         : protection(folder / "key"),
-          context(core::Services{files, clock, messages, protection, locale, process, shell, display,
-                                 courtesy},
+          context(core::Services{.files = files,
+                                 .clock = clock,
+                                 .messages = messages,
+                                 .protection = protection,
+                                 .locale = locale,
+                                 .process = process,
+                                 .shell = shell,
+                                 .MSComm1 = display,
+                                 .COMPreconto = courtesy,
+                                 .printer = printer},
                   core::SystemPaths{folder.root.string(), folder / "MF.log"}) {}
 
     platform::posix::PosixFiles files{"/"};
@@ -44,6 +52,7 @@ struct HostProgram {
     platform::NoProcess process;
     platform::NoShell shell;
     platform::UnconnectedSerialPort courtesy;
+    platform::NoPrinters printer;
     core::Context context;
 };
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "core/Context.h"
-#include "core/PollingCycle.h"
-#include "fiscal/InboxTransfer.h"
+#include "program/PollingCycle.h"
+#include "core/InboxTransfer.h"
 #include "HostProgram.h"
 
 namespace {
@@ -45,8 +45,8 @@ struct Program {
     bench::HostProgram host{folder, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
-    fiscal::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
-    core::PollingCycle cycle{context, [] {}, transfer, [] {}};
+    core::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
+    program::PollingCycle cycle{context, [] {}, transfer, [] {}};
 };
 
 Program& program() {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/Context.h"
-#include "fiscal/InboxTransfer.h"
+#include "core/InboxTransfer.h"
 #include "HostProgram.h"
 
 namespace {
@@ -39,7 +39,7 @@ struct Program {
     bench::HostProgram host{folders, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
-    fiscal::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
+    core::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
 };
 
 Program& program() {
@@ -56,8 +56,8 @@ void BM_TransferThousandFiles(benchmark::State& state) {
         state.PauseTiming();
         p.folders.fillOutbox();
         state.ResumeTiming();
-        for (std::size_t moved = 0; moved < kFiles; moved += fiscal::kPostiLista)
-            p.transfer.TrasferisciFile(outbox, ini, inbox, fiscal::kCodiceMisuratore);
+        for (std::size_t moved = 0; moved < kFiles; moved += core::kPostiLista)
+            p.transfer.TrasferisciFile(outbox, ini, inbox, core::kCodiceMisuratore);
     }
     if (!p.files.listFiles(outbox).empty() || !p.files.listFiles(inbox).empty())
         state.SkipWithError("files were left behind");

@@ -11,6 +11,7 @@
 #include "platform/Files.h"
 #include "platform/Locale.h"
 #include "platform/Messages.h"
+#include "platform/Printing.h"
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
 #include "platform/Shell.h"
@@ -27,6 +28,7 @@ struct Services {
     platform::Shell& shell;
     platform::SerialPort& MSComm1;      // the customer display's port
     platform::SerialPort& COMPreconto;  // the courtesy printer's port
+    platform::Printing& printer;        // the system's printers, one current for the program
 };
 
 // The system's fixed paths, in one place; tests point them at a temporary folder.

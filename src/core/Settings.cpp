@@ -22,11 +22,11 @@ Valore stateOf(const SettingsForm& form, Campo campo) {
 }  // namespace
 
 void Settings::CaricaConfigurazione() {
-    absorb([&] { caricaGestaro(); });
-    absorb([&] { caricaDisplay(); });
-    absorb([&] { caricaMisuratore(); });
-    absorb([&] { caricaRicevute(); });
-    absorb([&] { caricaPreconto(); });
+    absorb("CaricaConfigurazione: caricaGestaro", [&] { caricaGestaro(); });
+    absorb("CaricaConfigurazione: caricaDisplay", [&] { caricaDisplay(); });
+    absorb("CaricaConfigurazione: caricaMisuratore", [&] { caricaMisuratore(); });
+    absorb("CaricaConfigurazione: caricaRicevute", [&] { caricaRicevute(); });
+    absorb("CaricaConfigurazione: caricaPreconto", [&] { caricaPreconto(); });
 }
 
 void leggiGestaroSetting(Context& ctx) {
@@ -187,11 +187,11 @@ void Settings::SalvaConfigurazione() {
     const SettingsForm& form = ctx_.form;
     const std::string& file = cfg.IniPath;
     const auto write = [&](const char* key, const Valore& value) {
-        absorb([&] { ini.ScriviValore(key, value, file); });
+        absorb("SalvaConfigurazione: ScriviValore", [&] { ini.ScriviValore(key, value, file); });
     };
 
-    absorb([&] { ini.ScriviIni(kVarie, "Gestaro_Directory", form.text(Campo::GestaroDir), file); });
-    absorb([&] { ini.ScriviIni(kVarie, "Gestaro_Setting", std::to_string(form.state(Campo::chkGestaro)), file); });
+    absorb("SalvaConfigurazione: ScriviIni", [&] { ini.ScriviIni(kVarie, "Gestaro_Directory", form.text(Campo::GestaroDir), file); });
+    absorb("SalvaConfigurazione: ScriviIni", [&] { ini.ScriviIni(kVarie, "Gestaro_Setting", std::to_string(form.state(Campo::chkGestaro)), file); });
 
     write("Display_Active", flag(form.checked(Campo::DLY_Active) &&
                                  form.text(Campo::DLY_Type) != "NON PRESENTE"));

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "core/Absorb.h"
-#include "fiscal/Attesa.h"
-#include "platform/TextLines.h"
+#include "core/Attesa.h"
+#include "core/TextLines.h"
 
 namespace pontix::display {
 
@@ -53,8 +53,8 @@ const Modello* modelloDi(const std::string& tipo) {
 void DisplayOutput::LanciaFileDLY() {
     const core::Configurazione& cfg = ctx_.cfg;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
-        core::absorb([&] { mostraFile(*modello); });
-    core::absorb([&] { fiscal::Attesa(ctx_.services.clock, cfg.Display_Delay); });
+        core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
+    core::absorb("LanciaFileDLY: Attesa", [&] { core::Attesa(ctx_.services.clock, cfg.Display_Delay); });
 }
 
 void DisplayOutput::mostraFile(const Modello& modello) {
@@ -62,24 +62,24 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     platform::Files& files = ctx_.services.files;
     const std::string& file = ctx_.cfg.Display_File;
 
-    if (modello.porta == Porta::Riaperta) core::absorb([&] { if (porta.isOpen()) porta.close(); });
+    if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: isOpen", [&] { if (porta.isOpen()) porta.close(); });
     if (modello.porta == Porta::ApertaPrimaDelFile) apriSeChiusa();
     // A file its writer still holds stays where it is and is shown on a later tick.
     const auto contenuto = files.readAll(file);
     if (!contenuto) return;
-    if (modello.porta == Porta::Riaperta) core::absorb([&] { porta.open(); });
+    if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: open", [&] { porta.open(); });
     if (modello.porta == Porta::ApertaDopoIlFile) apriSeChiusa();
-    core::absorb([&] { scriviRighe(modello, *contenuto); });
-    if (modello.porta == Porta::Riaperta) core::absorb([&] { porta.close(); });
+    core::absorb("mostraFile: scriviRighe", [&] { scriviRighe(modello, *contenuto); });
+    if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: close", [&] { porta.close(); });
     // A text Gestaro wrote while this one was on its way stays for the next tick.
-    core::absorb([&] {
+    core::absorb("mostraFile", [&] {
         if (files.readAll(file) == contenuto) files.remove(file);
     });
 }
 
 void DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
     platform::SerialPort& porta = ctx_.services.MSComm1;
-    platform::TextLines righe(contenuto);
+    core::TextLines righe(contenuto);
     bool prima = true;
     while (const auto riga = righe.next()) {
         const std::string_view inizio = prima ? modello.primaRiga : modello.righeSeguenti;
@@ -87,7 +87,7 @@ void DisplayOutput::scriviRighe(const Modello& modello, const std::string& conte
         std::string bytes;
         bytes.reserve(inizio.size() + larghezza + modello.fine.size());
         bytes.append(inizio).append(riga->substr(0, larghezza)).append(modello.fine);
-        core::absorb([&] { porta.write(bytes); });
+        core::absorb("scriviRighe: write", [&] { porta.write(bytes); });
         if (modello.soloPrimaRiga) return;
         prima = false;
     }
@@ -95,7 +95,7 @@ void DisplayOutput::scriviRighe(const Modello& modello, const std::string& conte
 
 void DisplayOutput::apriSeChiusa() {
     platform::SerialPort& porta = ctx_.services.MSComm1;
-    core::absorb([&] { if (!porta.isOpen()) porta.open(); });
+    core::absorb("apriSeChiusa: isOpen", [&] { if (!porta.isOpen()) porta.open(); });
 }
 
 }  // namespace pontix::display

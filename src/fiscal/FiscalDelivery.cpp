@@ -3,9 +3,9 @@
 #include <cstdio>
 
 #include "core/Absorb.h"
-#include "fiscal/Attesa.h"
+#include "core/Attesa.h"
 #include "fiscal/DriverCommand.h"
-#include "fiscal/ScriviLog.h"
+#include "core/ScriviLog.h"
 
 namespace pontix::fiscal {
 
@@ -51,7 +51,7 @@ void FiscalDelivery::consegnaCasioDitron(const std::string& job) {
         if (!files.fileExists(cfg.MF_File)) {
             log("Invio file: " + job);
             if (!endsWith(job, kSenzaAttesa)) passo();
-            core::absorb([&] { files.copy(job, cfg.MF_File); });
+            core::absorb("consegnaCasioDitron: copy", [&] { files.copy(job, cfg.MF_File); });
             return;
         }
         if (n > kMaxAttesePrimaDiAnnullare) {
@@ -73,14 +73,14 @@ void FiscalDelivery::consegnaFPMate() {
         PrelevaBuffer(exchange, "Scontr.xml");
         return;
     }
-    if (files.copy(cfg.MF_File, exchange + "\\Scontr.xml")) core::absorb([&] { files.remove(cfg.MF_File); });
+    if (files.copy(cfg.MF_File, exchange + "\\Scontr.xml")) core::absorb("consegnaFPMate: remove", [&] { files.remove(cfg.MF_File); });
 }
 
 void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string& name) {
     platform::Files& files = ctx_.services.files;
     const std::string target = folder + "\\" + name;
     for (int i = 1; i <= kFileNelBuffer; ++i) {
-        core::absorb([&] {
+        core::absorb("PrelevaBuffer", [&] {
             const std::string buffered = bufferedPath(ctx_.cfg.GestaroFolder, i);
             if (files.fileExists(buffered) && !files.fileExists(target)) files.rename(buffered, target);
         });
@@ -96,16 +96,16 @@ void FiscalDelivery::consegnaDriver(const std::string& job) {
         log("Invio file non riuscito: " + job + " - driver non avviato");
         return;
     }
-    core::absorb([&] {
+    core::absorb("consegnaDriver", [&] {
         const DriverCommand command = splitDriverCommand(cfg.MF_Driver);
         ctx_.services.process.startMinimized(command.program, command.arguments);
     });
     if (attendiOutputDriver()) {
-        core::absorb([&] { files.remove(cfg.MF_File_Output); });
+        core::absorb("consegnaDriver: remove", [&] { files.remove(cfg.MF_File_Output); });
         return;
     }
     // Dropped: a late driver must not print it.
-    core::absorb([&] { files.remove(cfg.MF_File); });
+    core::absorb("consegnaDriver: remove", [&] { files.remove(cfg.MF_File); });
     log("File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
 }
 
@@ -118,12 +118,12 @@ bool FiscalDelivery::attendiOutputDriver() {
     }
 }
 
-void FiscalDelivery::passo() { Attesa(ctx_.services.clock, ctx_.cfg.MF_Ritardo); }
+void FiscalDelivery::passo() { core::Attesa(ctx_.services.clock, ctx_.cfg.MF_Ritardo); }
 
 // A line that cannot be written is lost; delivery goes on.
 void FiscalDelivery::log(const std::string& text) {
     if (!ctx_.cfg.MF_ChkLog) return;
-    core::absorb([&] { ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text); });
+    core::absorb("log: ScriviLog", [&] { core::ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text); });
 }
 
 }  // namespace pontix::fiscal

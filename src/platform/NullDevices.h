@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for devices whose real implementation a build does not have: they keep their
 // settings and never reach a device.
+#include "platform/Printing.h"
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
 #include "platform/Shell.h"
@@ -30,6 +31,23 @@ private:
 class NoProcess final : public Process {
 public:
     bool startMinimized(const std::string&, const std::string&) override { return false; }
+};
+
+// A system with no printer installed.
+class NoPrinters final : public Printing {
+public:
+    std::vector<InstalledPrinter> installedPrinters() override { return {}; }
+    bool select(const std::string&) override { return false; }
+    std::string currentDeviceName() override { return {}; }
+    bool setFontName(const std::string&) override { return false; }
+    void setFontSize(double) override {}
+    void setBold(bool) override {}
+    void setColour(Colour) override {}
+    void setPosition(double, double) override {}
+    bool drawBitmap(const std::string&) override { return false; }
+    bool printLine(const std::string&) override { return false; }
+    bool drawEan13(const Ean13Symbol&) override { return false; }
+    bool endJob() override { return false; }
 };
 
 // For programs without a window: benchmarks and tools.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/Locale.h"
-#include "support/Doubles.h"
+#include "support/TestServices.h"
 #include "support/TestFolder.h"
 
 #ifdef _WIN32
@@ -63,17 +63,10 @@ protected:
 
     TestFolder folder;
     HeldFiles files{folder.files()};
-    FakeClock clock;
-    RecordingMessages messages;
-    FakeProtection protection;
-    platform::FixedLocale locale{platform::kItalianNumbers};
-    RecordingProcess process;
-    RecordingShell shell;
-    RecordingSerialPort display;
-    RecordingSerialPort courtesy;
-    core::Context context{core::Services{files, clock, messages, protection, locale, process, shell,
-                                         display, courtesy},
-                          core::SystemPaths{folder.path()}};
+    TestServices doubles;
+    FakeClock& clock = doubles.clock;
+    RecordingSerialPort& display = doubles.display;
+    core::Context context{doubles.services(files), core::SystemPaths{folder.path()}};
     display::DisplayOutput output{context};
 };
 

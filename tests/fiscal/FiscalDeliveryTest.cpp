@@ -4,12 +4,14 @@
 
 #include <algorithm>
 
-#include "fiscal/ScriviLog.h"
+#include "core/ScriviLog.h"
 #include "support/World.h"
 
 namespace pontix::fiscal {
 namespace {
 
+using core::rigaDiLog;
+using core::ScriviLog;
 using testing::World;
 
 // The log lines written, without their time stamps.

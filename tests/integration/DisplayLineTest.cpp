@@ -14,7 +14,7 @@
 #include "core/Settings.h"
 #include "display/DisplayOutput.h"
 #include "platform/Locale.h"
-#include "support/Doubles.h"
+#include "support/TestServices.h"
 #include "support/TestFolder.h"
 
 #ifdef _WIN32
@@ -132,8 +132,7 @@ protected:
         if (!lines.ready()) GTEST_SKIP() << "no COM ports mapped to a socat line";
         port = lines.newPort();
         context = std::make_unique<core::Context>(
-            core::Services{folder.files(), clock, messages, protection, locale, process, shell, *port,
-                           courtesy},
+            doubles.services(folder.files(), {.clock = &clock, .MSComm1 = port.get()}),
             core::SystemPaths{folder.path()});
         context->cfg.IniPath = folder / "_Pontix.ini";
         useSettings("ASEM", lines.a().port, "9600,N,8,1");
@@ -157,12 +156,7 @@ protected:
 
     TestFolder folder;
     FakeClock clock;
-    RecordingMessages messages;
-    FakeProtection protection;
-    platform::FixedLocale locale{platform::kItalianNumbers};
-    RecordingProcess process;
-    RecordingShell shell;
-    RecordingSerialPort courtesy;
+    TestServices doubles;
     Lines lines;
     std::unique_ptr<platform::SerialPort> port;
     std::unique_ptr<core::Context> context;

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "core/Application.h"
-#include "support/Doubles.h"
+#include "program/Application.h"
+#include "support/TestServices.h"
 #include "support/TestFolder.h"
 
 #ifdef _WIN32
@@ -83,16 +83,11 @@ protected:
 
     TestFolder folder;
     RealClock clock;
-    testing::RecordingMessages messages;
-    testing::FakeProtection protection;
-    platform::FixedLocale locale{platform::kItalianNumbers};
     RealProcess process{folder};
-    testing::RecordingShell shell;
-    testing::RecordingSerialPort display, courtesy;
-    core::Context context{core::Services{folder.files(), clock, messages, protection, locale, process, shell,
-                                         display, courtesy},
+    testing::TestServices doubles;
+    core::Context context{doubles.services(folder.files(), {.clock = &clock, .process = &process.process}),
                           core::SystemPaths{folder.path(), folder / "MF.log"}};
-    core::Application app{context};
+    program::Application app{context};
 };
 
 TEST_F(FiscalDriverTest, AnsweringDriverIsStartedOnceAndItsAnswerRemoved) {

@@ -1,19 +1,17 @@
 #pragma once
 // A whole program below its window, wired to test doubles and a temporary program folder.
-#include "core/Application.h"
 #include "core/Context.h"
-#include "platform/Locale.h"
-#include "support/Doubles.h"
+#include "program/Application.h"
+#include "support/FailureHook.h"
 #include "support/TestFolder.h"
+#include "support/TestServices.h"
 
 namespace pontix::testing {
 
-struct World {
+struct World : FailureHook, TestServices {
     explicit World(platform::NumberFormat numbers = platform::kItalianNumbers)
-        : locale(numbers),
-          context(core::Services{folder.files(), clock, messages, protection, locale, process,
-                                 shell, display, courtesy},
-                  core::SystemPaths{folder.path(), folder / "MF.log"}),
+        : TestServices(numbers),
+          context(services(folder.files()), core::SystemPaths{folder.path(), folder / "MF.log"}),
           app(context) {
         context.cfg.IniPath = ini();
     }
@@ -24,16 +22,8 @@ struct World {
     core::SettingsForm& form() { return context.form; }
 
     TestFolder folder;
-    FakeClock clock;
-    RecordingMessages messages;
-    FakeProtection protection;
-    platform::FixedLocale locale;
-    RecordingProcess process;
-    RecordingShell shell;
-    RecordingSerialPort display;
-    RecordingSerialPort courtesy;
     core::Context context;
-    core::Application app;
+    program::Application app;
 };
 
 }  // namespace pontix::testing

@@ -70,7 +70,7 @@ bool MainWindow::registerClass() {
     return ::RegisterClassExA(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
-void MainWindow::load(core::Application& application) {
+void MainWindow::load(program::Application& application) {
     app_ = &application;
     view_ = std::make_unique<FormView>(application.context().form);
     view_->create(window_, instance_);

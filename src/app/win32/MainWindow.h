@@ -11,7 +11,7 @@
 #include "app/win32/FormView.h"
 #include "app/win32/OwnedGdi.h"
 #include "app/win32/TrayIcon.h"
-#include "core/Application.h"
+#include "program/Application.h"
 #include "platform/Shell.h"
 
 namespace pontix::app {
@@ -27,7 +27,7 @@ public:
     bool create();
     // Shows the application's settings form in the window's controls, then runs the load
     // handler: the whole start-up, ending hidden behind the tray icon.
-    void load(core::Application& application);
+    void load(program::Application& application);
     // Keyboard handling of the window and the About box (Tab, Enter, Escape); true when the
     // message was used up.
     bool routeDialogMessage(MSG& message);
@@ -64,7 +64,7 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<FormView> view_;
     AboutBox about_;
-    core::Application* app_ = nullptr;
+    program::Application* app_ = nullptr;
     UINT taskbarCreated_ = 0;
     bool askingToExit_ = false;
     bool unloaded_ = false;

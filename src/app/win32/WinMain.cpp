@@ -5,8 +5,9 @@
 #include <string>
 
 #include "app/win32/MainWindow.h"
-#include "core/Application.h"
+#include "program/Application.h"
 #include "core/Version.h"
+#include "platform/NullDevices.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Process.h"
@@ -37,10 +38,19 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
 
-    core::Context context(core::Services{files, clock, messages, protection, locale, process, window,
-                                         displayPort, courtesyPort},
+    platform::NoPrinters printer;
+    core::Context context(core::Services{.files = files,
+                                         .clock = clock,
+                                         .messages = messages,
+                                         .protection = protection,
+                                         .locale = locale,
+                                         .process = process,
+                                         .shell = window,
+                                         .MSComm1 = displayPort,
+                                         .COMPreconto = courtesyPort,
+                                         .printer = printer},
                           core::SystemPaths{programFolder});
-    core::Application application(context);
+    program::Application application(context);
     window.load(application);
 
     MSG message{};

@@ -1,8 +1,8 @@
-#include "fiscal/ScriviLog.h"
+#include "core/ScriviLog.h"
 
 #include <cstdio>
 
-namespace pontix::fiscal {
+namespace pontix::core {
 
 std::string rigaDiLog(const platform::Clock::LocalTime& when, const std::string& text) {
     char stamp[32];
@@ -16,4 +16,4 @@ bool ScriviLog(platform::Files& files, platform::Clock& clock, const std::string
     return files.append(file, rigaDiLog(clock.localTime(), text));
 }
 
-}  // namespace pontix::fiscal
+}  // namespace pontix::core

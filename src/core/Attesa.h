@@ -5,7 +5,7 @@
 
 #include "platform/Clock.h"
 
-namespace pontix::fiscal {
+namespace pontix::core {
 
 inline void Attesa(platform::Clock& clock, std::int16_t hundredths) {
     if (hundredths <= 0) return;
@@ -14,4 +14,4 @@ inline void Attesa(platform::Clock& clock, std::int16_t hundredths) {
         clock.waitHundredths(hundredths - passed);
 }
 
-}  // namespace pontix::fiscal
+}  // namespace pontix::core

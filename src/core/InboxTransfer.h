@@ -6,7 +6,7 @@
 
 #include "core/Context.h"
 
-namespace pontix::fiscal {
+namespace pontix::core {
 
 inline constexpr const char* kCodiceMisuratore = "MF";
 inline constexpr const char* kCodicePreconto = "CR";
@@ -40,4 +40,4 @@ private:
     Consegna preconto_;
 };
 
-}  // namespace pontix::fiscal
+}  // namespace pontix::core

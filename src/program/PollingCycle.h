@@ -3,17 +3,24 @@
 #include <functional>
 #include <string>
 
+#include "core/Absorb.h"
 #include "core/Context.h"
-#include "fiscal/InboxTransfer.h"
+#include "core/InboxTransfer.h"
 
-namespace pontix::core {
+namespace pontix::program {
+
+using core::Configurazione;
+using core::Context;
+using core::Services;
+using core::Valore;
+using core::absorb;
 
 class PollingCycle {
 public:
     using Routine = std::function<void()>;
 
     // `lanciaFileDLY` and `lanciaFileRF` are the display and receipt printer deliveries.
-    PollingCycle(Context& context, Routine lanciaFileDLY, fiscal::InboxTransfer& transfer,
+    PollingCycle(Context& context, Routine lanciaFileDLY, core::InboxTransfer& transfer,
                  Routine lanciaFileRF)
         : ctx_(context),
           lanciaFileDLY_(std::move(lanciaFileDLY)),
@@ -35,9 +42,9 @@ private:
 
     Context& ctx_;
     Routine lanciaFileDLY_;
-    fiscal::InboxTransfer& transfer_;
+    core::InboxTransfer& transfer_;
     Routine lanciaFileRF_;
     bool busy_ = false;
 };
 
-}  // namespace pontix::core
+}  // namespace pontix::program

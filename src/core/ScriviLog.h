@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 
-namespace pontix::fiscal {
+namespace pontix::core {
 
 // "dd/mm/yyyy hh:nn - " + text + CR LF. The folder is never created; false when the line could
 // not be written, and the caller decides whether that matters.
@@ -14,4 +14,4 @@ bool ScriviLog(platform::Files& files, platform::Clock& clock, const std::string
 
 std::string rigaDiLog(const platform::Clock::LocalTime& when, const std::string& text);
 
-}  // namespace pontix::fiscal
+}  // namespace pontix::core

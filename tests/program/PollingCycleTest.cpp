@@ -1,4 +1,4 @@
-#include "core/PollingCycle.h"
+#include "program/PollingCycle.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
-namespace pontix::core {
+namespace pontix::program {
 namespace {
 
 using testing::HoldingFiles;
@@ -47,7 +47,7 @@ public:
     Configurazione& cfg = context.cfg;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
-    fiscal::InboxTransfer transfer{context, [this](const std::string& job) { calls.push_back("MF " + nameOf(job)); },
+    core::InboxTransfer transfer{context, [this](const std::string& job) { calls.push_back("MF " + nameOf(job)); },
                                    [this](const std::string& job) {
                                        calls.push_back("CR " + nameOf(job));
                                        if (duringCourtesy) duringCourtesy();
@@ -196,4 +196,4 @@ TEST(PollingCycle, ApplicationTickDeliversAReceiptThroughTheConfiguredDriver) {
 }
 
 }  // namespace
-}  // namespace pontix::core
+}  // namespace pontix::program

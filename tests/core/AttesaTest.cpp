@@ -1,11 +1,11 @@
-#include "fiscal/Attesa.h"
+#include "core/Attesa.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <vector>
 
-namespace pontix::fiscal {
+namespace pontix::core {
 namespace {
 
 // A clock whose sleeps may end early, as a system sleep may, and whose count starts anywhere.
@@ -48,4 +48,4 @@ TEST(Attesa, WaitsUntilTheWholeTimeHasPassed) {
 }
 
 }  // namespace
-}  // namespace pontix::fiscal
+}  // namespace pontix::core

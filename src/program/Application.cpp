@@ -1,8 +1,8 @@
-#include "core/Application.h"
+#include "program/Application.h"
 
 #include "core/Absorb.h"
 
-namespace pontix::core {
+namespace pontix::program {
 
 Application::Application(Context& context)
     : ctx_(context),
@@ -26,17 +26,17 @@ void Application::Form_Load() {
     cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
     scriviFlagIniziali();
     for (const char* folder : kCartelleDiLavoro) {
-        absorb([&] { preparaCartella(ctx_.paths.programFolder + folder); });
+        absorb("Form_Load: preparaCartella", [&] { preparaCartella(ctx_.paths.programFolder + folder); });
     }
-    absorb([&] { leggiGestaroSetting(ctx_); });
+    absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
     chiamaRoutineDiAvvio();
-    absorb([&] { settings_.CaricaConfigurazione(); });
+    absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     cmdNascondi_Click();
 }
 
 void Application::scriviFlagIniziali() {
     for (const char* key : {"MF_Vuoto", "RF_Vuoto", "Cort_Vuoto"}) {
-        absorb([&] { ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath); });
+        absorb("scriviFlagIniziali: ScriviValore", [&] { ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath); });
     }
 }
 
@@ -50,26 +50,26 @@ void Application::preparaCartella(const std::string& folder) {
     }
     if (!files.folderExists(folder)) return;
     for (const std::string& name : files.listFiles(folder)) {
-        absorb([&] { files.remove(folder + "\\" + name); });
+        absorb("preparaCartella: remove", [&] { files.remove(folder + "\\" + name); });
     }
 }
 
 void Application::chiamaRoutineDiAvvio() {
-    absorb([&] { gestaro_.Dir_StartUP_Gestaro(); });
-    absorb([&] { displaySettings_.DLY_StartUP_Valori(); });
-    absorb([&] { displaySettings_.DLY_StartUP_Gestaro(); });
-    absorb([&] { fiscalSettings_.MF_StartUP_Valori(); });
-    absorb([&] { fiscalSettings_.MF_StartUP_Gestaro(); });
-    absorb([&] { gestaro_.FTP_StartUP_Gestaro(); });
-    absorb([&] { gestaro_.WEB_StartUP_Gestaro(); });
-    absorb([&] { receiptSettings_.RF_StartUP_Valori(); });
-    absorb([&] { courtesySettings_.Cort_StartUP_Valori(); });
-    absorb([&] { courtesySettings_.Cort_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: Dir_StartUP_Gestaro", [&] { gestaro_.Dir_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { displaySettings_.DLY_StartUP_Valori(); });
+    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { displaySettings_.DLY_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { fiscalSettings_.MF_StartUP_Valori(); });
+    absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { fiscalSettings_.MF_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: FTP_StartUP_Gestaro", [&] { gestaro_.FTP_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: WEB_StartUP_Gestaro", [&] { gestaro_.WEB_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: RF_StartUP_Valori", [&] { receiptSettings_.RF_StartUP_Valori(); });
+    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { courtesySettings_.Cort_StartUP_Valori(); });
+    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { courtesySettings_.Cort_StartUP_Gestaro(); });
 }
 
 void Application::Esci() {
     Services& s = ctx_.services;
-    absorb([&] {
+    absorb("Esci", [&] {
         if (s.MSComm1.isOpen()) s.MSComm1.close();
     });
     const auto answer = s.messages.show("Chiudere il programma", platform::MessageButtons::YesNo);
@@ -81,14 +81,14 @@ void Application::Esci() {
 }
 
 void Application::Form_Unload() {
-    absorb([&] { ctx_.services.shell.removeTrayIcon(); });
+    absorb("Form_Unload: removeTrayIcon", [&] { ctx_.services.shell.removeTrayIcon(); });
 }
 
 void Application::cmdNascondi_Click() {
-    absorb([&] { ctx_.services.shell.hideMainWindow(); });
-    absorb([&] { ctx_.services.shell.addTrayIcon(); });
+    absorb("cmdNascondi_Click: hideMainWindow", [&] { ctx_.services.shell.hideMainWindow(); });
+    absorb("cmdNascondi_Click: addTrayIcon", [&] { ctx_.services.shell.addTrayIcon(); });
 }
 
 void Application::Timer1_Timer() { polling_.Timer1_Timer(); }
 
-}  // namespace pontix::core
+}  // namespace pontix::program

@@ -1,9 +1,10 @@
 #pragma once
 // The program below its window: start-up, the settings, the polling cycle and shutdown.
 // The window layer forwards its events here and mirrors the settings form.
+#include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
-#include "core/PollingCycle.h"
+#include "program/PollingCycle.h"
 #include "core/Settings.h"
 #include "courtesy/CourtesySettings.h"
 #include "courtesy/Preconto.h"
@@ -11,11 +12,19 @@
 #include "display/DisplaySettings.h"
 #include "fiscal/FiscalDelivery.h"
 #include "fiscal/FiscalSettings.h"
-#include "fiscal/InboxTransfer.h"
+#include "core/InboxTransfer.h"
 #include "receipt/ReceiptPrinting.h"
 #include "receipt/ReceiptSettings.h"
 
-namespace pontix::core {
+namespace pontix::program {
+
+using core::Configurazione;
+using core::Context;
+using core::Services;
+using core::Valore;
+using core::absorb;
+using core::GestaroTakeover;
+using core::Settings;
 
 inline constexpr const char* kCartelleDiLavoro[] = {"\\CortGestaro", "\\CortIN", "\\Gestaro", "\\IN"};
 
@@ -54,8 +63,8 @@ private:
     fiscal::FiscalDelivery fiscalDelivery_;
     receipt::ReceiptPrinting receiptPrinting_;
     courtesy::Preconto preconto_;
-    fiscal::InboxTransfer transfer_;
+    core::InboxTransfer transfer_;
     PollingCycle polling_;
 };
 
-}  // namespace pontix::core
+}  // namespace pontix::program

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace pontix::platform {
+namespace pontix::core {
 
 class TextLines {
 public:
@@ -31,4 +31,4 @@ private:
     std::size_t position_ = 0;
 };
 
-}  // namespace pontix::platform
+}  // namespace pontix::core

@@ -1,4 +1,4 @@
-#include "fiscal/InboxTransfer.h"
+#include "core/InboxTransfer.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
-namespace pontix::fiscal {
+namespace pontix::core {
 namespace {
 
 using testing::HoldingFiles;
@@ -40,8 +40,7 @@ protected:
 
     World w;
     HoldingFiles files{w.folder.files()};
-    core::Context context{core::Services{files, w.clock, w.messages, w.protection, w.locale, w.process,
-                                         w.shell, w.display, w.courtesy},
+    core::Context context{w.services(files),
                           core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
     std::string outbox = w.folder / "Gestaro";
     std::string inbox = w.folder / "IN";
@@ -128,8 +127,10 @@ TEST_F(InboxTransferTest, AFailingDeliveryStillLosesItsFileAndTheOthersGoOn) {
     w.folder.write("Gestaro\\b.txt", "b");
     w.store().ScriviIni("VARIE", "MF_Vuoto", "0", w.ini());
     failDelivery = true;
+    w.failures.expect();
     pass();
     EXPECT_EQ(delivered.size(), 2u);
+    EXPECT_EQ(w.failures.steps.size(), 2u);
     EXPECT_TRUE(files.listFiles(inbox).empty());
     EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
 }
@@ -172,4 +173,4 @@ TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {
 }
 
 }  // namespace
-}  // namespace pontix::fiscal
+}  // namespace pontix::core

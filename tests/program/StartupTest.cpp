@@ -1,10 +1,10 @@
-#include "core/Application.h"
+#include "program/Application.h"
 
 #include <gtest/gtest.h>
 
 #include "support/World.h"
 
-namespace pontix::core {
+namespace pontix::program {
 namespace {
 
 using platform::MessageAnswer;
@@ -106,4 +106,4 @@ TEST_F(StartupTest, AProgramFolderWithBlanksAndAccentedLetters) {
 }
 
 }  // namespace
-}  // namespace pontix::core
+}  // namespace pontix::program

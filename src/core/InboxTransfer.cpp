@@ -1,13 +1,13 @@
-#include "fiscal/InboxTransfer.h"
+#include "core/InboxTransfer.h"
 
 #include "core/Absorb.h"
 
-namespace pontix::fiscal {
+namespace pontix::core {
 
 namespace {
 
 void creaSeManca(platform::Files& files, const std::string& folder) {
-    core::absorb([&] {
+    core::absorb("creaSeManca", [&] {
         if (!files.folderExists(folder)) files.createFolder(folder);
     });
 }
@@ -31,11 +31,11 @@ void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string
     creaSeManca(ctx_.services.files, outbox);
     creaSeManca(ctx_.services.files, inbox);
     std::vector<std::string> lista;
-    core::absorb([&] { lista = spostaNellInbox(withBackslash(outbox), withBackslash(inbox)); });
+    core::absorb("TrasferisciFile: spostaNellInbox", [&] { lista = spostaNellInbox(withBackslash(outbox), withBackslash(inbox)); });
     const Canale* c = canale(kind);
     consegnaEdElimina(lista, c != nullptr ? &(this->*(c->consegna)) : nullptr);
     if (c != nullptr) {
-        core::absorb([&] { ctx_.ini.ScriviValore(c->flag, core::Valore::intero(true), iniFile); });
+        core::absorb("TrasferisciFile: ScriviValore", [&] { ctx_.ini.ScriviValore(c->flag, core::Valore::intero(true), iniFile); });
     }
 }
 
@@ -58,7 +58,7 @@ std::vector<std::string> InboxTransfer::spostaNellInbox(const std::string& outbo
     lista.reserve(kPostiLista);
     for (const std::string& name : files.listFiles(outbox)) {
         if (lista.size() == kPostiLista) break;
-        core::absorb([&] {
+        core::absorb("spostaNellInbox", [&] {
             if (sposta(files, outbox + name, inbox + name)) lista.push_back(inbox + name);
         });
     }
@@ -68,11 +68,11 @@ std::vector<std::string> InboxTransfer::spostaNellInbox(const std::string& outbo
 void InboxTransfer::consegnaEdElimina(const std::vector<std::string>& lista, const Consegna* consegna) {
     platform::Files& files = ctx_.services.files;
     for (const std::string& job : lista) {
-        core::absorb([&] {
+        core::absorb("consegnaEdElimina", [&] {
             if (consegna != nullptr && *consegna) (*consegna)(job);
         });
-        core::absorb([&] { files.remove(job); });
+        core::absorb("consegnaEdElimina: remove", [&] { files.remove(job); });
     }
 }
 
-}  // namespace pontix::fiscal
+}  // namespace pontix::core

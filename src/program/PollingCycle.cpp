@@ -1,8 +1,8 @@
-#include "core/PollingCycle.h"
+#include "program/PollingCycle.h"
 
 #include "core/Absorb.h"
 
-namespace pontix::core {
+namespace pontix::program {
 
 namespace {
 
@@ -25,7 +25,7 @@ bool numeroPositivo(const Valore& value, platform::NumberFormat numbers) {
         case Valore::Kind::Whole: return false;
         case Valore::Kind::Text: break;
     }
-    const auto number = parseNumber(value.rawText(), numbers);
+    const auto number = core::parseNumber(value.rawText(), numbers);
     return number && *number > 0;
 }
 
@@ -34,10 +34,10 @@ bool numeroPositivo(const Valore& value, platform::NumberFormat numbers) {
 void PollingCycle::Timer1_Timer() {
     if (busy_) return;
     const BusyFlag held(busy_);
-    absorb([&] { passoDisplay(); });
-    absorb([&] { passoMisuratore(); });
-    absorb([&] { passoRicevute(); });
-    absorb([&] { passoPreconto(); });
+    absorb("Timer1_Timer: passoDisplay", [&] { passoDisplay(); });
+    absorb("Timer1_Timer: passoMisuratore", [&] { passoMisuratore(); });
+    absorb("Timer1_Timer: passoRicevute", [&] { passoRicevute(); });
+    absorb("Timer1_Timer: passoPreconto", [&] { passoPreconto(); });
 }
 
 void PollingCycle::passoDisplay() {
@@ -54,8 +54,8 @@ void PollingCycle::passoMisuratore() {
         !ctx_.services.files.remove(cfg.MF_File_Output))
         return;
     const std::string& folder = ctx_.paths.programFolder;
-    transfer_.TrasferisciFile(folder + "\\Gestaro", cfg.IniPath, folder + "\\IN", fiscal::kCodiceMisuratore);
-    absorb([&] { ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), cfg.IniPath); });
+    transfer_.TrasferisciFile(folder + "\\Gestaro", cfg.IniPath, folder + "\\IN", core::kCodiceMisuratore);
+    absorb("passoMisuratore: ScriviValore", [&] { ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), cfg.IniPath); });
 }
 
 void PollingCycle::passoRicevute() {
@@ -69,8 +69,8 @@ void PollingCycle::passoPreconto() {
     if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) return;
     const std::string& folder = ctx_.paths.programFolder;
     transfer_.TrasferisciFile(folder + "\\CortGestaro", cfg.IniPath, folder + "\\CortIN",
-                              fiscal::kCodicePreconto);
-    absorb([&] { ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), cfg.IniPath); });
+                              core::kCodicePreconto);
+    absorb("passoPreconto: ScriviValore", [&] { ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), cfg.IniPath); });
 }
 
 // A missing or blank flag counts as true; a word that is no number holds the step back.
@@ -81,4 +81,4 @@ bool PollingCycle::flagVero(const char* key) {
 
 bool PollingCycle::esiste(const std::string& path) { return ctx_.services.files.fileExists(path); }
 
-}  // namespace pontix::core
+}  // namespace pontix::program

@@ -1,0 +1,39 @@
+#pragma once
+// The printing service as a transcript: one readable line per operation, so a renderer's test
+// compares what the printer was asked to do with what its layout says.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Printing.h"
+
+namespace pontix::testing {
+
+class RecordingPrinter final : public platform::Printing {
+public:
+    std::vector<platform::InstalledPrinter> installedPrinters() override { return printers; }
+    bool select(const std::string& deviceName) override;
+    std::string currentDeviceName() override { return current; }
+    bool setFontName(const std::string& faceName) override;
+    void setFontSize(double points) override;
+    void setBold(bool on) override;
+    void setColour(platform::Colour colour) override;
+    void setPosition(double xTwips, double yTwips) override;
+    bool drawBitmap(const std::string& path) override;
+    bool printLine(const std::string& text) override;
+    bool drawEan13(const platform::Ean13Symbol& symbol) override;
+    bool endJob() override;
+
+    std::vector<platform::InstalledPrinter> printers;
+    std::string current;
+    // Faces every printer offers; a face outside it is refused (and recorded as refused).
+    std::set<std::string> fonts;
+    bool offersEveryFont = true;
+    std::vector<std::string> transcript;
+    int jobsEnded = 0;
+
+private:
+    bool jobOpen_ = false;
+};
+
+}  // namespace pontix::testing
