@@ -41,9 +41,7 @@ public:
 
     World w;
     HoldingFiles files{w.folder.files()};
-    Context context{Services{files, w.clock, w.messages, w.protection, w.locale, w.process, w.shell, w.display,
-                             w.courtesy},
-                    SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+    Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
     Configurazione& cfg = context.cfg;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
@@ -169,7 +167,9 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
         calls.push_back("DLY");
         throw std::runtime_error("port gone");
     };
+    w.failures.expect();
     cycle.Timer1_Timer();
+    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"Timer1_Timer: passoDisplay"});
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
     EXPECT_FALSE(cycle.busy());
     calls.clear();
