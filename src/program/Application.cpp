@@ -16,14 +16,18 @@ Application::Application(Context& context)
       fiscalDelivery_(context),
       receiptPrinting_(context),
       preconto_(context),
-      transfer_(context, [this](const std::string& job) { fiscalDelivery_.LanciaFileMF(job); },
-                [this](const std::string& job) { preconto_.LanciaFileCort(job); }),
+      transfer_(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); },
+                [this](const std::string& job) {
+                    preconto_.LanciaFileCort(job);
+                    return core::Esito::Consegnato;
+                }),
       polling_(context, [this] { displayOutput_.LanciaFileDLY(); }, transfer_,
                [this] { receiptPrinting_.LanciaFileRF(); }) {}
 
 void Application::Form_Load() {
     Configurazione& cfg = ctx_.cfg;
     cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
+    absorb("Form_Load: rimuoviIniTemporaneo", [&] { rimuoviIniTemporaneo(); });
     scriviFlagIniziali();
     for (const char* folder : kCartelleDiLavoro) {
         absorb("Form_Load: preparaCartella", [&] { preparaCartella(ctx_.paths.programFolder + folder); });
@@ -32,6 +36,14 @@ void Application::Form_Load() {
     chiamaRoutineDiAvvio();
     absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     cmdNascondi_Click();
+}
+
+// A save cut short by a hard stop leaves its new contents beside the INI file; the file itself
+// is whole (old or new), so what is beside it is only in the way.
+void Application::rimuoviIniTemporaneo() {
+    platform::Files& files = ctx_.services.files;
+    const std::string temporary = ctx_.cfg.IniPath + platform::kTemporarySuffix;
+    if (files.fileExists(temporary)) files.remove(temporary);
 }
 
 void Application::scriviFlagIniziali() {

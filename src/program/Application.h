@@ -47,6 +47,7 @@ public:
     Context& context() { return ctx_; }
 
 private:
+    void rimuoviIniTemporaneo();
     void scriviFlagIniziali();
     void preparaCartella(const std::string& folder);
     void chiamaRoutineDiAvvio();
