@@ -69,15 +69,19 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     if (!contenuto) return;
     if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: open", [&] { porta.open(); });
     if (modello.porta == Porta::ApertaDopoIlFile) apriSeChiusa();
+    // A text for a port that would not open stays and is shown once the port is back. (A line
+    // that stops taking bytes closes its port; the text it cut short is not sent again, or
+    // every tick would wait on the stuck line.)
+    if (!porta.isOpen()) return;
     core::absorb("mostraFile: scriviRighe", [&] { scriviRighe(modello, *contenuto); });
     if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: close", [&] { porta.close(); });
     // A text Gestaro wrote while this one was on its way stays for the next tick.
-    core::absorb("mostraFile", [&] {
+    core::absorb("mostraFile: remove", [&] {
         if (files.readAll(file) == contenuto) files.remove(file);
     });
 }
 
-void DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
+bool DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
     platform::SerialPort& porta = ctx_.services.MSComm1;
     core::TextLines righe(contenuto);
     bool prima = true;
@@ -87,10 +91,11 @@ void DisplayOutput::scriviRighe(const Modello& modello, const std::string& conte
         std::string bytes;
         bytes.reserve(inizio.size() + larghezza + modello.fine.size());
         bytes.append(inizio).append(riga->substr(0, larghezza)).append(modello.fine);
-        core::absorb("scriviRighe: write", [&] { porta.write(bytes); });
-        if (modello.soloPrimaRiga) return;
+        if (!porta.write(bytes)) return false;
+        if (modello.soloPrimaRiga) return true;
         prima = false;
     }
+    return true;
 }
 
 void DisplayOutput::apriSeChiusa() {
