@@ -116,7 +116,7 @@ void InboxTransfer::consegnaInOrdine(const Canale& c) {
         });
         if (esito == Esito::Consegnato) {
             coda.failingSince.reset();
-            absorb("TrasferisciFile: remove", [&] { files.remove(job); });
+            files.remove(job);
             coda.jobs.pop_front();
             continue;
         }

@@ -17,7 +17,7 @@ public:
 
 private:
     void mostraFile(const Modello& modello);
-    bool scriviRighe(const Modello& modello, const std::string& contenuto);
+    void scriviRighe(const Modello& modello, const std::string& contenuto);
     void apriSeChiusa();
 
     core::Context& ctx_;

@@ -73,7 +73,7 @@ core::Esito FiscalDelivery::consegnaFPMate() {
     if (!files.fileExists(cfg.MF_File)) return core::Esito::Consegnato;  // nothing to send
     const std::string target = exchange + "\\Scontr.xml";
     if (files.entryExists(target) || !files.copy(cfg.MF_File, target)) return core::Esito::DaRiprovare;
-    core::absorb("consegnaFPMate: remove", [&] { files.remove(cfg.MF_File); });
+    files.remove(cfg.MF_File);
     return core::Esito::Consegnato;
 }
 
@@ -103,7 +103,7 @@ core::Esito FiscalDelivery::consegnaDriver(const std::string& job) {
         ctx_.services.process.startMinimized(command.program, command.arguments);
     if (!driver) {
         // Not handed over: no driver will read it, and the job is tried again later.
-        core::absorb("consegnaDriver: remove MF_File", [&] { files.remove(cfg.MF_File); });
+        files.remove(cfg.MF_File);
         log("Invio file non riuscito: " + job + " - driver non avviato");
         return core::Esito::DaRiprovare;
     }
@@ -112,7 +112,7 @@ core::Esito FiscalDelivery::consegnaDriver(const std::string& job) {
         return core::Esito::Consegnato;
     }
     // Dropped: a late driver must not print it, nor read the next job in its place.
-    core::absorb("consegnaDriver: remove MF_File", [&] { files.remove(cfg.MF_File); });
+    files.remove(cfg.MF_File);
     driverSenzaRisposta_ = std::move(driver);
     log("File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
     return core::Esito::Consegnato;
@@ -151,7 +151,7 @@ void FiscalDelivery::passo() { core::Attesa(ctx_.services.clock, ctx_.cfg.MF_Rit
 // A line that cannot be written is lost; delivery goes on.
 void FiscalDelivery::log(const std::string& text) {
     if (!ctx_.cfg.MF_ChkLog) return;
-    core::absorb("log: ScriviLog", [&] { core::ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text); });
+    core::ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text);
 }
 
 }  // namespace pontix::fiscal

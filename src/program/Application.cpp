@@ -48,7 +48,7 @@ void Application::rimuoviIniTemporaneo() {
 
 void Application::scriviFlagIniziali() {
     for (const char* key : {"MF_Vuoto", "RF_Vuoto", "Cort_Vuoto"}) {
-        absorb("scriviFlagIniziali: ScriviValore", [&] { ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath); });
+        ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath);
     }
 }
 
@@ -62,7 +62,7 @@ void Application::preparaCartella(const std::string& folder) {
     }
     if (!files.folderExists(folder)) return;
     for (const std::string& name : files.listFiles(folder)) {
-        absorb("preparaCartella: remove", [&] { files.remove(folder + "\\" + name); });
+        files.remove(folder + "\\" + name);
     }
 }
 
@@ -93,12 +93,12 @@ void Application::Esci() {
 }
 
 void Application::Form_Unload() {
-    absorb("Form_Unload: removeTrayIcon", [&] { ctx_.services.shell.removeTrayIcon(); });
+    ctx_.services.shell.removeTrayIcon();
 }
 
 void Application::cmdNascondi_Click() {
-    absorb("cmdNascondi_Click: hideMainWindow", [&] { ctx_.services.shell.hideMainWindow(); });
-    absorb("cmdNascondi_Click: addTrayIcon", [&] { ctx_.services.shell.addTrayIcon(); });
+    ctx_.services.shell.hideMainWindow();
+    ctx_.services.shell.addTrayIcon();
 }
 
 void Application::Timer1_Timer() { polling_.Timer1_Timer(); }

@@ -40,7 +40,7 @@ public:
     void Form_Unload();
     // Button "NASCONDI".
     void cmdNascondi_Click();
-    void cmdSalva_Click() { settings_.SalvaConfigurazione(); }
+    void cmdSalva_Click() { absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }); }
     // One tick of `Timer1`.
     void Timer1_Timer();
 
