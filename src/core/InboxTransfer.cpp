@@ -91,9 +91,10 @@ void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string
         const std::string job = inbox + name;
         // A job of that name still waiting for its hand-over is not replaced: the newer one
         // follows it on a later pass.
-        if (std::find(coda.jobs.begin(), coda.jobs.end(), job) != coda.jobs.end()) continue;
+        if (std::any_of(coda.jobs.begin(), coda.jobs.end(), [&](const InAttesa& j) { return j.path == job; }))
+            continue;
         absorb("spostaNellInbox: rename", [&] {
-            if (sposta(files, outbox + name, job)) coda.jobs.push_back(job);
+            if (sposta(files, outbox + name, job)) coda.jobs.push_back({job});
         });
     }
 }
@@ -105,11 +106,13 @@ void InboxTransfer::consegnaInOrdine(const Canale& c) {
     Coda& coda = this->*(c.coda);
     const Consegna& consegna = this->*(c.consegna);
     while (!coda.jobs.empty()) {
-        const std::string job = coda.jobs.front();
-        if (!files.fileExists(job)) {  // taken away by hand meanwhile
+        InAttesa& next = coda.jobs.front();
+        const std::string job = next.path;
+        if (next.tried && !files.fileExists(job)) {  // taken away by hand while it waited
             coda.jobs.pop_front();
             continue;
         }
+        next.tried = true;
         Esito esito = Esito::DaRiprovare;
         absorb("TrasferisciFile: consegna", [&] {
             if (consegna) esito = consegna(job);

@@ -44,8 +44,12 @@ public:
 private:
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
     // hand-overs have been failing.
+    struct InAttesa {
+        std::string path;
+        bool tried = false;  // its hand-over failed on an earlier pass
+    };
     struct Coda {
-        std::deque<std::string> jobs;
+        std::deque<InAttesa> jobs;
         std::optional<std::int64_t> failingSince;
     };
     struct Canale {

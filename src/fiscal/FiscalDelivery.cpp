@@ -130,7 +130,13 @@ bool FiscalDelivery::rimuoviRisposta(bool attendi) {
     platform::Files& files = ctx_.services.files;
     const std::string& output = ctx_.cfg.MF_File_Output;
     const std::int64_t start = ctx_.services.clock.nowHundredths();
-    while (files.entryExists(output) && !files.remove(output)) {
+    // Right after an answer the file is there: delete first. Before a hand-over it is usually
+    // not: look first. Either way one call in the usual case.
+    const auto gone = [&] {
+        return attendi ? files.remove(output) || !files.entryExists(output)
+                       : !files.entryExists(output) || files.remove(output);
+    };
+    while (!gone()) {
         if (!attendi || ctx_.services.clock.nowHundredths() - start >= kAttesaRispostaBloccata) return false;
         core::Attesa(ctx_.services.clock, kPassoRiprova);
     }
