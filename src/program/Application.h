@@ -41,6 +41,7 @@ public:
     // Button "NASCONDI".
     void cmdNascondi_Click();
     void cmdSalva_Click() { settings_.SalvaConfigurazione(); }
+    void Command1_Click() { courtesySettings_.Command1_Click(); }
     // One tick of `Timer1`.
     void Timer1_Timer();
 
