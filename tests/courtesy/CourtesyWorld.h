@@ -9,6 +9,12 @@
 
 namespace pontix::testing {
 
+// Transcripts put together from their parts.
+inline std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 struct CourtesyWorld : World {
     CourtesyWorld() {
         cfg().Cort_Sett = "9600,N,8,1";
@@ -19,7 +25,7 @@ struct CourtesyWorld : World {
     }
 
     // The type and port as `CaricaConfigurazione` leaves them after reading "_Pontix.ini".
-    void courtesy(const std::string& type, const std::string& port) {
+    void setCourtesy(const std::string& type, const std::string& port) {
         cfg().Cort_Printer = type;
         store().ScriviIni("VARIE", "Cort_Com", port, ini());
         cfg().Cort_Com = store().LeggiValore("Cort_Com", ini());

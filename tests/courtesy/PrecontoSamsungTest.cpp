@@ -12,11 +12,6 @@ namespace {
 
 using Transcript = std::vector<std::string>;
 
-Transcript operator+(Transcript a, const Transcript& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 const std::string k500 = "SAMSUNG SRP-500";
 const std::string k350 = "SAMSUNG SRP-350plus";
 const std::string k103 = "BIXOLON SRP-E103";
@@ -48,7 +43,7 @@ Transcript line500(const std::string& text, const std::string& font, const std::
 class PrecontoSamsungTest : public ::testing::Test {
 protected:
     PrecontoSamsungTest() {
-        w.courtesy("SAMSUNG", "2");
+        w.setCourtesy("SAMSUNG", "2");
         w.installed({{"Generic / Text Only", "LPT1:"}, {k500, "COM2:"}});
     }
     void on(const std::string& device) { w.installed({{device, "COM2:"}}); }
@@ -215,7 +210,7 @@ TEST_F(PrecontoSamsungTest, WithoutAPrinterOnThePortEachJobIsLostWithAMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w.courtesy("SAMSUNG", c.port);
+        w.setCourtesy("SAMSUNG", c.port);
         w.installed(c.printers);
         w.messages.shown.clear();
         w.print("A\r\n#1\r\n");
