@@ -1,5 +1,7 @@
 #include "courtesy/CourtesySettings.h"
 
+#include <iterator>
+
 #include "courtesy/PortaPreconto.h"
 
 namespace pontix::courtesy {

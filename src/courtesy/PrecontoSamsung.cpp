@@ -1,6 +1,7 @@
 // The "SAMSUNG" pre-bill: three layouts (500, 350, 103), each a table of field rules, start
 // steps and line actions that one loop carries out.
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <span>
 #include <string>
@@ -210,11 +211,12 @@ public:
     // False when the layout cannot go on: the error page has been printed instead.
     bool avvia() {
         for (const Passo& passo : layout_.avvio) {
-            if (passo.op == Op::Logo && !bloccoLogo()) {
+            if (passo.op != Op::Logo) {
+                esegui(passo);
+            } else if (!bloccoLogo()) {
                 paginaErrore(printer_);
                 return false;
             }
-            esegui(passo);
         }
         return true;
     }
@@ -246,26 +248,28 @@ private:
     }
 
     void applicaCampo(std::size_t numero, std::string_view campo) {
-        const auto valore = numero >= 2 && numero <= 5 ? core::parseNumber(std::string(campo), ctx_.numbers())
-                                                       : std::nullopt;
         switch (numero) {
         case 1: stato_.testo = campo.empty() ? std::string(layout_.testoVuoto) : std::string(campo); break;
-        case 2: applicaIntero(campo, valore, stato_.fine); break;
-        case 3: applicaCasi(layout_.codiceDimensione, campo, valore); break;
-        case 4: applicaCasi(layout_.codiceFont, campo, valore); break;
-        case 5: applicaIntero(campo, valore, stato_.grassetto); break;
+        case 2: applicaIntero(campo, comeNumero(campo), stato_.fine); break;
+        case 3: applicaCasi(layout_.codiceDimensione, campo, comeNumero(campo)); break;
+        case 4: applicaCasi(layout_.codiceFont, campo, comeNumero(campo)); break;
+        case 5: applicaIntero(campo, comeNumero(campo), stato_.grassetto); break;
         case 6: stato_.colore = campo.empty() ? "N" : std::string(campo); break;
         default: break;
         }
     }
 
+    std::optional<std::int64_t> comeNumero(std::string_view campo) const {
+        return core::parseNumber(std::string(campo), ctx_.numbers());
+    }
+
     // Empty gives 0, a number its whole part; a text that is no number keeps the earlier value.
-    static void applicaIntero(std::string_view campo, std::optional<std::int64_t> valore, std::int64_t& target) {
+    static void applicaIntero(std::string_view campo, const std::optional<std::int64_t>& valore, std::int64_t& target) {
         if (campo.empty()) target = 0;
         else if (valore) target = *valore / kScala;
     }
 
-    void applicaCasi(std::span<const Caso> casi, std::string_view campo, std::optional<std::int64_t> valore) {
+    void applicaCasi(std::span<const Caso> casi, std::string_view campo, const std::optional<std::int64_t>& valore) {
         for (const Caso& caso : casi) {
             if (!applica(caso, campo, valore)) continue;
             if (!caso.effetto.font.empty()) stato_.font = std::string(caso.effetto.font);
@@ -275,7 +279,7 @@ private:
         }
     }
 
-    bool applica(const Caso& caso, std::string_view campo, std::optional<std::int64_t> valore) const {
+    bool applica(const Caso& caso, std::string_view campo, const std::optional<std::int64_t>& valore) const {
         switch (caso.se) {
         case Se::Vuoto: return campo.empty();
         case Se::NonNumero: return !valore;
@@ -304,7 +308,7 @@ private:
 
     static void eseguiSu(platform::Printing& printer, const Passo& passo, StatoRiga& stato) {
         switch (passo.op) {
-        case Op::Logo: break;  // run by `avvia`, which knows what its failure means
+        case Op::Logo: break;  // `avvia` runs it: only the layout knows what its failure means
         case Op::Font: printer.setFontName(std::string(passo.testo)); break;
         case Op::Dimensione: printer.setFontSize(passo.valore); break;
         case Op::FontRiga: if (!stato.font.empty()) printer.setFontName(stato.font); break;
