@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <winspool.h>
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 
@@ -14,11 +15,11 @@ template <typename Handle, auto Close, std::intptr_t Invalid = 0>
 class Owned {
 public:
     Owned() = default;
-    explicit Owned(Handle handle) : handle_(handle) {}
+    explicit Owned(Handle handle) : handle_(handle) { counted(handle, 1); }
     ~Owned() { reset(); }
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
-    Owned(Owned&& other) noexcept : handle_(other.release()) {}
+    Owned(Owned&& other) noexcept : handle_(std::exchange(other.handle_, invalid())) {}
     Owned& operator=(Owned&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
@@ -28,13 +29,27 @@ public:
     Handle get() const { return handle_; }
     bool valid() const { return handle_ != invalid(); }
     explicit operator bool() const { return valid(); }
-    Handle release() { return std::exchange(handle_, invalid()); }
-    void reset(Handle handle = invalid()) {
-        const Handle previous = std::exchange(handle_, handle);
-        if (previous != invalid()) Close(previous);
+    Handle release() {
+        counted(handle_, -1);
+        return std::exchange(handle_, invalid());
     }
+    void reset(Handle handle = invalid()) {
+        counted(handle, 1);
+        const Handle previous = std::exchange(handle_, handle);
+        if (previous != invalid()) {
+            counted(previous, -1);
+            Close(previous);
+        }
+    }
+    // How many handles of this kind are held now, in the whole program: what a leak check
+    // counts where the system does not count its objects (Wine's GDI).
+    static long held() { return held_.load(); }
 
 private:
+    static void counted(Handle handle, long change) {
+        if (handle != invalid()) held_ += change;
+    }
+    static inline std::atomic<long> held_{0};
     Handle handle_ = invalid();
 };
 
