@@ -25,7 +25,7 @@ prefix=$(realpath -m "$1")
 shift
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
-ensure_packages cups=/usr/sbin/cupsd cups-client=lpadmin printer-driver-cups-pdf=/usr/lib/cups/backend/cups-pdf \
+ensure_packages cups=/usr/sbin/cupsd cups-client=/usr/sbin/lpadmin printer-driver-cups-pdf=/usr/lib/cups/backend/cups-pdf \
   poppler-utils=pdftotext fonts-liberation=/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -74,16 +74,16 @@ printf 'Out %s\nAnonDirName %s\nSpool %s\nLog %s\nLabel 2\nLogType 3\nGrp root\n
   "$work/pdf" "$work/pdf" "$work/spool-pdf" "$work/log" | $sudo tee "$pdf_conf" >/dev/null
 at_exit+=("$sudo rm -f '$pdf_conf'")
 
-$sudo cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" &
+$sudo /usr/sbin/cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" &
 pids+=($!)
 export CUPS_SERVER=$socket
 wait_for "lpstat -r >/dev/null 2>&1"
 ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n1)
 # The URI names the settings file: cups-pdf:/NAME reads cups-pdf-NAME.conf.
-lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" 2>/dev/null
-lpadmin -d "$queue"
-cupsenable "$queue"
-cupsaccept "$queue"
+/usr/sbin/lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" 2>/dev/null
+/usr/sbin/lpadmin -d "$queue"
+/usr/sbin/cupsenable "$queue"
+/usr/sbin/cupsaccept "$queue"
 
 # Turns every finished PDF into its text and page count, beside it.
 (

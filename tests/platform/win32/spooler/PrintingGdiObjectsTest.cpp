@@ -34,7 +34,7 @@ std::string smallBitmap() {
 TEST(PrintingGdiObjects, ThousandsOfJobsLeaveTheProcessHoldingWhatItHeldBefore) {
     REQUIRE_SPOOLER();
     // Jobs that go nowhere, so that the spooler is not the one counted.
-    const InstalledTestPrinter sink("Pontix GDI", "|cat >/dev/null");
+    const InstalledTestPrinter sink("Pontix GDI", "/dev/null");
     ASSERT_TRUE(sink.added()) << ::GetLastError();
     TestFolder folder;
     folder.write("Logo.bmp", smallBitmap());
