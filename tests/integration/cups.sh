@@ -105,7 +105,8 @@ pids+=($!)
 
 export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No debugger waiting on a crash: a test that crashes fails at once.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 export PONTIX_CUPS_QUEUE=$queue PONTIX_PDF_FOLDER=$work/pdf PONTIX_PS_FOLDER=$work/ps
 # A session of the prefix that started before this cupsd would not list the queue.
 wineserver -k >/dev/null 2>&1 || true

@@ -48,7 +48,7 @@ private:
     };
     // The spooler document being filled, on a DC of its own.
     struct Job {
-        explicit Job(OwnedDc dc, const std::string& name) : dc(std::move(dc)), document(this->dc.get(), name.c_str()) {}
+        Job(OwnedDc printer, const std::string& name) : dc(std::move(printer)), document(dc.get(), name.c_str()) {}
         OwnedDc dc;
         PrintDocument document;
     };

@@ -214,6 +214,29 @@ TEST_F(SpoolerPrinting, APrinterWithTheNameAPreBillExpectsPrintsIntoTheQueueJobB
     EXPECT_EQ(postScriptJobs(keep), 2);
 }
 
+// Selecting gives the printer's fresh print state; a job left open goes to the printer it was
+// printed for, not to the next one.
+TEST_F(SpoolerPrinting, SelectingAnotherPrinterSendsTheOpenJobWhereItWasPrinted) {
+    const std::string keep = SpoolerTestBed::postScriptFolder() + "/kube.ps";
+    const InstalledTestPrinter kube("Custom KUBE Ric. Fisc. [A]", pipePortIntoQueue(keep));
+    ASSERT_TRUE(kube.added()) << ::GetLastError();
+    printer->setFontSize(20);
+    printer->setPosition(0, 1440);
+    ASSERT_TRUE(printer->printLine("Uguale"));
+    ASSERT_TRUE(printer->select("Custom KUBE Ric. Fisc. [A]"));
+    printer->setPosition(0, 1440);
+    ASSERT_TRUE(printer->printLine("Uguale"));
+    ASSERT_TRUE(printer->endJob());
+
+    const std::vector<PrintedPdf> found = pdfs(2);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(postScriptJobs(keep), 1);  // only the job printed after the selection
+    const auto before = boxOf(found[0].boxes, "Uguale"), after = boxOf(found[1].boxes, "Uguale");
+    ASSERT_TRUE(before && after);
+    // The same word at 20 points, then at the fresh state's 10.
+    EXPECT_NEAR((after->right - after->left) / (before->right - before->left), 0.5, 0.02);
+}
+
 TEST_F(SpoolerPrinting, APrinterOnASerialPortIsListedAndSelectedButItsJobIsReportedRefused) {
     const InstalledTestPrinter receipt("EPSON TM-L90 Receipt", "COM2:");
     ASSERT_TRUE(receipt.added()) << ::GetLastError();
