@@ -77,7 +77,7 @@ at_exit+=("$sudo rm -f '$pdf_conf'")
 $sudo /usr/sbin/cupsd -f -c "$work/etc/cupsd.conf" -s "$work/etc/cups-files.conf" &
 pids+=($!)
 export CUPS_SERVER=$socket
-wait_for "lpstat -r >/dev/null 2>&1"
+wait_for "lpstat -r 2>/dev/null | grep -q 'is running'"
 ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 2>/dev/null | head -n1)
 # The URI names the settings file: cups-pdf:/NAME reads cups-pdf-NAME.conf.
 /usr/sbin/lpadmin -p "$queue" -E -v "cups-pdf:/$queue" -P "$ppd" 2>/dev/null
