@@ -250,6 +250,26 @@ TEST_F(SpoolerPrinting, APrinterOnASerialPortIsListedAndSelectedButItsJobIsRepor
     EXPECT_EQ(wordsOf(onlyPdf().text), std::vector<std::string>{"Dopo"});
 }
 
+TEST_F(SpoolerPrinting, AJobStillOpenWhenTheServiceGoesIsSentAndADocumentNotEndedIsAborted) {
+    {
+        const platform::win32::OwnedDc dc(::CreateDCA("WINSPOOL", SpoolerTestBed::queue().c_str(), nullptr, nullptr));
+        ASSERT_TRUE(dc.valid());
+        platform::win32::PrintDocument abandoned(dc.get(), documentName.c_str());
+        ASSERT_TRUE(abandoned.started());
+        ASSERT_GT(::StartPage(dc.get()), 0);
+        ::TextOutA(dc.get(), 100, 100, "Abbandonato", 11);
+    }
+    {
+        Win32Printing leaving(documentName);
+        ASSERT_TRUE(leaving.printLine("Consegnato"));
+    }
+
+    const std::vector<PrintedPdf> found = pdfs(1);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(wordsOf(found[0].text), std::vector<std::string>{"Consegnato"});
+    EXPECT_EQ(SpoolerTestBed::pdfFiles(documentName), 1);
+}
+
 // A .bmp of width x height pixels, 24 bits, all one colour.
 std::string bitmapFile(int width, int height) {
     const int stride = (width * 3 + 3) / 4 * 4;
