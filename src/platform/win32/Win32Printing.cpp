@@ -109,7 +109,28 @@ std::vector<double> digitCentres(const Ean13Symbol& symbol) {
     return centres;
 }
 
+class SpoolerDocument final : public PrintSurface {
+public:
+    SpoolerDocument(OwnedDc printer, const std::string& name) : dc_(std::move(printer)), document_(dc_.get(), name.c_str()) {}
+    bool opened() { return document_.started() && ::StartPage(dc_.get()) > 0; }
+    HDC dc() const override { return dc_.get(); }
+    bool newPage() override { return ::EndPage(dc_.get()) > 0 && ::StartPage(dc_.get()) > 0; }
+    bool finish() override { return ::EndPage(dc_.get()) > 0 && document_.end(); }
+
+private:
+    OwnedDc dc_;
+    PrintDocument document_;
+};
+
 }  // namespace
+
+std::unique_ptr<PrintSurface> spoolerDocument(const std::string& deviceName, const std::string& documentName) {
+    OwnedDc dc = printerDc(deviceName);
+    if (!dc.valid()) return nullptr;
+    auto document = std::make_unique<SpoolerDocument>(std::move(dc), documentName);
+    if (!document->opened()) return nullptr;
+    return document;
+}
 
 std::string defaultPrinterName() {
     DWORD size = 0;
@@ -121,7 +142,8 @@ std::string defaultPrinterName() {
     return name;
 }
 
-Win32Printing::Win32Printing(std::string documentName) : documentName_(std::move(documentName)) {
+Win32Printing::Win32Printing(std::string documentName, PrintSurfaces surfaces)
+    : documentName_(std::move(documentName)), surfaces_(std::move(surfaces)) {
     const std::string initial = defaultPrinterName();
     if (!initial.empty()) makeCurrent(initial);
 }
@@ -191,22 +213,13 @@ void Win32Printing::setPosition(double xTwips, double yTwips) {
 }
 
 HDC Win32Printing::jobDc() {
-    if (job_) return job_->dc.get();
-    if (deviceName_.empty()) return nullptr;
-    OwnedDc dc = printerDc(deviceName_);
-    if (!dc.valid()) return nullptr;
-    job_.emplace(std::move(dc), documentName_);
-    if (!job_->document.started() || ::StartPage(job_->dc.get()) <= 0) {
-        job_.reset();
-        return nullptr;
-    }
-    return job_->dc.get();
+    if (!job_ && !deviceName_.empty()) job_ = surfaces_(deviceName_, documentName_);
+    return job_ ? job_->dc() : nullptr;
 }
 
 bool Win32Printing::newPage() {
-    HDC dc = job_->dc.get();
-    if (::EndPage(dc) > 0 && ::StartPage(dc) > 0) return true;
-    job_.reset();  // the spooler refused the page: the document is aborted
+    if (job_->newPage()) return true;
+    job_.reset();  // the spooler refused the page: the job is dropped
     return false;
 }
 
@@ -319,7 +332,7 @@ bool Win32Printing::drawEan13(const Ean13Symbol& symbol) {
 
 bool Win32Printing::endJob() {
     if (!job_) return true;  // nothing printed since the last end: nothing to send
-    const bool sent = ::EndPage(job_->dc.get()) > 0 && job_->document.end();
+    const bool sent = job_->finish();
     job_.reset();
     return sent;
 }

@@ -4,8 +4,9 @@
 // previous end and handed over by endJob.
 #include <windows.h>
 
+#include <functional>
 #include <map>
-#include <optional>
+#include <memory>
 #include <string>
 
 #include "platform/Printing.h"
@@ -13,11 +14,26 @@
 
 namespace pontix::platform::win32 {
 
+// Where the output of one job goes: a page-by-page surface with a DC to draw on.
+class PrintSurface {
+public:
+    virtual ~PrintSurface() = default;  // without finish: the job is dropped
+    virtual HDC dc() const = 0;
+    virtual bool newPage() = 0;
+    // Hands the job over; false when it was refused.
+    virtual bool finish() = 0;
+};
+// Opens the first page of a job on the named printer; nothing when it cannot.
+using PrintSurfaces =
+    std::function<std::unique_ptr<PrintSurface>(const std::string& deviceName, const std::string& documentName)>;
+// The spooler: a document on a printer DC of its own, aborted when it is dropped.
+std::unique_ptr<PrintSurface> spoolerDocument(const std::string& deviceName, const std::string& documentName);
+
 class Win32Printing final : public Printing {
 public:
     // documentName is what the spooler shows for each job (and what a PDF printer names its
     // files after).
-    explicit Win32Printing(std::string documentName = "Pontix");
+    explicit Win32Printing(std::string documentName = "Pontix", PrintSurfaces surfaces = spoolerDocument);
     // A job still open is handed to the spooler, not thrown away.
     ~Win32Printing() override;
     Win32Printing(const Win32Printing&) = delete;
@@ -46,13 +62,6 @@ private:
         COLORREF colour = RGB(0, 0, 0);
         double xTwips = 0, yTwips = 0;
     };
-    // The spooler document being filled, on a DC of its own.
-    struct Job {
-        Job(OwnedDc printer, const std::string& name) : dc(std::move(printer)), document(dc.get(), name.c_str()) {}
-        OwnedDc dc;
-        PrintDocument document;
-    };
-
     void makeCurrent(const std::string& deviceName);
     HDC jobDc();
     bool newPage();
@@ -62,11 +71,12 @@ private:
     void moveTo(HDC dc, int x, int y);
 
     std::string documentName_;
+    PrintSurfaces surfaces_;
     std::string deviceName_;
     OwnedDc information_;  // the current printer's, for its fonts and resolution
     std::map<std::string, std::string> faces_;  // by the face name in lower case
     PrintState state_;
-    std::optional<Job> job_;
+    std::unique_ptr<PrintSurface> job_;  // the job being filled
 };
 
 // The system's default printer; empty when there is none.
