@@ -38,25 +38,21 @@ bool inside(const Box& inner, const Box& outer) {
 // Measures texts in the window's own font at a given dpi.
 class Measure {
 public:
-    explicit Measure(int dpi) : font_(createUiFont(dpi)), dc_(::CreateCompatibleDC(nullptr)) {
-        old_ = ::SelectObject(dc_, font_.get());
-        ::GetTextMetricsA(dc_, &metrics_);
-    }
-    ~Measure() {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
+    explicit Measure(int dpi)
+        : font_(createUiFont(dpi)), dc_(::CreateCompatibleDC(nullptr)), selected_(dc_.get(), font_.get()) {
+        ::GetTextMetricsA(dc_.get(), &metrics_);
     }
     int width(const char* text) const {
         SIZE size{};
-        ::GetTextExtentPoint32A(dc_, text, lstrlenA(text), &size);
+        ::GetTextExtentPoint32A(dc_.get(), text, lstrlenA(text), &size);
         return size.cx;
     }
     int height() const { return metrics_.tmHeight; }
 
 private:
     OwnedFont font_;
-    HDC dc_;
-    HGDIOBJ old_;
+    platform::win32::OwnedDc dc_;
+    platform::win32::SelectedObject selected_;
     TEXTMETRICA metrics_{};
 };
 
