@@ -22,7 +22,7 @@
 
 #include <cstdio>
 
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 #include "platform/win32/Win32SerialPort.h"
 #else
 #include "../platform/posix/SerialPtyPair.h"
@@ -65,7 +65,7 @@ public:
     }
 
 private:
-    platform::win32::ScopedHandle port_;
+    platform::win32::OwnedFile port_;
 };
 
 struct Line {
@@ -266,12 +266,12 @@ TEST_F(DisplayLineTest, NewPortSettingsTakeEffectAtTheNextFile) {
 TEST_F(DisplayLineTest, AFileLockedByItsWriterIsShownOnceReleased) {
     folder.write("Display.txt", "L1\r\n");
     const std::string path = folder / "Display.txt";
-    HANDLE writer = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    platform::win32::OwnedFile writer(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer.valid());
     output->LanciaFileDLY();
     EXPECT_TRUE(fileLeft());
-    ::CloseHandle(writer);
+    writer.reset();
     output->LanciaFileDLY();
     EXPECT_EQ(lines.a().read(6), kEsc + "QAL1\r");
     EXPECT_FALSE(fileLeft());

@@ -3,7 +3,7 @@
 #include <wincrypt.h>
 
 #include "platform/HexText.h"
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 
 namespace pontix::platform::win32 {
 
@@ -55,7 +55,7 @@ std::optional<std::string> Win32DataProtection::protect(const std::string& secre
     DATA_BLOB out{};
     if (!::CryptProtectData(&in, L"Pontix", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
-    ScopedLocal<BYTE> owned(out.pbData);
+    OwnedLocal<BYTE> owned(out.pbData);
     return toHexText(std::string(reinterpret_cast<const char*>(out.pbData), out.cbData));
 }
 
@@ -66,7 +66,7 @@ std::optional<std::string> Win32DataProtection::unprotect(const std::string& pro
     DATA_BLOB out{};
     if (!::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
-    ScopedLocal<BYTE> owned(out.pbData);
+    OwnedLocal<BYTE> owned(out.pbData);
     return std::string(reinterpret_cast<const char*>(out.pbData), out.cbData);
 }
 

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
 #include "app/win32/Layout.h"
 #include "app/win32/OwnedGdi.h"
@@ -23,28 +24,21 @@ inline bool inside(const Box& inner, const Box& outer) {
 class Measure {
 public:
     explicit Measure(int dpi) : Measure(createUiFont(dpi)) {}
-    explicit Measure(OwnedFont font) : font_(std::move(font)), dc_(::CreateCompatibleDC(nullptr)) {
-        old_ = ::SelectObject(dc_, font_.get());
-        ::GetTextMetricsA(dc_, &metrics_);
+    explicit Measure(OwnedFont font)
+        : font_(std::move(font)), dc_(::CreateCompatibleDC(nullptr)), selected_(dc_.get(), font_.get()) {
+        ::GetTextMetricsA(dc_.get(), &metrics_);
     }
-    ~Measure() {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
-    }
-    Measure(const Measure&) = delete;
-    Measure& operator=(const Measure&) = delete;
-
     int width(const char* text) const {
         SIZE size{};
-        ::GetTextExtentPoint32A(dc_, text, lstrlenA(text), &size);
+        ::GetTextExtentPoint32A(dc_.get(), text, lstrlenA(text), &size);
         return size.cx;
     }
     int height() const { return metrics_.tmHeight; }
 
 private:
     OwnedFont font_;
-    HDC dc_;
-    HGDIOBJ old_;
+    platform::win32::OwnedDc dc_;
+    platform::win32::SelectedObject selected_;
     TEXTMETRICA metrics_{};
 };
 
