@@ -18,8 +18,8 @@ constexpr Impostazione carattere(const char* nome) { return {Tipo::Carattere, 0,
 constexpr Impostazione grassetto() { return {Tipo::Grassetto}; }
 constexpr Impostazione testo(const char* righe) { return {Tipo::Testo, 0, righe}; }
 
-// The TM-L90 driver's own fonts. Its profile also sets one more printer property to 3 after
-// each font; the printing service has no property of that kind, so it is left out.
+// The TM-L90 driver's own fonts. Its setup also gave one more printer property the value 3
+// right after each font; the printing service has no such property, so it is not set.
 constexpr Impostazione kTML90Intestazione1[] = {dimensione(10), carattere("fontB12")};
 constexpr Impostazione kTML90Intestazione2Copia1[] = {dimensione(10), carattere("fontA11")};
 constexpr Impostazione kTML90Intestazione2Copia2[] = {dimensione(10, true), carattere("fontA11")};

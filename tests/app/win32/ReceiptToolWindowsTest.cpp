@@ -183,6 +183,9 @@ TEST_F(ToolWindows, TheListWindowShowsEachPrintersThreeLinesAndChiudiMakesTheNex
     ::GetObjectA(reinterpret_cast<HGDIOBJ>(::SendMessageA(::GetDlgItem(list, IDC_LISTASTAMPANTI), WM_GETFONT, 0, 0)),
                  sizeof font, &font);
     EXPECT_STREQ(font.lfFaceName, "Courier New");
+    HWND chiudi = ::GetDlgItem(list, IDC_CMDCHIUDI);
+    EXPECT_EQ(::GetNextDlgTabItem(list, ::GetDlgItem(list, IDC_LISTASTAMPANTI), FALSE), chiudi);
+    EXPECT_EQ(::GetNextDlgTabItem(list, chiudi, FALSE), ::GetDlgItem(list, IDC_LISTASTAMPANTI));
 
     // Opened again while it is loaded: the old list.
     world.printer.printers.pop_back();
