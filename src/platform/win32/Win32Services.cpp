@@ -29,11 +29,21 @@ Clock::LocalTime Win32Clock::localTime() {
 }
 
 MessageAnswer Win32Messages::show(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+    return ask(text, title_, buttons, icon);
+}
+
+MessageAnswer Win32Messages::showCaptioned(const std::string& text, const std::string& caption,
+                                           MessageButtons buttons) {
+    return ask(text, caption, buttons, MessageIcon::None);
+}
+
+MessageAnswer Win32Messages::ask(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                 MessageIcon icon) {
     // Raised during a tick while the window is hidden, the box must not open behind Gestaro.
     UINT style = (buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK) | MB_SETFOREGROUND;
     if (icon == MessageIcon::Error) style |= MB_ICONERROR;
     if (icon == MessageIcon::Information) style |= MB_ICONINFORMATION;
-    const int answer = ::MessageBoxA(owner_, text.c_str(), title_.c_str(), style);
+    const int answer = ::MessageBoxA(owner_, text.c_str(), caption.c_str(), style);
     if (answer == IDYES) return MessageAnswer::Yes;
     if (answer == IDNO) return MessageAnswer::No;
     return MessageAnswer::Ok;
