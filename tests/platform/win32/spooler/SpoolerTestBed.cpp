@@ -65,7 +65,8 @@ std::vector<PrintedPdf> SpoolerTestBed::waitForPdfs(const std::string& documentN
     for (const auto& [job, name] : found) {
         const std::string path = pdfFolder() + "\\" + name;
         PrintedPdf pdf{name, readFile(path + ".txt"), std::atoi(readFile(path + ".pages").c_str()),
-                       readFile(path + ".fonts"), readFile(path + ".images"), readFile(path + ".bbox")};
+                       readFile(path + ".fonts"), readFile(path + ".images"), readFile(path + ".bbox"),
+                       readFile(path + ".barcodes")};
         pdfs.push_back(std::move(pdf));
     }
     return pdfs;
@@ -116,6 +117,23 @@ InstalledTestPrinter::~InstalledTestPrinter() {
 
 std::string pipePortIntoQueue(const std::string& postScriptFile) {
     return "|tee -a " + postScriptFile + " | /usr/bin/lp -d " + SpoolerTestBed::queue();
+}
+
+namespace {
+
+// Where Wine's spooler looks up what a port name stands for on the unix side.
+constexpr const char* kWinePortMappings = "Software\\Wine\\Printing\\Spooler";
+
+}  // namespace
+
+PortIntoQueue::PortIntoQueue(const std::string& port, const std::string& postScriptFile) : port_(port) {
+    const std::string pipe = pipePortIntoQueue(postScriptFile);
+    mapped_ = ::RegSetKeyValueA(HKEY_CURRENT_USER, kWinePortMappings, port_.c_str(), REG_SZ, pipe.c_str(),
+                                static_cast<DWORD>(pipe.size() + 1)) == ERROR_SUCCESS;
+}
+
+PortIntoQueue::~PortIntoQueue() {
+    if (mapped_) ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kWinePortMappings, port_.c_str());
 }
 
 int postScriptJobs(const std::string& unixPath) {
