@@ -98,7 +98,21 @@ std::string SpoolerTestBed::queueDriver() {
     return info->pDriverName != nullptr ? info->pDriverName : "";
 }
 
+namespace {
+
+// A run that crashed leaves its printer installed in the prefix, and the name taken.
+void removeLeftoverPrinter(const std::string& name) {
+    PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE opened = nullptr;
+    if (!::OpenPrinterA(const_cast<char*>(name.c_str()), &opened, &access)) return;
+    const platform::win32::OwnedPrinter leftover(opened);
+    ::DeletePrinter(leftover.get());
+}
+
+}  // namespace
+
 InstalledTestPrinter::InstalledTestPrinter(const std::string& name, const std::string& port) {
+    removeLeftoverPrinter(name);
     std::string driver = SpoolerTestBed::queueDriver();
     std::string printerName = name, portName = port, processor = "WinPrint", datatype = "RAW";
     PRINTER_INFO_2A info{};
