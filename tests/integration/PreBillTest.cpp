@@ -109,11 +109,17 @@ protected:
         return guitest::waitUntil([&] { return !jobsLeft(); }, 60000);
     }
 
-    // A tick of the courtesy step that ran to its end: it writes "Cort_Vuoto" back.
+    // A tick of the courtesy step that started after this call and ran to its end. A tick
+    // writes "Cort_Vuoto" back at most twice (the transfer, then the tick), so the third
+    // rewrite of the removed key comes from a tick after the one that may be ending now.
     bool waitForACompleteTick() const {
         const std::string ini = folder_ + "\\_Pontix.ini";
-        ::WritePrivateProfileStringA("VARIE", "Cort_Vuoto", nullptr, ini.c_str());
-        return guitest::waitUntil([&] { return guitest::iniValue(ini, "VARIE", "Cort_Vuoto") == "-1"; }, 60000);
+        for (int rewrite = 0; rewrite < 3; ++rewrite) {
+            ::WritePrivateProfileStringA("VARIE", "Cort_Vuoto", nullptr, ini.c_str());
+            if (!guitest::waitUntil([&] { return guitest::iniValue(ini, "VARIE", "Cort_Vuoto") == "-1"; }, 60000))
+                return false;
+        }
+        return true;
     }
 
     std::vector<HWND> messageBoxes() const {
