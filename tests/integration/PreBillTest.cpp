@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <vector>
 
@@ -203,7 +204,7 @@ const PlainPreBill kPlainPreBills[] = {
 
 class PlainPreBills : public PreBillThroughTheSpooler, public ::testing::WithParamInterface<PlainPreBill> {};
 
-TEST_P(PlainPreBills, APreBillDroppedForGestaroComesOutOfThePrinterOnTheCourtesyPortAndGoes) {
+TEST_P(PlainPreBills, APreBillGestaroDropsComesOutOfThePrinterOnTheCourtesyPortAndGoes) {
     const PlainPreBill& c = GetParam();
     installPrinter("OLIVETTI PRT100");
     if (c.gestaro != nullptr) gestaroSays(c.gestaro);
@@ -268,6 +269,29 @@ TEST_F(PreBillThroughTheSpooler, ASamsungBarCodeLineScansAsItsEan13) {
     const std::vector<std::string> printed = printedLines(found[0].text);
     EXPECT_NE(std::find(printed.begin(), printed.end(), "PRECONTO TAVOLO 4"), printed.end()) << found[0].text;
     EXPECT_NE(std::find(printed.begin(), printed.end(), "Totale 12,50"), printed.end()) << found[0].text;
+    EXPECT_TRUE(waitUntilTheJobsAreGone());
+}
+
+// Gestaro's SAMSUNG (code 66) on port 7, the program's own logo setting kept: the logo from
+// Gestaro's folder comes out as a job of its own, ahead of the pre-bill.
+TEST_F(PreBillThroughTheSpooler, ASamsungTakenOverFromGestaroPrintsItsLogoAsAJobOfItsOwnFirst) {
+    installPrinter("SAMSUNG SRP-350");
+    gestaroSays("BANCO_DS_STAMPANTE=66\r\nBANCO_DS_STAMPANTE_C=7\r\n");
+    std::ofstream(folder_ + "\\Tarvenix\\LogoCassa.bmp", std::ios::binary) << bitmapFile(48, 16);
+    start("Cort_Logo=-1\r\n");
+
+    drop("preconto.txt", "PRECONTO TAVOLO 4#0#8#0\r\nTotale 12,50\r\n#1\r\n");
+    const std::vector<PrintedPdf> found = pdfs(2);
+    ASSERT_EQ(found.size(), 2u);
+    const std::vector<std::string> logo = imagesOf(found[0]);
+    ASSERT_EQ(logo.size(), 1u) << found[0].images;
+    EXPECT_TRUE(std::regex_search(logo[0], std::regex("image +48 +16 "))) << logo[0];
+    EXPECT_TRUE(printedLines(found[0].text).empty()) << found[0].text;
+    EXPECT_TRUE(imagesOf(found[1]).empty()) << found[1].images;
+    const std::vector<std::string> printed = printedLines(found[1].text);
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "PRECONTO TAVOLO 4"), printed.end()) << found[1].text;
+    EXPECT_NE(std::find(printed.begin(), printed.end(), "Totale 12,50"), printed.end()) << found[1].text;
+    EXPECT_EQ(postScriptJobs(keep_), 2);
     EXPECT_TRUE(waitUntilTheJobsAreGone());
 }
 

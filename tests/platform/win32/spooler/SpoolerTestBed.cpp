@@ -1,6 +1,7 @@
 #include "SpoolerTestBed.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -148,6 +149,41 @@ PortIntoQueue::PortIntoQueue(const std::string& port, const std::string& postScr
 
 PortIntoQueue::~PortIntoQueue() {
     if (mapped_) ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kWinePortMappings, port_.c_str());
+}
+
+std::string bitmapFile(int width, int height) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    bytes += "BM";
+    put(54 + stride * height, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(stride * height, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    bytes += std::string(static_cast<std::size_t>(stride * height), '\x40');
+    return bytes;
+}
+
+std::vector<std::string> imagesOf(const PrintedPdf& pdf) {
+    // A header of two lines, then one line an image.
+    std::istringstream lines(pdf.images);
+    std::vector<std::string> images;
+    std::string line;
+    for (int number = 0; std::getline(lines, line); ++number)
+        if (number >= 2 && !line.empty()) images.push_back(line);
+    return images;
 }
 
 int postScriptJobs(const std::string& unixPath) {

@@ -75,6 +75,12 @@ private:
     bool mapped_ = false;
 };
 
+// The images of a PDF as pdfimages -list shows them, one line each with its width and height.
+std::vector<std::string> imagesOf(const PrintedPdf& pdf);
+
+// The bytes of a .bmp of width x height pixels, 24 bits, all one colour.
+std::string bitmapFile(int width, int height);
+
 // The print jobs ("%!PS" headers) in a PostScript file that a pipe port appended to.
 int postScriptJobs(const std::string& unixPath);
 
