@@ -252,9 +252,11 @@ TEST_F(PreBillThroughTheSpooler, ASamsungJobWithNoPrinterOnItsPortSaysSoOnceAndG
 }
 
 // The queue's printer offers no "JAN13(EAN)": the program draws the symbols, and a scanner
-// must read them as the job's numbers.
-TEST_F(PreBillThroughTheSpooler, ASamsungBarCodeLineScansAsItsEan13) {
-    installPrinter("SAMSUNG SRP-350");
+// must read them as the job's numbers, in both layouts that print bar codes.
+class SamsungBarCodes : public PreBillThroughTheSpooler, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SamsungBarCodes, ABarCodeLineScansAsItsEan13) {
+    installPrinter(GetParam());
     start("Cort_Printer=SAMSUNG\r\nCort_Com=7\r\nCort_Logo=0\r\n");
     drop("preconto.txt",
          "PRECONTO TAVOLO 4#0#8#0\r\n"
@@ -271,6 +273,12 @@ TEST_F(PreBillThroughTheSpooler, ASamsungBarCodeLineScansAsItsEan13) {
     EXPECT_NE(std::find(printed.begin(), printed.end(), "Totale 12,50"), printed.end()) << found[0].text;
     EXPECT_TRUE(waitUntilTheJobsAreGone());
 }
+
+INSTANTIATE_TEST_SUITE_P(PreBillThroughTheSpooler, SamsungBarCodes,
+                         ::testing::Values("SAMSUNG SRP-350", "SAMSUNG BIXOLON SRP-275"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "Layout350" : "Layout103");
+                         });
 
 // Gestaro's SAMSUNG (code 66) on port 7, the program's own logo setting kept: the logo from
 // Gestaro's folder comes out as a job of its own, ahead of the pre-bill.
