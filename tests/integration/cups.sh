@@ -11,8 +11,9 @@
 #     PONTIX_PDF_FOLDER   where the queue's PDFs land, named after each job's document name
 #                         ("NAME-job_N.pdf"); beside each finished PDF appear "NAME-job_N.pdf.txt"
 #                         (pdftotext -layout), then ".pages" (its page count), ".fonts"
-#                         (pdffonts), ".images" (pdfimages -list) and ".bbox" (pdftotext -bbox),
-#                         so a program under Wine reads the result without running Linux tools;
+#                         (pdffonts), ".images" (pdfimages -list), ".bbox" (pdftotext -bbox) and,
+#                         with PONTIX_SCAN_BARCODES set, ".barcodes" (zbarimg on each page at
+#                         300 dpi: what a scanner reads, "EAN-13:NUMBER" a line), so a program under Wine reads the result without running Linux tools;
 #                         the .txt comes last and says the others are there
 #     PONTIX_PS_FOLDER    a folder for printers whose port is a pipe that keeps the PostScript
 #   and stops everything it started when COMMAND ends; exits with COMMAND's status, or 77
@@ -27,6 +28,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/common.sh"
 if [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
 ensure_packages cups=/usr/sbin/cupsd cups-client=/usr/sbin/lpadmin printer-driver-cups-pdf=/usr/lib/cups/backend/cups-pdf \
   poppler-utils=pdftotext fonts-liberation=/usr/share/fonts/truetype/liberation/LiberationMono-Regular.ttf
+[ -z "${PONTIX_SCAN_BARCODES:-}" ] || ensure_packages zbar-tools=zbarimg
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 sudo=""
@@ -96,6 +98,11 @@ ppd=$(ls /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd /usr/share/ppd/cups-pdf/*.ppd 
       pdffonts "$pdf" >"$pdf.fonts" 2>/dev/null || true
       pdfimages -list "$pdf" >"$pdf.images" 2>/dev/null || true
       pdftotext -bbox "$pdf" "$pdf.bbox" 2>/dev/null || true
+      if [ -n "${PONTIX_SCAN_BARCODES:-}" ]; then
+        pdftoppm -r 300 -gray "$pdf" "$pdf.page" 2>/dev/null || true
+        zbarimg -q "$pdf".page*.pgm >"$pdf.barcodes" 2>/dev/null || true
+        rm -f "$pdf".page*.pgm
+      fi
       mv "$pdf.tmp" "$pdf.txt"
     done
     sleep 0.1

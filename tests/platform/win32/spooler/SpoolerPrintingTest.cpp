@@ -270,32 +270,6 @@ TEST_F(SpoolerPrinting, AJobStillOpenWhenTheServiceGoesIsSentAndADocumentNotEnde
     EXPECT_EQ(SpoolerTestBed::pdfFiles(documentName), 1);
 }
 
-// A .bmp of width x height pixels, 24 bits, all one colour.
-std::string bitmapFile(int width, int height) {
-    const int stride = (width * 3 + 3) / 4 * 4;
-    std::string bytes;
-    const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-    };
-    bytes += "BM";
-    put(54 + stride * height, 4);
-    put(0, 4);
-    put(54, 4);
-    put(40, 4);
-    put(width, 4);
-    put(height, 4);
-    put(1, 2);
-    put(24, 2);
-    put(0, 4);
-    put(stride * height, 4);
-    put(2835, 4);
-    put(2835, 4);
-    put(0, 4);
-    put(0, 4);
-    bytes += std::string(static_cast<std::size_t>(stride * height), '\x40');
-    return bytes;
-}
-
 TEST_F(SpoolerPrinting, ALogoIsDrawnInItsOwnSizeAndABrokenOneStartsNoJob) {
     TestFolder folder;
     const std::string logo = bitmapFile(48, 16);
@@ -313,12 +287,7 @@ TEST_F(SpoolerPrinting, ALogoIsDrawnInItsOwnSizeAndABrokenOneStartsNoJob) {
 
     const PrintedPdf pdf = onlyPdf();
     EXPECT_EQ(pdf.pages, 1);
-    // pdfimages -list: a header of two lines, then one line an image with its width and height.
-    std::istringstream lines(pdf.images);
-    std::string line;
-    std::vector<std::string> images;
-    for (int number = 0; std::getline(lines, line); ++number)
-        if (number >= 2 && !line.empty()) images.push_back(line);
+    const std::vector<std::string> images = imagesOf(pdf);
     ASSERT_EQ(images.size(), 1u) << pdf.images;
     EXPECT_TRUE(std::regex_search(images[0], std::regex("image +48 +16 "))) << images[0];
     EXPECT_EQ(SpoolerTestBed::pdfFiles(documentName), 1);

@@ -1,6 +1,7 @@
 #include "SpoolerTestBed.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -65,7 +66,8 @@ std::vector<PrintedPdf> SpoolerTestBed::waitForPdfs(const std::string& documentN
     for (const auto& [job, name] : found) {
         const std::string path = pdfFolder() + "\\" + name;
         PrintedPdf pdf{name, readFile(path + ".txt"), std::atoi(readFile(path + ".pages").c_str()),
-                       readFile(path + ".fonts"), readFile(path + ".images"), readFile(path + ".bbox")};
+                       readFile(path + ".fonts"), readFile(path + ".images"), readFile(path + ".bbox"),
+                       readFile(path + ".barcodes")};
         pdfs.push_back(std::move(pdf));
     }
     return pdfs;
@@ -97,7 +99,21 @@ std::string SpoolerTestBed::queueDriver() {
     return info->pDriverName != nullptr ? info->pDriverName : "";
 }
 
+namespace {
+
+// A run that crashed leaves its printer installed in the prefix, and the name taken.
+void removeLeftoverPrinter(const std::string& name) {
+    PRINTER_DEFAULTSA access{nullptr, nullptr, PRINTER_ALL_ACCESS};
+    HANDLE opened = nullptr;
+    if (!::OpenPrinterA(const_cast<char*>(name.c_str()), &opened, &access)) return;
+    const platform::win32::OwnedPrinter leftover(opened);
+    ::DeletePrinter(leftover.get());
+}
+
+}  // namespace
+
 InstalledTestPrinter::InstalledTestPrinter(const std::string& name, const std::string& port) {
+    removeLeftoverPrinter(name);
     std::string driver = SpoolerTestBed::queueDriver();
     std::string printerName = name, portName = port, processor = "WinPrint", datatype = "RAW";
     PRINTER_INFO_2A info{};
@@ -116,6 +132,58 @@ InstalledTestPrinter::~InstalledTestPrinter() {
 
 std::string pipePortIntoQueue(const std::string& postScriptFile) {
     return "|tee -a " + postScriptFile + " | /usr/bin/lp -d " + SpoolerTestBed::queue();
+}
+
+namespace {
+
+// Where Wine's spooler looks up what a port name stands for on the unix side.
+constexpr const char* kWinePortMappings = "Software\\Wine\\Printing\\Spooler";
+
+}  // namespace
+
+PortIntoQueue::PortIntoQueue(const std::string& port, const std::string& postScriptFile) : port_(port) {
+    const std::string pipe = pipePortIntoQueue(postScriptFile);
+    mapped_ = ::RegSetKeyValueA(HKEY_CURRENT_USER, kWinePortMappings, port_.c_str(), REG_SZ, pipe.c_str(),
+                                static_cast<DWORD>(pipe.size() + 1)) == ERROR_SUCCESS;
+}
+
+PortIntoQueue::~PortIntoQueue() {
+    if (mapped_) ::RegDeleteKeyValueA(HKEY_CURRENT_USER, kWinePortMappings, port_.c_str());
+}
+
+std::string bitmapFile(int width, int height) {
+    const int stride = (width * 3 + 3) / 4 * 4;
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    bytes += "BM";
+    put(54 + stride * height, 4);
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(width, 4);
+    put(height, 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 4);
+    put(stride * height, 4);
+    put(2835, 4);
+    put(2835, 4);
+    put(0, 4);
+    put(0, 4);
+    bytes += std::string(static_cast<std::size_t>(stride * height), '\x40');
+    return bytes;
+}
+
+std::vector<std::string> imagesOf(const PrintedPdf& pdf) {
+    // A header of two lines, then one line an image.
+    std::istringstream lines(pdf.images);
+    std::vector<std::string> images;
+    std::string line;
+    for (int number = 0; std::getline(lines, line); ++number)
+        if (number >= 2 && !line.empty()) images.push_back(line);
+    return images;
 }
 
 int postScriptJobs(const std::string& unixPath) {

@@ -22,6 +22,7 @@ struct PrintedPdf {
     std::string fonts;   // pdffonts
     std::string images;  // pdfimages -list
     std::string boxes;   // pdftotext -bbox
+    std::string barcodes;  // zbarimg on the page at 300 dpi, "EAN-13:..." a line, when asked for
 };
 
 class SpoolerTestBed {
@@ -57,6 +58,28 @@ private:
 // A printer of that name whose jobs go into the cups-pdf queue through a pipe, keeping each
 // job's PostScript in postScriptFile (a unix path) as well.
 std::string pipePortIntoQueue(const std::string& postScriptFile);
+
+// A serial port name ("COM7:") whose jobs Wine's spooler sends into the cups-pdf queue for the
+// length of a test, keeping their PostScript in postScriptFile: a printer installed on that port
+// is found by its port as a pre-bill looks for it, and still prints to a PDF.
+class PortIntoQueue {
+public:
+    PortIntoQueue(const std::string& port, const std::string& postScriptFile);
+    ~PortIntoQueue();
+    PortIntoQueue(const PortIntoQueue&) = delete;
+    PortIntoQueue& operator=(const PortIntoQueue&) = delete;
+    bool mapped() const { return mapped_; }
+
+private:
+    std::string port_;
+    bool mapped_ = false;
+};
+
+// The images of a PDF as pdfimages -list shows them, one line each with its width and height.
+std::vector<std::string> imagesOf(const PrintedPdf& pdf);
+
+// The bytes of a .bmp of width x height pixels, 24 bits, all one colour.
+std::string bitmapFile(int width, int height);
 
 // The print jobs ("%!PS" headers) in a PostScript file that a pipe port appended to.
 int postScriptJobs(const std::string& unixPath);
