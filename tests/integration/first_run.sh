@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
 # The real Pontix.exe under Wine, started in an empty program folder whose path has blanks and
-# accented letters: it leaves its INI file and working folders and hides in the tray; a second
-# copy in the same folder says so and touches nothing.
-# Usage: first_run.sh PONTIX_EXE WINE_RUN
+# accented letters: it leaves its INI file and working folders and hides in the tray, its main
+# window never shown on the way; a second copy in the same folder says so and touches nothing.
+# Other tests show Pontix windows on the same display meanwhile: only this test's own count.
+# Usage: first_run.sh PONTIX_EXE WINE_RUN GUI_DRIVER_EXE
 set -euo pipefail
 exe=$1
 wine_run=$2
+gui_driver=$3
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
+for tool in xdotool xev xprop; do
+  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+mark=$(basename "$work")
 folder="$work/Punto Cassa $(printf 'citt\xc3\xa0')"
 mkdir -p "$folder"
 cp "$exe" "$folder/Pontix.exe"
+
+# Every window mapped on the display from now on, so a main window shown for a moment is seen;
+# the monitor is listening once the property set here reaches it.
+xev -root -event substructure -event property >"$work/x-events.log" 2>&1 &
+pids+=($!)
+xprop -root -f "PONTIX_TEST_$$" 8s -set "PONTIX_TEST_$$" listening
+wait_for 'grep -q "PONTIX_TEST_$$" "$work/x-events.log"'
 
 "$wine_run" "$folder/Pontix.exe" >"$work/first.log" 2>&1 &
 pids+=($!)
@@ -27,16 +39,22 @@ check 'grep -q "^Gestaro_Directory=C:\\\\Tarvenix" "$ini"' "the Gestaro folder k
 for sub in CortGestaro CortIN Gestaro IN; do
   check '[ -d "$folder/$sub" ]' "working folder $sub exists"
 done
-check 'kill -0 "${pids[0]}"' "the program keeps running hidden"
-check '! xdotool search --pid "${pids[0]}" --onlyvisible --name "^Pontix - Versione" >/dev/null 2>&1' \
-  "the main window is hidden"
+# Start-up is over once the program handles messages: then its window must be hidden, and must
+# not have been shown before (xdotool's search matches any one condition unless told --all).
+state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 || true)
+check '[ "$state" = hidden ]' "the main window is hidden once start-up is over (it is: $state)"
+check 'kill -0 "${pids[1]}"' "the program keeps running hidden"
+main_window=$(xdotool search --all --pid "${pids[1]}" --name "^Pontix - Versione" 2>/dev/null | head -1)
+check '[ -n "$main_window" ]' "the main window is there"
+check '! grep -A1 "^MapNotify" "$work/x-events.log" | grep -q "window $(printf "0x%x" "${main_window:-0}"),"' \
+  "the main window is never shown during start-up"
 
 # A second copy: it must say so and leave the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"
 touch "$folder/IN/leftover.txt"
 "$wine_run" "$folder/Pontix.exe" >"$work/second.log" 2>&1 &
 pids+=($!)
-wait_for 'xdotool search --pid "${pids[1]}" --onlyvisible --name "^Pontix$" >/dev/null 2>&1'
+wait_for 'xdotool search --all --pid "${pids[2]}" --onlyvisible --name "^Pontix$" >/dev/null 2>&1'
 check 'grep -q "^MF_Vuoto=0" "$ini"' "the second copy writes nothing"
 check '[ -f "$folder/IN/leftover.txt" ]' "the second copy empties no folder"
 exit $fail
