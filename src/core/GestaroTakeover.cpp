@@ -24,7 +24,7 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
     }
     cfg.GestaroFolder = folder;
     ctx_.form.setText(Campo::GestaroDir, folder);
-    absorb("Dir_StartUP_Gestaro: ScriviIni", [&] { ini.ScriviIni(kVarie, "Gestaro_Directory", cfg.GestaroFolder, cfg.IniPath); });
+    ini.ScriviIni(kVarie, "Gestaro_Directory", cfg.GestaroFolder, cfg.IniPath);
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 
     absorb("Dir_StartUP_Gestaro", [&] {
@@ -57,8 +57,8 @@ void GestaroTakeover::FTP_StartUP_Gestaro() {
     const std::string user = leggiGestaro("Si_NomeUT_ptp");
     const std::string password = leggiGestaro("Si_Psw_ptp");
     const std::string& file = ctx_.cfg.IniPath;
-    absorb("FTP_StartUP_Gestaro: ScriviIni", [&] { ctx_.ini.ScriviIni(kVarie, "FTP_Indirizzo", address, file); });
-    absorb("FTP_StartUP_Gestaro: ScriviIni", [&] { ctx_.ini.ScriviIni(kVarie, "FTP_User", user, file); });
+    ctx_.ini.ScriviIni(kVarie, "FTP_Indirizzo", address, file);
+    ctx_.ini.ScriviIni(kVarie, "FTP_User", user, file);
     absorb("FTP_StartUP_Gestaro: scriviPassword", [&] { scriviPassword("FTP_Pw", password); });
 }
 
@@ -69,10 +69,10 @@ void GestaroTakeover::WEB_StartUP_Gestaro() {
     const std::string password = leggiGestaro("GG_PSW");
     const bool dial = !connection.empty() && !account.empty() && !password.empty();
     const std::string& file = ctx_.cfg.IniPath;
-    absorb("WEB_StartUP_Gestaro: ScriviIni", [&] { ctx_.ini.ScriviIni(kVarie, "WEB_Connection", connection, file); });
-    absorb("WEB_StartUP_Gestaro: ScriviIni", [&] { ctx_.ini.ScriviIni(kVarie, "WEB_User", account, file); });
+    ctx_.ini.ScriviIni(kVarie, "WEB_Connection", connection, file);
+    ctx_.ini.ScriviIni(kVarie, "WEB_User", account, file);
     absorb("WEB_StartUP_Gestaro: scriviPassword", [&] { scriviPassword("WEB_Pw", password); });
-    absorb("WEB_StartUP_Gestaro: ScriviIni", [&] { ctx_.ini.ScriviIni(kVarie, "WEB_chkDial", dial ? "-1" : "0", file); });
+    ctx_.ini.ScriviIni(kVarie, "WEB_chkDial", dial ? "-1" : "0", file);
 }
 
 }  // namespace pontix::core

@@ -1,13 +1,17 @@
 #include "core/InboxTransfer.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "core/Absorb.h"
+#include "core/ScriviLog.h"
 
 namespace pontix::core {
 
 namespace {
 
 void creaSeManca(platform::Files& files, const std::string& folder) {
-    core::absorb("creaSeManca", [&] {
+    absorb("TrasferisciFile: create folder", [&] {
         if (!files.folderExists(folder)) files.createFolder(folder);
     });
 }
@@ -24,25 +28,52 @@ bool sposta(platform::Files& files, const std::string& from, const std::string& 
     return files.entryExists(to) && files.remove(to) && files.rename(from, to);
 }
 
+char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool beforeByName(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(foldCase(x)) < static_cast<unsigned char>(foldCase(y));
+    });
+}
+
+std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
+
+// "name.txt", then "name (2).txt", "name (3).txt" ...: a set-aside job never replaces another.
+std::string freeNameIn(platform::Files& files, const std::string& folder, const std::string& name) {
+    const std::size_t dot = name.find_last_of('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+    const std::string extension = stem.size() == name.size() ? "" : name.substr(dot);
+    std::string candidate = folder + "\\" + name;
+    for (int n = 2; files.entryExists(candidate); ++n)
+        candidate = folder + "\\" + stem + " (" + std::to_string(n) + ")" + extension;
+    return candidate;
+}
+
 }  // namespace
+
+std::vector<std::string> inOrdineDiNome(std::vector<std::string> names) {
+    std::stable_sort(names.begin(), names.end(), beforeByName);
+    return names;
+}
 
 void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string& iniFile,
                                     const std::string& inbox, const std::string& kind) {
     creaSeManca(ctx_.services.files, outbox);
     creaSeManca(ctx_.services.files, inbox);
-    std::vector<std::string> lista;
-    core::absorb("TrasferisciFile: spostaNellInbox", [&] { lista = spostaNellInbox(withBackslash(outbox), withBackslash(inbox)); });
     const Canale* c = canale(kind);
-    consegnaEdElimina(lista, c != nullptr ? &(this->*(c->consegna)) : nullptr);
-    if (c != nullptr) {
-        core::absorb("TrasferisciFile: ScriviValore", [&] { ctx_.ini.ScriviValore(c->flag, core::Valore::intero(true), iniFile); });
-    }
+    if (c == nullptr) return;
+    Coda& coda = this->*(c->coda);
+    absorb("TrasferisciFile: spostaNellInbox",
+           [&] { spostaNellInbox(withBackslash(outbox), withBackslash(inbox), coda); });
+    consegnaInOrdine(*c);
+    absorb("TrasferisciFile: ScriviValore",
+           [&] { ctx_.ini.ScriviValore(c->flag, Valore::intero(true), iniFile); });
 }
 
 const InboxTransfer::Canale* InboxTransfer::canale(const std::string& kind) {
     static const Canale kCanali[] = {
-        {kCodiceMisuratore, "MF_Vuoto", &InboxTransfer::misuratore_},
-        {kCodicePreconto, "Cort_Vuoto", &InboxTransfer::preconto_},
+        {kCodiceMisuratore, "MF_Vuoto", &InboxTransfer::misuratore_, &InboxTransfer::codaMisuratore_},
+        {kCodicePreconto, "Cort_Vuoto", &InboxTransfer::preconto_, &InboxTransfer::codaPreconto_},
     };
     for (const Canale& c : kCanali) {
         if (kind == c.codice) return &c;
@@ -50,28 +81,71 @@ const InboxTransfer::Canale* InboxTransfer::canale(const std::string& kind) {
     return nullptr;
 }
 
-// Only files that really reached the inbox are listed: a file Gestaro still holds open stays in
-// the outbox for a later pass, and no older inbox file of its name is ever delivered again.
-std::vector<std::string> InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string& inbox) {
+// Only files that really reached the inbox join the queue: a file Gestaro still holds open stays
+// in the outbox for a later pass, and no older inbox file of its name is ever delivered again.
+void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string& inbox, Coda& coda) {
     platform::Files& files = ctx_.services.files;
-    std::vector<std::string> lista;
-    lista.reserve(kPostiLista);
-    for (const std::string& name : files.listFiles(outbox)) {
-        if (lista.size() == kPostiLista) break;
-        core::absorb("spostaNellInbox", [&] {
-            if (sposta(files, outbox + name, inbox + name)) lista.push_back(inbox + name);
+    if (coda.jobs.size() >= kPostiLista) return;
+    for (const std::string& name : inOrdineDiNome(files.listFiles(outbox))) {
+        if (coda.jobs.size() >= kPostiLista) break;
+        const std::string job = inbox + name;
+        // A job of that name still waiting for its hand-over is not replaced: the newer one
+        // follows it on a later pass.
+        if (std::any_of(coda.jobs.begin(), coda.jobs.end(), [&](const InAttesa& j) { return j.path == job; }))
+            continue;
+        absorb("spostaNellInbox: rename", [&] {
+            if (sposta(files, outbox + name, job)) coda.jobs.push_back({job});
         });
     }
-    return lista;
 }
 
-void InboxTransfer::consegnaEdElimina(const std::vector<std::string>& lista, const Consegna* consegna) {
+// In order: a job that cannot be handed over yet holds back the ones behind it, so receipts
+// never reach the printer out of their order.
+void InboxTransfer::consegnaInOrdine(const Canale& c) {
     platform::Files& files = ctx_.services.files;
-    for (const std::string& job : lista) {
-        core::absorb("consegnaEdElimina", [&] {
-            if (consegna != nullptr && *consegna) (*consegna)(job);
+    Coda& coda = this->*(c.coda);
+    const Consegna& consegna = this->*(c.consegna);
+    while (!coda.jobs.empty()) {
+        InAttesa& next = coda.jobs.front();
+        const std::string job = next.path;
+        if (next.tried && !files.fileExists(job)) {  // taken away by hand while it waited
+            coda.jobs.pop_front();
+            continue;
+        }
+        next.tried = true;
+        Esito esito = Esito::DaRiprovare;
+        absorb("TrasferisciFile: consegna", [&] {
+            if (consegna) esito = consegna(job);
         });
-        core::absorb("consegnaEdElimina: remove", [&] { files.remove(job); });
+        if (esito == Esito::Consegnato) {
+            coda.failingSince.reset();
+            files.remove(job);
+            coda.jobs.pop_front();
+            continue;
+        }
+        if (!daAccantonare(coda)) return;
+        if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) return;
+        coda.jobs.pop_front();
+    }
+}
+
+bool InboxTransfer::daAccantonare(Coda& coda) {
+    const std::int64_t now = ctx_.services.clock.nowHundredths();
+    if (!coda.failingSince) coda.failingSince = now;
+    return now - *coda.failingSince >= kRiprovaCentesimi;
+}
+
+// Moved once, with its bytes; while even that fails the job stays in the inbox and is tried
+// again on the next pass, so it is never deleted unseen.
+void InboxTransfer::accantona(const Canale& c, const std::string& job) {
+    platform::Files& files = ctx_.services.files;
+    const std::string folder = ctx_.paths.programFolder + kCartellaAccantonati;
+    if (!files.folderExists(folder)) files.createFolder(folder);
+    const std::string target = freeNameIn(files, folder, nameOf(job));
+    if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
+    if (std::string(c.codice) == kCodiceMisuratore && ctx_.cfg.MF_ChkLog) {
+        ScriviLog(files, ctx_.services.clock, ctx_.paths.fiscalLog,
+                  "Invio file non riuscito: " + job + " - messo da parte in " + target);
     }
 }
 

@@ -1,6 +1,14 @@
 #pragma once
 // Moves Gestaro's job files from a device's outbox into its inbox and delivers them one by one.
+//
+// A job leaves the inbox only once its delivery has handed it over (or dropped it by design,
+// with its trace). A job whose hand-over failed stays, in its place in the order, for later
+// passes while the cause may pass; once a device's hand-overs have been failing for a while,
+// a job that fails is set aside, with its bytes, in the program folder's "Accantonati".
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,34 +18,61 @@ namespace pontix::core {
 
 inline constexpr const char* kCodiceMisuratore = "MF";
 inline constexpr const char* kCodicePreconto = "CR";
-// Jobs taken in one pass; the rest wait in the outbox for the next one.
+// Jobs held by one device at a time; the rest wait in the outbox for a later pass.
 inline constexpr std::size_t kPostiLista = 101;
+// Where jobs that could not be handed over are kept, below the program folder.
+inline constexpr const char* kCartellaAccantonati = "\\Accantonati";
+// How long a device's hand-overs may keep failing before its failing jobs are set aside.
+inline constexpr std::int64_t kRiprovaCentesimi = 3000;
+
+enum class Esito {
+    Consegnato,   // handed over, or dropped by design with its trace: the job file goes
+    DaRiprovare,  // not handed over: the job file stays for a later pass
+};
 
 class InboxTransfer {
 public:
     // Delivers one inbox file, given by its full path; it must not delete the file.
-    using Consegna = std::function<void(const std::string& job)>;
+    using Consegna = std::function<Esito(const std::string& job)>;
 
-    InboxTransfer(core::Context& context, Consegna misuratore, Consegna preconto)
+    InboxTransfer(Context& context, Consegna misuratore, Consegna preconto)
         : ctx_(context), misuratore_(std::move(misuratore)), preconto_(std::move(preconto)) {}
 
     void TrasferisciFile(const std::string& outbox, const std::string& iniFile,
                          const std::string& inbox, const std::string& kind);
 
 private:
+    // What one device keeps between passes: its jobs in the inbox, in order, and since when its
+    // hand-overs have been failing.
+    struct InAttesa {
+        std::string path;
+        bool tried = false;  // its hand-over failed on an earlier pass
+    };
+    struct Coda {
+        std::deque<InAttesa> jobs;
+        std::optional<std::int64_t> failingSince;
+    };
     struct Canale {
         const char* codice;
         const char* flag;
         Consegna InboxTransfer::*consegna;
+        Coda InboxTransfer::*coda;
     };
     static const Canale* canale(const std::string& kind);
 
-    std::vector<std::string> spostaNellInbox(const std::string& outbox, const std::string& inbox);
-    void consegnaEdElimina(const std::vector<std::string>& lista, const Consegna* consegna);
+    void spostaNellInbox(const std::string& outbox, const std::string& inbox, Coda& coda);
+    void consegnaInOrdine(const Canale& c);
+    bool daAccantonare(Coda& coda);
+    void accantona(const Canale& c, const std::string& job);
 
-    core::Context& ctx_;
+    Context& ctx_;
     Consegna misuratore_;
     Consegna preconto_;
+    Coda codaMisuratore_;
+    Coda codaPreconto_;
 };
+
+// The outbox's file names in the order Windows lists a folder: by name, case-blind.
+std::vector<std::string> inOrdineDiNome(std::vector<std::string> names);
 
 }  // namespace pontix::core

@@ -187,11 +187,11 @@ void Settings::SalvaConfigurazione() {
     const SettingsForm& form = ctx_.form;
     const std::string& file = cfg.IniPath;
     const auto write = [&](const char* key, const Valore& value) {
-        absorb("SalvaConfigurazione: ScriviValore", [&] { ini.ScriviValore(key, value, file); });
+        ini.ScriviValore(key, value, file);
     };
 
-    absorb("SalvaConfigurazione: ScriviIni", [&] { ini.ScriviIni(kVarie, "Gestaro_Directory", form.text(Campo::GestaroDir), file); });
-    absorb("SalvaConfigurazione: ScriviIni", [&] { ini.ScriviIni(kVarie, "Gestaro_Setting", std::to_string(form.state(Campo::chkGestaro)), file); });
+    ini.ScriviIni(kVarie, "Gestaro_Directory", form.text(Campo::GestaroDir), file);
+    ini.ScriviIni(kVarie, "Gestaro_Setting", std::to_string(form.state(Campo::chkGestaro)), file);
 
     write("Display_Active", flag(form.checked(Campo::DLY_Active) &&
                                  form.text(Campo::DLY_Type) != "NON PRESENTE"));

@@ -54,7 +54,7 @@ void DisplayOutput::LanciaFileDLY() {
     const core::Configurazione& cfg = ctx_.cfg;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
         core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
-    core::absorb("LanciaFileDLY: Attesa", [&] { core::Attesa(ctx_.services.clock, cfg.Display_Delay); });
+    core::Attesa(ctx_.services.clock, cfg.Display_Delay);
 }
 
 void DisplayOutput::mostraFile(const Modello& modello) {
@@ -62,19 +62,21 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     platform::Files& files = ctx_.services.files;
     const std::string& file = ctx_.cfg.Display_File;
 
-    if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: isOpen", [&] { if (porta.isOpen()) porta.close(); });
+    if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
     if (modello.porta == Porta::ApertaPrimaDelFile) apriSeChiusa();
     // A file its writer still holds stays where it is and is shown on a later tick.
     const auto contenuto = files.readAll(file);
     if (!contenuto) return;
-    if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: open", [&] { porta.open(); });
+    if (modello.porta == Porta::Riaperta) porta.open();
     if (modello.porta == Porta::ApertaDopoIlFile) apriSeChiusa();
-    core::absorb("mostraFile: scriviRighe", [&] { scriviRighe(modello, *contenuto); });
-    if (modello.porta == Porta::Riaperta) core::absorb("mostraFile: close", [&] { porta.close(); });
+    // A text for a port that would not open stays and is shown once the port is back. (A line
+    // that stops taking bytes closes its port; the text it cut short is not sent again, or
+    // every tick would wait on the stuck line.)
+    if (!porta.isOpen()) return;
+    scriviRighe(modello, *contenuto);
+    if (modello.porta == Porta::Riaperta) porta.close();
     // A text Gestaro wrote while this one was on its way stays for the next tick.
-    core::absorb("mostraFile", [&] {
-        if (files.readAll(file) == contenuto) files.remove(file);
-    });
+    if (files.readAll(file) == contenuto) files.remove(file);
 }
 
 void DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
@@ -87,15 +89,15 @@ void DisplayOutput::scriviRighe(const Modello& modello, const std::string& conte
         std::string bytes;
         bytes.reserve(inizio.size() + larghezza + modello.fine.size());
         bytes.append(inizio).append(riga->substr(0, larghezza)).append(modello.fine);
-        core::absorb("scriviRighe: write", [&] { porta.write(bytes); });
-        if (modello.soloPrimaRiga) return;
+        // A line that stopped taking bytes has closed its port: the rest would fail too.
+        if (!porta.write(bytes) || modello.soloPrimaRiga) return;
         prima = false;
     }
 }
 
 void DisplayOutput::apriSeChiusa() {
     platform::SerialPort& porta = ctx_.services.MSComm1;
-    core::absorb("apriSeChiusa: isOpen", [&] { if (!porta.isOpen()) porta.open(); });
+    if (!porta.isOpen()) porta.open();
 }
 
 }  // namespace pontix::display

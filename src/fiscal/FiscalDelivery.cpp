@@ -32,31 +32,28 @@ std::string bufferedPath(const std::string& gestaroFolder, int number) {
 
 }  // namespace
 
-void FiscalDelivery::LanciaFileMF(const std::string& job) {
+core::Esito FiscalDelivery::LanciaFileMF(const std::string& job) {
     const std::string& prot = ctx_.cfg.MF_Prot;
-    if (prot == kProtCasioDitron) {
-        consegnaCasioDitron(job);
-    } else if (prot == kProtFPMate) {
-        consegnaFPMate();
-    } else if (isDriverProtocol(prot)) {
-        consegnaDriver(job);
-    }
+    if (prot == kProtCasioDitron) return consegnaCasioDitron(job);
+    if (prot == kProtFPMate) return consegnaFPMate();
+    if (isDriverProtocol(prot)) return consegnaDriver(job);
+    return core::Esito::Consegnato;
 }
 
-// The resident driver takes MF_File away when it has read it; a job waits up to six steps for it.
-void FiscalDelivery::consegnaCasioDitron(const std::string& job) {
+// The resident driver takes MF_File away when it has read it; a job waits up to six steps for
+// it. A job the driver has not made room for is not dropped: it is tried again later.
+core::Esito FiscalDelivery::consegnaCasioDitron(const std::string& job) {
     const core::Configurazione& cfg = ctx_.cfg;
     platform::Files& files = ctx_.services.files;
     for (std::int16_t n = 0;; ++n) {
         if (!files.fileExists(cfg.MF_File)) {
             log("Invio file: " + job);
             if (!endsWith(job, kSenzaAttesa)) passo();
-            core::absorb("consegnaCasioDitron: copy", [&] { files.copy(job, cfg.MF_File); });
-            return;
+            return files.copy(job, cfg.MF_File) ? core::Esito::Consegnato : core::Esito::DaRiprovare;
         }
         if (n > kMaxAttesePrimaDiAnnullare) {
             log("Invio file annullato: " + job);
-            return;
+            return core::Esito::DaRiprovare;
         }
         log("Loop in attesa di liberare " + cfg.MF_File);
         passo();
@@ -64,49 +61,86 @@ void FiscalDelivery::consegnaCasioDitron(const std::string& job) {
 }
 
 // The job file only triggers the hand-over. A receipt that cannot reach the exchange folder
-// stays in MF_File rather than being deleted unsent.
-void FiscalDelivery::consegnaFPMate() {
+// stays in MF_File, and one FPMate has not taken yet is never overwritten.
+core::Esito FiscalDelivery::consegnaFPMate() {
     const core::Configurazione& cfg = ctx_.cfg;
     platform::Files& files = ctx_.services.files;
     const std::string exchange = cfg.GestaroFolder + "\\Epson";
     if (cfg.MF_Buffer) {
         PrelevaBuffer(exchange, "Scontr.xml");
-        return;
+        return core::Esito::Consegnato;
     }
-    if (files.copy(cfg.MF_File, exchange + "\\Scontr.xml")) core::absorb("consegnaFPMate: remove", [&] { files.remove(cfg.MF_File); });
+    if (!files.fileExists(cfg.MF_File)) return core::Esito::Consegnato;  // nothing to send
+    const std::string target = exchange + "\\Scontr.xml";
+    if (files.entryExists(target) || !files.copy(cfg.MF_File, target)) return core::Esito::DaRiprovare;
+    files.remove(cfg.MF_File);
+    return core::Esito::Consegnato;
 }
 
 void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string& name) {
     platform::Files& files = ctx_.services.files;
     const std::string target = folder + "\\" + name;
     for (int i = 1; i <= kFileNelBuffer; ++i) {
-        core::absorb("PrelevaBuffer", [&] {
+        core::absorb("PrelevaBuffer: rename", [&] {
             const std::string buffered = bufferedPath(ctx_.cfg.GestaroFolder, i);
             if (files.fileExists(buffered) && !files.fileExists(target)) files.rename(buffered, target);
         });
     }
 }
 
-// A job that did not reach MF_File is not handed to the driver: started anyway, it would print
-// whatever MF_File still holds, the previous receipt.
-void FiscalDelivery::consegnaDriver(const std::string& job) {
+// Nothing is started unless the driver will read this job and only an answer to it can count:
+// started anyway, it would print whatever MF_File still holds, or an old answer would confirm it.
+core::Esito FiscalDelivery::consegnaDriver(const std::string& job) {
     const core::Configurazione& cfg = ctx_.cfg;
     platform::Files& files = ctx_.services.files;
-    if (!files.fileExists(job) || !files.copy(job, cfg.MF_File)) {
+    if (driverPrecedenteInCorso() || !rimuoviRisposta(false)) return core::Esito::DaRiprovare;
+    if (!files.copy(job, cfg.MF_File)) {
         log("Invio file non riuscito: " + job + " - driver non avviato");
-        return;
+        return core::Esito::DaRiprovare;
     }
-    core::absorb("consegnaDriver", [&] {
-        const DriverCommand command = splitDriverCommand(cfg.MF_Driver);
+    const DriverCommand command = splitDriverCommand(cfg.MF_Driver);
+    std::unique_ptr<platform::StartedProgram> driver =
         ctx_.services.process.startMinimized(command.program, command.arguments);
-    });
-    if (attendiOutputDriver()) {
-        core::absorb("consegnaDriver: remove", [&] { files.remove(cfg.MF_File_Output); });
-        return;
+    if (!driver) {
+        // Not handed over: no driver will read it, and the job is tried again later.
+        files.remove(cfg.MF_File);
+        log("Invio file non riuscito: " + job + " - driver non avviato");
+        return core::Esito::DaRiprovare;
     }
-    // Dropped: a late driver must not print it.
-    core::absorb("consegnaDriver: remove", [&] { files.remove(cfg.MF_File); });
+    if (attendiOutputDriver()) {
+        rimuoviRisposta(true);
+        return core::Esito::Consegnato;
+    }
+    // Dropped: a late driver must not print it, nor read the next job in its place.
+    files.remove(cfg.MF_File);
+    driverSenzaRisposta_ = std::move(driver);
     log("File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
+    return core::Esito::Consegnato;
+}
+
+bool FiscalDelivery::driverPrecedenteInCorso() {
+    if (driverSenzaRisposta_ && !driverSenzaRisposta_->running()) driverSenzaRisposta_.reset();
+    return driverSenzaRisposta_ != nullptr;
+}
+
+// A driver may still be writing its answer when it appears; right after it, its delete is tried
+// again until the writer lets go, for a short while. Before a hand-over it is tried once: the
+// job waits for a later pass rather than freezing every tick. False while an answer is there.
+bool FiscalDelivery::rimuoviRisposta(bool attendi) {
+    platform::Files& files = ctx_.services.files;
+    const std::string& output = ctx_.cfg.MF_File_Output;
+    const std::int64_t start = ctx_.services.clock.nowHundredths();
+    // Right after an answer the file is there: delete first. Before a hand-over it is usually
+    // not: look first. Either way one call in the usual case.
+    const auto gone = [&] {
+        return attendi ? files.remove(output) || !files.entryExists(output)
+                       : !files.entryExists(output) || files.remove(output);
+    };
+    while (!gone()) {
+        if (!attendi || ctx_.services.clock.nowHundredths() - start >= kAttesaRispostaBloccata) return false;
+        core::Attesa(ctx_.services.clock, kPassoRiprova);
+    }
+    return true;
 }
 
 bool FiscalDelivery::attendiOutputDriver() {
@@ -123,7 +157,7 @@ void FiscalDelivery::passo() { core::Attesa(ctx_.services.clock, ctx_.cfg.MF_Rit
 // A line that cannot be written is lost; delivery goes on.
 void FiscalDelivery::log(const std::string& text) {
     if (!ctx_.cfg.MF_ChkLog) return;
-    core::absorb("log: ScriviLog", [&] { core::ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text); });
+    core::ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text);
 }
 
 }  // namespace pontix::fiscal

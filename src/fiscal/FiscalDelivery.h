@@ -1,9 +1,16 @@
 #pragma once
 // Hands one fiscal receipt to the fiscal printer's own software, by the configured protocol.
+//
+// A driver's answer confirms only its own job: no answer file is there when a driver is
+// started, and MF_File is not written again while the driver of a dropped job may still be
+// reading it. A job that cannot be handed over says so, and the transfer keeps it.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/Context.h"
+#include "core/InboxTransfer.h"
+#include "platform/Process.h"
 
 namespace pontix::fiscal {
 
@@ -13,24 +20,33 @@ inline constexpr const char* kProtOnda = "ONDA DRIVER - 91";
 inline constexpr const char* kProtNucleo = "NUCLEO DRIVER - 93";
 inline constexpr const char* kProtGlobe = "GLOBE DRIVER - 106";
 
+// How long a driver's answer file may stay locked by its writer before it is left for the next
+// hand-over to clear, in hundredths, and the step between two tries.
+inline constexpr std::int64_t kAttesaRispostaBloccata = 500;
+inline constexpr std::int16_t kPassoRiprova = 2;
+
 class FiscalDelivery {
 public:
     explicit FiscalDelivery(core::Context& context) : ctx_(context) {}
 
-    // One job file of the inbox; the caller deletes it afterwards.
-    void LanciaFileMF(const std::string& job);
+    // One job file of the inbox; the caller deletes it afterwards unless it is to be retried.
+    core::Esito LanciaFileMF(const std::string& job);
     // Moves the lowest-numbered buffered receipt to folder\name, unless one is still waiting there.
     void PrelevaBuffer(const std::string& folder, const std::string& name);
 
 private:
-    void consegnaCasioDitron(const std::string& job);
-    void consegnaFPMate();
-    void consegnaDriver(const std::string& job);
+    core::Esito consegnaCasioDitron(const std::string& job);
+    core::Esito consegnaFPMate();
+    core::Esito consegnaDriver(const std::string& job);
+    bool driverPrecedenteInCorso();
+    bool rimuoviRisposta(bool attendi);
     bool attendiOutputDriver();
     void passo();
     void log(const std::string& text);
 
     core::Context& ctx_;
+    // The driver of the last job dropped unanswered, while it may still be running.
+    std::unique_ptr<platform::StartedProgram> driverSenzaRisposta_;
 };
 
 }  // namespace pontix::fiscal

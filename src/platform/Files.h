@@ -6,6 +6,9 @@
 
 namespace pontix::platform {
 
+// Beside a file being replaced: the new contents, before they take its place.
+inline constexpr const char* kTemporarySuffix = ".pontix-tmp";
+
 class Files {
 public:
     virtual ~Files() = default;

@@ -30,7 +30,9 @@ private:
 
 class NoProcess final : public Process {
 public:
-    bool startMinimized(const std::string&, const std::string&) override { return false; }
+    std::unique_ptr<StartedProgram> startMinimized(const std::string&, const std::string&) override {
+        return nullptr;
+    }
 };
 
 // A system with no printer installed.

@@ -16,14 +16,18 @@ Application::Application(Context& context)
       fiscalDelivery_(context),
       receiptPrinting_(context),
       preconto_(context),
-      transfer_(context, [this](const std::string& job) { fiscalDelivery_.LanciaFileMF(job); },
-                [this](const std::string& job) { preconto_.LanciaFileCort(job); }),
+      transfer_(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); },
+                [this](const std::string& job) {
+                    preconto_.LanciaFileCort(job);
+                    return core::Esito::Consegnato;
+                }),
       polling_(context, [this] { displayOutput_.LanciaFileDLY(); }, transfer_,
                [this] { receiptPrinting_.LanciaFileRF(); }) {}
 
 void Application::Form_Load() {
     Configurazione& cfg = ctx_.cfg;
     cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
+    absorb("Form_Load: rimuoviIniTemporaneo", [&] { rimuoviIniTemporaneo(); });
     scriviFlagIniziali();
     for (const char* folder : kCartelleDiLavoro) {
         absorb("Form_Load: preparaCartella", [&] { preparaCartella(ctx_.paths.programFolder + folder); });
@@ -34,9 +38,17 @@ void Application::Form_Load() {
     cmdNascondi_Click();
 }
 
+// A save cut short by a hard stop leaves its new contents beside the INI file; the file itself
+// is whole (old or new), so what is beside it is only in the way.
+void Application::rimuoviIniTemporaneo() {
+    platform::Files& files = ctx_.services.files;
+    const std::string temporary = ctx_.cfg.IniPath + platform::kTemporarySuffix;
+    if (files.fileExists(temporary)) files.remove(temporary);
+}
+
 void Application::scriviFlagIniziali() {
     for (const char* key : {"MF_Vuoto", "RF_Vuoto", "Cort_Vuoto"}) {
-        absorb("scriviFlagIniziali: ScriviValore", [&] { ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath); });
+        ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath);
     }
 }
 
@@ -50,7 +62,7 @@ void Application::preparaCartella(const std::string& folder) {
     }
     if (!files.folderExists(folder)) return;
     for (const std::string& name : files.listFiles(folder)) {
-        absorb("preparaCartella: remove", [&] { files.remove(folder + "\\" + name); });
+        files.remove(folder + "\\" + name);
     }
 }
 
@@ -81,12 +93,12 @@ void Application::Esci() {
 }
 
 void Application::Form_Unload() {
-    absorb("Form_Unload: removeTrayIcon", [&] { ctx_.services.shell.removeTrayIcon(); });
+    ctx_.services.shell.removeTrayIcon();
 }
 
 void Application::cmdNascondi_Click() {
-    absorb("cmdNascondi_Click: hideMainWindow", [&] { ctx_.services.shell.hideMainWindow(); });
-    absorb("cmdNascondi_Click: addTrayIcon", [&] { ctx_.services.shell.addTrayIcon(); });
+    ctx_.services.shell.hideMainWindow();
+    ctx_.services.shell.addTrayIcon();
 }
 
 void Application::Timer1_Timer() { polling_.Timer1_Timer(); }

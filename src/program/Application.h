@@ -40,13 +40,14 @@ public:
     void Form_Unload();
     // Button "NASCONDI".
     void cmdNascondi_Click();
-    void cmdSalva_Click() { settings_.SalvaConfigurazione(); }
+    void cmdSalva_Click() { absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }); }
     // One tick of `Timer1`.
     void Timer1_Timer();
 
     Context& context() { return ctx_; }
 
 private:
+    void rimuoviIniTemporaneo();
     void scriviFlagIniziali();
     void preparaCartella(const std::string& folder);
     void chiamaRoutineDiAvvio();

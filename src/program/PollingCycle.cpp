@@ -55,7 +55,7 @@ void PollingCycle::passoMisuratore() {
         return;
     const std::string& folder = ctx_.paths.programFolder;
     transfer_.TrasferisciFile(folder + "\\Gestaro", cfg.IniPath, folder + "\\IN", core::kCodiceMisuratore);
-    absorb("passoMisuratore: ScriviValore", [&] { ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), cfg.IniPath); });
+    ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), cfg.IniPath);
 }
 
 void PollingCycle::passoRicevute() {
@@ -70,7 +70,7 @@ void PollingCycle::passoPreconto() {
     const std::string& folder = ctx_.paths.programFolder;
     transfer_.TrasferisciFile(folder + "\\CortGestaro", cfg.IniPath, folder + "\\CortIN",
                               core::kCodicePreconto);
-    absorb("passoPreconto: ScriviValore", [&] { ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), cfg.IniPath); });
+    ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), cfg.IniPath);
 }
 
 // A missing or blank flag counts as true; a word that is no number holds the step back.

@@ -27,7 +27,7 @@ protected:
         std::string name, bytes;
         std::size_t inOutbox, inInbox;
     };
-    void record(const std::string& job) {
+    Esito record(const std::string& job) {
         const std::string name = job.substr(job.find_last_of('\\') + 1);
         Delivered d{name, w.folder.files().readAll(job).value_or("<missing>"), 0, 0};
         if (countFolders) {
@@ -36,7 +36,15 @@ protected:
         }
         delivered.push_back(d);
         if (failDelivery) throw std::runtime_error("delivery failed");
+        if (refused.count(d.name)) return Esito::DaRiprovare;
+        return Esito::Consegnato;
     }
+    std::vector<std::string> names() const {
+        std::vector<std::string> out;
+        for (const Delivered& d : delivered) out.push_back(d.name);
+        return out;
+    }
+    std::string fiscalLog() { return w.folder.files().readAll(w.folder / "MF.log").value_or(""); }
 
     World w;
     HoldingFiles files{w.folder.files()};
@@ -47,9 +55,13 @@ protected:
     std::vector<Delivered> delivered;
     std::vector<std::string> courtesy;
     bool failDelivery = false;
+    std::set<std::string> refused;  // names whose hand-over fails
     bool countFolders = false;
-    InboxTransfer transfer{context, [this](const std::string& job) { record(job); },
-                           [this](const std::string& job) { courtesy.push_back(job); }};
+    InboxTransfer transfer{context, [this](const std::string& job) { return record(job); },
+                           [this](const std::string& job) {
+                               courtesy.push_back(job);
+                               return Esito::Consegnato;
+                           }};
 };
 
 TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
@@ -77,9 +89,9 @@ TEST_F(InboxTransferTest, MissingFoldersAreCreatedWithOrWithoutTrailingBackslash
     EXPECT_EQ(delivered.size(), 2u);
 }
 
-TEST_F(InboxTransferTest, MovesEveryFileFirstThenDeliversAndDeletesEachInListingOrder) {
-    for (const char* name : {"a.txt", "b.txt", "c.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
-    const std::vector<std::string> listed = files.listFiles(outbox);
+TEST_F(InboxTransferTest, MovesEveryFileFirstThenDeliversAndDeletesEachInNameOrder) {
+    for (const char* name : {"c.txt", "B.txt", "a.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
+    const std::vector<std::string> listed{"a.txt", "B.txt", "c.txt"};  // case-blind, as Windows lists
     countFolders = true;
     pass();
     ASSERT_EQ(delivered.size(), 3u);
@@ -122,17 +134,88 @@ TEST_F(InboxTransferTest, AFileHeldOpenWaitsInTheOutboxAndIsDeliveredOnceLater) 
     EXPECT_TRUE(files.listFiles(inbox).empty());
 }
 
-TEST_F(InboxTransferTest, AFailingDeliveryStillLosesItsFileAndTheOthersGoOn) {
-    w.folder.write("Gestaro\\a.txt", "a");
-    w.folder.write("Gestaro\\b.txt", "b");
+// A job that was not handed over stays in the inbox, and the ones behind it wait with it, so
+// receipts reach the printer in their order once the cause has passed.
+TEST_F(InboxTransferTest, AJobNotHandedOverStaysAndHoldsBackTheOnesBehindIt) {
+    for (const char* name : {"1.txt", "2.txt", "3.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
     w.store().ScriviIni("VARIE", "MF_Vuoto", "0", w.ini());
+    refused = {"1.txt"};
+    pass();
+    pass();
+    EXPECT_EQ(names(), (std::vector<std::string>{"1.txt", "1.txt"}));
+    EXPECT_EQ(files.listFiles(inbox).size(), 3u);
+    EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
+
+    w.folder.write("Gestaro\\0.txt", "0");  // arrives meanwhile: it follows the waiting ones
+    refused.clear();
+    pass();
+    EXPECT_EQ(names(), (std::vector<std::string>{"1.txt", "1.txt", "1.txt", "2.txt", "3.txt", "0.txt"}));
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+    EXPECT_TRUE(files.listFiles(outbox).empty());
+    EXPECT_FALSE(w.folder.exists("Accantonati"));
+}
+
+// Once a device has been failing for the retry time, its failing jobs are moved with their bytes
+// into the set-aside folder, each with a log line that says where; a name already there is kept.
+TEST_F(InboxTransferTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
+    context.cfg.MF_ChkLog = true;
+    w.folder.files().createFolder(w.folder / "Accantonati");
+    w.folder.write("Accantonati\\a.txt", "earlier");
+    for (const char* name : {"a.txt", "b.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
+    refused = {"a.txt", "b.txt"};
+    pass();
+    w.clock.now += kRiprovaCentesimi - 1;
+    pass();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "a.txt"}));
+    EXPECT_EQ(fiscalLog(), "");
+
+    w.clock.now += 1;
+    pass();
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "a.txt", "a.txt", "b.txt"}));
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+    EXPECT_EQ(w.folder.read("Accantonati\\a.txt"), "earlier");
+    EXPECT_EQ(w.folder.read("Accantonati\\a (2).txt"), "a.txt");
+    EXPECT_EQ(w.folder.read("Accantonati\\b.txt"), "b.txt");
+    const std::string log = fiscalLog();
+    EXPECT_NE(log.find(" - Invio file non riuscito: " + inbox + "\\a.txt - messo da parte in " +
+                       w.folder / "Accantonati\\a (2).txt\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("messo da parte in " + w.folder / "Accantonati\\b.txt"), std::string::npos) << log;
+
+    // One success ends the failing time: the next failure waits its own retry time again.
+    refused = {"d.txt"};
+    w.folder.write("Gestaro\\c.txt", "c");
+    w.folder.write("Gestaro\\d.txt", "d");
+    pass();
+    EXPECT_TRUE(w.folder.exists("IN\\d.txt"));
+    EXPECT_FALSE(w.folder.exists("Accantonati\\d.txt"));
+}
+
+// A delivery that throws has not handed its job over: it is kept like a refused one, and what
+// happened is reported.
+TEST_F(InboxTransferTest, AThrowingDeliveryKeepsItsJob) {
+    w.folder.write("Gestaro\\a.txt", "a");
     failDelivery = true;
     w.failures.expect();
     pass();
-    EXPECT_EQ(delivered.size(), 2u);
-    EXPECT_EQ(w.failures.steps.size(), 2u);
-    EXPECT_TRUE(files.listFiles(inbox).empty());
-    EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
+    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"TrasferisciFile: consegna"});
+    EXPECT_TRUE(w.folder.exists("IN\\a.txt"));
+}
+
+// While the job cannot even be moved aside it stays in the inbox: nothing is deleted unseen.
+TEST_F(InboxTransferTest, AJobThatCannotBeSetAsideStaysInTheInbox) {
+    w.folder.write("Gestaro\\a.txt", "a");
+    refused = {"a.txt"};
+    pass();
+    files.hold(inbox + "\\a.txt");
+    w.clock.now += kRiprovaCentesimi;
+    w.failures.expect();
+    pass();
+    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"TrasferisciFile: accantona"});
+    EXPECT_TRUE(w.folder.exists("IN\\a.txt"));
+    files.release(inbox + "\\a.txt");
+    pass();
+    EXPECT_FALSE(w.folder.exists("IN\\a.txt"));
+    EXPECT_EQ(w.folder.read("Accantonati\\a.txt"), "a");
 }
 
 // 1 000 files at once, empty ones and names with blanks and accented letters among them: each

@@ -175,15 +175,18 @@ TEST_F(DisplayOutputTest, WaitsTheDisplayDelayAfterTheFile) {
     EXPECT_TRUE(clock.waits.empty());
 }
 
-TEST_F(DisplayOutputTest, APortThatWillNotOpenLosesTheTextButNotTheNextFile) {
+// A text that did not reach the display stays where Gestaro put it and is shown once the port
+// takes bytes again (or replaced by a newer text from Gestaro meanwhile).
+TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
     display.canOpen = false;
-    show("ASEM", "lost\r\n");
+    show("ASEM", "kept\r\n");
     EXPECT_EQ(display.received, "");
-    EXPECT_FALSE(fileLeft());
+    EXPECT_TRUE(fileLeft());
 
     display.canOpen = true;
-    show("ASEM", "next\r\n");
-    EXPECT_EQ(display.received, kEsc + "QAnext\r");
+    output.LanciaFileDLY();
+    EXPECT_EQ(display.received, kEsc + "QAkept\r");
+    EXPECT_FALSE(fileLeft());
 }
 
 TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/ScriviLog.h"
+#include "support/HoldingFiles.h"
 #include "support/World.h"
 
 namespace pontix::fiscal {
@@ -85,8 +86,10 @@ TEST_F(FiscalDeliveryTest, CasioDitronWaitsForTheInputFileThenCopies) {
         if (c.takenAfter > 0) afterWaits(c.takenAfter, [&] { w.folder.files().remove(cfg.MF_File); });
         else w.clock.onWait = nullptr;
 
-        delivery.LanciaFileMF(job);
+        const core::Esito esito = delivery.LanciaFileMF(job);
 
+        // A job the driver never made room for was not handed over: it is kept for later.
+        EXPECT_EQ(esito, c.copied ? core::Esito::Consegnato : core::Esito::DaRiprovare);
         EXPECT_EQ(w.clock.waits.size(), c.waits);
         EXPECT_TRUE(std::all_of(w.clock.waits.begin(), w.clock.waits.end(), [](auto t) { return t == 50; }));
         std::vector<std::string> expected(c.busyLines, "Loop in attesa di liberare " + cfg.MF_File);
@@ -126,7 +129,7 @@ TEST_F(FiscalDeliveryTest, DriverProtocolsWaitForTheOutputFile) {
             if (c.answerAfter > 0) afterWaits(c.answerAfter, [&] { w.folder.write("MF_Output.txt", "OK"); });
             else w.clock.onWait = nullptr;
 
-            delivery.LanciaFileMF(job);
+            EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);  // a drop is by design
 
             ASSERT_EQ(w.process.started.size(), 1u);
             EXPECT_EQ(w.process.started[0].program, cfg.MF_Driver);
@@ -160,7 +163,7 @@ TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
         SCOPED_TRACE(c.name);
         cfg.MF_File = c.mfFile;
         w.folder.files().remove(w.context.paths.fiscalLog);
-        delivery.LanciaFileMF(c.jobPath);
+        EXPECT_EQ(delivery.LanciaFileMF(c.jobPath), core::Esito::DaRiprovare);
         EXPECT_TRUE(w.process.started.empty());
         EXPECT_TRUE(w.clock.waits.empty());
         EXPECT_EQ(w.folder.read("MF_File.txt"), "previous receipt");
@@ -169,16 +172,102 @@ TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
     }
 }
 
-TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedStillCostsTheFullWait) {
+// A driver that cannot be started reads nothing: the job was not handed over, costs no wait
+// steps, and is kept for a later pass; MF_File does not keep it for a driver started later.
+TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
     cfg.MF_Prot = kProtGlobe;
     for (const char* driver : {"", "C:\\nowhere\\nothing.exe"}) {
         cfg.MF_Driver = driver;
         w.process.succeed = false;
         w.clock.waits.clear();
-        delivery.LanciaFileMF(job);
-        EXPECT_EQ(w.clock.waits.size(), 102u) << driver;
+        w.folder.files().remove(w.context.paths.fiscalLog);
+        EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::DaRiprovare) << driver;
+        EXPECT_TRUE(w.clock.waits.empty()) << driver;
         EXPECT_FALSE(w.folder.exists("MF_File.txt"));
+        EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + job + " - driver non avviato"});
     }
+}
+
+// An answer file that is there before the driver starts never confirms the job: it is removed
+// first, and while it cannot be (its writer still holds it) nothing is started.
+TEST_F(FiscalDeliveryTest, AnOldAnswerIsRemovedBeforeTheDriverStartsOrHoldsTheJobBack) {
+    cfg.MF_Prot = kProtOnda;
+    testing::HoldingFiles files{w.folder.files()};
+    core::Context context{w.services(files), w.context.paths};
+    context.cfg = cfg;
+    FiscalDelivery held{context};
+    w.folder.write("MF_Output.txt", "OK from before");
+    files.hold(cfg.MF_File_Output);
+    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::DaRiprovare);
+    EXPECT_TRUE(w.process.started.empty());
+    EXPECT_TRUE(w.clock.waits.empty());
+
+    files.release(cfg.MF_File_Output);
+    afterWaits(3, [&] { w.folder.write("MF_Output.txt", "OK"); });
+    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_EQ(w.process.started.size(), 1u);
+    EXPECT_EQ(w.clock.waits.size(), 3u);  // confirmed by its own answer, not the old one
+}
+
+// An answer still being written when it appears cannot be deleted at once: the delete is tried
+// again until the driver lets go, so it cannot confirm the next job.
+TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
+    cfg.MF_Prot = kProtOnda;
+    cfg.MF_Ritardo = 1;
+    testing::HoldingFiles files{w.folder.files()};
+    core::Context context{w.services(files), w.context.paths};
+    context.cfg = cfg;
+    FiscalDelivery held{context};
+    w.clock.onWait = [&, n = 0]() mutable {
+        ++n;
+        if (n == 1) {
+            w.folder.write("MF_Output.txt", "O");
+            files.hold(cfg.MF_File_Output);
+        }
+        if (n == 20) files.release(cfg.MF_File_Output);
+    };
+    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
+
+    // Held for longer than the short retry: this job counts as answered, and the next one is
+    // not handed over while the answer is there.
+    w.clock.onWait = [&, n = 0]() mutable {
+        if (++n == 1) {
+            w.folder.write("MF_Output.txt", "O");
+            files.hold(cfg.MF_File_Output);
+        }
+    };
+    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_TRUE(w.folder.exists("MF_Output.txt"));
+    w.process.started.clear();
+    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::DaRiprovare);
+    EXPECT_TRUE(w.process.started.empty());
+}
+
+// The driver of a dropped job may still read MF_File: the next job is not written there, nor its
+// driver started, until that driver has ended; its late answer is then cleared first.
+TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
+    cfg.MF_Prot = kProtOnda;
+    w.process.endAtOnce = false;
+    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);  // dropped after 102 steps
+    EXPECT_FALSE(w.folder.exists("MF_File.txt"));
+
+    w.folder.write("IN\\scontrino 2.txt", "second");
+    const std::string second = w.folder / "IN\\scontrino 2.txt";
+    w.clock.waits.clear();
+    EXPECT_EQ(delivery.LanciaFileMF(second), core::Esito::DaRiprovare);
+    EXPECT_EQ(w.process.started.size(), 1u);
+    EXPECT_FALSE(w.folder.exists("MF_File.txt"));
+    EXPECT_TRUE(w.clock.waits.empty());
+
+    w.folder.write("MF_Output.txt", "late answer of the first job");
+    w.process.endAll();
+    w.process.endAtOnce = true;
+    afterWaits(2, [&] { w.folder.write("MF_Output.txt", "OK"); });
+    EXPECT_EQ(delivery.LanciaFileMF(second), core::Esito::Consegnato);
+    EXPECT_EQ(w.process.started.size(), 2u);
+    EXPECT_EQ(w.clock.waits.size(), 2u);
+    EXPECT_EQ(w.folder.read("MF_File.txt"), "second");
 }
 
 TEST_F(FiscalDeliveryTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArguments) {
@@ -211,13 +300,27 @@ TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
     w.folder.files().createFolder(cfg.GestaroFolder);
     w.folder.files().createFolder(cfg.GestaroFolder + "\\Epson");
     w.folder.write("MF_File.txt", "<xml/>");
-    w.folder.write("Gestaro\\Epson\\Scontr.xml", "old");
-    delivery.LanciaFileMF(job);
+    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<xml/>");
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
     EXPECT_TRUE(w.clock.waits.empty());
     EXPECT_TRUE(w.process.started.empty());
     EXPECT_FALSE(w.folder.exists("MF.log"));
+}
+
+// A receipt FPMate has not taken yet is never overwritten: the next one waits for it.
+TEST_F(FiscalDeliveryTest, FPMateWaitsForTheExchangeFileToBeTaken) {
+    cfg.MF_Prot = kProtFPMate;
+    w.folder.files().createFolder(cfg.GestaroFolder);
+    w.folder.files().createFolder(cfg.GestaroFolder + "\\Epson");
+    w.folder.write("MF_File.txt", "<second/>");
+    w.folder.write("Gestaro\\Epson\\Scontr.xml", "<first/>");
+    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::DaRiprovare);
+    EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<first/>");
+    EXPECT_EQ(w.folder.read("MF_File.txt"), "<second/>");
+    w.folder.files().remove(cfg.GestaroFolder + "\\Epson\\Scontr.xml");  // FPMate takes it
+    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<second/>");
 }
 
 TEST_F(FiscalDeliveryTest, FPMateWithoutExchangeFolderKeepsTheReceipt) {

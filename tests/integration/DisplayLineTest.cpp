@@ -192,18 +192,19 @@ TEST_F(DisplayLineTest, EveryModelPutsItsFramingOnTheLine) {
     }
 }
 
-TEST_F(DisplayLineTest, APortThatDoesNotExistLosesOneFileAndTheNextIsShown) {
+TEST_F(DisplayLineTest, ATextForAPortThatDoesNotExistWaitsForThePort) {
     useSettings("ASEM", 99, "9600,N,8,1");
-    show("lost\r\n");
+    show("kept\r\n");
     EXPECT_FALSE(port->isOpen());
-    EXPECT_FALSE(fileLeft());
+    EXPECT_TRUE(fileLeft());
 
     useSettings("ASEM", lines.a().port, "9600,N,8,1");
-    show("next\r\n");
-    EXPECT_EQ(lines.a().read(8), kEsc + "QAnext\r");
+    output->LanciaFileDLY();
+    EXPECT_EQ(lines.a().read(8), kEsc + "QAkept\r");
+    EXPECT_FALSE(fileLeft());
 }
 
-TEST_F(DisplayLineTest, APortHeldByAnotherProgramLosesOneFileAndTheNextIsShown) {
+TEST_F(DisplayLineTest, ATextForAPortHeldByAnotherProgramWaitsForThePort) {
     auto other = lines.newPort();
     other->setPortNumber(lines.a().port);
     ASSERT_TRUE(other->open());
@@ -213,13 +214,14 @@ TEST_F(DisplayLineTest, APortHeldByAnotherProgramLosesOneFileAndTheNextIsShown) 
     second->setPortNumber(lines.a().port);
     if (second->open()) GTEST_SKIP() << "this platform lets a second program open a COM port";
 #endif
-    show("lost\r\n");
+    show("kept\r\n");
     EXPECT_FALSE(port->isOpen());
-    EXPECT_FALSE(fileLeft());
+    EXPECT_TRUE(fileLeft());
 
     other->close();
-    show("next\r\n");
-    EXPECT_EQ(lines.a().read(8), kEsc + "QAnext\r");
+    output->LanciaFileDLY();
+    EXPECT_EQ(lines.a().read(8), kEsc + "QAkept\r");
+    EXPECT_FALSE(fileLeft());
 }
 
 TEST_F(DisplayLineTest, ALongFileReachesTheLineToItsLastLine) {

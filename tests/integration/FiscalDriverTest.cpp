@@ -135,6 +135,19 @@ TEST_F(FiscalDriverTest, UnquotedDriverPathWithBlanksRunsOnlyThatProgram) {
     EXPECT_FALSE(files().entryExists(output()));
 }
 
+// A started program reports that it runs until it has ended by itself.
+TEST_F(FiscalDriverTest, ProcessServiceTellsWhetherAStartedProgramStillRuns) {
+    const std::string driver = install(PONTIX_DRIVER_STANDIN, "Driver\\Slow.exe", 150);
+    folder.write("Driver\\MF_File.txt", "R");
+    platform::Process& p = process;
+    auto started = p.startMinimized(driver, "");
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(started->running());
+    for (int i = 0; i < 1000 && started->running(); ++i) clock.waitHundredths(1);
+    EXPECT_FALSE(started->running());
+    EXPECT_TRUE(files().entryExists(output()));  // it ended after its answer
+}
+
 TEST_F(FiscalDriverTest, ProcessServiceReportsAProgramItCannotStart) {
     platform::Process& p = process;
     EXPECT_FALSE(p.startMinimized("", ""));

@@ -45,11 +45,16 @@ public:
     Configurazione& cfg = context.cfg;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
-    core::InboxTransfer transfer{context, [this](const std::string& job) { calls.push_back("MF " + nameOf(job)); },
-                                   [this](const std::string& job) {
-                                       calls.push_back("CR " + nameOf(job));
-                                       if (duringCourtesy) duringCourtesy();
-                                   }};
+    core::InboxTransfer transfer{context,
+                                 [this](const std::string& job) {
+                                     calls.push_back("MF " + nameOf(job));
+                                     return core::Esito::Consegnato;
+                                 },
+                                 [this](const std::string& job) {
+                                     calls.push_back("CR " + nameOf(job));
+                                     if (duringCourtesy) duringCourtesy();
+                                     return core::Esito::Consegnato;
+                                 }};
     std::function<void()> display = [this] { calls.push_back("DLY"); };
     PollingCycle cycle{context, [this] { display(); }, transfer, [this] { calls.push_back("RF"); }};
 };

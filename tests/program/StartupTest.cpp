@@ -31,6 +31,16 @@ TEST_F(StartupTest, FirstRunInAnEmptyFolder) {
     EXPECT_TRUE(world.messages.shown.empty());
 }
 
+// A save cut short by a hard stop leaves its new contents beside the INI file: removed at the
+// next start, the settings themselves untouched.
+TEST_F(StartupTest, AStrayTemporaryIniFileIsRemoved) {
+    world.folder.write("_Pontix.ini", "[VARIE]\r\nNota=7\r\n");
+    world.folder.write("_Pontix.ini.pontix-tmp", "[VARIE]\r\nMF_Rit");
+    world.app.Form_Load();
+    EXPECT_FALSE(world.folder.exists("_Pontix.ini.pontix-tmp"));
+    EXPECT_EQ(key("Nota"), "7");
+}
+
 TEST_F(StartupTest, LeftoversAreDiscardedAndSubfoldersKept) {
     Application& app = world.app;
     app.Form_Load();

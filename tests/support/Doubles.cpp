@@ -21,6 +21,27 @@ platform::MessageAnswer RecordingMessages::show(const std::string& text,
                                                       : platform::MessageAnswer::Ok;
 }
 
+namespace {
+// Runs until the generation it was started in has been ended.
+class RecordedProgram final : public platform::StartedProgram {
+public:
+    RecordedProgram(std::shared_ptr<int> generation, bool ended)
+        : generation_(std::move(generation)), startedIn_(ended ? -1 : *generation_) {}
+    bool running() override { return *generation_ == startedIn_; }
+
+private:
+    std::shared_ptr<int> generation_;
+    int startedIn_;
+};
+}  // namespace
+
+std::unique_ptr<platform::StartedProgram> RecordingProcess::startMinimized(const std::string& program,
+                                                                           const std::string& arguments) {
+    started.push_back({program, arguments});
+    if (!succeed) return nullptr;
+    return std::make_unique<RecordedProgram>(generation_, endAtOnce);
+}
+
 bool RecordingSerialPort::open() {
     events.push_back("open");
     open_ = canOpen;

@@ -3,6 +3,7 @@
 // answer from a script, so tests assert outcomes without windows, devices or real time.
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,15 +60,21 @@ public:
 
 class RecordingProcess final : public platform::Process {
 public:
-    bool startMinimized(const std::string& program, const std::string& arguments) override {
-        started.push_back({program, arguments});
-        return succeed;
-    }
+    // The programs it "starts" run until the test ends them with `endAll`, or at once when
+    // `endAtOnce` is set.
+    std::unique_ptr<platform::StartedProgram> startMinimized(const std::string& program,
+                                                             const std::string& arguments) override;
+    void endAll() { *generation_ += 1; }
+
     struct Start {
         std::string program, arguments;
     };
     std::vector<Start> started;
     bool succeed = true;
+    bool endAtOnce = true;
+
+private:
+    std::shared_ptr<int> generation_ = std::make_shared<int>(0);
 };
 
 class RecordingSerialPort final : public platform::SerialPort {

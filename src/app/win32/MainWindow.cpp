@@ -149,7 +149,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         onTrayEvent(LOWORD(lParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kTimer1 && app_ != nullptr) app_->Timer1_Timer();
+        if (wParam == kTimer1) onTimer1();
         return 0;
     case WM_COMMAND:
         onCommand(LOWORD(wParam), HIWORD(wParam));
@@ -226,6 +226,16 @@ void MainWindow::requestExit() {
     askingToExit_ = true;
     app_->Esci();
     askingToExit_ = false;
+}
+
+// The next tick comes a whole interval after this one has ended, however long it took: Gestaro
+// holds the transfers by writing its flags in that gap, and a tick already due when a long one
+// ends would start before it could. No tick can fall due while one runs, even when a message
+// box inside it dispatches messages.
+void MainWindow::onTimer1() {
+    ::KillTimer(window_, kTimer1);
+    if (app_ != nullptr) app_->Timer1_Timer();
+    if (!unloaded_) ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
 }
 
 // The unload path. After it the window keeps nothing of the program: the program's objects

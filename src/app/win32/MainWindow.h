@@ -53,6 +53,7 @@ private:
     void onButton(Pulsante pulsante);
     void onTrayEvent(UINT mouseMessage);
     void requestExit();
+    void onTimer1();
     void onDestroy();
 
     HINSTANCE instance_;

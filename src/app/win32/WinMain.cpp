@@ -6,6 +6,7 @@
 
 #include "app/win32/MainWindow.h"
 #include "program/Application.h"
+#include "program/FailureLog.h"
 #include "core/Version.h"
 #include "platform/NullDevices.h"
 #include "platform/win32/SingleInstance.h"
@@ -50,6 +51,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .COMPreconto = courtesyPort,
                                          .printer = printer},
                           core::SystemPaths{programFolder});
+    program::FailureLog failures(context);
+    const core::ScopedFailureSink failuresLogged(failures);
     program::Application application(context);
     window.load(application);
 

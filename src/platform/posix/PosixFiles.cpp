@@ -174,7 +174,7 @@ bool PosixFiles::replaceContents(const std::string& path, const std::string& byt
     const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
                           ::access(target.c_str(), W_OK) != 0;
     if (exists && (!S_ISREG(info.st_mode) || readOnly)) return false;
-    const std::string temporary = target + ".pontix-tmp";
+    const std::string temporary = target + kTemporarySuffix;
     {
         Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
                               exists ? (info.st_mode & 07777) : 0666));

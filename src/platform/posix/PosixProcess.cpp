@@ -30,11 +30,26 @@ std::vector<std::string> splitArguments(const std::string& arguments) {
     return parts;
 }
 
+namespace {
+
+class PosixStartedProgram final : public StartedProgram {
+public:
+    PosixStartedProgram(PosixProcess& owner, pid_t child) : owner_(owner), child_(child) {}
+    bool running() override { return owner_.running(child_); }
+
+private:
+    PosixProcess& owner_;
+    pid_t child_;
+};
+
+}  // namespace
+
 PosixProcess::~PosixProcess() { reapFinished(); }
 
-bool PosixProcess::startMinimized(const std::string& program, const std::string& arguments) {
+std::unique_ptr<StartedProgram> PosixProcess::startMinimized(const std::string& program,
+                                                             const std::string& arguments) {
     reapFinished();
-    if (program.empty()) return false;
+    if (program.empty()) return nullptr;
     const std::string path = paths_.nativePath(program);
     std::vector<std::string> words = splitArguments(arguments);
     words.insert(words.begin(), path);
@@ -42,9 +57,14 @@ bool PosixProcess::startMinimized(const std::string& program, const std::string&
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return false;
+    if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return nullptr;
     running_.push_back(child);
-    return true;
+    return std::make_unique<PosixStartedProgram>(*this, child);
+}
+
+bool PosixProcess::running(pid_t child) {
+    reapFinished();
+    return std::find(running_.begin(), running_.end(), child) != running_.end();
 }
 
 // Children are not waited for, only collected once they have ended.

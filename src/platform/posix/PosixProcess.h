@@ -17,7 +17,10 @@ public:
     PosixProcess(const PosixProcess&) = delete;
     PosixProcess& operator=(const PosixProcess&) = delete;
 
-    bool startMinimized(const std::string& program, const std::string& arguments) override;
+    std::unique_ptr<StartedProgram> startMinimized(const std::string& program,
+                                                   const std::string& arguments) override;
+    // Whether a child started here has not ended yet.
+    bool running(pid_t child);
 
 private:
     void reapFinished();

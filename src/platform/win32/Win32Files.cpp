@@ -85,7 +85,7 @@ bool Win32Files::replaceContents(const std::string& path, const std::string& byt
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
-    const std::string temporary = path + ".pontix-tmp";
+    const std::string temporary = path + kTemporarySuffix;
     {
         ScopedHandle file(::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -8,8 +8,22 @@
 
 namespace pontix::platform::win32 {
 
-bool Win32Process::startMinimized(const std::string& program, const std::string& arguments) {
-    if (program.empty()) return false;
+namespace {
+
+class Win32StartedProgram final : public StartedProgram {
+public:
+    explicit Win32StartedProgram(HANDLE process) : process_(process) {}
+    bool running() override { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
+
+private:
+    ScopedHandle process_;
+};
+
+}  // namespace
+
+std::unique_ptr<StartedProgram> Win32Process::startMinimized(const std::string& program,
+                                                             const std::string& arguments) {
+    if (program.empty()) return nullptr;
     std::string commandLine = "\"" + program + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     std::vector<char> writable(commandLine.begin(), commandLine.end());
@@ -22,11 +36,10 @@ bool Win32Process::startMinimized(const std::string& program, const std::string&
     PROCESS_INFORMATION started{};
     if (!::CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &started))
-        return false;
-    // Not waited for: the handles are only closed.
-    const ScopedHandle process(started.hProcess);
+        return nullptr;
+    // Not waited for: the process handle is kept only to ask whether it has ended.
     const ScopedHandle thread(started.hThread);
-    return true;
+    return std::make_unique<Win32StartedProgram>(started.hProcess);
 }
 
 }  // namespace pontix::platform::win32

@@ -7,7 +7,8 @@ namespace pontix::platform::win32 {
 // blanks is never searched piece by piece ("C:\Program" before "C:\Program Files\...").
 class Win32Process final : public Process {
 public:
-    bool startMinimized(const std::string& program, const std::string& arguments) override;
+    std::unique_ptr<StartedProgram> startMinimized(const std::string& program,
+                                                   const std::string& arguments) override;
 };
 
 }  // namespace pontix::platform::win32
