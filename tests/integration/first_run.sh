@@ -20,11 +20,12 @@ mkdir -p "$folder"
 cp "$exe" "$folder/Pontix.exe"
 
 # Every window mapped on the display from now on, so a main window shown for a moment is seen;
-# the monitor is listening once the property set here reaches it.
-xev -root -event substructure -event property >"$work/x-events.log" 2>&1 &
+# the monitor is listening once a property set here reaches it.
+stdbuf -oL xev -root -event substructure -event property >"$work/x-events.log" 2>&1 &
 pids+=($!)
-xprop -root -f "PONTIX_TEST_$$" 8s -set "PONTIX_TEST_$$" listening
-wait_for 'grep -q "PONTIX_TEST_$$" "$work/x-events.log"'
+marker=PONTIX_TEST_$$
+wait_for 'xprop -root -f $marker 8s -set $marker listening && grep -q "($marker)" "$work/x-events.log"'
+xprop -root -remove $marker
 
 "$wine_run" "$folder/Pontix.exe" >"$work/first.log" 2>&1 &
 pids+=($!)
@@ -41,7 +42,7 @@ for sub in CortGestaro CortIN Gestaro IN; do
 done
 # Start-up is over once the program handles messages: then its window must be hidden, and must
 # not have been shown before (xdotool's search matches any one condition unless told --all).
-state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 || true)
+state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 | tr -d "\r" || true)
 check '[ "$state" = hidden ]' "the main window is hidden once start-up is over (it is: $state)"
 check 'kill -0 "${pids[1]}"' "the program keeps running hidden"
 main_window=$(xdotool search --all --pid "${pids[1]}" --name "^Pontix - Versione" 2>/dev/null | head -1)

@@ -182,6 +182,15 @@ delivered_of() {
   done
 }
 
+# How many of receipts FROM..TO wait in "\Gestaro".
+waiting_of() {
+  local i n=0
+  for ((i = $2; i <= $3; i++)); do
+    [ -f "$1/Gestaro/$(name_of "$1" "$i")" ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+
 hold() {
   local replacing="$work/Cassa sostituisce" inplace="$work/Cassa sul posto"
   prepare "$replacing" rename 0 5
@@ -203,10 +212,10 @@ hold() {
   local folder held journal
   for folder in "$replacing" "$inplace"; do
     cp "$folder/Driver/journal.txt" "$folder.during"
-    held=$(find "$folder/Gestaro" -type f | wc -l)
+    held=$(waiting_of "$folder" 11 40)
     journal=$(delivered_of "$folder.during" 11 40)
     check '[ -z "$journal" ]' "$(basename "$folder"): no receipt dropped during the hold reaches the driver (these did: $journal)"
-    check '[ "$held" = 30 ]' "$(basename "$folder"): the receipts dropped during the hold wait in \\Gestaro ($held of 30)"
+    check '[ "$held" = 30 ]' "$(basename "$folder"): the receipts dropped during the hold wait in \\Gestaro ($held of 30 do)"
   done
   # The hold ends: Gestaro writes the flag true once it has stopped writing it false.
   wait_within 10 '! kill -0 "${pids[-1]}" 2>/dev/null' || true
