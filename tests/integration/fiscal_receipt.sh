@@ -68,7 +68,8 @@ check '[ "$(sed -n 1p "$answering/Driver/journal.txt")" = "started: SCONTRINO 1"
 
 drop "$silent_folder" "muto $$.txt" "RECEIPT"
 expected="File scontrino: $(winpath "$silent_folder/IN/muto $$.txt") - non ha generato file di output $(winpath "$silent_folder/Driver/MF_Output.txt")"
-wait_for 'grep -qF "$expected" "$log" 2>/dev/null'
+# The line is written before the job leaves the inbox: both are waited for.
+wait_for 'grep -qF "$expected" "$log" 2>/dev/null && ! jobs_left "$silent_folder"' || true
 check 'grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2} - File scontrino: .*muto $$.txt" "$log"' "the log line is time-stamped"
 check '[ ! -e "$silent_folder/Driver/MF_File.txt" ]' "the dropped job's MF_File is deleted"
 check '! jobs_left "$silent_folder"' "the dropped job leaves both folders"
