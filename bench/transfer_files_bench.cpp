@@ -39,7 +39,8 @@ struct Program {
     bench::HostProgram host{folders, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
-    core::InboxTransfer transfer{context, [](const std::string&) {}, [](const std::string&) {}};
+    core::InboxTransfer transfer{context, [](const std::string&) { return core::Esito::Consegnato; },
+                                 [](const std::string&) { return core::Esito::Consegnato; }};
 };
 
 Program& program() {
