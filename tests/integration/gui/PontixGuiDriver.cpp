@@ -8,6 +8,7 @@
 
 #include "GuiDriver.h"
 #include "app/win32/resource.h"
+#include "platform/win32/ScopedHandle.h"
 
 using namespace pontix::guitest;
 
@@ -48,13 +49,13 @@ int esci() {
 std::string imageOf(HWND window) {
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (process == nullptr) return {};
+    const pontix::platform::win32::ScopedHandle process(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.valid()) return {};
     char path[MAX_PATH * 2] = {};
     DWORD size = sizeof path;
-    const bool found = ::QueryFullProcessImageNameA(process, 0, path, &size) != 0;
-    ::CloseHandle(process);
-    return found ? std::string(path, size) : std::string{};
+    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
+    return std::string(path, size);
 }
 
 BOOL CALLBACK collectMainWindows(HWND window, LPARAM found) {
