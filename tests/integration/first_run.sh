@@ -45,10 +45,15 @@ done
 state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 | tr -d "\r" || true)
 check '[ "$state" = hidden ]' "the main window is hidden once start-up is over (it is: $state)"
 check 'kill -0 "${pids[1]}"' "the program keeps running hidden"
-main_window=$(xdotool search --all --pid "${pids[1]}" --name "^Pontix - Versione" 2>/dev/null | head -1)
-check '[ -n "$main_window" ]' "the main window is there"
-check '! grep -A1 "^MapNotify" "$work/x-events.log" | grep -q "window $(printf "0x%x" "${main_window:-0}"),"' \
-  "the main window is never shown during start-up"
+main_windows=$(xdotool search --all --pid "${pids[1]}" --name "^Pontix - Versione" 2>/dev/null || true)
+check '[ -n "$main_windows" ]' "the main window is there"
+# The line after a MapNotify names the window mapped.
+mapped() {
+  [ "$(awk '/^MapNotify/ { getline; print }' "$work/x-events.log" | grep -c "window $(printf "0x%x" "$1"),")" != 0 ]
+}
+for main_window in $main_windows; do
+  check '! mapped "$main_window"' "the main window is never shown during start-up"
+done
 
 # A second copy: it must say so and leave the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"

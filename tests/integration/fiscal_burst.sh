@@ -83,7 +83,8 @@ drop() {
   mv -t "$folder/Gestaro" "${staged[@]}"
 }
 
-jobs_left() { find "$1/Gestaro" "$1/IN" -type f | grep -q .; }
+# Not "find | grep -q": with pipefail, find cut off by grep's early exit would read as no job.
+jobs_left() { [ -n "$(find "$1/Gestaro" "$1/IN" -type f)" ]; }
 starts() { grep -c '^started: ' "$1/Driver/journal.txt" || true; }
 timeouts() { grep -cF "File scontrino: $(winpath "$1/IN")\\" "$log" || true; }
 timeout_of() { grep -cF "File scontrino: $(winpath "$1/IN/$2") - non ha generato file di output $(winpath "$1/Driver/MF_Output.txt")" "$log" || true; }

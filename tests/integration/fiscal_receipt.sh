@@ -44,7 +44,8 @@ drop() {
   mv "$folder/$name.tmp" "$folder/Gestaro/$name"
 }
 
-jobs_left() { find "$1/Gestaro" "$1/IN" -type f | grep -q .; }
+# Not "find | grep -q": with pipefail, find cut off by grep's early exit would read as no job.
+jobs_left() { [ -n "$(find "$1/Gestaro" "$1/IN" -type f)" ]; }
 started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ]; }
 
 mkdir -p "$prefix/drive_c/Pontix"

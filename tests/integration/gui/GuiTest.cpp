@@ -111,6 +111,11 @@ protected:
         EXPECT_EQ(::GetWindow(box, GW_OWNER), window());
         click(::GetDlgItem(box, answer));
         ASSERT_TRUE(waitUntil([&] { return !::IsWindow(box) || !program_->running(); }));
+        // The box is gone before the handler that asked goes on: what it does after the answer
+        // is done once the program handles messages again.
+        if (program_->running()) {
+            EXPECT_TRUE(program_->responds());
+        }
     }
 
     std::set<std::string> keysInFile() const {
