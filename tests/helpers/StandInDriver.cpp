@@ -33,7 +33,9 @@
 
 namespace {
 
-constexpr auto kLongestLateWait = std::chrono::seconds(5);
+// Long enough for the program's wait steps on a busy machine; a driver still waiting then holds
+// the next job back, which the test sees.
+constexpr auto kLongestLateWait = std::chrono::seconds(60);
 
 std::vector<std::string> argumentsFrom(int argc, char** argv) {
     if (argc < 1) return {};

@@ -40,20 +40,21 @@ check 'grep -q "^Gestaro_Directory=C:\\\\Tarvenix" "$ini"' "the Gestaro folder k
 for sub in CortGestaro CortIN Gestaro IN; do
   check '[ -d "$folder/$sub" ]' "working folder $sub exists"
 done
-# Start-up is over once the program handles messages: then its window must be hidden, and must
-# not have been shown before (xdotool's search matches any one condition unless told --all).
+# Start-up is over once the program handles messages: then its window must be hidden, and no
+# window of it may have been shown before. (xdotool's search matches any one of its conditions
+# unless told --all: "--pid P --name N" also finds another program's window named N.)
 state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 | tr -d "\r" || true)
 check '[ "$state" = hidden ]' "the main window is hidden once start-up is over (it is: $state)"
 check 'kill -0 "${pids[1]}"' "the program keeps running hidden"
-main_windows=$(xdotool search --all --pid "${pids[1]}" --name "^Pontix - Versione" 2>/dev/null || true)
-check '[ -n "$main_windows" ]' "the main window is there"
-# The line after a MapNotify names the window mapped.
-mapped() {
-  [ "$(awk '/^MapNotify/ { getline; print }' "$work/x-events.log" | grep -c "window $(printf "0x%x" "$1"),")" != 0 ]
+# Any window of this program mapped so far: the main window, were it shown for a moment.
+shown_windows() {
+  local window
+  for window in $(awk '/^MapNotify/ { getline; sub(/,$/, "", $4); print $4 }' "$work/x-events.log"); do
+    if [[ "$(xprop -id "$window" _NET_WM_PID 2>/dev/null)" == *"= $1" ]]; then echo "$window"; fi
+  done
 }
-for main_window in $main_windows; do
-  check '! mapped "$main_window"' "the main window is never shown during start-up"
-done
+shown=$(shown_windows "${pids[1]}")
+check '[ -z "$shown" ]' "no window of the program is shown during start-up (shown: $shown)"
 
 # A second copy: it must say so and leave the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"

@@ -113,9 +113,7 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !::IsWindow(box) || !program_->running(); }));
         // The box is gone before the handler that asked goes on: what it does after the answer
         // is done once the program handles messages again.
-        if (program_->running()) {
-            EXPECT_TRUE(program_->responds());
-        }
+        EXPECT_TRUE(waitUntil([&] { return program_->responds() || !program_->running(); }));
     }
 
     std::set<std::string> keysInFile() const {
