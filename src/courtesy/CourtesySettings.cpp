@@ -1,9 +1,145 @@
 #include "courtesy/CourtesySettings.h"
 
+#include <iterator>
+
+#include "courtesy/PortaPreconto.h"
+
 namespace pontix::courtesy {
 
-void CourtesySettings::Cort_StartUP_Valori() {}
+using core::Valore;
 
-void CourtesySettings::Cort_StartUP_Gestaro() {}
+namespace {
+
+constexpr const char* kTipiPreconto[] = {"OLIVETTI PRT100 NonFiscale", "SAMSUNG", "DPT-282", "NON PRESENTE",
+                                         "UNIPOS TARVENIX"};
+
+// The first 30 characters of "ambaraBA CICI COCO TRE CIVETTE SUL COMO9CHE FA".
+constexpr const char* kTestoDiProva = "ambaraBA CICI COCO TRE CIVETTE";
+
+}  // namespace
+
+// How one key of the program's file follows Gestaro's courtesy printer.
+enum class Scrittura {
+    No,                           // not written
+    Testo,                        // `testo`
+    Proprio,                      // the key's own value, `testo` when missing or blank
+    PortaSeIndicata,              // Gestaro's port, when it names one
+    Porta,                        // Gestaro's port, blank included
+    ImpostazioniSePortaIndicata,  // Gestaro's serial settings, when it names a port
+};
+
+struct ChiaveCortesia {
+    const char* nome;
+    Scrittura scrittura;
+    const char* testo = "";
+};
+
+namespace {
+
+constexpr const char* kLogoGestaro = "c:\\Tarvenix\\LogoCassa.bmp";
+
+// Gestaro's model code and the keys it writes, in the order they are written.
+struct ModelloGestaro {
+    int codice;  // 0: any code not listed
+    ChiaveCortesia chiavi[5];
+};
+
+constexpr ChiaveCortesia kSeriale[5] = {
+    {"CORT_Printer", Scrittura::No},
+    {"CORT_File", Scrittura::No},
+    {"CORT_COM", Scrittura::Porta},
+    {"CORT_Sett", Scrittura::ImpostazioniSePortaIndicata},
+    {"CORT_Logo", Scrittura::Proprio, "0"},
+};
+
+constexpr ModelloGestaro kModelli[] = {
+    {28,
+     {{"CORT_Printer", Scrittura::Testo, "OLIVETTI PRT100 NonFiscale"},
+      {"CORT_File", Scrittura::Testo, ""},
+      {"CORT_COM", Scrittura::PortaSeIndicata},
+      {"CORT_Sett", Scrittura::No},
+      {"CORT_Logo", Scrittura::Testo, "0"}}},
+    {66,
+     {{"CORT_Printer", Scrittura::Testo, "SAMSUNG"},
+      {"CORT_File", Scrittura::Proprio, kLogoGestaro},
+      {"CORT_COM", Scrittura::PortaSeIndicata},
+      {"CORT_Sett", Scrittura::No},
+      {"CORT_Logo", Scrittura::Proprio, "0"}}},
+    {108, {kSeriale[0], kSeriale[1], kSeriale[2], kSeriale[3], kSeriale[4]}},
+    {111, {kSeriale[0], kSeriale[1], kSeriale[2], kSeriale[3], kSeriale[4]}},
+    {0,
+     {{"CORT_Printer", Scrittura::Testo, "NON PRESENTE"},
+      {"CORT_File", Scrittura::Testo, ""},
+      {"CORT_Com", Scrittura::Testo, ""},
+      {"CORT_Sett", Scrittura::No},
+      {"CORT_Logo", Scrittura::Testo, "0"}}},
+};
+
+const ModelloGestaro& modelloDi(int codice) {
+    for (const ModelloGestaro& m : kModelli)
+        if (m.codice == codice) return m;
+    return kModelli[std::size(kModelli) - 1];
+}
+
+}  // namespace
+
+void CourtesySettings::Cort_StartUP_Valori() {
+    for (const char* tipo : kTipiPreconto) ctx_.form.addEntry(core::Campo::Cort_Printer, tipo);
+}
+
+void CourtesySettings::Cort_StartUP_Gestaro() {
+    const core::Configurazione& cfg = ctx_.cfg;
+    const Valore codice = ctx_.ini.LeggiValore("BANCO_DS_STAMPANTE", cfg.GestaroIni);
+    if (core::TestoVuoto(codice)) return;
+    const auto intero = codice.toInteger(ctx_.numbers());
+    if (!intero) {
+        const bool numero = core::parseNumber(codice.toText(ctx_.numbers()), ctx_.numbers()).has_value();
+        ctx_.services.messages.show("Stampante Cortesia Gestaro - Errore\r\n" +
+                                        std::string(numero ? "Overflow" : "Tipo non corrispondente"),
+                                    platform::MessageButtons::Ok);
+        return;
+    }
+    for (const ChiaveCortesia& chiave : modelloDi(*intero).chiavi) scriviChiave(chiave);
+}
+
+void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
+    const core::Configurazione& cfg = ctx_.cfg;
+    core::ProfileStore& ini = ctx_.ini;
+    const auto porta = [&] { return ini.LeggiValore("BANCO_DS_STAMPANTE_C", cfg.GestaroIni); };
+    std::optional<Valore> valore;
+    switch (chiave.scrittura) {
+    case Scrittura::No: break;
+    case Scrittura::Testo: valore = Valore::testo(chiave.testo); break;
+    case Scrittura::Proprio: valore = ini.LeggiValoreDef(chiave.nome, Valore::testo(chiave.testo), cfg.IniPath); break;
+    case Scrittura::Porta: valore = porta(); break;
+    case Scrittura::PortaSeIndicata:
+        if (!core::TestoVuoto(porta())) valore = porta();
+        break;
+    case Scrittura::ImpostazioniSePortaIndicata:
+        if (!core::TestoVuoto(porta()))
+            valore = ini.LeggiValoreDef("BANCO_DS_STAMPANTE_P", Valore::testo("9600,N,8,1"), cfg.GestaroIni);
+        break;
+    }
+    if (valore) ini.ScriviValore(chiave.nome, valore, cfg.IniPath);
+}
+
+// The port is closed on every way out, so a failed test print does not keep it from the
+// "DPT-282" pre-bills or from other programs.
+void CourtesySettings::Command1_Click() {
+    const auto errore = stampaDiProva();
+    ctx_.services.COMPreconto.close();
+    if (errore) ctx_.services.messages.show("Errore: " + *errore, platform::MessageButtons::Ok);
+}
+
+std::optional<std::string> CourtesySettings::stampaDiProva() {
+    platform::SerialPort& porta = ctx_.services.COMPreconto;
+    if (!impostaPortaPreconto(ctx_)) return "Tipo non corrispondente";
+    if (porta.settings() != ctx_.cfg.Cort_Sett) return "Impostazioni della porta non valide: " + ctx_.cfg.Cort_Sett;
+    const std::string nome = "COM" + std::to_string(porta.portNumber());
+    if (!porta.isOpen() && !porta.open()) return "Porta " + nome + " non disponibile";
+    if (!porta.write(kTestoDiProva) || !porta.write(chiusuraPreconto()))
+        return "Scrittura sulla porta " + nome + " non riuscita";
+    return std::nullopt;
+}
 
 }  // namespace pontix::courtesy

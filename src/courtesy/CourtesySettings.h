@@ -1,7 +1,14 @@
 #pragma once
+// The courtesy printer outside of pre-bills: its type list, its settings taken over from
+// Gestaro at start-up, and the test print of button `Command1`.
+#include <optional>
+#include <string>
+
 #include "core/Context.h"
 
 namespace pontix::courtesy {
+
+struct ChiaveCortesia;
 
 class CourtesySettings {
 public:
@@ -9,9 +16,15 @@ public:
 
     void Cort_StartUP_Valori();
     void Cort_StartUP_Gestaro();
+    // Sends the test text to the courtesy serial port, whatever the printer type.
+    void Command1_Click();
 
 private:
-    [[maybe_unused]] core::Context& ctx_;
+    void scriviChiave(const ChiaveCortesia& chiave);
+    // The failure's description, or nothing when the test text went out whole.
+    std::optional<std::string> stampaDiProva();
+
+    core::Context& ctx_;
 };
 
 }  // namespace pontix::courtesy

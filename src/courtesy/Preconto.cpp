@@ -1,7 +1,103 @@
 #include "courtesy/Preconto.h"
 
+#include <string_view>
+
+#include "core/Absorb.h"
+#include "core/TextLines.h"
+#include "courtesy/FormatiPreconto.h"
+#include "courtesy/PortaPreconto.h"
+
 namespace pontix::courtesy {
 
-void Preconto::LanciaFileCort(const std::string&) {}
+namespace {
+
+struct Renderer {
+    std::string_view tipo;
+    void (Preconto::*stampa)(const std::string&);
+    const char* passo;
+};
+
+constexpr Renderer kRenderers[] = {
+    {"OLIVETTI PRT100 NonFiscale", &Preconto::Preconto_OLIVETTI, "LanciaFileCort: Preconto_OLIVETTI"},
+    {"SAMSUNG", &Preconto::Preconto_SAMSUNG, "LanciaFileCort: Preconto_SAMSUNG"},
+    {"DPT-282", &Preconto::Preconto_DPT282, "LanciaFileCort: Preconto_DPT282"},
+    {"UNIPOS TARVENIX", &Preconto::Preconto_UNIPOS, "LanciaFileCort: Preconto_UNIPOS"},
+};
+
+// "§" is the byte A7 in the system's code page.
+constexpr std::string_view kSegnoD = "\xA7" "D";
+constexpr std::string_view kRigaUnipos = "N:SCO:TXT:";
+constexpr std::string_view kRigaDpt = "N2";
+
+}  // namespace
+
+void Preconto::LanciaFileCort(const std::string& job) {
+    for (const Renderer& r : kRenderers) {
+        if (ctx_.cfg.Cort_Printer == r.tipo) {
+            core::absorb(r.passo, [&] { (this->*r.stampa)(job); });
+            return;
+        }
+    }
+}
+
+bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
+    platform::Printing& printer = ctx_.services.printer;
+    const std::string wanted = exact ? port : asciiUpper(port);
+    for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
+        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted)
+            return printer.select(installed.DeviceName);
+    }
+    return false;
+}
+
+// Without a printer on the port the pre-bill goes to the current printer, whatever it is.
+void Preconto::Preconto_OLIVETTI(const std::string& job) {
+    platform::Printing& printer = ctx_.services.printer;
+    const std::string porta = freePortName(ctx_.cfg.Cort_Com, ctx_.numbers());
+    const auto contenuto = ctx_.services.files.readAll(job);
+    if (!contenuto) return;
+    SelezionaStampantePorta(porta, false);
+    core::TextLines righe(*contenuto);
+    while (const auto riga = righe.next()) {
+        printer.setFontName("FontA11");
+        printer.printLine(Sostituisci(*riga, kSegnoD, ""));
+    }
+    printer.endJob();
+}
+
+void Preconto::Preconto_UNIPOS(const std::string& job) {
+    platform::Printing& printer = ctx_.services.printer;
+    SelezionaStampantePorta(freePortName(ctx_.cfg.Cort_Com, ctx_.numbers()), false);
+    const auto contenuto = ctx_.services.files.readAll(job);
+    if (!contenuto) return;
+    core::TextLines righe(*contenuto);
+    while (const auto riga = righe.next()) {
+        if (!riga->starts_with(kRigaUnipos)) continue;
+        printer.setFontName("Courier New");
+        printer.setFontSize(9);
+        printer.printLine(std::string(riga->substr(kRigaUnipos.size())));
+    }
+    // Each advances two lines: the CR LF inside and the line break after it.
+    for (int blank = 0; blank < 5; ++blank) printer.printLine(" \r\n");
+    printer.endJob();
+}
+
+// One write for the whole pre-bill: a line that stops taking bytes costs one bounded wait.
+void Preconto::Preconto_DPT282(const std::string& job) {
+    platform::SerialPort& porta = ctx_.services.COMPreconto;
+    impostaPortaPreconto(ctx_);
+    if (const auto contenuto = ctx_.services.files.readAll(job)) {
+        std::string bytes;
+        bytes.reserve(contenuto->size() + 32);
+        core::TextLines righe(*contenuto);
+        while (const auto riga = righe.next()) {
+            if (riga->starts_with(kRigaDpt)) bytes.append(testoN2(*riga)).append("\r\n");
+        }
+        bytes += chiusuraPreconto();
+        if (!porta.isOpen()) porta.open();
+        porta.write(bytes);
+    }
+    porta.close();
+}
 
 }  // namespace pontix::courtesy

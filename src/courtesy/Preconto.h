@@ -1,4 +1,6 @@
 #pragma once
+// Module `Preconto`: the pre-bill dispatch by courtesy printer type, the four renderers and the
+// choice of the system printer by its port.
 #include <string>
 
 #include "core/Context.h"
@@ -9,10 +11,22 @@ class Preconto {
 public:
     explicit Preconto(core::Context& context) : ctx_(context) {}
 
+    // Hands the job to the renderer of `Cort_Printer`; a type with no renderer prints nothing.
+    // Nothing it meets goes further: the transfer deletes the job afterwards in any case.
     void LanciaFileCort(const std::string& job);
 
+    // Each reads the job whole before it prints, so the file is never left open.
+    void Preconto_SAMSUNG(const std::string& job);
+    void Preconto_OLIVETTI(const std::string& job);
+    void Preconto_UNIPOS(const std::string& job);
+    void Preconto_DPT282(const std::string& job);
+
+    // Makes the first installed printer on `port` (in the system's order) the current one;
+    // `exact` compares with case, otherwise capitals and small letters are one.
+    bool SelezionaStampantePorta(const std::string& port, bool exact);
+
 private:
-    [[maybe_unused]] core::Context& ctx_;
+    core::Context& ctx_;
 };
 
 }  // namespace pontix::courtesy

@@ -41,6 +41,8 @@ public:
     // Button "NASCONDI".
     void cmdNascondi_Click();
     void cmdSalva_Click() { absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }); }
+    // Button "Command1": the courtesy printer's test print.
+    void Command1_Click() { courtesySettings_.Command1_Click(); }
     // One tick of `Timer1`.
     void Timer1_Timer();
 

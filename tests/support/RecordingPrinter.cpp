@@ -43,6 +43,14 @@ void RecordingPrinter::setPosition(double x, double y) {
 }
 
 bool RecordingPrinter::drawBitmap(const std::string& path) {
+    const auto readable = [&] {
+        const auto bytes = bitmapFiles->readAll(path);
+        return bytes && bytes->rfind("BM", 0) == 0;
+    };
+    if (bitmapFiles != nullptr && !readable()) {
+        transcript.push_back("bitmap refused " + path);
+        return false;
+    }
     jobOpen_ = true;
     transcript.push_back("bitmap " + path);
     return true;

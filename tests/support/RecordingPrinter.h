@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Files.h"
 #include "platform/Printing.h"
 
 namespace pontix::testing {
@@ -29,6 +30,9 @@ public:
     // Faces every printer offers; a face outside it is refused (and recorded as refused).
     std::set<std::string> fonts;
     bool offersEveryFont = true;
+    // When set, a bitmap draws only when its file is there and begins as a bitmap ("BM");
+    // a missing or corrupt one is refused (and recorded as refused).
+    platform::Files* bitmapFiles = nullptr;
     std::vector<std::string> transcript;
     int jobsEnded = 0;
 

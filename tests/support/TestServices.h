@@ -16,6 +16,7 @@ struct TestServices {
         platform::Clock* clock = nullptr;
         platform::Process* process = nullptr;
         platform::SerialPort* MSComm1 = nullptr;
+        platform::SerialPort* COMPreconto = nullptr;
     };
 
     core::Services services(platform::Files& files, Overrides o) {
@@ -27,7 +28,7 @@ struct TestServices {
                               .process = o.process ? *o.process : process,
                               .shell = shell,
                               .MSComm1 = o.MSComm1 ? *o.MSComm1 : display,
-                              .COMPreconto = courtesy,
+                              .COMPreconto = o.COMPreconto ? *o.COMPreconto : courtesy,
                               .printer = printer};
     }
     core::Services services(platform::Files& files) { return services(files, Overrides{}); }

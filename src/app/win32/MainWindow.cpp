@@ -208,7 +208,7 @@ void MainWindow::onButton(Pulsante pulsante) {
         app_->cmdNascondi_Click();
         break;
     case Pulsante::Command1:
-        // The courtesy printer's test print is not part of this program yet.
+        app_->Command1_Click();
         break;
     }
 }

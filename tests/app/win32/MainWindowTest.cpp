@@ -434,8 +434,10 @@ TEST_F(Window, ButtonsForwardToTheProgram) {
     ::SendMessageA(button(IDC_CMDNASCONDI), BM_CLICK, 0, 0);
     EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
     world.shell.events.clear();
-    // Its handler is not part of the program yet: nothing happens.
+    world.cfg().Cort_Com = core::Valore::testo("2");
     ::SendMessageA(button(IDC_COMMAND1), BM_CLICK, 0, 0);
+    EXPECT_EQ(world.courtesy.received.rfind("ambaraBA CICI COCO TRE CIVETTE", 0), 0u) << "the test print";
+    // Their handlers are not part of the program yet: nothing happens.
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_STR_U295, 0);
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_STAMPA_PORTE, 0);
     EXPECT_TRUE(world.shell.events.empty());

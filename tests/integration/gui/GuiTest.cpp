@@ -98,6 +98,21 @@ protected:
 
     void save() { click(button(IDC_CMDSALVA)); }
 
+    // The courtesy test print, clicked as the mouse does (posted: it may open a message box),
+    // and the box it shows closed with its OK button. Returns the box's text.
+    std::string testPrint() {
+        ::PostMessageA(button(IDC_COMMAND1), BM_CLICK, 0, 0);
+        HWND box = program_->waitForMessageBox();
+        if (box == nullptr) return "";
+        const std::string text = messageBoxText(box);
+        EXPECT_EQ(textOf(box), "Pontix");
+        HWND ok = ::GetDlgItem(box, IDOK);
+        EXPECT_NE(ok, nullptr);
+        click(ok);
+        EXPECT_TRUE(waitUntil([&] { return !::IsWindow(box); }));
+        return text;
+    }
+
     // "Chiudere il programma", asked as the program asks it; answered with the given button.
     void answerExitQuestion(int answer) {
         HWND box = program_->waitForMessageBox();
@@ -367,12 +382,21 @@ TEST_F(Gui, AboutTwiceOpensOneBoxThatOpensAgainAfterChiudi) {
     EXPECT_EQ(program_->windows("PontixAbout", "About").size(), 1u);
 }
 
+// No courtesy port is set: the test print says why it cannot go out, and the program goes on.
+TEST_F(Gui, TheTestPrintWithoutACourtesyPortSaysWhy) {
+    start();
+    showThroughTray();
+    EXPECT_EQ(testPrint(), "Errore: Tipo non corrispondente");
+    ASSERT_TRUE(program_->responds());
+    EXPECT_TRUE(program_->windows("#32770").empty() || !::IsWindowVisible(program_->windows("#32770").front()));
+}
+
 TEST_F(Gui, RapidRepeatedClicksOnEveryButtonAndTheIconCrashNothing) {
     start();
     for (int i = 0; i < 30; ++i) trayEvent(window(), WM_LBUTTONUP);
     for (int i = 0; i < 10; ++i) {
         click(button(IDC_CMDSALVA));
-        click(button(IDC_COMMAND1));
+        EXPECT_EQ(testPrint(), "Errore: Tipo non corrispondente");
         sendCommand(window(), IDM_ABOUT);
         menuCommand(window(), IDM_ABOUT);
         menuCommand(window(), IDM_STR_U295);

@@ -1,0 +1,175 @@
+// The pre-bill dispatch and the plain-text printers: what reaches the recording printer or the
+// courtesy serial port for each courtesy printer type.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "courtesy/CourtesyWorld.h"
+
+namespace pontix::testing {
+namespace {
+
+using Transcript = std::vector<std::string>;
+
+const std::string kClosing = std::string(" \r\n \r\n \r\n \r\n \r\n") + "\x1bm";
+
+class PrecontoTest : public ::testing::Test {
+protected:
+    PrecontoTest() {
+        w.installed({{"OLIVETTI PRT100", "COM3:"}, {"Rete", "NE01:"}, {"SAMSUNG SRP-350", "COM2:"}});
+    }
+    CourtesyWorld w;
+};
+
+TEST_F(PrecontoTest, ATypeWithoutARendererPrintsNothingAndTheJobGoes) {
+    for (const char* type : {"NON PRESENTE", "samsung", "", "Olivetti PRT100 NonFiscale", "DPT-282 "}) {
+        SCOPED_TRACE(type);
+        w.setCourtesy(type, "2");
+        w.print("A\r\n#1\r\nN2xx:B\r\nN:SCO:TXT:C\r\n");
+        EXPECT_TRUE(w.printer.transcript.empty());
+        EXPECT_TRUE(w.courtesy.received.empty());
+        EXPECT_TRUE(w.courtesy.events.empty());
+        EXPECT_TRUE(w.messages.shown.empty());
+    }
+}
+
+TEST_F(PrecontoTest, OlivettiPrintsEveryLineWithoutItsMarkers) {
+    w.setCourtesy("OLIVETTI PRT100 NonFiscale", "3");
+    w.print("\xA7" "DTotale\xA7" "D  12,50\r\n\xA7" "d\r\n\r\nFine");
+    EXPECT_EQ(w.printer.transcript,
+              (Transcript{"select OLIVETTI PRT100", "font FontA11", "print Totale  12,50", "font FontA11",
+                          "print \xA7" "d", "font FontA11", "print ", "font FontA11", "print Fine", "end job"}));
+}
+
+TEST_F(PrecontoTest, UniposPrintsItsOwnLinesAndTenLineAdvances) {
+    w.setCourtesy("UNIPOS TARVENIX", "3");
+    const Transcript advances(5, "print  \r\n");
+    struct {
+        const char* what;
+        std::string job;
+        Transcript lines;
+    } const cases[] = {
+        {"its lines without the marker, others skipped",
+         "N:SCO:TXT:Totale 12,50\r\nN:SCO:TXT:\r\nN:SCO:TX\r\nn:sco:txt:x\r\n N:SCO:TXT:y\r\n",
+         {"font Courier New", "size 9", "print Totale 12,50", "font Courier New", "size 9", "print "}},
+        {"a job without its lines", "Totale\r\n", {}},
+        {"an empty job", "", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.printer.transcript.clear();
+        w.print(c.job);
+        EXPECT_EQ(w.printer.transcript,
+                  Transcript{"select OLIVETTI PRT100"} + c.lines + advances + Transcript{"end job"});
+    }
+}
+
+TEST_F(PrecontoTest, ThePlainTextPrintersFindTheirPortWithoutRegardToCase) {
+    struct {
+        const char* port;
+        const char* selected;  // nullptr: the current printer stays
+    } const cases[] = {
+        {"3", "OLIVETTI PRT100"}, {" 3 ", "OLIVETTI PRT100"}, {"Ne01", "Rete"}, {"ne01", "Rete"},
+        {"COM3", "OLIVETTI PRT100"}, {"03", nullptr},       {"7", nullptr},
+    };
+    for (const char* type : {"OLIVETTI PRT100 NonFiscale", "UNIPOS TARVENIX"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(type) + " on " + c.port);
+            w.printer.current = "Predefinita";
+            w.printer.transcript.clear();
+            w.setCourtesy(type, c.port);
+            w.print("N:SCO:TXT:A\r\n");
+            EXPECT_EQ(w.printer.current, c.selected ? c.selected : "Predefinita");
+            const Transcript selected(w.printer.transcript.begin(), w.printer.transcript.begin() + 1);
+            EXPECT_EQ(selected == Transcript{std::string("select ") + (c.selected ? c.selected : "")},
+                      c.selected != nullptr);
+            EXPECT_EQ(w.printer.transcript.back(), "end job") << "printed on the current printer";
+        }
+    }
+}
+
+TEST_F(PrecontoTest, APlainTextJobThatCannotBeReadPrintsNothing) {
+    for (const char* type : {"OLIVETTI PRT100 NonFiscale", "UNIPOS TARVENIX"}) {
+        SCOPED_TRACE(type);
+        w.setCourtesy(type, "3");
+        w.printer.transcript.clear();
+        w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt");
+        for (const std::string& op : w.printer.transcript) EXPECT_EQ(op.rfind("select ", 0), 0u) << op;
+        EXPECT_EQ(w.printer.jobsEnded, 0);
+    }
+}
+
+TEST_F(PrecontoTest, Dpt282WritesTheN2LinesThenItsClosingPartAndClosesThePort) {
+    struct {
+        const char* what;
+        std::string job;
+        std::string bytes;
+    } const cases[] = {
+        {"two printable lines", "N21:Coperto 2,00\r\nTotale\r\nN21:Totale 12,50\r\n",
+         "Coperto 2,00\r\nTotale 12,50\r\n" + kClosing},
+        {"a colon in the third place is no separator", "N2:A\r\nN2\r\nN2xx:a:b\r\nn2x:c\r\n",
+         "N2:A\r\nN2\r\na:b\r\n" + kClosing},
+        {"no N2 line", "Totale\r\n", kClosing},
+        {"an empty job", "", kClosing},
+        {"bytes as they are, NUL included", std::string("N2x:\xA7\0\x80\rN2x:e", 13),
+         std::string("\xA7\0\x80\r\ne\r\n", 8) + kClosing},
+    };
+    w.setCourtesy("DPT-282", "4");
+    w.cfg().Cort_Sett = "19200,N,8,1";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.courtesy.received.clear();
+        w.courtesy.events.clear();
+        w.print(c.job);
+        EXPECT_EQ(w.courtesy.received, c.bytes);
+        EXPECT_EQ(w.courtesy.events, (std::vector<std::string>{"open", "close"}));
+        EXPECT_EQ(w.courtesy.portNumber(), 4);
+        EXPECT_EQ(w.courtesy.settings(), "19200,N,8,1");
+        EXPECT_EQ(w.courtesy.outputBufferSize, 1024);
+        EXPECT_EQ(w.courtesy.inputBufferSize, 2048);
+        EXPECT_EQ(w.courtesy.handshaking, platform::Handshaking::None);
+        EXPECT_EQ(w.courtesy.inputMode, platform::InputMode::Text);
+    }
+    EXPECT_TRUE(w.printer.transcript.empty());
+}
+
+TEST_F(PrecontoTest, Dpt282ClosesAPortThatWasOpenBeforeTheJob) {
+    w.setCourtesy("DPT-282", "4");
+    w.courtesy.setPortNumber(4);
+    ASSERT_TRUE(w.courtesy.open());
+    w.courtesy.events.clear();
+    w.print("N2x:A\r\n");
+    EXPECT_EQ(w.courtesy.received, "A\r\n" + kClosing);
+    EXPECT_EQ(w.courtesy.events, (std::vector<std::string>{"close"}));
+    EXPECT_FALSE(w.courtesy.isOpen());
+}
+
+TEST_F(PrecontoTest, Dpt282WithAPortNameKeepsThePortNumberItHad) {
+    w.courtesy.setPortNumber(6);
+    w.setCourtesy("DPT-282", "Ne01");
+    w.print("N2x:A\r\n");
+    EXPECT_EQ(w.courtesy.portNumber(), 6);
+    EXPECT_EQ(w.courtesy.received, "A\r\n" + kClosing);
+}
+
+TEST_F(PrecontoTest, Dpt282OnAPortThatDoesNotOpenLosesTheJobSilently) {
+    w.setCourtesy("DPT-282", "4");
+    w.courtesy.canOpen = false;
+    w.print("N2x:A\r\n");
+    w.courtesy.canOpen = true;
+    w.print("N2x:B\r\n");
+    EXPECT_EQ(w.courtesy.received, "B\r\n" + kClosing);
+    EXPECT_TRUE(w.messages.shown.empty());
+}
+
+TEST_F(PrecontoTest, Dpt282JobThatCannotBeReadSendsNothingAndLeavesThePortClosed) {
+    w.setCourtesy("DPT-282", "4");
+    ASSERT_TRUE(w.courtesy.open());
+    w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt");
+    EXPECT_TRUE(w.courtesy.received.empty());
+    EXPECT_FALSE(w.courtesy.isOpen());
+}
+
+}  // namespace
+}  // namespace pontix::testing
