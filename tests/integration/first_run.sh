@@ -46,11 +46,15 @@ done
 state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 | tr -d "\r" || true)
 check '[ "$state" = hidden ]' "the main window is hidden once start-up is over (it is: $state)"
 check 'kill -0 "${pids[1]}"' "the program keeps running hidden"
-# Any window of this program mapped so far: the main window, were it shown for a moment.
+# Any window of this program mapped so far: the main window, were it shown for a moment. A window
+# id comes back once its first owner is gone: only a map after the id's last creation counts.
 shown_windows() {
   local window
-  for window in $(awk '/^MapNotify/ { getline; sub(/,$/, "", $4); print $4 }' "$work/x-events.log"); do
-    if [[ "$(xprop -id "$window" _NET_WM_PID 2>/dev/null)" == *"= $1" ]]; then echo "$window"; fi
+  for window in $(awk '/^(Create|Map)Notify/ { kind = $1; getline; id = $4; sub(/,$/, "", id); mapped[id] = kind == "MapNotify" }
+                       END { for (id in mapped) if (mapped[id]) print id }' "$work/x-events.log"); do
+    if [[ "$(xprop -id "$window" _NET_WM_PID 2>/dev/null)" == *"= $1" ]]; then
+      echo "$window $(xprop -id "$window" WM_NAME 2>/dev/null | sed 's/^WM_NAME([A-Z_]*) = //')"
+    fi
   done
 }
 shown=$(shown_windows "${pids[1]}")

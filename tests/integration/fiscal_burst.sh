@@ -124,9 +124,12 @@ burst() {
 
   drop "$rename" 1 100
   drop "$plain" 1 100
+  # One after the other: two programs appending to the one fiscal log at the same moment can lose
+  # a line, and each timeout line is counted here.
   drop "$late" 1 15
+  wait_within 150 'settled "$late"' || true
   drop "$never" 1 15
-  for folder in "$rename" "$plain" "$late" "$never"; do
+  for folder in "$never" "$rename" "$plain"; do
     wait_within 150 'settled "$folder"' || true
   done
 
@@ -235,6 +238,13 @@ hold() {
 set_aside_line() { grep -cF "Invio file non riuscito: $(winpath "$1/IN/$2") - messo da parte in $(winpath "$1/Accantonati/$3")" "$log" || true; }
 set_aside() { [ -f "$1/Accantonati/$3" ] && cmp -s "$1/Accantonati/$3" <(bytes_of "$1" "$2"); }
 
+kept() {
+  local keeper=$1 name
+  name=$(name_of "$keeper" 1)
+  check '[ -f "$keeper/IN/$name" ] && cmp -s "$keeper/IN/$name" <(bytes_of "$keeper" 1)' \
+    "$(basename "$keeper"): a job that cannot be handed over is kept in \\IN"
+}
+
 handover() {
   local missing="$work/Cassa cartella mancante" locked="$work/Cassa file bloccato" late_folder="$work/Cassa cartella creata"
   prepare "$missing" rename 0 5 "$missing/Manca/MF_File.txt"
@@ -255,16 +265,14 @@ handover() {
   wait_for 'started_up "$missing" && started_up "$locked" && started_up "$late_folder"'
   check '[ ! -e "$missing/_Pontix.ini.pontix-tmp" ]' "a temporary INI file left by a save cut short is removed at start-up"
 
+  # The folder that is created in time, and the missing one; the locked one once the missing one
+  # is set aside, as two programs logging at the same moment can lose a line.
   local folder name1
-  for folder in "$missing" "$locked" "$late_folder"; do drop "$folder" 1 1; done
-  wait_within 10 '[ -z "$(find "$missing/Gestaro" "$locked/Gestaro" "$late_folder/Gestaro" -type f)" ]' || true
+  for folder in "$missing" "$late_folder"; do drop "$folder" 1 1; done
+  wait_within 10 '[ -z "$(find "$missing/Gestaro" "$late_folder/Gestaro" -type f)" ]' || true
   # Ten seconds of failures: the jobs are kept.
   sleep 10
-  for folder in "$missing" "$locked" "$late_folder"; do
-    name1=$(name_of "$folder" 1)
-    check '[ -f "$folder/IN/$name1" ] && cmp -s "$folder/IN/$name1" <(bytes_of "$folder" 1)' \
-      "$(basename "$folder"): a job that cannot be handed over is kept in \\IN"
-  done
+  for folder in "$missing" "$late_folder"; do kept "$folder"; done
   # The folder appears in time: the job goes through.
   mkdir -p "$late_folder/Creata"
   wait_within 30 'settled "$late_folder"' || true
@@ -273,12 +281,17 @@ handover() {
   check '[ ! -d "$late_folder/Accantonati" ] || [ -z "$(ls -A "$late_folder/Accantonati")" ]' \
     "$(basename "$late_folder"): a job handed over once the folder exists is not set aside"
 
-  # After 30 s of failing the others are set aside.
+  # After 30 s of failing it is set aside.
   name1=$(name_of "$missing" 1)
-  local taken="${name1%.txt} (2).txt"
-  wait_within 45 'set_aside "$missing" 1 "$name1" && set_aside "$locked" 1 "$taken"' || true
+  wait_within 45 'set_aside "$missing" 1 "$name1"' || true
   check 'set_aside "$missing" 1 "$name1"' "$(basename "$missing"): the job is set aside in \\Accantonati with its bytes"
   check '[ "$(set_aside_line "$missing" "$name1" "$name1")" = 1 ]' "$(basename "$missing"): the set-aside is logged"
+
+  drop "$locked" 1 1
+  sleep 10
+  kept "$locked"
+  local taken="${name1%.txt} (2).txt"
+  wait_within 45 'set_aside "$locked" 1 "$taken"' || true
   check 'set_aside "$locked" 1 "$taken"' "$(basename "$locked"): the job is set aside under \"$taken\", its name being taken"
   check '[ "$(cat "$locked/Accantonati/$name1")" = "ALTRO"$'"'\r'"' ]' "$(basename "$locked"): the file that had the name is left alone"
   check '[ "$(set_aside_line "$locked" "$name1" "$taken")" = 1 ]' "$(basename "$locked"): the set-aside is logged"
