@@ -5,7 +5,7 @@
 #   burst:    100 receipts dropped at once for a driver that answers by rename and one that writes
 #             its answer plainly and slowly; 15 for one that answers late and one that never
 #             answers. Every receipt reaches its driver exactly once, byte for byte, in name
-#             order; both folders end empty; an answer in time logs no timeout, a late or missing
+#             order; every folder ends empty; an answer in time logs no timeout, a late or missing
 #             one logs one timeout line per job and never confirms the next job.
 #   hold:     receipts dropped one every 100 ms while Gestaro holds the fiscal printer back for a
 #             while, writing "MF_Vuoto=0" every 200 ms (one folder by replacing the INI file, one
@@ -42,7 +42,8 @@ prepare() {
   local folder=$1 mode=$2 hundredths=$3 ritardo=$4 mf_file=${5:-$1/Driver/MF_File.txt}
   mkdir -p "$folder/Tarvenix" "$folder/Driver"
   cp "$exe" "$folder/Pontix.exe"
-  cp "$standin" "$folder/Driver/Onda Driver.exe"
+  # The silent build answers never unless told otherwise; the other is told.
+  if [ "$mode" = never ]; then cp "$silent" "$folder/Driver/Onda Driver.exe"; else cp "$standin" "$folder/Driver/Onda Driver.exe"; fi
   printf '%s\r\n' "$(winpath "$mf_file")" "$(winpath "$folder/Driver/MF_Output.txt")" \
     "$(winpath "$folder/Driver/journal.txt")" "$hundredths" "$mode" >"$folder/Driver/Onda Driver.exe.args"
   printf '[Varie]\r\nMisPre=91\r\nDelay=%s\r\nMF_FILE_DRIVER=%s\r\n' "$ritardo" \
