@@ -13,6 +13,12 @@ public:
     virtual ~Messages() = default;
     virtual MessageAnswer show(const std::string& text, MessageButtons buttons,
                                MessageIcon icon = MessageIcon::None) = 0;
+    // The same under a caption of its own in place of the program's title.
+    virtual MessageAnswer showCaptioned(const std::string& text, const std::string& caption,
+                                        MessageButtons buttons) {
+        (void)caption;
+        return show(text, buttons);
+    }
 };
 
 }  // namespace pontix::platform

@@ -1,7 +1,91 @@
 #include "receipt/ReceiptPrinting.h"
 
+#include <stdexcept>
+
+#include "core/Absorb.h"
+#include "receipt/CampiRicevuta.h"
+#include "receipt/ReceiptLayouts.h"
+
 namespace pontix::receipt {
 
-void ReceiptPrinting::LanciaFileRF() {}
+// A printer model and its layout; no profile is the slip layout.
+struct Modello {
+    const char* stampante;
+    const Profilo* profilo;
+};
+
+namespace {
+
+const Modello kModelli[] = {
+    {kStampanteTML90, &profiloTML90()},
+    {kStampanteKUBE, &profiloKUBE()},
+    {kStampanteTMU295, nullptr},
+};
+
+const Modello* modelloDi(const std::string& stampante) {
+    for (const Modello& m : kModelli)
+        if (stampante == m.stampante) return &m;
+    return nullptr;
+}
+
+}  // namespace
+
+void SelezionaStampante(platform::Printing& printer, const std::string& nome) {
+    for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
+        if (installed.DeviceName == nome) {
+            printer.select(installed.DeviceName);
+            return;
+        }
+    }
+}
+
+void ReceiptPrinting::LanciaFileRF() {
+    const core::Configurazione& cfg = ctx_.cfg;
+    platform::Files& files = ctx_.services.files;
+    SelezionaStampante(ctx_.services.printer, cfg.RF_Stampante);
+    const Modello* modello = modelloDi(cfg.RF_Stampante);
+    if (modello == nullptr) return;
+
+    const std::string inStampa = cfg.RF_File + kSuffissoInStampa;
+    // Left by a run that ended while printing it: it may be printed in part, so it is set aside.
+    if (files.entryExists(inStampa)) {
+        core::absorb("LanciaFileRF: file interrotto", [&] {
+            throw std::runtime_error(cfg.RF_File + " was left half printed; set aside as " + accantona(inStampa));
+        });
+    }
+    // Taken out of the way first: a file its writer still holds cannot be, and waits for the
+    // next tick; a file taken is never read while it is being written.
+    if (!files.rename(cfg.RF_File, inStampa)) return;
+    if (stampaFile(*modello, inStampa)) {
+        if (!files.remove(inStampa))
+            core::absorb("LanciaFileRF: cancella", [&] { throw std::runtime_error("cannot delete " + inStampa); });
+        return;
+    }
+    core::absorb("LanciaFileRF: stampa", [&] {
+        throw std::runtime_error(cfg.RF_File + " did not print on \"" + ctx_.services.printer.currentDeviceName() +
+                                 "\"; set aside as " + accantona(inStampa));
+    });
+}
+
+bool ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
+    const auto bytes = ctx_.services.files.readAll(file);
+    if (!bytes) return false;
+    const std::vector<std::string> campi = leggiCampi(*bytes);
+    platform::Printing& printer = ctx_.services.printer;
+    if (modello.profilo == nullptr) return stampaSlip(printer, campi);
+    return stampaDueCopie(printer, componiRicevuta(campi), *modello.profilo);
+}
+
+// Beside `RF_File`, under the first number no earlier failed file has taken.
+std::string ReceiptPrinting::accantona(const std::string& file) {
+    platform::Files& files = ctx_.services.files;
+    for (int n = 1; n < 100000; ++n) {
+        const std::string target = ctx_.cfg.RF_File + kSuffissoNonStampato + std::to_string(n) + ".txt";
+        if (files.entryExists(target)) continue;
+        if (!files.rename(file, target)) throw std::runtime_error("cannot set aside " + file + " as " + target);
+        return target;
+    }
+    throw std::runtime_error("no free name to set aside " + file);
+}
 
 }  // namespace pontix::receipt

@@ -1,9 +1,26 @@
 #pragma once
+// The receipt file at `RF_File`, printed on the receipt printer in the layout of its model and
+// then deleted. A file whose printing failed is set aside beside `RF_File` once, and never
+// printed again from the start.
 #include <string>
 
 #include "core/Context.h"
 
 namespace pontix::receipt {
+
+inline constexpr const char* kStampanteTML90 = "EPSON TM-L90 Receipt";
+inline constexpr const char* kStampanteKUBE = "Custom KUBE Ric. Fisc. [A]";
+inline constexpr const char* kStampanteTMU295 = "EPSON TM-U295 Slip";
+
+// `RF_File` with this after it: the file taken for printing, out of its writer's way.
+inline constexpr const char* kSuffissoInStampa = ".in stampa";
+// `RF_File` with this, a number and ".txt" after it: a file that did not print.
+inline constexpr const char* kSuffissoNonStampato = ".non stampato ";
+
+// Makes the first installed printer of exactly that name current; none leaves it as it was.
+void SelezionaStampante(platform::Printing& printer, const std::string& nome);
+
+struct Modello;
 
 class ReceiptPrinting {
 public:
@@ -12,7 +29,10 @@ public:
     void LanciaFileRF();
 
 private:
-    [[maybe_unused]] core::Context& ctx_;
+    bool stampaFile(const Modello& modello, const std::string& file);
+    std::string accantona(const std::string& file);
+
+    core::Context& ctx_;
 };
 
 }  // namespace pontix::receipt

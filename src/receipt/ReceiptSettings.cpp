@@ -1,7 +1,107 @@
 #include "receipt/ReceiptSettings.h"
 
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "receipt/ReceiptPrinting.h"
+
 namespace pontix::receipt {
 
-void ReceiptSettings::RF_StartUP_Valori() {}
+namespace {
+
+constexpr const char* kParametriErrati =
+    "Nella schermata principale non sono stati impostati correttamtente\r\n"
+    "i parametri relativi alla Epson TM-U295.";
+constexpr const char* kNumeriMancanti = "Impostare numero righe e numero colonne.";
+constexpr const char* kEsitoTest =
+    "Al termine della stampa\r\n"
+    "Controllare il numero delle righe stampate\r\n"
+    "e dei caratteri per riga\r\n"
+    "e utilizzare le informazioni acquisite per impostare i valori in Pontix e Gestaro";
+constexpr const char* kTitoloEsito = "Risultato TEST";
+
+constexpr std::int64_t kUnita = 10000;  // numbers are held in ten-thousandths
+constexpr int kLunghezzaRighello = 70;
+
+// The column count: the nearest whole number, a half to the even one; nothing below 0, which
+// gives no ruler at all. A count beyond 16 bits is the whole ruler like any count above 70.
+std::optional<int> colonneDa(std::int64_t decimillesimi) {
+    if (decimillesimi < 0) return std::nullopt;
+    const auto rounded = core::roundToInt16(decimillesimi);
+    if (!rounded) return kLunghezzaRighello;
+    if (*rounded < 0) return std::nullopt;
+    return *rounded;
+}
+
+}  // namespace
+
+void ReceiptSettings::RF_StartUP_Valori() {
+    for (const platform::InstalledPrinter& printer : ctx_.services.printer.installedPrinters())
+        ctx_.form.addEntry(core::Campo::RF_Printer, printer.DeviceName);
+}
+
+std::string rigaDelTest(int riga, int colonne) {
+    if (riga == 1) return std::string(std::string_view(kRighello).substr(0, static_cast<std::size_t>(colonne)));
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "R%02d", riga);
+    return numero;
+}
+
+void ReceiptSettings::cmdTest_Click(const std::string& testRow, const std::string& testChar) {
+    platform::Messages& messages = ctx_.services.messages;
+    if (!impostataTMU295()) {
+        messages.show(kParametriErrati, platform::MessageButtons::Ok);
+        return;
+    }
+    const auto righe = core::parseNumber(testRow, ctx_.numbers());
+    const auto caratteri = core::parseNumber(testChar, ctx_.numbers());
+    const auto colonne = caratteri ? colonneDa(*caratteri) : std::nullopt;
+    if (!righe || !colonne) {
+        messages.show(kNumeriMancanti, platform::MessageButtons::Ok);
+        return;
+    }
+    SelezionaStampante(ctx_.services.printer, ctx_.cfg.RF_Stampante);
+    stampaTest(static_cast<double>(*righe) / kUnita, *colonne);
+}
+
+// A test print the printer refused is reported as such, not as a print to be checked.
+void ReceiptSettings::stampaTest(double righe, int colonne) {
+    platform::Printing& printer = ctx_.services.printer;
+    bool stampato = true;
+    for (int riga = 1; stampato && riga <= righe; ++riga) stampato = printer.printLine(rigaDelTest(riga, colonne));
+    if (stampato) stampato = printer.endJob();
+    if (!stampato) {
+        ctx_.services.messages.show("Errore: la stampante \"" + printer.currentDeviceName() +
+                                        "\" non ha accettato la stampa",
+                                    platform::MessageButtons::Ok);
+        return;
+    }
+    ctx_.services.messages.showCaptioned(kEsitoTest, kTitoloEsito, platform::MessageButtons::Ok);
+}
+
+// Only the TM-U295 prints slips, on a port with a number, as the polling cycle requires it.
+bool ReceiptSettings::impostataTMU295() {
+    const core::Configurazione& cfg = ctx_.cfg;
+    if (cfg.RF_Stampante != kStampanteTMU295) return false;
+    const core::Valore& porta = cfg.RF_Seriale;
+    switch (porta.kind()) {
+    case core::Valore::Kind::Number: return porta.tenThousandths() > 0;
+    case core::Valore::Kind::Whole: return false;
+    case core::Valore::Kind::Text: break;
+    }
+    const auto numero = core::parseNumber(porta.rawText(), ctx_.numbers());
+    return numero && *numero > 0;
+}
+
+std::string ReceiptSettings::elencoPorteStampanti() {
+    std::string elenco;
+    for (const platform::InstalledPrinter& printer : ctx_.services.printer.installedPrinters()) {
+        elenco += "Port    > " + printer.Port + "\r\n";
+        elenco += "Printer > " + printer.DeviceName + "\r\n";
+        elenco += "-------------------------------------\r\n";
+    }
+    return elenco;
+}
 
 }  // namespace pontix::receipt

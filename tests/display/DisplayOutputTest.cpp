@@ -11,6 +11,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/win32/Owned.h"
 #endif
 
 namespace pontix::testing {
@@ -227,14 +229,14 @@ TEST_F(DisplayOutputTest, ALongFileIsSentLineByLineToItsEnd) {
 // The writer holds the file open without sharing it, as a program does while it writes.
 TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
     drop("L1\r\n");
-    HANDLE writer = ::CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    platform::win32::OwnedFile writer(::CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer.valid());
     output.LanciaFileDLY();
     EXPECT_EQ(display.received, "");
     EXPECT_TRUE(fileLeft());
 
-    ::CloseHandle(writer);
+    writer.reset();
     output.LanciaFileDLY();
     EXPECT_EQ(display.received, kEsc + "QAL1\r");
     EXPECT_FALSE(fileLeft());

@@ -162,12 +162,12 @@ TEST_F(DisplayLineTest, NewPortSettingsTakeEffectAtTheNextFile) {
 TEST_F(DisplayLineTest, AFileLockedByItsWriterIsShownOnceReleased) {
     folder.write("Display.txt", "L1\r\n");
     const std::string path = folder / "Display.txt";
-    HANDLE writer = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    platform::win32::OwnedFile writer(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer.valid());
     output->LanciaFileDLY();
     EXPECT_TRUE(fileLeft());
-    ::CloseHandle(writer);
+    writer.reset();
     output->LanciaFileDLY();
     EXPECT_EQ(lines.a().read(6), kEsc + "QAL1\r");
     EXPECT_FALSE(fileLeft());

@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 #include "platform/win32/Win32SerialPort.h"
 #else
 #include "../platform/posix/SerialPtyPair.h"
@@ -58,7 +58,7 @@ public:
     }
 
 private:
-    platform::win32::ScopedHandle port_;
+    platform::win32::OwnedFile port_;
 };
 
 struct Line {

@@ -11,7 +11,12 @@ void FakeClock::waitHundredths(std::int64_t hundredths) {
 platform::MessageAnswer RecordingMessages::show(const std::string& text,
                                                 platform::MessageButtons buttons,
                                                 platform::MessageIcon) {
-    shown.push_back({text, buttons});
+    return showCaptioned(text, kProgramTitle, buttons);
+}
+
+platform::MessageAnswer RecordingMessages::showCaptioned(const std::string& text, const std::string& caption,
+                                                         platform::MessageButtons buttons) {
+    shown.push_back({text, buttons, caption});
     if (!answers.empty()) {
         const auto answer = answers.front();
         answers.pop_front();

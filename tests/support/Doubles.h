@@ -35,11 +35,15 @@ class RecordingMessages final : public platform::Messages {
 public:
     platform::MessageAnswer show(const std::string& text, platform::MessageButtons buttons,
                                  platform::MessageIcon icon) override;
+    platform::MessageAnswer showCaptioned(const std::string& text, const std::string& caption,
+                                          platform::MessageButtons buttons) override;
 
     struct Shown {
         std::string text;
         platform::MessageButtons buttons;
+        std::string caption = kProgramTitle;  // the program's title unless the box has its own
     };
+    static constexpr const char* kProgramTitle = "<program title>";
     std::vector<Shown> shown;
     std::deque<platform::MessageAnswer> answers;  // answered in order; then No / OK
 };

@@ -9,6 +9,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "platform/win32/Owned.h"
 #endif
 
 namespace pontix::testing {
@@ -16,24 +18,9 @@ namespace pontix::testing {
 class HoldingFiles final : public platform::Files {
 public:
     explicit HoldingFiles(platform::Files& real) : real_(real) {}
-    ~HoldingFiles() override {
-        while (!held_.empty()) release(std::string(held_.begin()->first));
-    }
 
-    void hold(const std::string& path) {
-#ifdef _WIN32
-        held_[path] = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-#else
-        held_[path] = nullptr;
-#endif
-    }
-    void release(const std::string& path) {
-#ifdef _WIN32
-        ::CloseHandle(held_[path]);
-#endif
-        held_.erase(path);
-    }
+    void hold(const std::string& path) { held_[path] = open(path); }
+    void release(const std::string& path) { held_.erase(path); }
 
     std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
     bool fileExists(const std::string& p) override { return real_.fileExists(p); }
@@ -52,8 +39,18 @@ public:
     bool append(const std::string& p, const std::string& b) override { return real_.append(p, b); }
 
 private:
+#ifdef _WIN32
+    using Held = platform::win32::OwnedFile;
+    static Held open(const std::string& path) {
+        return Held(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+    }
+#else
+    struct Held {};
+    static Held open(const std::string&) { return {}; }
+#endif
     platform::Files& real_;
-    std::map<std::string, void*> held_;
+    std::map<std::string, Held> held_;
 };
 
 }  // namespace pontix::testing

@@ -56,7 +56,18 @@ bool RecordingPrinter::drawBitmap(const std::string& path) {
     return true;
 }
 
+bool RecordingPrinter::refusesOutput() const {
+    if (!refuseRemovedPrinter || current.empty()) return false;
+    for (const auto& printer : printers)
+        if (printer.DeviceName == current) return false;
+    return true;
+}
+
 bool RecordingPrinter::printLine(const std::string& text) {
+    if (refusesOutput()) {
+        transcript.push_back("print refused " + text);
+        return false;
+    }
     jobOpen_ = true;
     transcript.push_back("print " + text);
     return true;
@@ -69,6 +80,11 @@ bool RecordingPrinter::drawEan13(const platform::Ean13Symbol& symbol) {
 }
 
 bool RecordingPrinter::endJob() {
+    if (jobOpen_ && ++jobsHandedOver_ == refuseJob) {
+        transcript.push_back("end job refused");
+        jobOpen_ = false;
+        return false;
+    }
     transcript.push_back("end job");
     if (jobOpen_) ++jobsEnded;
     jobOpen_ = false;

@@ -35,9 +35,17 @@ public:
     platform::Files* bitmapFiles = nullptr;
     std::vector<std::string> transcript;
     int jobsEnded = 0;
+    // The job of this number (from 1, counting every job handed over) is refused when it ends, as by a printer that fails in
+    // the middle of a receipt; 0 refuses none.
+    int refuseJob = 0;
+    // When set, output to a current printer that is no longer installed is refused.
+    bool refuseRemovedPrinter = false;
 
 private:
+    bool refusesOutput() const;
+
     bool jobOpen_ = false;
+    int jobsHandedOver_ = 0;
 };
 
 }  // namespace pontix::testing

@@ -6,37 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "app/win32/WindowProcedure.h"
 #include "app/win32/OwnedGdi.h"
+#include "app/win32/ToolWindow.h"
 
 namespace pontix::app {
 
 // The lines of the box, top to bottom, below its picture.
 std::vector<std::string> aboutLines();
 
-class AboutBox {
+class AboutBox final : public ToolWindow {
 public:
-    explicit AboutBox(HINSTANCE instance) : instance_(instance) {}
-    ~AboutBox();
-    AboutBox(const AboutBox&) = delete;
-    AboutBox& operator=(const AboutBox&) = delete;
+    explicit AboutBox(HINSTANCE instance);
 
-    // Shows the box beside its owner, not modal; brings an open box to the front.
-    void show(HWND owner);
-    void close();
-    HWND handle() const { return window_; }
+    std::vector<Controllo> controlli() const override;
 
 private:
-    template <typename Owner>
-    friend LRESULT CALLBACK windowProcedureOf(HWND, UINT, WPARAM, LPARAM);
-    LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    bool create(HWND owner);
-    void createContents();
-    void placeBeside(HWND owner);
+    void onCreated() override;
+    void onCommand(int id, int code) override;
 
-    HINSTANCE instance_;
-    HWND window_ = nullptr;
-    OwnedFont font_;
     OwnedIcon picture_;
 };
 

@@ -33,7 +33,11 @@ HMENU createMainMenu() {
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, std::string caption)
-    : instance_(instance), caption_(std::move(caption)), about_(instance) {}
+    : instance_(instance),
+      caption_(std::move(caption)),
+      about_(instance),
+      testU295_(instance),
+      printerPorts_(instance) {}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr) ::DestroyWindow(window_);
@@ -72,6 +76,8 @@ bool MainWindow::registerClass() {
 
 void MainWindow::load(program::Application& application) {
     app_ = &application;
+    testU295_.bind(application.context());
+    printerPorts_.bind(application.context());
     view_ = std::make_unique<FormView>(application.context().form);
     view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
@@ -80,8 +86,10 @@ void MainWindow::load(program::Application& application) {
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
-    if (HWND about = about_.handle(); about != nullptr && ::IsDialogMessageA(about, &message))
-        return true;
+    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_};
+    for (const ToolWindow* tool : tools) {
+        if (HWND window = tool->handle(); window != nullptr && ::IsDialogMessageA(window, &message)) return true;
+    }
     return window_ != nullptr && ::IsDialogMessageA(window_, &message);
 }
 
@@ -193,7 +201,8 @@ void MainWindow::onCommand(int id, int code) {
     switch (id) {
     case IDM_ESCI: requestExit(); break;
     case IDM_ABOUT: about_.show(window_); break;
-    // The Epson TM-U295 and "Stampanti - Porte" windows are not part of this program yet.
+    case IDM_STR_U295: testU295_.show(window_); break;
+    case IDM_STAMPA_PORTE: printerPorts_.show(window_); break;
     default: break;
     }
 }
@@ -243,6 +252,8 @@ void MainWindow::onTimer1() {
 void MainWindow::onDestroy() {
     ::KillTimer(window_, kTimer1);
     about_.close();
+    testU295_.close();
+    printerPorts_.close();
     if (app_ != nullptr) app_->Form_Unload();
     unloaded_ = true;
     view_.reset();

@@ -10,6 +10,7 @@
 #include "app/win32/AboutBox.h"
 #include "app/win32/FormView.h"
 #include "app/win32/OwnedGdi.h"
+#include "app/win32/ReceiptToolWindows.h"
 #include "app/win32/TrayIcon.h"
 #include "program/Application.h"
 #include "platform/Shell.h"
@@ -28,12 +29,14 @@ public:
     // Shows the application's settings form in the window's controls, then runs the load
     // handler: the whole start-up, ending hidden behind the tray icon.
     void load(program::Application& application);
-    // Keyboard handling of the window and the About box (Tab, Enter, Escape); true when the
+    // Keyboard handling of the window and its tool windows (Tab, Enter, Escape); true when the
     // message was used up.
     bool routeDialogMessage(MSG& message);
 
     HWND handle() const { return window_; }
     HWND aboutBox() const { return about_.handle(); }
+    HWND testU295() const { return testU295_.handle(); }
+    HWND printerPorts() const { return printerPorts_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
@@ -65,6 +68,8 @@ private:
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<FormView> view_;
     AboutBox about_;
+    TestU295Window testU295_;
+    PrinterPortsWindow printerPorts_;
     program::Application* app_ = nullptr;
     UINT taskbarCreated_ = 0;
     bool askingToExit_ = false;

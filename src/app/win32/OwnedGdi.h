@@ -1,21 +1,13 @@
 #pragma once
-// Owners for the window layer's fonts and icons: each frees what it holds when it goes.
+// The window layer's fonts and icons, held by the platform's one owner of Windows handles.
 #include <windows.h>
 
-#include <memory>
-#include <type_traits>
+#include "platform/win32/Owned.h"
 
 namespace pontix::app {
 
-struct DeleteFont {
-    void operator()(HFONT font) const { ::DeleteObject(font); }
-};
-struct DestroyIconHandle {
-    void operator()(HICON icon) const { ::DestroyIcon(icon); }
-};
-
-using OwnedFont = std::unique_ptr<std::remove_pointer_t<HFONT>, DeleteFont>;
-using OwnedIcon = std::unique_ptr<std::remove_pointer_t<HICON>, DestroyIconHandle>;
+using platform::win32::OwnedFont;
+using platform::win32::OwnedIcon;
 
 // The dialog font of the system at the given dpi.
 OwnedFont createUiFont(int dpi);

@@ -8,9 +8,9 @@
 #include "program/Application.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
-#include "platform/NullDevices.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32Printing.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32SerialPort.h"
 #include "platform/win32/Win32Services.h"
@@ -39,7 +39,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
 
-    platform::NoPrinters printer;
+    win32::Win32Printing printer;
     core::Context context(core::Services{.files = files,
                                          .clock = clock,
                                          .messages = messages,

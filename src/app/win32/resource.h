@@ -19,3 +19,14 @@
 
 // The About box.
 #define IDC_ABOUT_CHIUDI 1
+
+// The TM-U295 test window.
+#define IDC_ETICHETTA_RIGHE 2001
+#define IDC_TESTROW 2002
+#define IDC_ETICHETTA_COLONNE 2003
+#define IDC_TESTCHAR 2004
+#define IDC_CMDTEST 2005
+
+// The printer list window.
+#define IDC_LISTASTAMPANTI 2101
+#define IDC_CMDCHIUDI 2102

@@ -3,7 +3,7 @@
 // deliver the same job twice. A named mutex per folder; it goes when the process goes.
 #include <string>
 
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 
 namespace pontix::platform::win32 {
 
@@ -14,7 +14,7 @@ public:
     bool first() const { return first_; }
 
 private:
-    ScopedHandle mutex_;
+    OwnedHandle mutex_;
     bool first_ = true;
 };
 

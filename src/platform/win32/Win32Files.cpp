@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Files.h"
 
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 
 namespace pontix::platform::win32 {
 
@@ -27,7 +27,7 @@ bool writeAll(HANDLE file, const std::string& bytes) {
 std::vector<std::string> Win32Files::listFiles(const std::string& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAA data{};
-    ScopedFind find(::FindFirstFileA((folder + "\\*.*").c_str(), &data));
+    OwnedFind find(::FindFirstFileA((folder + "\\*.*").c_str(), &data));
     if (!find.valid()) return names;
     do {
         if ((data.dwFileAttributes & kNotOrdinary) == 0) names.emplace_back(data.cFileName);
@@ -64,7 +64,7 @@ bool Win32Files::copy(const std::string& from, const std::string& to) {
 bool Win32Files::remove(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 std::optional<std::string> Win32Files::readAll(const std::string& path) {
-    ScopedHandle file(::CreateFileA(path.c_str(), GENERIC_READ,
+    OwnedFile file(::CreateFileA(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.valid()) return std::nullopt;
@@ -87,7 +87,7 @@ bool Win32Files::replaceContents(const std::string& path, const std::string& byt
         return false;
     const std::string temporary = path + kTemporarySuffix;
     {
-        ScopedHandle file(::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+        OwnedFile file(::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) return false;
         if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) {
@@ -105,7 +105,7 @@ bool Win32Files::replaceContents(const std::string& path, const std::string& byt
 }
 
 bool Win32Files::append(const std::string& path, const std::string& bytes) {
-    ScopedHandle file(::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+    OwnedFile file(::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.valid() && writeAll(file.get(), bytes);
 }

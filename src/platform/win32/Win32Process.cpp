@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 
 namespace pontix::platform::win32 {
 
@@ -16,7 +16,7 @@ public:
     bool running() override { return ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT; }
 
 private:
-    ScopedHandle process_;
+    OwnedHandle process_;
 };
 
 }  // namespace
@@ -38,7 +38,7 @@ std::unique_ptr<StartedProgram> Win32Process::startMinimized(const std::string& 
                           nullptr, &startup, &started))
         return nullptr;
     // Not waited for: the process handle is kept only to ask whether it has ended.
-    const ScopedHandle thread(started.hThread);
+    const OwnedHandle thread(started.hThread);
     return std::make_unique<Win32StartedProgram>(started.hProcess);
 }
 

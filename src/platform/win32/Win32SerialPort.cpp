@@ -51,7 +51,7 @@ bool Win32SerialPort::open() {
     if (isOpen()) return true;
     if (portNumber() < 1) return false;
     const std::string device = "\\\\.\\COM" + std::to_string(portNumber());
-    ScopedHandle port(::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+    OwnedFile port(::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
     if (!port.valid() || !configure(port.get())) return false;
     port_ = std::move(port);

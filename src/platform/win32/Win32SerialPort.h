@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/SerialPortBase.h"
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 
 namespace pontix::platform::win32 {
 
@@ -28,7 +28,7 @@ protected:
 private:
     bool configure(HANDLE port) const;
 
-    ScopedHandle port_;
+    OwnedFile port_;
 };
 
 }  // namespace pontix::platform::win32

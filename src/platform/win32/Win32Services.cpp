@@ -3,7 +3,7 @@
 #include <wincrypt.h>
 
 #include "platform/HexText.h"
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 
 namespace pontix::platform::win32 {
 
@@ -29,11 +29,21 @@ Clock::LocalTime Win32Clock::localTime() {
 }
 
 MessageAnswer Win32Messages::show(const std::string& text, MessageButtons buttons, MessageIcon icon) {
+    return ask(text, title_, buttons, icon);
+}
+
+MessageAnswer Win32Messages::showCaptioned(const std::string& text, const std::string& caption,
+                                           MessageButtons buttons) {
+    return ask(text, caption, buttons, MessageIcon::None);
+}
+
+MessageAnswer Win32Messages::ask(const std::string& text, const std::string& caption, MessageButtons buttons,
+                                 MessageIcon icon) {
     // Raised during a tick while the window is hidden, the box must not open behind Gestaro.
     UINT style = (buttons == MessageButtons::YesNo ? MB_YESNO : MB_OK) | MB_SETFOREGROUND;
     if (icon == MessageIcon::Error) style |= MB_ICONERROR;
     if (icon == MessageIcon::Information) style |= MB_ICONINFORMATION;
-    const int answer = ::MessageBoxA(owner_, text.c_str(), title_.c_str(), style);
+    const int answer = ::MessageBoxA(owner_, text.c_str(), caption.c_str(), style);
     if (answer == IDYES) return MessageAnswer::Yes;
     if (answer == IDNO) return MessageAnswer::No;
     return MessageAnswer::Ok;
@@ -45,7 +55,7 @@ std::optional<std::string> Win32DataProtection::protect(const std::string& secre
     DATA_BLOB out{};
     if (!::CryptProtectData(&in, L"Pontix", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
-    ScopedLocal<BYTE> owned(out.pbData);
+    OwnedLocal<BYTE> owned(out.pbData);
     return toHexText(std::string(reinterpret_cast<const char*>(out.pbData), out.cbData));
 }
 
@@ -56,7 +66,7 @@ std::optional<std::string> Win32DataProtection::unprotect(const std::string& pro
     DATA_BLOB out{};
     if (!::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
-    ScopedLocal<BYTE> owned(out.pbData);
+    OwnedLocal<BYTE> owned(out.pbData);
     return std::string(reinterpret_cast<const char*>(out.pbData), out.cbData);
 }
 

@@ -24,8 +24,13 @@ public:
     explicit Win32Messages(std::string title) : title_(std::move(title)) {}
     void setOwner(HWND owner) { owner_ = owner; }
     MessageAnswer show(const std::string& text, MessageButtons buttons, MessageIcon icon) override;
+    MessageAnswer showCaptioned(const std::string& text, const std::string& caption,
+                                MessageButtons buttons) override;
 
 private:
+    MessageAnswer ask(const std::string& text, const std::string& caption, MessageButtons buttons,
+                      MessageIcon icon);
+
     std::string title_;
     HWND owner_ = nullptr;
 };

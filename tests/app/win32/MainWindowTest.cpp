@@ -16,6 +16,7 @@
 #include "app/win32/Layout.h"
 #include "app/win32/MainWindow.h"
 #include "app/win32/TrayIcon.h"
+#include "app/win32/WindowChecks.h"
 #include "app/win32/resource.h"
 #include "core/Version.h"
 #include "support/World.h"
@@ -25,40 +26,6 @@ namespace {
 
 using core::Campo;
 using core::TipoCampo;
-
-bool overlap(const Box& a, const Box& b) {
-    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
-bool inside(const Box& inner, const Box& outer) {
-    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
-           inner.bottom() <= outer.bottom();
-}
-
-// Measures texts in the window's own font at a given dpi.
-class Measure {
-public:
-    explicit Measure(int dpi) : font_(createUiFont(dpi)), dc_(::CreateCompatibleDC(nullptr)) {
-        old_ = ::SelectObject(dc_, font_.get());
-        ::GetTextMetricsA(dc_, &metrics_);
-    }
-    ~Measure() {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
-    }
-    int width(const char* text) const {
-        SIZE size{};
-        ::GetTextExtentPoint32A(dc_, text, lstrlenA(text), &size);
-        return size.cx;
-    }
-    int height() const { return metrics_.tmHeight; }
-
-private:
-    OwnedFont font_;
-    HDC dc_;
-    HGDIOBJ old_;
-    TEXTMETRICA metrics_{};
-};
 
 std::vector<std::pair<std::string, Box>> everyBox(int dpi) {
     std::vector<std::pair<std::string, Box>> boxes;
@@ -160,18 +127,6 @@ TEST(Layout, FieldsWithoutALabelHaveNoLabelBox) {
         const bool ownLabel = d.label[0] != '\0' && d.kind != TipoCampo::Casella;
         EXPECT_EQ(p.label.width > 0, ownLabel) << d.name;
     }
-}
-
-std::string textOf(HWND window) {
-    char text[1024] = {};
-    ::GetWindowTextA(window, text, sizeof text);
-    return text;
-}
-
-std::string className(HWND window) {
-    char name[64] = {};
-    ::GetClassNameA(window, name, sizeof name);
-    return name;
 }
 
 class Window : public ::testing::Test {
@@ -437,7 +392,7 @@ TEST_F(Window, ButtonsForwardToTheProgram) {
     world.cfg().Cort_Com = core::Valore::testo("2");
     ::SendMessageA(button(IDC_COMMAND1), BM_CLICK, 0, 0);
     EXPECT_EQ(world.courtesy.received.rfind("ambaraBA CICI COCO TRE CIVETTE", 0), 0u) << "the test print";
-    // Their handlers are not part of the program yet: nothing happens.
+    // The tool windows open beside the main window and leave it and the tray icon alone.
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_STR_U295, 0);
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_STAMPA_PORTE, 0);
     EXPECT_TRUE(world.shell.events.empty());

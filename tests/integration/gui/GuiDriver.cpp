@@ -51,11 +51,11 @@ PontixProcess::PontixProcess(const std::string& executable, const std::string& p
     if (!::CreateProcessA(copy.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           programFolder.c_str(), &startup, &info))
         return;
-    ::CloseHandle(info.hThread);
-    process_ = info.hProcess;
+    const platform::win32::OwnedHandle thread(info.hThread);
+    process_.reset(info.hProcess);
     processId_ = info.dwProcessId;
     threadId_ = info.dwThreadId;
-    ::WaitForInputIdle(process_, 60000);
+    ::WaitForInputIdle(process_.get(), 60000);
     waitUntil([&] {
         const auto found = windows("PontixMainWindow");
         mainWindow_ = found.empty() ? nullptr : found.front();
@@ -66,30 +66,28 @@ PontixProcess::PontixProcess(const std::string& executable, const std::string& p
 }
 
 PontixProcess::~PontixProcess() {
-    if (process_ == nullptr) return;
+    if (!process_.valid()) return;
     if (running()) {
-        ::TerminateProcess(process_, 1);
-        ::WaitForSingleObject(process_, 30000);
+        ::TerminateProcess(process_.get(), 1);
+        ::WaitForSingleObject(process_.get(), 30000);
     }
-    ::CloseHandle(process_);
 }
 
 void PontixProcess::leaveRunning() {
-    if (process_ != nullptr) ::CloseHandle(process_);
-    process_ = nullptr;
+    process_.reset();
 }
 
 bool PontixProcess::running() const {
-    return process_ != nullptr && ::WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+    return process_.valid() && ::WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
 }
 
 bool PontixProcess::waitForEnd(DWORD limitMs) const {
-    return process_ != nullptr && ::WaitForSingleObject(process_, limitMs) == WAIT_OBJECT_0;
+    return process_.valid() && ::WaitForSingleObject(process_.get(), limitMs) == WAIT_OBJECT_0;
 }
 
 DWORD PontixProcess::exitCode() const {
     DWORD code = STILL_ACTIVE;
-    if (process_ != nullptr) ::GetExitCodeProcess(process_, &code);
+    if (process_.valid()) ::GetExitCodeProcess(process_.get(), &code);
     return code;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/SettingsForm.h"
+#include "platform/win32/Owned.h"
 
 namespace pontix::guitest {
 
@@ -25,7 +26,7 @@ public:
     PontixProcess(const PontixProcess&) = delete;
     PontixProcess& operator=(const PontixProcess&) = delete;
 
-    bool started() const { return process_ != nullptr; }
+    bool started() const { return process_.valid(); }
     // Lets the program run on after this object is gone.
     void leaveRunning();
     bool running() const;
@@ -42,7 +43,7 @@ public:
     bool responds() const;
 
 private:
-    HANDLE process_ = nullptr;
+    platform::win32::OwnedHandle process_;
     DWORD processId_ = 0;
     DWORD threadId_ = 0;
     HWND mainWindow_ = nullptr;

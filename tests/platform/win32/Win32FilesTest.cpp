@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/ProfileStore.h"
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 #include "support/TestFolder.h"
 
 namespace pontix::platform::win32 {
@@ -19,7 +19,7 @@ TEST(Win32Files, ALockedIniFileReadsAsDefaultAndIsNotReplaced) {
     core::ProfileStore store{folder.files(), locale};
     const std::string ini = folder / "_Pontix.ini";
     {
-        ScopedHandle lock(::CreateFileA(ini.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+        OwnedFile lock(::CreateFileA(ini.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(lock.valid());
         EXPECT_EQ(store.LeggiIni("VARIE", "k", "default", ini), "default");

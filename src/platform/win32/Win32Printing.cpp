@@ -1,0 +1,341 @@
+#include "platform/win32/Win32Printing.h"
+
+#include <winspool.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/BitmapFile.h"
+
+namespace pontix::platform::win32 {
+
+namespace {
+
+constexpr double kTwipsPerInch = 1440;
+constexpr double kPointsPerInch = 72;
+constexpr double kMillimetresPerInch = 25.4;
+// The largest font size a printer is asked for, in points.
+constexpr double kMostPoints = 2160;
+// A bitmap's own size is its pixels at the screen's standard resolution.
+constexpr int kBitmapDpi = 96;
+// A bar-code module, the bars' height and the quiet zones, as EAN-13 prints them.
+constexpr double kModuleMillimetres = 0.33;
+constexpr double kBarMillimetres = 15;
+constexpr int kLeftQuietModules = 11;
+constexpr double kDigitPoints = 8;
+constexpr const char* kDigitFace = "Arial";
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+OwnedDc printerDc(const std::string& deviceName) {
+    return OwnedDc(::CreateDCA("WINSPOOL", deviceName.c_str(), nullptr, nullptr));
+}
+
+int CALLBACK collectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM faces) {
+    auto& found = *reinterpret_cast<std::map<std::string, std::string>*>(faces);
+    found.emplace(lowerCase(font->lfFaceName), font->lfFaceName);
+    return 1;
+}
+
+// The faces the printer itself lists: its driver's fonts and the system's that it takes.
+std::map<std::string, std::string> facesOf(HDC dc) {
+    std::map<std::string, std::string> faces;
+    if (dc == nullptr) return faces;
+    LOGFONTA every{};
+    every.lfCharSet = DEFAULT_CHARSET;
+    ::EnumFontFamiliesExA(dc, &every, collectFace, reinterpret_cast<LPARAM>(&faces), 0);
+    return faces;
+}
+
+// The lines of a text: CR LF ends one and starts the next.
+std::vector<std::string_view> linesOf(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t from = 0;;) {
+        const std::size_t end = text.find("\r\n", from);
+        if (end == std::string_view::npos) {
+            lines.push_back(text.substr(from));
+            return lines;
+        }
+        lines.push_back(text.substr(from, end - from));
+        from = end + 2;
+    }
+}
+
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t most) {
+    const OwnedFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER size{};
+    if (!file.valid() || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0 ||
+        static_cast<unsigned long long>(size.QuadPart) > most)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(size.QuadPart), '\0');
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        DWORD read = 0;
+        if (!::ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr) ||
+            read == 0)
+            return std::nullopt;
+        done += read;
+    }
+    return bytes;
+}
+
+int dpiX(HDC dc) { return ::GetDeviceCaps(dc, LOGPIXELSX); }
+int dpiY(HDC dc) { return ::GetDeviceCaps(dc, LOGPIXELSY); }
+int fromMillimetres(double millimetres, int dpi) {
+    return static_cast<int>(std::lround(millimetres * dpi / kMillimetresPerInch));
+}
+
+int textWidth(HDC dc, std::string_view text) {
+    SIZE size{};
+    ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+// Where the digits of a symbol stand, as the module under each digit's centre: the first in
+// the left quiet zone, six under each half. Empty when the symbol has not the EAN-13 shape.
+std::vector<double> digitCentres(const Ean13Symbol& symbol) {
+    if (symbol.modules.size() != 95 || symbol.digits.size() != 13) return {};
+    std::vector<double> centres{-4.5};
+    for (int i = 0; i < 6; ++i) centres.push_back(3 + 7 * i + 3.5);
+    for (int i = 0; i < 6; ++i) centres.push_back(50 + 7 * i + 3.5);
+    return centres;
+}
+
+class SpoolerDocument final : public PrintSurface {
+public:
+    SpoolerDocument(OwnedDc printer, const std::string& name) : dc_(std::move(printer)), document_(dc_.get(), name.c_str()) {}
+    bool opened() { return document_.started() && ::StartPage(dc_.get()) > 0; }
+    HDC dc() const override { return dc_.get(); }
+    bool newPage() override { return ::EndPage(dc_.get()) > 0 && ::StartPage(dc_.get()) > 0; }
+    bool finish() override { return ::EndPage(dc_.get()) > 0 && document_.end(); }
+
+private:
+    OwnedDc dc_;
+    PrintDocument document_;
+};
+
+}  // namespace
+
+std::unique_ptr<PrintSurface> spoolerDocument(const std::string& deviceName, const std::string& documentName) {
+    OwnedDc dc = printerDc(deviceName);
+    if (!dc.valid()) return nullptr;
+    auto document = std::make_unique<SpoolerDocument>(std::move(dc), documentName);
+    if (!document->opened()) return nullptr;
+    return document;
+}
+
+std::string defaultPrinterName() {
+    DWORD size = 0;
+    ::GetDefaultPrinterA(nullptr, &size);
+    if (size == 0) return {};
+    std::string name(size, '\0');
+    if (!::GetDefaultPrinterA(name.data(), &size)) return {};
+    name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
+    return name;
+}
+
+Win32Printing::Win32Printing(std::string documentName, PrintSurfaces surfaces)
+    : documentName_(std::move(documentName)), surfaces_(std::move(surfaces)) {
+    const std::string initial = defaultPrinterName();
+    if (!initial.empty()) makeCurrent(initial);
+}
+
+Win32Printing::~Win32Printing() { endJob(); }
+
+std::vector<InstalledPrinter> Win32Printing::installedPrinters() {
+    const DWORD which = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
+    std::vector<BYTE> buffer;
+    DWORD needed = 0, count = 0;
+    while (!::EnumPrintersA(which, nullptr, 2, buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count)) {
+        // The list may grow between the two calls: ask again with the size it needs now.
+        if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) return {};
+        buffer.resize(needed);
+    }
+    std::vector<InstalledPrinter> printers;
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i) {
+        printers.push_back({info[i].pPrinterName ? info[i].pPrinterName : "",
+                            info[i].pPortName ? info[i].pPortName : ""});
+    }
+    return printers;
+}
+
+bool Win32Printing::select(const std::string& deviceName) {
+    for (const InstalledPrinter& printer : installedPrinters()) {
+        if (printer.DeviceName == deviceName) {
+            makeCurrent(deviceName);
+            return true;
+        }
+    }
+    return false;
+}
+
+void Win32Printing::makeCurrent(const std::string& deviceName) {
+    // A job open on another printer goes to the printer it was printed for.
+    if (job_ && deviceName != deviceName_) endJob();
+    deviceName_ = deviceName;
+    state_ = PrintState{};
+    information_ = printerDc(deviceName);
+    faces_ = facesOf(information_.get());
+}
+
+bool Win32Printing::setFontName(const std::string& faceName) {
+    const auto found = faces_.find(lowerCase(faceName));
+    if (found == faces_.end()) return false;
+    state_.face = found->second;
+    return true;
+}
+
+void Win32Printing::setFontSize(double points) {
+    if (std::isfinite(points) && points > 0 && points <= kMostPoints) state_.points = points;
+}
+
+void Win32Printing::setBold(bool on) { state_.bold = on; }
+
+void Win32Printing::setColour(Colour colour) {
+    const auto part = [](int value) { return value >= 0 && value <= 255; };
+    if (part(colour.red) && part(colour.green) && part(colour.blue))
+        state_.colour = RGB(colour.red, colour.green, colour.blue);
+}
+
+void Win32Printing::setPosition(double xTwips, double yTwips) {
+    if (!std::isfinite(xTwips) || !std::isfinite(yTwips) || xTwips < 0 || yTwips < 0) return;
+    state_.xTwips = xTwips;
+    state_.yTwips = yTwips;
+}
+
+HDC Win32Printing::jobDc() {
+    if (!job_ && !deviceName_.empty()) job_ = surfaces_(deviceName_, documentName_);
+    return job_ ? job_->dc() : nullptr;
+}
+
+bool Win32Printing::newPage() {
+    if (job_->newPage()) return true;
+    job_.reset();  // the spooler refused the page: the job is dropped
+    return false;
+}
+
+OwnedFont Win32Printing::createFont(HDC dc, const std::string& face, double points, bool bold) const {
+    const int height = static_cast<int>(std::lround(points * dpiY(dc) / kPointsPerInch));
+    return OwnedFont(::CreateFontA(-height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                   DEFAULT_CHARSET, OUT_DEVICE_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                   DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
+}
+
+int Win32Printing::lineHeight(HDC dc) const {
+    TEXTMETRICA metrics{};
+    if (!::GetTextMetricsA(dc, &metrics)) return static_cast<int>(std::lround(state_.points * dpiY(dc) / kPointsPerInch));
+    return metrics.tmHeight;
+}
+
+POINT Win32Printing::position(HDC dc) const {
+    return POINT{static_cast<LONG>(std::lround(state_.xTwips * dpiX(dc) / kTwipsPerInch)),
+                 static_cast<LONG>(std::lround(state_.yTwips * dpiY(dc) / kTwipsPerInch))};
+}
+
+void Win32Printing::moveTo(HDC dc, int x, int y) {
+    state_.xTwips = x * kTwipsPerInch / dpiX(dc);
+    state_.yTwips = y * kTwipsPerInch / dpiY(dc);
+}
+
+bool Win32Printing::printLine(const std::string& text) {
+    HDC dc = jobDc();
+    if (dc == nullptr) return false;
+    const OwnedFont font = createFont(dc, state_.face, state_.points, state_.bold);
+    const SelectedObject selected(dc, font.get());
+    ::SetTextColor(dc, state_.colour);
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    const int height = lineHeight(dc);
+    const int pageHeight = ::GetDeviceCaps(dc, VERTRES);
+    POINT at = position(dc);
+    bool printed = true;
+    for (const std::string_view line : linesOf(text)) {
+        if (at.y > 0 && at.y + height > pageHeight) {
+            if (!newPage()) return false;
+            at.y = 0;
+        }
+        if (!line.empty()) printed = ::TextOutA(dc, at.x, at.y, line.data(), static_cast<int>(line.size())) && printed;
+        at.x = 0;
+        at.y += height;
+    }
+    moveTo(dc, 0, at.y);
+    return printed;
+}
+
+bool Win32Printing::drawBitmap(const std::string& path) {
+    // Read and checked before the job starts, so that a bad file leaves no empty job behind.
+    const std::optional<std::string> bytes = readSmallFile(path, kMostBitmapBytes + 64 * 1024);
+    if (!bytes) return false;
+    const std::optional<BitmapFile> bitmap = parseBitmapFile(*bytes);
+    if (!bitmap) return false;
+    HDC dc = jobDc();
+    if (dc == nullptr) return false;
+    const POINT at = position(dc);
+    const int width = ::MulDiv(bitmap->width(), dpiX(dc), kBitmapDpi);
+    const int height = ::MulDiv(bitmap->height(), dpiY(dc), kBitmapDpi);
+    return ::StretchDIBits(dc, at.x, at.y, width, height, 0, 0, bitmap->width(), bitmap->height(),
+                           bitmap->pixels.data(), bitmap->bitmapInfo(), DIB_RGB_COLORS, SRCCOPY) > 0;
+}
+
+bool Win32Printing::drawEan13(const Ean13Symbol& symbol) {
+    HDC dc = jobDc();
+    if (dc == nullptr) return false;
+    const int module = std::max(1, fromMillimetres(kModuleMillimetres, dpiX(dc)));
+    const int barHeight = fromMillimetres(kBarMillimetres, dpiY(dc));
+    const OwnedFont font = createFont(dc, kDigitFace, kDigitPoints, false);
+    const SelectedObject selected(dc, font.get());
+    const int digitHeight = lineHeight(dc);
+    POINT at = position(dc);
+    if (at.y > 0 && at.y + barHeight + digitHeight > ::GetDeviceCaps(dc, VERTRES)) {
+        if (!newPage()) return false;
+        at.y = 0;
+    }
+    const int left = at.x + kLeftQuietModules * module;
+
+    bool drawn = true;
+    const auto black = static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH));
+    for (std::size_t i = 0; i < symbol.modules.size(); ++i) {
+        if (!symbol.modules[i]) continue;
+        const RECT bar{left + static_cast<LONG>(i) * module, at.y, left + static_cast<LONG>(i + 1) * module,
+                       at.y + barHeight};
+        drawn = ::FillRect(dc, &bar, black) && drawn;
+    }
+
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    const std::vector<double> centres = digitCentres(symbol);
+    const int digitsTop = at.y + barHeight;
+    if (centres.empty()) {
+        const int width = static_cast<int>(symbol.modules.size()) * module;
+        const int x = left + (width - textWidth(dc, symbol.digits)) / 2;
+        drawn = ::TextOutA(dc, x, digitsTop, symbol.digits.data(), static_cast<int>(symbol.digits.size())) && drawn;
+    } else {
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            const std::string_view digit(&symbol.digits[i], 1);
+            const int x = left + static_cast<int>(std::lround(centres[i] * module)) - textWidth(dc, digit) / 2;
+            drawn = ::TextOutA(dc, x, digitsTop, digit.data(), 1) && drawn;
+        }
+    }
+    moveTo(dc, 0, digitsTop + digitHeight);
+    return drawn;
+}
+
+bool Win32Printing::endJob() {
+    if (!job_) return true;  // nothing printed since the last end: nothing to send
+    const bool sent = job_->finish();
+    job_.reset();
+    return sent;
+}
+
+}  // namespace pontix::platform::win32

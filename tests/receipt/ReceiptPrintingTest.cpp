@@ -1,0 +1,218 @@
+// A receipt file at `RF_File`, from the file to the printer: the printer chosen by name, the
+// layout by model, the file gone after its last job, and a file that did not print set aside
+// beside it once, never printed again.
+#include "receipt/ReceiptPrinting.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+#include "support/HoldingFiles.h"
+#include "support/World.h"
+
+namespace pontix::receipt {
+namespace {
+
+using testing::HoldingFiles;
+using testing::World;
+
+class Ricevute : public ::testing::Test {
+public:
+    Ricevute() {
+        cfg.IniPath = w.ini();
+        cfg.RF_File = w.folder / "Ricevuta.txt";
+        cfg.RF_Stampante = kStampanteTML90;
+        printer.printers = {{"Microsoft Print to PDF", "PORTPROMPT:"},
+                            {kStampanteTML90, "COM2:"},
+                            {kStampanteTMU295, "COM3:"},
+                            {kStampanteTML90, "LPT1:"}};
+        printer.current = "Microsoft Print to PDF";
+    }
+
+    void ricevuta(const std::string& bytes) { w.folder.write("Ricevuta.txt", bytes); }
+    bool resta(const std::string& name) { return w.folder.exists(name); }
+    std::string nonStampato(int n) { return "Ricevuta.txt.non stampato " + std::to_string(n) + ".txt"; }
+
+    World w;
+    HoldingFiles files{w.folder.files()};
+    core::Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+    core::Configurazione& cfg = context.cfg;
+    testing::RecordingPrinter& printer = w.printer;
+    ReceiptPrinting printing{context};
+};
+
+TEST_F(Ricevute, SelectsTheFirstPrinterOfExactlyThatNameOrKeepsTheCurrentOne) {
+    struct Caso {
+        const char* nome;
+        const char* current;
+    };
+    for (const Caso& c : {Caso{kStampanteTML90, kStampanteTML90}, Caso{kStampanteTMU295, kStampanteTMU295},
+                          Caso{"epson tm-l90 receipt", "Microsoft Print to PDF"},
+                          Caso{"EPSON TM-L90 Receipt ", "Microsoft Print to PDF"},
+                          Caso{"", "Microsoft Print to PDF"}}) {
+        printer.current = "Microsoft Print to PDF";
+        printer.transcript.clear();
+        SelezionaStampante(printer, c.nome);
+        EXPECT_EQ(printer.current, c.current) << c.nome;
+        EXPECT_LE(printer.transcript.size(), 1u) << "the walk stops at the first match";
+    }
+}
+
+TEST_F(Ricevute, AReceiptPrintsOnItsPrinterAndTheFileGoes) {
+    ricevuta("\"I1 PIZZERIA\"\r\n\"RR MARGHERITA   6,00\"\r\n\"RR ACQUA        1,00\"\r\n");
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.transcript.front(), "select EPSON TM-L90 Receipt");
+    EXPECT_EQ(printer.jobsEnded, 1);
+    EXPECT_FALSE(resta("Ricevuta.txt"));
+    EXPECT_FALSE(resta("Ricevuta.txt.in stampa"));
+    EXPECT_FALSE(resta(nonStampato(1)));
+}
+
+TEST_F(Ricevute, FromThePollingCycleOfTheProgram) {
+    w.cfg() = cfg;
+    w.cfg().RF_Active = true;
+    w.cfg().RF_Seriale = core::Valore::numero(2 * 10000);
+    w.cfg().RF_Stampante = kStampanteTMU295;
+    std::string campi;
+    for (int i = 0; i < 42; ++i) campi += "RR riga\r\n";
+    ricevuta(campi);
+    w.app.Timer1_Timer();
+    EXPECT_EQ(printer.jobsEnded, 2);
+    EXPECT_FALSE(resta("Ricevuta.txt"));
+}
+
+TEST_F(Ricevute, AnUnknownModelPrintsNothingAndLeavesTheFile) {
+    cfg.RF_Stampante = "EPSON TM-L90";
+    ricevuta("RR PANE\r\n");
+    printing.LanciaFileRF();
+    printing.LanciaFileRF();
+    EXPECT_TRUE(printer.transcript.empty());
+    EXPECT_EQ(w.folder.read("Ricevuta.txt"), "RR PANE\r\n");
+}
+
+TEST_F(Ricevute, AModelWithNoInstalledPrinterOfItsNamePrintsOnTheCurrentOne) {
+    cfg.RF_Stampante = kStampanteKUBE;
+    ricevuta("RR PANE\r\n");
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.current, "Microsoft Print to PDF");
+    EXPECT_EQ(printer.transcript[3], "font Courier New");
+    EXPECT_EQ(printer.jobsEnded, 1);
+    EXPECT_FALSE(resta("Ricevuta.txt"));
+}
+
+TEST_F(Ricevute, AFileItsWriterStillHoldsWaitsForTheNextTick) {
+    ricevuta("RR PANE\r\n");
+    files.hold(cfg.RF_File);
+    printing.LanciaFileRF();
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 0);
+    EXPECT_TRUE(resta("Ricevuta.txt"));
+    files.release(cfg.RF_File);
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 1);
+    EXPECT_FALSE(resta("Ricevuta.txt"));
+}
+
+struct Fallimento {
+    const char* stampante;
+    int righe;
+};
+
+void PrintTo(const Fallimento& f, std::ostream* out) { *out << f.stampante << ", " << f.righe << " rows"; }
+
+class FileNonStampato : public Ricevute, public ::testing::WithParamInterface<Fallimento> {};
+
+// A printer that fails in the second job: the first job stays printed, the file is set aside
+// once and reported, and the next receipt prints as usual.
+TEST_P(FileNonStampato, IsSetAsideOnceAndTheNextReceiptStillPrints) {
+    w.failures.expect();
+    cfg.RF_Stampante = GetParam().stampante;
+    std::string campi;
+    for (int i = 0; i < GetParam().righe; ++i) campi += "RR riga " + std::to_string(i) + "\r\n";
+    ricevuta(campi);
+    printer.refuseJob = 2;
+    for (int tick = 0; tick < 5; ++tick) printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 1);
+    EXPECT_FALSE(resta("Ricevuta.txt"));
+    EXPECT_EQ(w.folder.read(nonStampato(1)), campi);
+    EXPECT_EQ(w.failures.steps, (std::vector<std::string>{"LanciaFileRF: stampa"}));
+
+    ricevuta("RR dopo\r\n");
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 2);
+    EXPECT_FALSE(resta("Ricevuta.txt"));
+
+    // A later failure keeps the earlier failed file.
+    ricevuta("RR ancora\r\n");
+    printer.refuseJob = 4;  // jobs 1 and 2 of the first file, 3 of the second
+    printing.LanciaFileRF();
+    EXPECT_EQ(w.folder.read(nonStampato(1)), campi);
+    EXPECT_EQ(w.folder.read(nonStampato(2)), "RR ancora\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, FileNonStampato,
+                         ::testing::Values(Fallimento{kStampanteTML90, 30}, Fallimento{kStampanteKUBE, 30},
+                                           Fallimento{kStampanteTMU295, 50}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+TEST_F(Ricevute, APrinterRemovedBetweenTwoTicksSetsTheNextFileAside) {
+    w.failures.expect();
+    printer.refuseRemovedPrinter = true;
+    ricevuta("RR uno\r\n");
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 1);
+    printer.printers.erase(printer.printers.begin() + 1);
+    printer.printers.pop_back();
+    ricevuta("RR due\r\n");
+    printing.LanciaFileRF();
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 1);
+    EXPECT_EQ(w.folder.read(nonStampato(1)), "RR due\r\n");
+    EXPECT_EQ(w.failures.steps, (std::vector<std::string>{"LanciaFileRF: stampa"}));
+}
+
+TEST_F(Ricevute, AFileLeftHalfPrintedByAnEndedRunIsSetAsideNotPrintedAgain) {
+    w.failures.expect();
+    w.folder.write("Ricevuta.txt.in stampa", "RR vecchia\r\n");
+    ricevuta("RR nuova\r\n");
+    printing.LanciaFileRF();
+    EXPECT_EQ(w.folder.read(nonStampato(1)), "RR vecchia\r\n");
+    EXPECT_EQ(printer.jobsEnded, 1);
+    EXPECT_EQ(w.failures.steps, (std::vector<std::string>{"LanciaFileRF: file interrotto"}));
+    for (const std::string& line : printer.transcript) EXPECT_EQ(line.find("vecchia"), std::string::npos) << line;
+}
+
+// Whatever the file holds, it is printed as fields and then gone, with no failure.
+TEST_F(Ricevute, BadInputPrintsAsFieldsAndTheFileGoes) {
+    std::string binario;
+    for (int i = 0; i < 4096; ++i) binario += static_cast<char>((i * 37 + 11) % 256);
+    std::string grande;
+    while (grande.size() < 10 * 1024 * 1024) grande += "RR 0123456789012345678901234567890123456789\r\n";
+    struct Caso {
+        const char* nome;
+        std::string bytes;
+        int jobs;
+    };
+    for (const Caso& c : {Caso{"binary", binario, 1}, Caso{"NUL bytes", std::string("RR a\0b\r\nI1 \0\r\n", 13), 1},
+                          Caso{"a quote that never closes", "RR uno\r\n\"RR due\r\nRR tre", 1},
+                          Caso{"10 MB", grande, 3}}) {
+        ricevuta(c.bytes);
+        printer.transcript.clear();
+        printer.jobsEnded = 0;
+        printing.LanciaFileRF();
+        EXPECT_EQ(printer.jobsEnded, c.jobs) << c.nome;
+        EXPECT_FALSE(resta("Ricevuta.txt")) << c.nome;
+    }
+}
+
+TEST_F(Ricevute, NulBytesReachThePrinterAsTheyAre) {
+    ricevuta(std::string("RR a\0b\r\n", 8));
+    printing.LanciaFileRF();
+    bool found = false;
+    for (const std::string& line : printer.transcript) found = found || line == std::string("print a\0b\r\n", 11);
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace pontix::receipt
