@@ -65,7 +65,10 @@ sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"
 touch "$folder/IN/leftover.txt"
 "$wine_run" "$folder/Pontix.exe" >"$work/second.log" 2>&1 &
 pids+=($!)
-wait_for 'xdotool search --all --pid "${pids[2]}" --onlyvisible --name "^Pontix$" >/dev/null 2>&1'
+said=$("$wine_run" "$gui_driver" message "$mark" 2>&1 | tr -d "\r" || true)
+# Its accented letters reach this shell in whatever the console makes of them.
+check '[[ "$said" == "Pontix: Pontix "?*" gi"?*" in funzione da questa cartella." ]]' \
+  "the second copy says it is running already (it says: $said)"
 check 'grep -q "^MF_Vuoto=0" "$ini"' "the second copy writes nothing"
 check '[ -f "$folder/IN/leftover.txt" ]' "the second copy empties no folder"
 exit $fail

@@ -1,7 +1,8 @@
 // Drives the real Pontix.exe from a script: "show EXE FOLDER" starts it in FOLDER, opens its
 // window through the tray icon and leaves it running; "esci" ends it through "File" > "Esci";
 // "started MARK" waits until the copy whose executable path holds MARK has ended its start-up
-// and says whether its main window is "hidden" (exit code 0) or "shown" (1).
+// and says whether its main window is "hidden" (exit code 0) or "shown" (1); "message MARK"
+// waits for a message box of such a copy and prints its text.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -58,20 +59,41 @@ std::string imageOf(HWND window) {
     return std::string(path, size);
 }
 
-BOOL CALLBACK collectMainWindows(HWND window, LPARAM found) {
+struct Wanted {
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectWindows(HWND window, LPARAM wanted) {
+    auto* w = reinterpret_cast<Wanted*>(wanted);
     char className[64] = {};
     ::GetClassNameA(window, className, sizeof className);
-    if (std::string(className) == "PontixMainWindow") reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    if (std::string(className) == w->className) w->found.push_back(window);
     return TRUE;
 }
 
-HWND mainWindowOfCopy(const std::string& mark) {
-    std::vector<HWND> found;
-    ::EnumWindows(&collectMainWindows, reinterpret_cast<LPARAM>(&found));
-    for (HWND window : found) {
+// The first top-level window of this class of a copy whose executable path holds the mark.
+HWND windowOfCopy(const char* className, const std::string& mark, bool visibleOnly = false) {
+    Wanted wanted{className, {}};
+    ::EnumWindows(&collectWindows, reinterpret_cast<LPARAM>(&wanted));
+    for (HWND window : wanted.found) {
+        if (visibleOnly && !::IsWindowVisible(window)) continue;
         if (imageOf(window).find(mark) != std::string::npos) return window;
     }
     return nullptr;
+}
+
+HWND mainWindowOfCopy(const std::string& mark) { return windowOfCopy("PontixMainWindow", mark); }
+
+int message(const std::string& mark) {
+    HWND box = nullptr;
+    waitUntil([&] { return (box = windowOfCopy("#32770", mark, true)) != nullptr; }, 120000);
+    if (box == nullptr) {
+        std::fprintf(stderr, "no message box of a Pontix from a path with %s\n", mark.c_str());
+        return 2;
+    }
+    std::printf("%s: %s\n", textOf(box).c_str(), messageBoxText(box).c_str());
+    return 0;
 }
 
 // The main window exists from the program's first steps on; its start-up is over once it
@@ -96,6 +118,7 @@ int main(int argc, char** argv) {
     if (command == "show" && argc == 4) return show(argv[2], argv[3]);
     if (command == "esci") return esci();
     if (command == "started" && argc == 3) return started(argv[2]);
-    std::fprintf(stderr, "usage: PontixGuiDriver show EXE FOLDER | esci | started MARK\n");
+    if (command == "message" && argc == 3) return message(argv[2]);
+    std::fprintf(stderr, "usage: PontixGuiDriver show EXE FOLDER | esci | started MARK | message MARK\n");
     return 2;
 }
