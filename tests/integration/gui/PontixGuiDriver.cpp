@@ -1,10 +1,15 @@
 // Drives the real Pontix.exe from a script: "show EXE FOLDER" starts it in FOLDER, opens its
-// window through the tray icon and leaves it running; "esci" ends it through "File" > "Esci".
+// window through the tray icon and leaves it running; "esci" ends it through "File" > "Esci";
+// "started MARK" waits until the copy whose executable path holds MARK has ended its start-up
+// and says whether its main window is "hidden" (exit code 0) or "shown" (1); "message MARK"
+// waits for a message box of such a copy and prints its text.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "GuiDriver.h"
 #include "app/win32/resource.h"
+#include "platform/win32/Owned.h"
 
 using namespace pontix::guitest;
 
@@ -42,12 +47,78 @@ int esci() {
     return waitUntil([&] { return !::IsWindow(window); }) ? 0 : 1;
 }
 
+std::string imageOf(HWND window) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(window, &processId);
+    const pontix::platform::win32::OwnedHandle process(
+        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
+    if (!process.valid()) return {};
+    char path[MAX_PATH * 2] = {};
+    DWORD size = sizeof path;
+    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
+    return std::string(path, size);
+}
+
+struct Wanted {
+    const char* className;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectWindows(HWND window, LPARAM wanted) {
+    auto* w = reinterpret_cast<Wanted*>(wanted);
+    char className[64] = {};
+    ::GetClassNameA(window, className, sizeof className);
+    if (std::string(className) == w->className) w->found.push_back(window);
+    return TRUE;
+}
+
+// The first top-level window of this class of a copy whose executable path holds the mark.
+HWND windowOfCopy(const char* className, const std::string& mark, bool visibleOnly = false) {
+    Wanted wanted{className, {}};
+    ::EnumWindows(&collectWindows, reinterpret_cast<LPARAM>(&wanted));
+    for (HWND window : wanted.found) {
+        if (visibleOnly && !::IsWindowVisible(window)) continue;
+        if (imageOf(window).find(mark) != std::string::npos) return window;
+    }
+    return nullptr;
+}
+
+HWND mainWindowOfCopy(const std::string& mark) { return windowOfCopy("PontixMainWindow", mark); }
+
+int message(const std::string& mark) {
+    HWND box = nullptr;
+    waitUntil([&] { return (box = windowOfCopy("#32770", mark, true)) != nullptr; }, 120000);
+    if (box == nullptr) {
+        std::fprintf(stderr, "no message box of a Pontix from a path with %s\n", mark.c_str());
+        return 2;
+    }
+    std::printf("%s: %s\n", textOf(box).c_str(), messageBoxText(box).c_str());
+    return 0;
+}
+
+// The main window exists from the program's first steps on; its start-up is over once it
+// handles a message, as the message loop runs only after the load.
+int started(const std::string& mark) {
+    HWND window = nullptr;
+    waitUntil([&] { return (window = mainWindowOfCopy(mark)) != nullptr; }, 120000);
+    DWORD_PTR result = 0;
+    if (window == nullptr || !::SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 120000, &result)) {
+        std::fprintf(stderr, "no running Pontix from a path with %s\n", mark.c_str());
+        return 2;
+    }
+    const bool shown = ::IsWindowVisible(window) != 0;
+    std::printf("%s\n", shown ? "shown" : "hidden");
+    return shown ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "show" && argc == 4) return show(argv[2], argv[3]);
     if (command == "esci") return esci();
-    std::fprintf(stderr, "usage: PontixGuiDriver show EXE FOLDER | esci\n");
+    if (command == "started" && argc == 3) return started(argv[2]);
+    if (command == "message" && argc == 3) return message(argv[2]);
+    std::fprintf(stderr, "usage: PontixGuiDriver show EXE FOLDER | esci | started MARK | message MARK\n");
     return 2;
 }
