@@ -94,19 +94,16 @@ core::Esito FiscalDelivery::consegnaDriver(const std::string& job) {
     const core::Configurazione& cfg = ctx_.cfg;
     platform::Files& files = ctx_.services.files;
     if (driverPrecedenteInCorso() || !rimuoviRisposta(false)) return core::Esito::DaRiprovare;
-    if (!files.copy(job, cfg.MF_File)) {
-        log("Invio file non riuscito: " + job + " - driver non avviato");
-        return core::Esito::DaRiprovare;
-    }
+    if (!files.copy(job, cfg.MF_File)) return nonConsegnato(job);
     const DriverCommand command = splitDriverCommand(cfg.MF_Driver);
     std::unique_ptr<platform::StartedProgram> driver =
         ctx_.services.process.startMinimized(command.program, command.arguments);
     if (!driver) {
         // Not handed over: no driver will read it, and the job is tried again later.
         files.remove(cfg.MF_File);
-        log("Invio file non riuscito: " + job + " - driver non avviato");
-        return core::Esito::DaRiprovare;
+        return nonConsegnato(job);
     }
+    ultimoNonConsegnato_.clear();
     if (attendiOutputDriver()) {
         rimuoviRisposta(true);
         return core::Esito::Consegnato;
@@ -116,6 +113,13 @@ core::Esito FiscalDelivery::consegnaDriver(const std::string& job) {
     driverSenzaRisposta_ = std::move(driver);
     log("File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
     return core::Esito::Consegnato;
+}
+
+// A job is tried again twice a second while its hand-over fails: its line is written once.
+core::Esito FiscalDelivery::nonConsegnato(const std::string& job) {
+    if (job != ultimoNonConsegnato_) log("Invio file non riuscito: " + job + " - driver non avviato");
+    ultimoNonConsegnato_ = job;
+    return core::Esito::DaRiprovare;
 }
 
 bool FiscalDelivery::driverPrecedenteInCorso() {

@@ -38,6 +38,7 @@ private:
     core::Esito consegnaCasioDitron(const std::string& job);
     core::Esito consegnaFPMate();
     core::Esito consegnaDriver(const std::string& job);
+    core::Esito nonConsegnato(const std::string& job);
     bool driverPrecedenteInCorso();
     bool rimuoviRisposta(bool attendi);
     bool attendiOutputDriver();
@@ -47,6 +48,8 @@ private:
     core::Context& ctx_;
     // The driver of the last job dropped unanswered, while it may still be running.
     std::unique_ptr<platform::StartedProgram> driverSenzaRisposta_;
+    // The job whose failed hand-over was logged last, so a retried job is logged once.
+    std::string ultimoNonConsegnato_;
 };
 
 }  // namespace pontix::fiscal

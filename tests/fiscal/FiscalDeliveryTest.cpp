@@ -169,6 +169,9 @@ TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
         EXPECT_EQ(w.folder.read("MF_File.txt"), "previous receipt");
         EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + c.jobPath +
                                                          " - driver non avviato"});
+        // Tried again at the next passes: the same job is not logged again.
+        delivery.LanciaFileMF(c.jobPath);
+        EXPECT_EQ(logLines(w).size(), 1u);
     }
 }
 
@@ -181,10 +184,13 @@ TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
         w.process.succeed = false;
         w.clock.waits.clear();
         w.folder.files().remove(w.context.paths.fiscalLog);
-        EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::DaRiprovare) << driver;
+        const std::string name = std::string("IN\\scontrino ") + (*driver ? "b" : "a") + ".txt";
+        w.folder.write(name, "receipt");
+        const std::string thisJob = w.folder / name;
+        EXPECT_EQ(delivery.LanciaFileMF(thisJob), core::Esito::DaRiprovare) << driver;
         EXPECT_TRUE(w.clock.waits.empty()) << driver;
         EXPECT_FALSE(w.folder.exists("MF_File.txt"));
-        EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + job + " - driver non avviato"});
+        EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + thisJob + " - driver non avviato"});
     }
 }
 

@@ -104,8 +104,11 @@ bool Win32Files::replaceContents(const std::string& path, const std::string& byt
     return true;
 }
 
+// Another program (a second copy in another program folder) may be appending to the same log
+// at that moment: with append-only access every write lands whole at the end, so the file is
+// shared for writing rather than a line lost to a sharing violation.
 bool Win32Files::append(const std::string& path, const std::string& bytes) {
-    OwnedFile file(::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr,
+    OwnedFile file(::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.valid() && writeAll(file.get(), bytes);
 }

@@ -28,6 +28,21 @@ TEST(Win32Files, ALockedIniFileReadsAsDefaultAndIsNotReplaced) {
     EXPECT_EQ(folder.read("_Pontix.ini"), "[VARIE]\r\nk=stored\r\n");
 }
 
+// Two copies of the program in two folders share the fiscal log: a line appended while the other
+// copy has the log open for its own line is not lost.
+TEST(Win32Files, AnAppendWhileAnotherWriterAppendsKeepsBothLines) {
+    testing::TestFolder folder;
+    const std::string log = folder / "MF.log";
+    OwnedFile other(::CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(other.valid());
+    EXPECT_TRUE(folder.files().append(log, "ours\r\n"));
+    DWORD written = 0;
+    ASSERT_TRUE(::WriteFile(other.get(), "theirs\r\n", 8, &written, nullptr));
+    other.reset();
+    EXPECT_EQ(folder.read("MF.log"), "ours\r\ntheirs\r\n");
+}
+
 TEST(Win32Files, HiddenAndSystemFilesAreNotOrdinaryFiles) {
     testing::TestFolder folder;
     folder.write("plain.txt", "p");
