@@ -50,21 +50,30 @@ void ReceiptPrinting::LanciaFileRF() {
     // Left by a run that ended while printing it: it may be printed in part, so it is set aside.
     if (files.entryExists(inStampa)) {
         core::absorb("LanciaFileRF: file interrotto", [&] {
-            throw std::runtime_error(cfg.RF_File + " was left half printed; set aside as " + accantona(inStampa));
+            const std::string target = accantona(inStampa);
+            riporta(core::Risultato::Accantonato, "interrotto, in " + core::nomeFile(target));
+            throw std::runtime_error(cfg.RF_File + " was left half printed; set aside as " + target);
         });
     }
     // Taken out of the way first: a file its writer still holds cannot be, and waits for the
     // next tick; a file taken is never read while it is being written.
     if (!files.rename(cfg.RF_File, inStampa)) return;
     if (stampaFile(*modello, inStampa)) {
+        riporta(core::Risultato::Stampato, "su " + cfg.RF_Stampante);
         if (!files.remove(inStampa))
             core::absorb("LanciaFileRF: cancella", [&] { throw std::runtime_error("cannot delete " + inStampa); });
         return;
     }
     core::absorb("LanciaFileRF: stampa", [&] {
+        const std::string target = accantona(inStampa);
+        riporta(core::Risultato::Accantonato, "non stampato, in " + core::nomeFile(target));
         throw std::runtime_error(cfg.RF_File + " did not print on \"" + ctx_.services.printer.currentDeviceName() +
-                                 "\"; set aside as " + accantona(inStampa));
+                                 "\"; set aside as " + target);
     });
+}
+
+void ReceiptPrinting::riporta(core::Risultato risultato, std::string dettaglio) {
+    ctx_.diario.registra(core::Dispositivo::Ricevute, ctx_.cfg.RF_File, risultato, std::move(dettaglio));
 }
 
 bool ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {

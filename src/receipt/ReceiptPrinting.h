@@ -31,6 +31,7 @@ public:
 private:
     bool stampaFile(const Modello& modello, const std::string& file);
     std::string accantona(const std::string& file);
+    void riporta(core::Risultato risultato, std::string dettaglio);
 
     core::Context& ctx_;
 };

@@ -26,6 +26,7 @@ public:
     std::set<std::string> held;
 
     std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
+    std::vector<std::string> listFolders(const std::string& f) override { return real_.listFolders(f); }
     bool fileExists(const std::string& p) override { return real_.fileExists(p); }
     bool folderExists(const std::string& p) override { return real_.folderExists(p); }
     bool entryExists(const std::string& p) override { return real_.entryExists(p); }
@@ -33,6 +34,7 @@ public:
     bool rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
     bool copy(const std::string& a, const std::string& b) override { return real_.copy(a, b); }
     bool remove(const std::string& p) override { return !held.count(p) && real_.remove(p); }
+    bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
     std::optional<std::string> readAll(const std::string& p) override {
         if (held.count(p)) return std::nullopt;
         return real_.readAll(p);

@@ -55,7 +55,9 @@ bool MainWindow::create() {
     if (window_ == nullptr) return false;
     ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
-    tray_ = std::make_unique<TrayIcon>(window_, smallIcon_ ? smallIcon_.get() : icon_.get());
+    HICON trayIcon = smallIcon_ ? smallIcon_.get() : icon_.get();
+    warningIcon_ = createWarningIcon(trayIcon, ::GetSystemMetrics(smallIcon_ ? SM_CXSMICON : SM_CXICON));
+    tray_ = std::make_unique<TrayIcon>(window_, trayIcon, warningIcon_.get());
     // Explorer sends this when the taskbar is created again after a crash, or late after
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
@@ -146,6 +148,18 @@ void MainWindow::addTrayIcon() {
 }
 
 void MainWindow::removeTrayIcon() { tray_->remove(); }
+
+void MainWindow::showTrouble(const std::string& text) {
+    if (!unloaded_) tray_->showTrouble(text);
+}
+
+void MainWindow::clearTrouble() {
+    if (!unloaded_) tray_->clearTrouble();
+}
+
+void MainWindow::balloon(const std::string& title, const std::string& text) {
+    if (!unloaded_) tray_->balloon(title, text);
+}
 
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_ && taskbarCreated_ != 0) {

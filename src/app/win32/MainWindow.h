@@ -43,6 +43,10 @@ public:
     void unloadMainWindow() override;
     void addTrayIcon() override;
     void removeTrayIcon() override;
+    void showTrouble(const std::string& text) override;
+    void clearTrouble() override;
+    void balloon(const std::string& title, const std::string& text) override;
+    const TrayIcon* tray() const { return tray_.get(); }
 
 private:
     template <typename Owner>
@@ -64,6 +68,7 @@ private:
     HWND window_ = nullptr;
     OwnedIcon icon_;
     OwnedIcon smallIcon_;
+    OwnedIcon warningIcon_;
     OwnedFont font_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<FormView> view_;
