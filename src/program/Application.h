@@ -51,6 +51,7 @@ public:
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
     const StoricoLavori& storico() const { return storico_; }
+    const Avvisi& avvisi() const { return avvisi_; }
 
 private:
     void rimuoviIniTemporaneo();

@@ -28,6 +28,8 @@ public:
     void informa(const std::string& text);
 
     bool inAvviso() const { return !attivi_.empty(); }
+    // The newest warning still standing; empty when there is none.
+    std::string avvisoCorrente() const { return attivi_.empty() ? std::string() : attivi_.back().testo; }
 
 private:
     struct Attivo {

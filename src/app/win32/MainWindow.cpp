@@ -25,6 +25,7 @@ HMENU createMainMenu() {
     HMENU tools = ::CreatePopupMenu();
     ::AppendMenuA(tools, MF_STRING, IDM_STR_U295, "Epson TM-U295");
     ::AppendMenuA(tools, MF_STRING, IDM_STAMPA_PORTE, "Stampanti - Porte");
+    ::AppendMenuA(tools, MF_STRING, IDM_ULTIMI_LAVORI, "Ultimi lavori");
     ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(tools), "Strumenti");
     ::AppendMenuA(menu, MF_STRING, IDM_ABOUT, "About");
     return menu;
@@ -37,7 +38,8 @@ MainWindow::MainWindow(HINSTANCE instance, std::string caption)
       caption_(std::move(caption)),
       about_(instance),
       testU295_(instance),
-      printerPorts_(instance) {}
+      printerPorts_(instance),
+      ultimiLavori_(instance) {}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr) ::DestroyWindow(window_);
@@ -80,6 +82,7 @@ void MainWindow::load(program::Application& application) {
     app_ = &application;
     testU295_.bind(application.context());
     printerPorts_.bind(application.context());
+    ultimiLavori_.bind(application);
     view_ = std::make_unique<FormView>(application.context().form);
     view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
@@ -88,7 +91,7 @@ void MainWindow::load(program::Application& application) {
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
-    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_};
+    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_};
     for (const ToolWindow* tool : tools) {
         if (HWND window = tool->handle(); window != nullptr && ::IsDialogMessageA(window, &message)) return true;
     }
@@ -217,6 +220,7 @@ void MainWindow::onCommand(int id, int code) {
     case IDM_ABOUT: about_.show(window_); break;
     case IDM_STR_U295: testU295_.show(window_); break;
     case IDM_STAMPA_PORTE: printerPorts_.show(window_); break;
+    case IDM_ULTIMI_LAVORI: ultimiLavori_.show(window_); break;
     default: break;
     }
 }
@@ -258,6 +262,7 @@ void MainWindow::requestExit() {
 void MainWindow::onTimer1() {
     ::KillTimer(window_, kTimer1);
     if (app_ != nullptr) app_->Timer1_Timer();
+    ultimiLavori_.aggiorna();
     if (!unloaded_) ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
 }
 
@@ -268,6 +273,7 @@ void MainWindow::onDestroy() {
     about_.close();
     testU295_.close();
     printerPorts_.close();
+    ultimiLavori_.close();
     if (app_ != nullptr) app_->Form_Unload();
     unloaded_ = true;
     view_.reset();

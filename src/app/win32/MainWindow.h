@@ -12,6 +12,7 @@
 #include "app/win32/OwnedGdi.h"
 #include "app/win32/ReceiptToolWindows.h"
 #include "app/win32/TrayIcon.h"
+#include "app/win32/UltimiLavoriWindow.h"
 #include "program/Application.h"
 #include "platform/Shell.h"
 
@@ -37,6 +38,7 @@ public:
     HWND aboutBox() const { return about_.handle(); }
     HWND testU295() const { return testU295_.handle(); }
     HWND printerPorts() const { return printerPorts_.handle(); }
+    HWND ultimiLavori() const { return ultimiLavori_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
@@ -75,6 +77,7 @@ private:
     AboutBox about_;
     TestU295Window testU295_;
     PrinterPortsWindow printerPorts_;
+    UltimiLavoriWindow ultimiLavori_;
     program::Application* app_ = nullptr;
     UINT taskbarCreated_ = 0;
     bool askingToExit_ = false;
