@@ -52,9 +52,13 @@ void Application::cmdSalva_Click() {
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
 }
 
+// Told in the tray and in the log, where a technician looks later.
 void Application::avvisaLavoriAccantonati(int count) {
-    if (count == 1) avvisi_.informa("1 lavoro non stampato messo da parte");
-    if (count > 1) avvisi_.informa(std::to_string(count) + " lavori non stampati messi da parte");
+    if (count == 0) return;
+    const std::string text = count == 1 ? "1 lavoro non stampato messo da parte"
+                                        : std::to_string(count) + " lavori non stampati messi da parte";
+    avvisi_.informa(text);
+    log_.scrivi("Avvio: " + text);
 }
 
 // A mistyped Gestaro folder would switch devices off unseen: the takeover writes its defaults.
