@@ -76,19 +76,19 @@ std::string testoOra(const platform::Clock::LocalTime& t) {
 }
 
 // A job that fails the same way at every tick (a display file waiting for its port) is one
-// entry, moved up with its latest time, and one log line.
+// entry, at the time it first failed, and one log line: it neither floods the history nor
+// moves the list under an operator reading it.
 void StoricoLavori::registra(const core::Lavoro& lavoro) {
     const auto sameDevice = std::find_if(voci_.begin(), voci_.end(), [&](const VoceStorico& v) {
         return v.lavoro.dispositivo == lavoro.dispositivo;
     });
-    const bool repeated = sameDevice != voci_.end() && sameDevice->lavoro.file == lavoro.file &&
-                          sameDevice->lavoro.risultato == lavoro.risultato &&
-                          sameDevice->lavoro.dettaglio == lavoro.dettaglio;
-    if (repeated) voci_.erase(sameDevice);
+    if (sameDevice != voci_.end() && sameDevice->lavoro.file == lavoro.file &&
+        sameDevice->lavoro.risultato == lavoro.risultato && sameDevice->lavoro.dettaglio == lavoro.dettaglio)
+        return;
     voci_.push_front({ctx_.services.clock.localTime(), lavoro});
     if (voci_.size() > kVociStorico) voci_.pop_back();
     ++versione_;
-    if (!repeated) log_.scrivi(nomeDispositivo(lavoro.dispositivo) + " - " + lavoro.file + " - " + testoEsito(lavoro));
+    log_.scrivi(nomeDispositivo(lavoro.dispositivo) + " - " + lavoro.file + " - " + testoEsito(lavoro));
 }
 
 std::string StoricoLavori::testo() const {

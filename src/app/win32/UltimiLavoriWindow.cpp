@@ -1,6 +1,7 @@
 #include "app/win32/UltimiLavoriWindow.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "app/win32/resource.h"
 
