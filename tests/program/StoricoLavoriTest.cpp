@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/World.h"
 
 namespace pontix::program {
@@ -9,6 +11,12 @@ namespace {
 
 using core::Dispositivo;
 using core::Risultato;
+
+std::string receipt(int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "S%d.txt", n);
+    return name;
+}
 
 class StoricoLavoriTest : public ::testing::Test {
 protected:
@@ -22,7 +30,7 @@ protected:
 
 // Newest first, the last 500; the file's name only, never its folder or its content.
 TEST_F(StoricoLavoriTest, KeepsTheLastFiveHundredNewestFirst) {
-    for (int i = 0; i < 503; ++i) report(Dispositivo::Misuratore, "S" + std::to_string(i) + ".txt", Risultato::Risposto);
+    for (int i = 0; i < 503; ++i) report(Dispositivo::Misuratore, receipt(i), Risultato::Risposto);
     ASSERT_EQ(storico().voci().size(), kVociStorico);
     EXPECT_EQ(storico().voci().front().lavoro.file, "S502.txt");
     EXPECT_EQ(storico().voci().back().lavoro.file, "S3.txt");
@@ -37,7 +45,7 @@ TEST_F(StoricoLavoriTest, KeepsTheLastFiveHundredNewestFirst) {
 TEST_F(StoricoLavoriTest, AFailureRepeatedAtEveryTickIsOneEntry) {
     for (int tick = 0; tick < 10; ++tick) {
         report(Dispositivo::Display, "DLY.txt", Risultato::PortaNonAperta, "COM3");
-        report(Dispositivo::Misuratore, "S" + std::to_string(tick) + ".txt", Risultato::Risposto);
+        report(Dispositivo::Misuratore, receipt(tick), Risultato::Risposto);
     }
     report(Dispositivo::Display, "DLY.txt", Risultato::Mostrato);
     report(Dispositivo::Display, "DLY.txt", Risultato::PortaNonAperta, "COM3");
