@@ -58,8 +58,9 @@ void ReceiptPrinting::LanciaFileRF() {
     // Taken out of the way first: a file its writer still holds cannot be, and waits for the
     // next tick; a file taken is never read while it is being written.
     if (!files.rename(cfg.RF_File, inStampa)) return;
-    if (stampaFile(*modello, inStampa)) {
-        riporta(core::Risultato::Stampato, "su " + cfg.RF_Stampante);
+    if (const std::optional<int> lavori = stampaFile(*modello, inStampa)) {
+        riporta(core::Risultato::Stampato, "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") +
+                                               " su " + cfg.RF_Stampante);
         if (!files.remove(inStampa))
             core::absorb("LanciaFileRF: cancella", [&] { throw std::runtime_error("cannot delete " + inStampa); });
         return;
@@ -76,13 +77,19 @@ void ReceiptPrinting::riporta(core::Risultato risultato, std::string dettaglio) 
     ctx_.diario.registra(core::Dispositivo::Ricevute, ctx_.cfg.RF_File, risultato, std::move(dettaglio));
 }
 
-bool ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
+// A slip takes a job for every 41 rows; a receipt one for each of its blocks.
+std::optional<int> ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
     const auto bytes = ctx_.services.files.readAll(file);
-    if (!bytes) return false;
+    if (!bytes) return std::nullopt;
     const std::vector<std::string> campi = leggiCampi(*bytes);
     platform::Printing& printer = ctx_.services.printer;
-    if (modello.profilo == nullptr) return stampaSlip(printer, campi);
-    return stampaDueCopie(printer, componiRicevuta(campi), *modello.profilo);
+    if (modello.profilo == nullptr) {
+        if (!stampaSlip(printer, campi)) return std::nullopt;
+        return static_cast<int>((campi.size() + kRigheSlip - 1) / kRigheSlip);
+    }
+    const Ricevuta ricevuta = componiRicevuta(campi);
+    if (!stampaDueCopie(printer, ricevuta, *modello.profilo)) return std::nullopt;
+    return ricevuta.numeroBlocchi;
 }
 
 // Beside `RF_File`, under the first number no earlier failed file has taken.
