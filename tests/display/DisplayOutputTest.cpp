@@ -247,3 +247,31 @@ TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
 
 }  // namespace
 }  // namespace pontix::testing
+
+namespace pontix::testing {
+namespace {
+
+// What the history and the tray are told of a display file: shown, or held back by its port
+// (tried again at every tick while the port stays closed).
+TEST_F(DisplayOutputTest, EachFileIsReportedShownOrHeldByItsPort) {
+    std::vector<core::Lavoro> reported;
+    context.diario.ascolta([&](const core::Lavoro& l) { reported.push_back(l); });
+    display.setPortNumber(3);
+    display.canOpen = false;
+    show("ASEM", "L1\r\n");
+    output.LanciaFileDLY();
+    display.canOpen = true;
+    output.LanciaFileDLY();
+    ASSERT_EQ(reported.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(reported[i].dispositivo, core::Dispositivo::Display);
+        EXPECT_EQ(reported[i].file, "Display.txt");
+        EXPECT_EQ(reported[i].risultato, core::Risultato::PortaNonAperta);
+        EXPECT_EQ(reported[i].dettaglio, "COM3");
+    }
+    EXPECT_EQ(reported[2].risultato, core::Risultato::Mostrato);
+    EXPECT_FALSE(fileLeft());
+}
+
+}  // namespace
+}  // namespace pontix::testing
