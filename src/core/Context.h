@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Configurazione.h"
+#include "core/Diario.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsForm.h"
 #include "platform/Clock.h"
@@ -46,6 +47,7 @@ struct Context {
     ProfileStore ini;
     Configurazione cfg;
     SettingsForm form;
+    Diario diario;
 
     platform::NumberFormat numbers() { return services.locale.numberFormat(); }
 };

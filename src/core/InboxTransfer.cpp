@@ -143,7 +143,10 @@ void InboxTransfer::accantona(const Canale& c, const std::string& job) {
     if (!files.folderExists(folder)) files.createFolder(folder);
     const std::string target = freeNameIn(files, folder, nameOf(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
-    if (std::string(c.codice) == kCodiceMisuratore && ctx_.cfg.MF_ChkLog) {
+    const bool misuratore = std::string(c.codice) == kCodiceMisuratore;
+    ctx_.diario.registra(misuratore ? Dispositivo::Misuratore : Dispositivo::Preconto, job, Risultato::Accantonato,
+                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
+    if (misuratore && ctx_.cfg.MF_ChkLog) {
         ScriviLog(files, ctx_.services.clock, ctx_.paths.fiscalLog,
                   "Invio file non riuscito: " + job + " - messo da parte in " + target);
     }

@@ -34,7 +34,9 @@ constexpr std::string_view kRigaDpt = "N2";
 void Preconto::LanciaFileCort(const std::string& job) {
     for (const Renderer& r : kRenderers) {
         if (ctx_.cfg.Cort_Printer == r.tipo) {
-            core::absorb(r.passo, [&] { (this->*r.stampa)(job); });
+            const bool stampato = core::absorb(r.passo, [&] { (this->*r.stampa)(job); });
+            ctx_.diario.registra(core::Dispositivo::Preconto, job,
+                                 stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
             return;
         }
     }

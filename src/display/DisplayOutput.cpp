@@ -72,14 +72,23 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // A text for a port that would not open stays and is shown once the port is back. (A line
     // that stops taking bytes closes its port; the text it cut short is not sent again, or
     // every tick would wait on the stuck line.)
-    if (!porta.isOpen()) return;
-    scriviRighe(modello, *contenuto);
+    if (!porta.isOpen()) {
+        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
+                             "COM" + std::to_string(porta.portNumber()));
+        return;
+    }
+    if (scriviRighe(modello, *contenuto)) {
+        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::Mostrato);
+    } else {
+        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta, "invio interrotto");
+    }
     if (modello.porta == Porta::Riaperta) porta.close();
     // A text Gestaro wrote while this one was on its way stays for the next tick.
     if (files.readAll(file) == contenuto) files.remove(file);
 }
 
-void DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
+// False when the line stopped taking bytes.
+bool DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
     platform::SerialPort& porta = ctx_.services.MSComm1;
     core::TextLines righe(contenuto);
     bool prima = true;
@@ -90,9 +99,11 @@ void DisplayOutput::scriviRighe(const Modello& modello, const std::string& conte
         bytes.reserve(inizio.size() + larghezza + modello.fine.size());
         bytes.append(inizio).append(riga->substr(0, larghezza)).append(modello.fine);
         // A line that stopped taking bytes has closed its port: the rest would fail too.
-        if (!porta.write(bytes) || modello.soloPrimaRiga) return;
+        if (!porta.write(bytes)) return false;
+        if (modello.soloPrimaRiga) return true;
         prima = false;
     }
+    return true;
 }
 
 void DisplayOutput::apriSeChiusa() {

@@ -17,7 +17,7 @@ public:
 
 private:
     void mostraFile(const Modello& modello);
-    void scriviRighe(const Modello& modello, const std::string& contenuto);
+    bool scriviRighe(const Modello& modello, const std::string& contenuto);
     void apriSeChiusa();
 
     core::Context& ctx_;

@@ -35,7 +35,7 @@ std::string bufferedPath(const std::string& gestaroFolder, int number) {
 core::Esito FiscalDelivery::LanciaFileMF(const std::string& job) {
     const std::string& prot = ctx_.cfg.MF_Prot;
     if (prot == kProtCasioDitron) return consegnaCasioDitron(job);
-    if (prot == kProtFPMate) return consegnaFPMate();
+    if (prot == kProtFPMate) return consegnaFPMate(job);
     if (isDriverProtocol(prot)) return consegnaDriver(job);
     return core::Esito::Consegnato;
 }
@@ -49,10 +49,16 @@ core::Esito FiscalDelivery::consegnaCasioDitron(const std::string& job) {
         if (!files.fileExists(cfg.MF_File)) {
             log("Invio file: " + job);
             if (!endsWith(job, kSenzaAttesa)) passo();
-            return files.copy(job, cfg.MF_File) ? core::Esito::Consegnato : core::Esito::DaRiprovare;
+            if (files.copy(job, cfg.MF_File)) {
+                riporta(job, core::Risultato::Consegnato);
+                return core::Esito::Consegnato;
+            }
+            riporta(job, core::Risultato::NonConsegnato, "copia in " + core::nomeFile(cfg.MF_File) + " non riuscita");
+            return core::Esito::DaRiprovare;
         }
         if (n > kMaxAttesePrimaDiAnnullare) {
             log("Invio file annullato: " + job);
+            riporta(job, core::Risultato::NonConsegnato, core::nomeFile(cfg.MF_File) + " non liberato dal driver");
             return core::Esito::DaRiprovare;
         }
         log("Loop in attesa di liberare " + cfg.MF_File);
@@ -62,7 +68,7 @@ core::Esito FiscalDelivery::consegnaCasioDitron(const std::string& job) {
 
 // The job file only triggers the hand-over. A receipt that cannot reach the exchange folder
 // stays in MF_File, and one FPMate has not taken yet is never overwritten.
-core::Esito FiscalDelivery::consegnaFPMate() {
+core::Esito FiscalDelivery::consegnaFPMate(const std::string& job) {
     const core::Configurazione& cfg = ctx_.cfg;
     platform::Files& files = ctx_.services.files;
     const std::string exchange = cfg.GestaroFolder + "\\Epson";
@@ -74,6 +80,7 @@ core::Esito FiscalDelivery::consegnaFPMate() {
     const std::string target = exchange + "\\Scontr.xml";
     if (files.entryExists(target) || !files.copy(cfg.MF_File, target)) return core::Esito::DaRiprovare;
     files.remove(cfg.MF_File);
+    riporta(job, core::Risultato::Consegnato);
     return core::Esito::Consegnato;
 }
 
@@ -94,31 +101,35 @@ core::Esito FiscalDelivery::consegnaDriver(const std::string& job) {
     const core::Configurazione& cfg = ctx_.cfg;
     platform::Files& files = ctx_.services.files;
     if (driverPrecedenteInCorso() || !rimuoviRisposta(false)) return core::Esito::DaRiprovare;
-    if (!files.copy(job, cfg.MF_File)) return nonConsegnato(job);
+    if (!files.copy(job, cfg.MF_File))
+        return nonConsegnato(job, "copia in " + core::nomeFile(cfg.MF_File) + " non riuscita");
     const DriverCommand command = splitDriverCommand(cfg.MF_Driver);
     std::unique_ptr<platform::StartedProgram> driver =
         ctx_.services.process.startMinimized(command.program, command.arguments);
     if (!driver) {
         // Not handed over: no driver will read it, and the job is tried again later.
         files.remove(cfg.MF_File);
-        return nonConsegnato(job);
+        return nonConsegnato(job, "driver non avviato");
     }
     ultimoNonConsegnato_.clear();
     if (attendiOutputDriver()) {
         rimuoviRisposta(true);
+        riporta(job, core::Risultato::Risposto);
         return core::Esito::Consegnato;
     }
     // Dropped: a late driver must not print it, nor read the next job in its place.
     files.remove(cfg.MF_File);
     driverSenzaRisposta_ = std::move(driver);
     log("File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
+    riporta(job, core::Risultato::Scartato, "dopo " + std::to_string(kMaxAtteseOutput + 1) + " attese");
     return core::Esito::Consegnato;
 }
 
 // A job is tried again twice a second while its hand-over fails: its line is written once.
-core::Esito FiscalDelivery::nonConsegnato(const std::string& job) {
+core::Esito FiscalDelivery::nonConsegnato(const std::string& job, const std::string& causa) {
     if (job != ultimoNonConsegnato_) log("Invio file non riuscito: " + job + " - driver non avviato");
     ultimoNonConsegnato_ = job;
+    riporta(job, core::Risultato::NonConsegnato, causa);
     return core::Esito::DaRiprovare;
 }
 
@@ -154,6 +165,10 @@ bool FiscalDelivery::attendiOutputDriver() {
         if (files.fileExists(ctx_.cfg.MF_File_Output)) return true;
         if (n >= kMaxAtteseOutput) return false;
     }
+}
+
+void FiscalDelivery::riporta(const std::string& job, core::Risultato risultato, std::string dettaglio) {
+    ctx_.diario.registra(core::Dispositivo::Misuratore, job, risultato, std::move(dettaglio));
 }
 
 void FiscalDelivery::passo() { core::Attesa(ctx_.services.clock, ctx_.cfg.MF_Ritardo); }

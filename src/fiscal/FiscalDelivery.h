@@ -36,13 +36,14 @@ public:
 
 private:
     core::Esito consegnaCasioDitron(const std::string& job);
-    core::Esito consegnaFPMate();
+    core::Esito consegnaFPMate(const std::string& job);
     core::Esito consegnaDriver(const std::string& job);
-    core::Esito nonConsegnato(const std::string& job);
+    core::Esito nonConsegnato(const std::string& job, const std::string& causa);
     bool driverPrecedenteInCorso();
     bool rimuoviRisposta(bool attendi);
     bool attendiOutputDriver();
     void passo();
+    void riporta(const std::string& job, core::Risultato risultato, std::string dettaglio = {});
     void log(const std::string& text);
 
     core::Context& ctx_;

@@ -13,6 +13,7 @@ public:
     // Local wall-clock time, for log time stamps.
     struct LocalTime {
         int year, month, day, hour, minute;
+        int second = 0;
     };
     virtual LocalTime localTime() = 0;
 };

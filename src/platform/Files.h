@@ -16,6 +16,8 @@ public:
     // Names (not paths) of the ordinary files directly inside a folder, in the file system's
     // own order. Hidden and system files and subfolders are left out.
     virtual std::vector<std::string> listFiles(const std::string& folder) = 0;
+    // Names of the folders directly inside a folder; hidden and system ones are left out.
+    virtual std::vector<std::string> listFolders(const std::string& folder) = 0;
     // An ordinary file: not a folder, not hidden, not system.
     virtual bool fileExists(const std::string& path) = 0;
     virtual bool folderExists(const std::string& path) = 0;
@@ -26,6 +28,8 @@ public:
     // Overwrites `to` when it exists.
     virtual bool copy(const std::string& from, const std::string& to) = 0;
     virtual bool remove(const std::string& path) = 0;
+    // Removes an empty folder.
+    virtual bool removeFolder(const std::string& path) = 0;
     // The whole file as bytes; nothing when it cannot be opened or is not a file.
     virtual std::optional<std::string> readAll(const std::string& path) = 0;
     // Replaces the file's contents as one step: readers see either the old or the new bytes,

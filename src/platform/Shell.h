@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace pontix::platform {
 
@@ -12,6 +13,12 @@ public:
     virtual void unloadMainWindow() = 0;
     virtual void addTrayIcon() = 0;
     virtual void removeTrayIcon() = 0;
+    // The icon's warning state: the warning variant, with `text` as its tooltip.
+    virtual void showTrouble(const std::string& text) = 0;
+    // Back to the program's own icon and tooltip.
+    virtual void clearTrouble() = 0;
+    // The tray's own notification: never modal, never takes the focus.
+    virtual void balloon(const std::string& title, const std::string& text) = 0;
 };
 
 }  // namespace pontix::platform

@@ -6,6 +6,9 @@ namespace pontix::program {
 
 Application::Application(Context& context)
     : ctx_(context),
+      log_(context),
+      storico_(context, log_),
+      avvisi_(context),
       settings_(context),
       gestaro_(context),
       displaySettings_(context),
@@ -22,20 +25,51 @@ Application::Application(Context& context)
                     return core::Esito::Consegnato;
                 }),
       polling_(context, [this] { displayOutput_.LanciaFileDLY(); }, transfer_,
-               [this] { receiptPrinting_.LanciaFileRF(); }) {}
+               [this] { receiptPrinting_.LanciaFileRF(); }) {
+    ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
+        storico_.registra(lavoro);
+        avvisi_.registra(lavoro);
+    });
+}
 
 void Application::Form_Load() {
     Configurazione& cfg = ctx_.cfg;
     cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
     absorb("Form_Load: rimuoviIniTemporaneo", [&] { rimuoviIniTemporaneo(); });
     scriviFlagIniziali();
-    for (const char* folder : kCartelleDiLavoro) {
-        absorb("Form_Load: preparaCartella", [&] { preparaCartella(ctx_.paths.programFolder + folder); });
-    }
+    absorb("Form_Load: rimuoviAccantonatiScaduti", [&] { rimuoviAccantonatiScaduti(ctx_); });
+    const int accantonati = accantonaLavoriRimasti(ctx_);
     absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
     chiamaRoutineDiAvvio();
     absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     cmdNascondi_Click();
+    avvisaLavoriAccantonati(accantonati);
+    absorb("Form_Load: verificaIniGestaro", [&] { verificaIniGestaro(); });
+}
+
+void Application::cmdSalva_Click() {
+    absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); });
+    absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
+}
+
+// Told in the tray and in the log, where a technician looks later.
+void Application::avvisaLavoriAccantonati(int count) {
+    if (count == 0) return;
+    const std::string text = count == 1 ? "1 lavoro non stampato messo da parte"
+                                        : std::to_string(count) + " lavori non stampati messi da parte";
+    avvisi_.informa(text);
+    log_.scrivi("Avvio: " + text);
+}
+
+// A mistyped Gestaro folder would switch devices off unseen: the takeover writes its defaults.
+void Application::verificaIniGestaro() {
+    const Configurazione& cfg = ctx_.cfg;
+    if (cfg.Gestaro_Setting && !ctx_.services.files.fileExists(cfg.GestaroIni)) {
+        avvisi_.segnala(core::Dispositivo::Gestaro, "Settaggi come Gestaro: _Local.ini non trovato in " +
+                                                        cfg.GestaroFolder);
+    } else {
+        avvisi_.cancella(core::Dispositivo::Gestaro);
+    }
 }
 
 // A save cut short by a hard stop leaves its new contents beside the INI file; the file itself
@@ -49,20 +83,6 @@ void Application::rimuoviIniTemporaneo() {
 void Application::scriviFlagIniziali() {
     for (const char* key : {"MF_Vuoto", "RF_Vuoto", "Cort_Vuoto"}) {
         ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath);
-    }
-}
-
-// Work left from the previous run is discarded; subfolders are left alone. A name taken by a
-// file is left as it is.
-void Application::preparaCartella(const std::string& folder) {
-    platform::Files& files = ctx_.services.files;
-    if (!files.entryExists(folder)) {
-        files.createFolder(folder);
-        return;
-    }
-    if (!files.folderExists(folder)) return;
-    for (const std::string& name : files.listFiles(folder)) {
-        files.remove(folder + "\\" + name);
     }
 }
 

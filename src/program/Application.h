@@ -4,7 +4,11 @@
 #include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
+#include "program/AccantonaAvvio.h"
+#include "program/Avvisi.h"
+#include "program/LogProgramma.h"
 #include "program/PollingCycle.h"
+#include "program/StoricoLavori.h"
 #include "core/Settings.h"
 #include "courtesy/CourtesySettings.h"
 #include "courtesy/Preconto.h"
@@ -26,8 +30,6 @@ using core::absorb;
 using core::GestaroTakeover;
 using core::Settings;
 
-inline constexpr const char* kCartelleDiLavoro[] = {"\\CortGestaro", "\\CortIN", "\\Gestaro", "\\IN"};
-
 class Application {
 public:
     explicit Application(Context& context);
@@ -40,21 +42,28 @@ public:
     void Form_Unload();
     // Button "NASCONDI".
     void cmdNascondi_Click();
-    void cmdSalva_Click() { absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }); }
+    void cmdSalva_Click();
     // Button "Command1": the courtesy printer's test print.
     void Command1_Click() { courtesySettings_.Command1_Click(); }
     // One tick of `Timer1`.
     void Timer1_Timer();
 
     Context& context() { return ctx_; }
+    LogProgramma& log() { return log_; }
+    const StoricoLavori& storico() const { return storico_; }
+    const Avvisi& avvisi() const { return avvisi_; }
 
 private:
     void rimuoviIniTemporaneo();
     void scriviFlagIniziali();
-    void preparaCartella(const std::string& folder);
+    void avvisaLavoriAccantonati(int count);
+    void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
 
     Context& ctx_;
+    LogProgramma log_;
+    StoricoLavori storico_;
+    Avvisi avvisi_;
     Settings settings_;
     GestaroTakeover gestaro_;
     display::DisplaySettings displaySettings_;

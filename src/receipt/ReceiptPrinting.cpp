@@ -50,30 +50,46 @@ void ReceiptPrinting::LanciaFileRF() {
     // Left by a run that ended while printing it: it may be printed in part, so it is set aside.
     if (files.entryExists(inStampa)) {
         core::absorb("LanciaFileRF: file interrotto", [&] {
-            throw std::runtime_error(cfg.RF_File + " was left half printed; set aside as " + accantona(inStampa));
+            const std::string target = accantona(inStampa);
+            riporta(core::Risultato::Accantonato, "interrotto, in " + core::nomeFile(target));
+            throw std::runtime_error(cfg.RF_File + " was left half printed; set aside as " + target);
         });
     }
     // Taken out of the way first: a file its writer still holds cannot be, and waits for the
     // next tick; a file taken is never read while it is being written.
     if (!files.rename(cfg.RF_File, inStampa)) return;
-    if (stampaFile(*modello, inStampa)) {
+    if (const std::optional<int> lavori = stampaFile(*modello, inStampa)) {
+        riporta(core::Risultato::Stampato, "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") +
+                                               " su " + cfg.RF_Stampante);
         if (!files.remove(inStampa))
             core::absorb("LanciaFileRF: cancella", [&] { throw std::runtime_error("cannot delete " + inStampa); });
         return;
     }
     core::absorb("LanciaFileRF: stampa", [&] {
+        const std::string target = accantona(inStampa);
+        riporta(core::Risultato::Accantonato, "non stampato, in " + core::nomeFile(target));
         throw std::runtime_error(cfg.RF_File + " did not print on \"" + ctx_.services.printer.currentDeviceName() +
-                                 "\"; set aside as " + accantona(inStampa));
+                                 "\"; set aside as " + target);
     });
 }
 
-bool ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
+void ReceiptPrinting::riporta(core::Risultato risultato, std::string dettaglio) {
+    ctx_.diario.registra(core::Dispositivo::Ricevute, ctx_.cfg.RF_File, risultato, std::move(dettaglio));
+}
+
+// A slip takes a job for every 41 rows; a receipt one for each of its blocks.
+std::optional<int> ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
     const auto bytes = ctx_.services.files.readAll(file);
-    if (!bytes) return false;
+    if (!bytes) return std::nullopt;
     const std::vector<std::string> campi = leggiCampi(*bytes);
     platform::Printing& printer = ctx_.services.printer;
-    if (modello.profilo == nullptr) return stampaSlip(printer, campi);
-    return stampaDueCopie(printer, componiRicevuta(campi), *modello.profilo);
+    if (modello.profilo == nullptr) {
+        if (!stampaSlip(printer, campi)) return std::nullopt;
+        return static_cast<int>((campi.size() + kRigheSlip - 1) / kRigheSlip);
+    }
+    const Ricevuta ricevuta = componiRicevuta(campi);
+    if (!stampaDueCopie(printer, ricevuta, *modello.profilo)) return std::nullopt;
+    return ricevuta.numeroBlocchi;
 }
 
 // Beside `RF_File`, under the first number no earlier failed file has taken.

@@ -2,6 +2,7 @@
 // The receipt file at `RF_File`, printed on the receipt printer in the layout of its model and
 // then deleted. A file whose printing failed is set aside beside `RF_File` once, and never
 // printed again from the start.
+#include <optional>
 #include <string>
 
 #include "core/Context.h"
@@ -29,8 +30,10 @@ public:
     void LanciaFileRF();
 
 private:
-    bool stampaFile(const Modello& modello, const std::string& file);
+    // The print jobs it took; nothing when it did not print.
+    std::optional<int> stampaFile(const Modello& modello, const std::string& file);
     std::string accantona(const std::string& file);
+    void riporta(core::Risultato risultato, std::string dettaglio);
 
     core::Context& ctx_;
 };

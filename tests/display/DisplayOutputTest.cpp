@@ -26,6 +26,7 @@ public:
     std::set<std::string> held;
 
     std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
+    std::vector<std::string> listFolders(const std::string& f) override { return real_.listFolders(f); }
     bool fileExists(const std::string& p) override { return real_.fileExists(p); }
     bool folderExists(const std::string& p) override { return real_.folderExists(p); }
     bool entryExists(const std::string& p) override { return real_.entryExists(p); }
@@ -33,6 +34,7 @@ public:
     bool rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
     bool copy(const std::string& a, const std::string& b) override { return real_.copy(a, b); }
     bool remove(const std::string& p) override { return !held.count(p) && real_.remove(p); }
+    bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
     std::optional<std::string> readAll(const std::string& p) override {
         if (held.count(p)) return std::nullopt;
         return real_.readAll(p);
@@ -242,6 +244,34 @@ TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
     EXPECT_FALSE(fileLeft());
 }
 #endif
+
+}  // namespace
+}  // namespace pontix::testing
+
+namespace pontix::testing {
+namespace {
+
+// What the history and the tray are told of a display file: shown, or held back by its port
+// (tried again at every tick while the port stays closed).
+TEST_F(DisplayOutputTest, EachFileIsReportedShownOrHeldByItsPort) {
+    std::vector<core::Lavoro> reported;
+    context.diario.ascolta([&](const core::Lavoro& l) { reported.push_back(l); });
+    display.setPortNumber(3);
+    display.canOpen = false;
+    show("ASEM", "L1\r\n");
+    output.LanciaFileDLY();
+    display.canOpen = true;
+    output.LanciaFileDLY();
+    ASSERT_EQ(reported.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(reported[i].dispositivo, core::Dispositivo::Display);
+        EXPECT_EQ(reported[i].file, "Display.txt");
+        EXPECT_EQ(reported[i].risultato, core::Risultato::PortaNonAperta);
+        EXPECT_EQ(reported[i].dettaglio, "COM3");
+    }
+    EXPECT_EQ(reported[2].risultato, core::Risultato::Mostrato);
+    EXPECT_FALSE(fileLeft());
+}
 
 }  // namespace
 }  // namespace pontix::testing

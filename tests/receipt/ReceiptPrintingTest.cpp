@@ -216,3 +216,55 @@ TEST_F(Ricevute, NulBytesReachThePrinterAsTheyAre) {
 
 }  // namespace
 }  // namespace pontix::receipt
+
+namespace pontix::receipt {
+namespace {
+
+// What became of each receipt file, as the history and the tray are told: printed in how many
+// jobs and on which printer, or set aside and where.
+class RicevuteRiportate : public Ricevute {
+public:
+    RicevuteRiportate() {
+        context.diario.ascolta([this](const core::Lavoro& l) { riportati.push_back(l); });
+    }
+    std::vector<core::Lavoro> riportati;
+};
+
+TEST_F(RicevuteRiportate, EachFileTellsItsJobsOrWhereItWasSetAside) {
+    struct Caso {
+        const char* stampante;
+        int righe;
+        int lavori;
+    };
+    int handedOver = 0;
+    for (const Caso& c : {Caso{kStampanteTML90, 3, 1}, Caso{kStampanteTML90, 60, 3}, Caso{kStampanteTMU295, 41, 1},
+                          Caso{kStampanteTMU295, 50, 2}}) {
+        cfg.RF_Stampante = c.stampante;
+        handedOver += c.lavori;
+        printer.jobsEnded = 0;
+        riportati.clear();
+        std::string campi;
+        for (int i = 0; i < c.righe; ++i) campi += "RR riga\r\n";
+        ricevuta(campi);
+        printing.LanciaFileRF();
+        ASSERT_EQ(riportati.size(), 1u) << c.righe;
+        EXPECT_EQ(printer.jobsEnded, c.lavori) << c.righe;
+        EXPECT_EQ(riportati[0].dispositivo, core::Dispositivo::Ricevute);
+        EXPECT_EQ(riportati[0].file, "Ricevuta.txt");
+        EXPECT_EQ(riportati[0].risultato, core::Risultato::Stampato);
+        EXPECT_EQ(riportati[0].dettaglio, "in " + std::to_string(c.lavori) + (c.lavori == 1 ? " lavoro" : " lavori") +
+                                              " su " + c.stampante);
+    }
+
+    w.failures.expect();
+    riportati.clear();
+    ricevuta("RR riga\r\n");
+    printer.refuseJob = handedOver + 1;
+    printing.LanciaFileRF();
+    ASSERT_EQ(riportati.size(), 1u);
+    EXPECT_EQ(riportati[0].risultato, core::Risultato::Accantonato);
+    EXPECT_EQ(riportati[0].dettaglio, "non stampato, in " + nonStampato(1));
+}
+
+}  // namespace
+}  // namespace pontix::receipt

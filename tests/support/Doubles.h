@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ public:
 
     std::int64_t now = 0;
     std::vector<std::int64_t> waits;
-    LocalTime local{2026, 12, 18, 9, 5};
+    LocalTime local{2026, 12, 18, 9, 5, 7};
     // Runs after every wait, for tests that change the world while the program waits.
     std::function<void()> onWait;
 };
@@ -55,8 +56,22 @@ public:
     void unloadMainWindow() override { events.push_back("unload"); unloaded = true; }
     void addTrayIcon() override { events.push_back("add-icon"); icon = true; }
     void removeTrayIcon() override { events.push_back("remove-icon"); icon = false; }
+    void showTrouble(const std::string& text) override { trouble = text; }
+    void clearTrouble() override { trouble.reset(); }
+    void balloon(const std::string& title, const std::string& text) override {
+        balloons.push_back({title, text});
+    }
 
+    struct Balloon {
+        std::string title, text;
+        bool operator==(const Balloon&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Balloon& b) {
+            return out << b.title << ": " << b.text;
+        }
+    };
     std::vector<std::string> events;
+    std::optional<std::string> trouble;  // the warning tooltip while the icon shows its warning
+    std::vector<Balloon> balloons;
     bool visible = true;
     bool icon = false;
     bool unloaded = false;

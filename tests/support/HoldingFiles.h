@@ -23,6 +23,7 @@ public:
     void release(const std::string& path) { held_.erase(path); }
 
     std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
+    std::vector<std::string> listFolders(const std::string& f) override { return real_.listFolders(f); }
     bool fileExists(const std::string& p) override { return real_.fileExists(p); }
     bool folderExists(const std::string& p) override { return real_.folderExists(p); }
     bool entryExists(const std::string& p) override { return real_.entryExists(p); }
@@ -32,6 +33,7 @@ public:
     }
     bool copy(const std::string& from, const std::string& to) override { return real_.copy(from, to); }
     bool remove(const std::string& p) override { return !held_.count(p) && real_.remove(p); }
+    bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
     std::optional<std::string> readAll(const std::string& p) override { return real_.readAll(p); }
     bool replaceContents(const std::string& p, const std::string& b) override {
         return real_.replaceContents(p, b);

@@ -25,6 +25,7 @@ HMENU createMainMenu() {
     HMENU tools = ::CreatePopupMenu();
     ::AppendMenuA(tools, MF_STRING, IDM_STR_U295, "Epson TM-U295");
     ::AppendMenuA(tools, MF_STRING, IDM_STAMPA_PORTE, "Stampanti - Porte");
+    ::AppendMenuA(tools, MF_STRING, IDM_ULTIMI_LAVORI, "Ultimi lavori");
     ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(tools), "Strumenti");
     ::AppendMenuA(menu, MF_STRING, IDM_ABOUT, "About");
     return menu;
@@ -37,7 +38,8 @@ MainWindow::MainWindow(HINSTANCE instance, std::string caption)
       caption_(std::move(caption)),
       about_(instance),
       testU295_(instance),
-      printerPorts_(instance) {}
+      printerPorts_(instance),
+      ultimiLavori_(instance) {}
 
 MainWindow::~MainWindow() {
     if (window_ != nullptr) ::DestroyWindow(window_);
@@ -55,7 +57,9 @@ bool MainWindow::create() {
     if (window_ == nullptr) return false;
     ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
-    tray_ = std::make_unique<TrayIcon>(window_, smallIcon_ ? smallIcon_.get() : icon_.get());
+    HICON trayIcon = smallIcon_ ? smallIcon_.get() : icon_.get();
+    warningIcon_ = createWarningIcon(trayIcon, ::GetSystemMetrics(smallIcon_ ? SM_CXSMICON : SM_CXICON));
+    tray_ = std::make_unique<TrayIcon>(window_, trayIcon, warningIcon_.get());
     // Explorer sends this when the taskbar is created again after a crash, or late after
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
@@ -78,6 +82,7 @@ void MainWindow::load(program::Application& application) {
     app_ = &application;
     testU295_.bind(application.context());
     printerPorts_.bind(application.context());
+    ultimiLavori_.bind(application);
     view_ = std::make_unique<FormView>(application.context().form);
     view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
@@ -86,7 +91,7 @@ void MainWindow::load(program::Application& application) {
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
-    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_};
+    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_};
     for (const ToolWindow* tool : tools) {
         if (HWND window = tool->handle(); window != nullptr && ::IsDialogMessageA(window, &message)) return true;
     }
@@ -147,6 +152,18 @@ void MainWindow::addTrayIcon() {
 
 void MainWindow::removeTrayIcon() { tray_->remove(); }
 
+void MainWindow::showTrouble(const std::string& text) {
+    if (!unloaded_) tray_->showTrouble(text);
+}
+
+void MainWindow::clearTrouble() {
+    if (!unloaded_) tray_->clearTrouble();
+}
+
+void MainWindow::balloon(const std::string& title, const std::string& text) {
+    if (!unloaded_) tray_->balloon(title, text);
+}
+
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_ && taskbarCreated_ != 0) {
         if (tray_ && !unloaded_) tray_->taskbarCreated();
@@ -203,6 +220,7 @@ void MainWindow::onCommand(int id, int code) {
     case IDM_ABOUT: about_.show(window_); break;
     case IDM_STR_U295: testU295_.show(window_); break;
     case IDM_STAMPA_PORTE: printerPorts_.show(window_); break;
+    case IDM_ULTIMI_LAVORI: ultimiLavori_.show(window_); break;
     default: break;
     }
 }
@@ -244,6 +262,7 @@ void MainWindow::requestExit() {
 void MainWindow::onTimer1() {
     ::KillTimer(window_, kTimer1);
     if (app_ != nullptr) app_->Timer1_Timer();
+    ultimiLavori_.aggiorna();
     if (!unloaded_) ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
 }
 
@@ -254,6 +273,7 @@ void MainWindow::onDestroy() {
     about_.close();
     testU295_.close();
     printerPorts_.close();
+    ultimiLavori_.close();
     if (app_ != nullptr) app_->Form_Unload();
     unloaded_ = true;
     view_.reset();

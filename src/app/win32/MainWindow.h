@@ -12,6 +12,7 @@
 #include "app/win32/OwnedGdi.h"
 #include "app/win32/ReceiptToolWindows.h"
 #include "app/win32/TrayIcon.h"
+#include "app/win32/UltimiLavoriWindow.h"
 #include "program/Application.h"
 #include "platform/Shell.h"
 
@@ -37,12 +38,17 @@ public:
     HWND aboutBox() const { return about_.handle(); }
     HWND testU295() const { return testU295_.handle(); }
     HWND printerPorts() const { return printerPorts_.handle(); }
+    HWND ultimiLavori() const { return ultimiLavori_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
     void unloadMainWindow() override;
     void addTrayIcon() override;
     void removeTrayIcon() override;
+    void showTrouble(const std::string& text) override;
+    void clearTrouble() override;
+    void balloon(const std::string& title, const std::string& text) override;
+    const TrayIcon* tray() const { return tray_.get(); }
 
 private:
     template <typename Owner>
@@ -64,12 +70,14 @@ private:
     HWND window_ = nullptr;
     OwnedIcon icon_;
     OwnedIcon smallIcon_;
+    OwnedIcon warningIcon_;
     OwnedFont font_;
     std::unique_ptr<TrayIcon> tray_;
     std::unique_ptr<FormView> view_;
     AboutBox about_;
     TestU295Window testU295_;
     PrinterPortsWindow printerPorts_;
+    UltimiLavoriWindow ultimiLavori_;
     program::Application* app_ = nullptr;
     UINT taskbarCreated_ = 0;
     bool askingToExit_ = false;

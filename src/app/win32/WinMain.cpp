@@ -51,9 +51,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .COMPreconto = courtesyPort,
                                          .printer = printer},
                           core::SystemPaths{programFolder});
-    program::FailureLog failures(context);
-    const core::ScopedFailureSink failuresLogged(failures);
     program::Application application(context);
+    program::FailureLog failures(context, application.log());
+    const core::ScopedFailureSink failuresLogged(failures);
     window.load(application);
 
     MSG message{};

@@ -30,3 +30,10 @@
 // The printer list window.
 #define IDC_LISTASTAMPANTI 2101
 #define IDC_CMDCHIUDI 2102
+
+// The job history window ("Ultimi lavori").
+#define IDM_ULTIMI_LAVORI 40005
+#define IDC_STORICO_AVVISO 2201
+#define IDC_STORICO_LISTA 2202
+#define IDC_STORICO_COPIA 2203
+#define IDC_STORICO_CHIUDI 2204

@@ -103,6 +103,22 @@ std::vector<std::string> PosixFiles::listFiles(const std::string& folder) {
     return names;
 }
 
+std::vector<std::string> PosixFiles::listFolders(const std::string& folder) {
+    std::vector<std::string> names;
+    const std::string native = nativePath(folder);
+    Directory dir(native);
+    if (dir.get() == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.front() == '.') continue;
+        struct stat info {};
+        if (entry->d_type == DT_DIR || (entry->d_type != DT_REG && statOf(native + "/" + name, info) &&
+                                        S_ISDIR(info.st_mode)))
+            names.push_back(name);
+    }
+    return names;
+}
+
 bool PosixFiles::fileExists(const std::string& path) {
     const std::string native = nativePath(path);
     struct stat info {};
@@ -143,6 +159,8 @@ bool PosixFiles::remove(const std::string& path) {
     if (!statOf(native, info) || !S_ISREG(info.st_mode)) return false;
     return ::unlink(native.c_str()) == 0;
 }
+
+bool PosixFiles::removeFolder(const std::string& path) { return ::rmdir(nativePath(path).c_str()) == 0; }
 
 std::optional<std::string> PosixFiles::readAll(const std::string& path) {
     Descriptor in(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));

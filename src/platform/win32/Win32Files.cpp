@@ -35,6 +35,19 @@ std::vector<std::string> Win32Files::listFiles(const std::string& folder) {
     return names;
 }
 
+std::vector<std::string> Win32Files::listFolders(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data{};
+    OwnedFind find(::FindFirstFileA((folder + "\\*.*").c_str(), &data));
+    if (!find.valid()) return names;
+    do {
+        const std::string name = data.cFileName;
+        const bool folderOnly = (data.dwFileAttributes & kNotOrdinary) == FILE_ATTRIBUTE_DIRECTORY;
+        if (folderOnly && name != "." && name != "..") names.push_back(name);
+    } while (::FindNextFileA(find.get(), &data));
+    return names;
+}
+
 bool Win32Files::fileExists(const std::string& path) {
     const DWORD attributes = attributesOf(path);
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & kNotOrdinary) == 0;
@@ -103,6 +116,8 @@ bool Win32Files::replaceContents(const std::string& path, const std::string& byt
     }
     return true;
 }
+
+bool Win32Files::removeFolder(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != 0; }
 
 // Another program (a second copy in another program folder) may be appending to the same log
 // at that moment: with append-only access every write lands whole at the end, so the file is

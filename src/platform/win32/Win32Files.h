@@ -6,6 +6,7 @@ namespace pontix::platform::win32 {
 class Win32Files final : public Files {
 public:
     std::vector<std::string> listFiles(const std::string& folder) override;
+    std::vector<std::string> listFolders(const std::string& folder) override;
     bool fileExists(const std::string& path) override;
     bool folderExists(const std::string& path) override;
     bool entryExists(const std::string& path) override;
@@ -13,6 +14,7 @@ public:
     bool rename(const std::string& from, const std::string& to) override;
     bool copy(const std::string& from, const std::string& to) override;
     bool remove(const std::string& path) override;
+    bool removeFolder(const std::string& path) override;
     std::optional<std::string> readAll(const std::string& path) override;
     bool replaceContents(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;

@@ -25,7 +25,7 @@ void Win32Clock::waitHundredths(std::int64_t hundredths) {
 Clock::LocalTime Win32Clock::localTime() {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute};
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
 }
 
 MessageAnswer Win32Messages::show(const std::string& text, MessageButtons buttons, MessageIcon icon) {

@@ -12,6 +12,7 @@
 #include "app/win32/AboutBox.h"
 #include "app/win32/MainWindow.h"
 #include "app/win32/ReceiptToolWindows.h"
+#include "app/win32/UltimiLavoriWindow.h"
 #include "app/win32/WindowChecks.h"
 #include "app/win32/resource.h"
 #include "receipt/ReceiptPrinting.h"
@@ -30,6 +31,7 @@ const Finestra kFinestre[] = {
     {"About", [] { return std::unique_ptr<ToolWindow>(new AboutBox(::GetModuleHandleA(nullptr))); }},
     {"TestU295", [] { return std::unique_ptr<ToolWindow>(new TestU295Window(::GetModuleHandleA(nullptr))); }},
     {"StampantiPorte", [] { return std::unique_ptr<ToolWindow>(new PrinterPortsWindow(::GetModuleHandleA(nullptr))); }},
+    {"UltimiLavori", [] { return std::unique_ptr<ToolWindow>(new UltimiLavoriWindow(::GetModuleHandleA(nullptr))); }},
 };
 
 class ToolLayoutAtScaling : public ::testing::TestWithParam<std::tuple<Finestra, int>> {};

@@ -119,9 +119,11 @@ HWND control(HWND mainWindow, core::Campo campo) { return ::GetDlgItem(mainWindo
 HWND control(HWND mainWindow, int id) { return ::GetDlgItem(mainWindow, id); }
 
 std::string textOf(HWND window) {
-    char text[1024] = {};
     // WM_GETTEXT works across processes, where GetWindowText reads only a cached caption.
-    ::SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    const LRESULT length = ::SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
+    const LRESULT got = ::SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return text;
 }
 

@@ -1,0 +1,30 @@
+#include "core/Diario.h"
+
+#include "core/Absorb.h"
+
+namespace pontix::core {
+
+bool riuscito(Risultato risultato) {
+    switch (risultato) {
+        case Risultato::Consegnato:
+        case Risultato::Risposto:
+        case Risultato::Stampato:
+        case Risultato::Mostrato: return true;
+        default: return false;
+    }
+}
+
+// A report that cannot be kept must not stop the job that made it.
+void Diario::registra(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+                      std::string dettaglio) {
+    if (!ascoltatore_) return;
+    absorb("Diario: registra",
+           [&] { ascoltatore_(Lavoro{dispositivo, nomeFile(file), risultato, std::move(dettaglio)}); });
+}
+
+std::string nomeFile(const std::string& path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace pontix::core

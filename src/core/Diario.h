@@ -1,0 +1,51 @@
+#pragma once
+// What became of each job, as the device that handled it tells: the devices report here and
+// the program keeps the history, the log lines and the tray's warning state from it.
+#include <functional>
+#include <string>
+
+namespace pontix::core {
+
+enum class Dispositivo { Misuratore, Display, Preconto, Ricevute, Gestaro };
+
+enum class Risultato {
+    Consegnato,      // handed over to the device or its software
+    Risposto,        // the fiscal driver answered it
+    Scartato,        // dropped: the driver never answered within its wait steps
+    NonConsegnato,   // the driver could not be started or handed its file
+    Stampato,        // printed
+    NonStampato,     // the printer failed it
+    Accantonato,     // moved into the set-aside jobs, `dettaglio` says where
+    AccantonatoAllAvvio,  // left by the previous run, set aside at start-up: no device's fault
+    Mostrato,        // shown on the display
+    PortaNonAperta,  // the display's port would not open
+    IniNonTrovato,   // Gestaro's settings file is not where the settings say
+};
+
+// A job that went well clears its device's warning; every other outcome raises it.
+bool riuscito(Risultato risultato);
+
+struct Lavoro {
+    Dispositivo dispositivo;
+    std::string file;  // the job's file name, never its content
+    Risultato risultato;
+    std::string dettaglio;
+};
+
+class Diario {
+public:
+    using Ascoltatore = std::function<void(const Lavoro&)>;
+
+    // One listener, the program's; without it reports go nowhere (as in the devices' own tests).
+    void ascolta(Ascoltatore ascoltatore) { ascoltatore_ = std::move(ascoltatore); }
+    void registra(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+                  std::string dettaglio = {});
+
+private:
+    Ascoltatore ascoltatore_;
+};
+
+// The name of a file without its folder.
+std::string nomeFile(const std::string& path);
+
+}  // namespace pontix::core

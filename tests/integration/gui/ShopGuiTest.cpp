@@ -1,0 +1,231 @@
+// The real Pontix.exe under Wine, as a shop meets it: a driver that never answers shows in the
+// warning line and the history, and the next answered receipt clears it; Pontix.log rotates and
+// keeps whole lines through kills; a hard stop in the middle of a burst loses nothing at the
+// next start.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <regex>
+#include <sstream>
+
+#include "GuiDriver.h"
+#include "app/win32/resource.h"
+
+namespace pontix::guitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string windowsPath(std::string path) {
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path.size() > 1 && path[1] == ':' ? path : "Z:" + path;
+}
+
+std::string contentsOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void writeFile(const fs::path& file, const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+    std::map<std::string, std::string> found;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored))
+        if (entry.is_regular_file()) found[entry.path().filename().string()] = contentsOf(entry.path());
+    return found;
+}
+
+std::string jobName(const char* prefix, int round, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%s%d_%04d.txt", prefix, round, n);
+    return name;
+}
+
+// Every line whole: a time stamp, a text, CR LF.
+bool onlyWholeLines(const std::string& log) {
+    static const std::regex line("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2} - [^\r\n]*");
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::size_t end = log.find("\r\n", start);
+        if (end == std::string::npos) return false;
+        if (!std::regex_match(log.substr(start, end - start), line)) return false;
+        start = end + 2;
+    }
+    return true;
+}
+
+// A program folder whose Gestaro settings name the RCH ONDA protocol and a stand-in driver.
+class Shop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char temp[MAX_PATH] = {};
+        ::GetTempPathA(MAX_PATH, temp);
+        folder_ = fs::path(temp) / ("Pontix negozio " + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                    " " + std::to_string(::GetCurrentProcessId()));
+        fs::create_directories(folder_ / "Tarvenix");
+        fs::create_directories(folder_ / "Driver");
+        useDriver(PONTIX_DRIVER_SILENT, 0);
+        writeFile(folder_ / "Tarvenix" / "_Local.ini",
+                  "[Varie]\r\nMisPre=91\r\nDelay=2\r\nMF_FILE_DRIVER=" + driver() + "\r\n");
+        writeFile(folder_ / "_Pontix.ini", "[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=" +
+                                               (folder_ / "Tarvenix").string() + "\r\nMF_File=" + driverFile("MF_File.txt") +
+                                               "\r\nMF_File_Output=" + driverFile("MF_Output.txt") + "\r\n");
+    }
+    void TearDown() override {
+        program_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    std::string driver() const { return (folder_ / "Driver" / "Onda Driver.exe").string(); }
+    std::string driverFile(const char* name) const { return (folder_ / "Driver" / name).string(); }
+    // The driver program the next hand-over starts, and the hundredths it takes to answer.
+    void useDriver(const char* program, int hundredths) {
+        ASSERT_TRUE(::CopyFileA(windowsPath(program).c_str(), driver().c_str(), FALSE));
+        writeFile(driver() + ".args", driverFile("MF_File.txt") + "\r\n" + driverFile("MF_Output.txt") + "\r\n" +
+                                          driverFile("journal.txt") + "\r\n" + std::to_string(hundredths) + "\r\n");
+    }
+    void start() {
+        program_ = std::make_unique<PontixProcess>(windowsPath(PONTIX_EXE), folder_.string());
+        ASSERT_TRUE(program_->started());
+        ASSERT_NE(program_->mainWindow(), nullptr);
+    }
+    // Written beside the outbox and moved in, so the program never sees half a receipt.
+    void drop(const std::string& name, const std::string& bytes) {
+        writeFile(folder_ / (name + ".tmp"), bytes);
+        fs::rename(folder_ / (name + ".tmp"), folder_ / "Gestaro" / name);
+    }
+    HWND history() {
+        sendCommand(program_->mainWindow(), IDM_ULTIMI_LAVORI);
+        const auto found = program_->windows("PontixUltimiLavori", "Ultimi lavori");
+        return found.empty() ? nullptr : found.front();
+    }
+    std::string historyText(int id) {
+        HWND window = history();
+        return window == nullptr ? "" : textOf(::GetDlgItem(window, id));
+    }
+    int started() {
+        const std::string journal = contentsOf(driverFile("journal.txt"));
+        int count = 0;
+        for (std::size_t at = journal.find("started: "); at != std::string::npos; at = journal.find("started: ", at + 1))
+            ++count;
+        return count;
+    }
+    std::string log() { return contentsOf(folder_ / "Pontix.log"); }
+
+    fs::path folder_;
+    std::unique_ptr<PontixProcess> program_;
+};
+
+TEST_F(Shop, ASilentDriverShowsAndTheNextAnsweredReceiptClearsIt) {
+    start();
+    EXPECT_EQ(historyText(IDC_STORICO_AVVISO), "Nessun avviso");
+    drop("muto.txt", "SCONTRINO MUTO\r\n");
+    ASSERT_TRUE(waitUntil([&] { return historyText(IDC_STORICO_AVVISO) != "Nessun avviso"; }, 60000));
+    EXPECT_EQ(historyText(IDC_STORICO_AVVISO), "Misuratore fiscale: scontrino non confermato dal driver");
+    const std::string dropped = historyText(IDC_STORICO_LISTA);
+    EXPECT_NE(dropped.find("\tMisuratore fiscale\tmuto.txt\tnon confermato dal driver, scartato (dopo 102 attese)\r\n"),
+              std::string::npos)
+        << dropped;
+    EXPECT_NE(log().find(" - Misuratore fiscale - muto.txt - non confermato dal driver"), std::string::npos);
+
+    useDriver(PONTIX_DRIVER_STANDIN, 5);
+    drop("risposto.txt", "SCONTRINO 2\r\n");
+    ASSERT_TRUE(waitUntil([&] { return historyText(IDC_STORICO_AVVISO) == "Nessun avviso"; }, 60000));
+    const std::string lines = historyText(IDC_STORICO_LISTA);
+    EXPECT_NE(lines.find("\tMisuratore fiscale\trisposto.txt\tconfermato dal driver\r\n"), std::string::npos) << lines;
+    EXPECT_LT(lines.find("risposto.txt"), lines.find("muto.txt"));  // newest first
+    EXPECT_TRUE(program_->running());
+}
+
+// At its limit the log becomes Pontix.log.1, whole; killed while it writes, it keeps whole lines.
+TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
+    // Whole lines up to 100 bytes short of the limit: the second line of this run rotates it.
+    const std::size_t room = 1024 * 1024 - 100;
+    std::string full;
+    const std::string line = "01/12/2026 08:00 - " + std::string(1000, 'v') + "\r\n";
+    while (full.size() + 2 * line.size() <= room) full += line;
+    full += "01/12/2026 08:00 - " + std::string(room - full.size() - 21, 'w') + "\r\n";
+    writeFile(folder_ / "Pontix.log", full);
+    useDriver(PONTIX_DRIVER_STANDIN, 1);
+    start();
+    for (int i = 0; i < 5; ++i) drop(jobName("S", 0, i), "SCONTRINO\r\n");
+    ASSERT_TRUE(waitUntil([&] { return started() == 5 && fs::exists(folder_ / "Pontix.log.1"); }, 60000))
+        << started() << "\n" << log().substr(log().size() > 2000 ? log().size() - 2000 : 0);
+    const std::string older = contentsOf(folder_ / "Pontix.log.1");
+    EXPECT_EQ(older.substr(0, full.size()), full);
+    EXPECT_TRUE(onlyWholeLines(older.substr(full.size())));
+    EXPECT_NE(older.find(jobName("S", 0, 0)), std::string::npos);
+    EXPECT_EQ(log().find(jobName("S", 0, 0)), std::string::npos);
+    EXPECT_LE(fs::file_size(folder_ / "Pontix.log.1"), 1024u * 1024u);
+    ASSERT_TRUE(waitUntil([&] { return log().find(jobName("S", 0, 4)) != std::string::npos; }));
+    EXPECT_TRUE(onlyWholeLines(log())) << log();
+
+    // Killed at many moments of a burst: every line in the log is whole.
+    for (int round = 0; round < 4; ++round) {
+        for (int i = 0; i < 20; ++i) drop(jobName("K", round, i), "X\r\n");
+        const int before = started();
+        ASSERT_TRUE(waitUntil([&] { return started() >= before + 3 + round; }, 60000));
+        program_.reset();  // a hard stop
+        EXPECT_TRUE(onlyWholeLines(log())) << "round " << round;
+        start();
+    }
+}
+
+// A hard stop in the middle of a burst: at the next start nothing stale prints, and every job
+// that was waiting is in the start's set-aside folder with its bytes, in the history and the log.
+TEST_F(Shop, AHardStopMidBurstThenAStartSetsEveryWaitingJobAside) {
+    useDriver(PONTIX_DRIVER_STANDIN, 20);
+    start();
+    std::map<std::string, std::string> burst;
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = jobName("S", 0, i);
+        burst[name] = "SCONTRINO " + std::to_string(i) + "\r\nTOTALE " + std::to_string(i) + ",00\r\n";
+        drop(name, burst[name]);
+    }
+    ASSERT_TRUE(waitUntil([&] { return started() >= 5; }, 60000));
+    program_.reset();  // a hard stop
+    std::map<std::string, std::string> waiting = filesIn(folder_ / "Gestaro");
+    const auto inbox = filesIn(folder_ / "IN");
+    ASSERT_FALSE(waiting.empty());
+    const int handed = started();
+
+    start();
+    EXPECT_TRUE(filesIn(folder_ / "Gestaro").empty());
+    EXPECT_TRUE(filesIn(folder_ / "IN").empty());
+    std::vector<fs::path> starts;
+    for (const auto& entry : fs::directory_iterator(folder_ / "Accantonati")) starts.push_back(entry.path());
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(std::regex_match(starts[0].filename().string(),
+                                 std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\\.[0-9]{2}\\.[0-9]{2}")));
+    EXPECT_EQ(filesIn(starts[0] / "Gestaro"), waiting);
+    EXPECT_EQ(filesIn(starts[0] / "IN"), inbox);
+    for (const auto& [name, bytes] : inbox) EXPECT_EQ(bytes, burst[name]) << name;
+    for (const auto& [name, bytes] : waiting) EXPECT_EQ(bytes, burst[name]) << name;
+
+    const std::size_t count = waiting.size() + inbox.size();
+    EXPECT_NE(log().find("Avvio: " + std::to_string(count) + " lavori non stampati messi da parte"), std::string::npos);
+    const std::string lines = historyText(IDC_STORICO_LISTA);
+    std::size_t listed = 0;
+    for (std::size_t at = lines.find("messo da parte all'avvio"); at != std::string::npos;
+         at = lines.find("messo da parte all'avvio", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, count);
+    // Nothing stale prints: some ticks later the driver has not been started again.
+    for (int tick = 0; tick < 6; ++tick) {
+        ::Sleep(500);
+        ASSERT_TRUE(program_->responds());
+    }
+    EXPECT_EQ(started(), handed);
+}
+
+}  // namespace
+}  // namespace pontix::guitest

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "fiscal/FiscalDelivery.h"
+#include "program/Application.h"
+#include "support/World.h"
+
+namespace pontix::program {
+namespace {
+
+using core::Dispositivo;
+using core::Risultato;
+using Balloon = testing::RecordingShell::Balloon;
+
+// The tray's warning state as the devices' reports drive it, through the program's journal.
+class TroubleTest : public ::testing::Test {
+protected:
+    void report(Dispositivo d, Risultato r, const std::string& file = "S1.txt") {
+        world.context.diario.registra(d, world.folder / ("IN\\" + file), r);
+    }
+    std::optional<std::string>& trouble() { return world.shell.trouble; }
+
+    testing::World world;
+};
+
+TEST_F(TroubleTest, EachFailureNamesItsDeviceAndWhatHappened) {
+    struct Case {
+        Dispositivo dispositivo;
+        Risultato risultato;
+        const char* tooltip;
+    };
+    const Case cases[] = {
+        {Dispositivo::Misuratore, Risultato::Scartato, "Misuratore fiscale: scontrino non confermato dal driver"},
+        {Dispositivo::Misuratore, Risultato::NonConsegnato, "Misuratore fiscale: scontrino non consegnato al driver"},
+        {Dispositivo::Misuratore, Risultato::Accantonato, "Misuratore fiscale: lavoro non stampato, messo da parte"},
+        {Dispositivo::Display, Risultato::PortaNonAperta, "Display: porta del display non aperta"},
+        {Dispositivo::Preconto, Risultato::NonStampato, "Stampante di cortesia: lavoro non stampato"},
+        {Dispositivo::Ricevute, Risultato::Accantonato, "Stampante ricevute: lavoro non stampato, messo da parte"},
+    };
+    for (const Case& c : cases) {
+        testing::World w;
+        w.context.diario.registra(c.dispositivo, "S1.txt", c.risultato);
+        EXPECT_EQ(w.shell.trouble, c.tooltip);
+        EXPECT_EQ(w.shell.balloons, (std::vector<Balloon>{{"Pontix", c.tooltip}}));
+    }
+}
+
+// Only the device's own next success clears its warning; the icon is normal again once no
+// device has one, and meanwhile the tooltip tells the newest warning still standing.
+TEST_F(TroubleTest, TheNextSuccessOfThatDeviceClearsItsWarning) {
+    report(Dispositivo::Misuratore, Risultato::Scartato);
+    report(Dispositivo::Display, Risultato::PortaNonAperta);
+    EXPECT_EQ(trouble(), "Display: porta del display non aperta");
+    report(Dispositivo::Misuratore, Risultato::Risposto, "S2.txt");
+    EXPECT_EQ(trouble(), "Display: porta del display non aperta");
+    report(Dispositivo::Ricevute, Risultato::Stampato);
+    EXPECT_EQ(trouble(), "Display: porta del display non aperta");
+    report(Dispositivo::Misuratore, Risultato::NonConsegnato, "S3.txt");
+    report(Dispositivo::Display, Risultato::Mostrato);
+    EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non consegnato al driver");
+    report(Dispositivo::Misuratore, Risultato::Consegnato, "S3.txt");
+    EXPECT_FALSE(trouble());
+}
+
+// A device failing at every tick tells it once a minute; another device is told at once.
+TEST_F(TroubleTest, AtMostOneBalloonPerDevicePerMinute) {
+    for (int tick = 0; tick <= 120; ++tick) {
+        report(Dispositivo::Display, Risultato::PortaNonAperta);
+        world.clock.now += 50;
+    }
+    report(Dispositivo::Misuratore, Risultato::Scartato);
+    report(Dispositivo::Misuratore, Risultato::Risposto);
+    report(Dispositivo::Misuratore, Risultato::Scartato);
+    const std::vector<Balloon> expected{{"Pontix", "Display: porta del display non aperta"},
+                                        {"Pontix", "Display: porta del display non aperta"},
+                                        {"Pontix", "Misuratore fiscale: scontrino non confermato dal driver"}};
+    EXPECT_EQ(world.shell.balloons, expected);
+}
+
+// A fiscal job whose driver never answers: dropped after its wait steps, and seen.
+TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
+    core::Configurazione& cfg = world.cfg();
+    cfg.MF_Prot = fiscal::kProtOnda;
+    cfg.MF_File = world.folder / "MF_File.txt";
+    cfg.MF_File_Output = world.folder / "MF_Output.txt";
+    cfg.MF_Driver = "C:\\Onda\\Onda.exe";
+    cfg.MF_Ritardo = 50;
+    ASSERT_TRUE(world.folder.files().createFolder(world.folder / "IN"));
+    world.folder.write("IN\\S1.txt", "1");
+    world.folder.write("IN\\S2.txt", "2");
+    fiscal::FiscalDelivery delivery(world.context);
+
+    EXPECT_EQ(delivery.LanciaFileMF(world.folder / "IN\\S1.txt"), core::Esito::Consegnato);
+    EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non confermato dal driver");
+    EXPECT_EQ(world.shell.balloons.size(), 1u);
+    const VoceStorico& dropped = world.app.storico().voci().front();
+    EXPECT_EQ(dropped.lavoro.file, "S1.txt");
+    EXPECT_EQ(testoEsito(dropped.lavoro), "non confermato dal driver, scartato (dopo 102 attese)");
+
+    world.clock.onWait = [&] { world.folder.write("MF_Output.txt", "OK"); };
+    EXPECT_EQ(delivery.LanciaFileMF(world.folder / "IN\\S2.txt"), core::Esito::Consegnato);
+    EXPECT_FALSE(trouble());
+    EXPECT_EQ(testoEsito(world.app.storico().voci().front().lavoro), "confermato dal driver");
+}
+
+// A mistyped Gestaro folder switches the takeover to its defaults: that is shown at start-up,
+// and a save that finds the file clears it.
+TEST_F(TroubleTest, GestaroSettingsFileMissingAtStartUp) {
+    world.app.Form_Load();
+    EXPECT_EQ(trouble(), "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix");
+    ASSERT_TRUE(world.folder.files().createFolder(world.folder / "Tarvenix"));
+    world.folder.write("Tarvenix\\_Local.ini", "[VARIE]\r\n");
+    world.form().setText(core::Campo::GestaroDir, world.folder / "Tarvenix");
+    world.app.cmdSalva_Click();
+    EXPECT_FALSE(trouble());
+}
+
+TEST_F(TroubleTest, NothingIsShownWhenGestaroSettingsAreOff) {
+    world.store().ScriviValore("Gestaro_Setting", core::Valore::intero(false), world.ini());
+    world.app.Form_Load();
+    EXPECT_FALSE(trouble());
+    EXPECT_TRUE(world.shell.balloons.empty());
+}
+
+}  // namespace
+}  // namespace pontix::program
