@@ -3,10 +3,16 @@
 # the Start-menu entry and the Run key; Pontix starts from the Run key's command line; an
 # upgrade over the running copy keeps a changed _Pontix.ini; the uninstaller stops the program
 # and removes what it installed and nothing else.
-# Usage: installer_wine.sh SETUP_EXE PREFIX
+# In a 64-bit prefix the x64 exe is installed, in a 32-bit one (x86) the x86 exe.
+# Usage: installer_wine.sh SETUP_EXE PREFIX x64|x86
 set -euo pipefail
 setup=$1
 export WINEPREFIX=$(realpath -m "$2")
+arch=$3
+if [ "$arch" = x86 ]; then
+  [ -e /usr/lib/wine/wine ] || { echo "no 32-bit Wine (wine32:i386): skipped"; exit 77; }
+  export WINEARCH=win32
+fi
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
@@ -46,6 +52,14 @@ for file in Pontix.exe LEGGIMI.txt _Pontix.ini "Disinstalla Pontix.exe"; do
 done
 start_menu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"/Microsoft/Windows/Start Menu/Programs"
 check '[ -f "$start_menu/Pontix.lnk" ]' "the Start-menu entry is there"
+# The PE header's machine field: 8664 for x64, 014c for x86.
+pe_machine() {
+  local offset
+  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  od -An -t x2 -j "$offset" -N 6 "$1" | awk '{print $3}'
+}
+check '[ "$(pe_machine "$folder/Pontix.exe")" = "$([ "$arch" = x64 ] && echo 8664 || echo 014c)" ]' \
+  "the $arch exe is installed"
 command_line=$(reg_value "$run_key" Pontix)
 check '[ "$command_line" = "\"$installed\\Pontix.exe\"" ]' "the Run key starts the installed exe"
 check '[ -n "$(reg_value "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pontix" UninstallString)" ]' \
@@ -97,5 +111,5 @@ for sub in Gestaro IN CortGestaro CortIN; do check '[ -d "$folder/$sub" ]' "the 
 grep -vx -e './Pontix.exe' -e './LEGGIMI.txt' -e './Disinstalla Pontix.exe' "$work/files-before" >"$work/files-expected"
 (cd "$folder" && find . | sort) >"$work/files-after"
 check 'diff "$work/files-expected" "$work/files-after"' "everything else in the folder stays"
-[ $fail -eq 0 ] && echo "installed silently, started from the Run key, upgraded keeping the settings, uninstalled leaving the settings and jobs"
+[ $fail -eq 0 ] && echo "$arch: installed silently, started from the Run key, upgraded keeping the settings, uninstalled leaving the settings and jobs"
 exit $fail
