@@ -49,6 +49,8 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
 ; Ends every running Pontix.exe whose image is $INSTDIR\Pontix.exe (one a program folder):
 ; its window would ask "Chiudere il programma" on a close, and the settings file is always
 ; replaced whole, so ending the process loses nothing. A Pontix of another folder is left alone.
+; $PontixWasRunning is "1" once a copy was ended.
+Var PontixWasRunning
 !macro STOP_PONTIX un
 Function ${un}StopPontix
   Push $0
@@ -75,6 +77,7 @@ Function ${un}StopPontix
         ${If} $5 == "$INSTDIR\Pontix.exe"
           DetailPrint "Chiusura di Pontix (processo $3)"
           System::Call 'kernel32::TerminateProcess(p r4, i 0)'
+          StrCpy $PontixWasRunning "1"
           System::Call 'kernel32::WaitForSingleObject(p r4, i 10000)'
         ${EndIf}
         System::Call 'kernel32::CloseHandle(p r4)'
@@ -125,6 +128,13 @@ Section "Pontix" SecPontix
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+
+  ; A silent upgrade leaves the shop as it found it: a copy that was running runs again. (With
+  ; the pages, the last one offers to start it.)
+  ${If} ${Silent}
+  ${AndIf} $PontixWasRunning == "1"
+    Exec '"$INSTDIR\Pontix.exe"'
+  ${EndIf}
 SectionEnd
 
 ; Removes what the installer put there and nothing else: "_Pontix.ini", the job folders,

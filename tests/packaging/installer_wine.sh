@@ -83,15 +83,20 @@ printf 'MF_ChkLog=-1\r\n' >>"$folder/_Pontix.ini"
 mkdir -p "$folder/Accantonati"
 printf 'job' >"$folder/Accantonati/20261218-1200 scontrino.txt"
 printf 'note' >"$folder/note del tecnico.txt"
-cp "$folder/_Pontix.ini" "$work/settings-before"
 
+running_before=$(pontix_pids)
 wine "$setup" /S >"$work/upgrade.log" 2>&1
-check 'cmp -s "$folder/_Pontix.ini" "$work/settings-before"' "the upgrade keeps the changed _Pontix.ini"
-check 'grep -q "^MF_ChkLog=-1" "$folder/_Pontix.ini"' "the changed key is still there"
 check '[ -f "$folder/Pontix.exe" ]' "the upgrade leaves an exe"
-check '! pontix_running' "the upgrade stopped the running copy to replace it"
+# (Wine's launcher of an ended program may take a moment to follow it.)
+for p in $running_before; do
+  wait_for "[ ! -e /proc/$p ]" || true
+  check '[ ! -e "/proc/$p" ]' "the upgrade ended the running copy $p to replace it ($({ tr '\0' ' ' <"/proc/$p/cmdline"; } 2>/dev/null))"
+done
+wait_for 'pontix_running'
+check 'pontix_running' "the copy that ran before the upgrade runs again after it"
+# (The copy started again rewrites its flags and takeover keys; the shop's own change stays.)
+check 'grep -q "^MF_ChkLog=-1" "$folder/_Pontix.ini"' "the upgrade keeps the changed _Pontix.ini"
 
-start_from_run_key
 (cd "$folder" && find . | sort) >"$work/files-before"
 wine "$folder/Disinstalla Pontix.exe" /S >"$work/uninstall.log" 2>&1
 # The uninstaller runs on from a copy of itself; it is done when its own file is gone.
