@@ -30,6 +30,25 @@ build_packages=(
   xvfb=Xvfb
 )
 
+# The packages of scripts/package: the 32-bit toolchain, NSIS and zip.
+package_packages=(
+  nsis=makensis zip=zip unzip=unzip
+  g++-mingw-w64-i686-posix=i686-w64-mingw32-g++-posix
+  binutils-mingw-w64-i686=i686-w64-mingw32-windres
+)
+
+# 32-bit Wine, for the x86 exe: Debian's i386 architecture and wine32. A machine that cannot
+# have it still builds everything; the test that starts the x86 exe says it was skipped.
+ensure_wine32() {
+  [ -e /usr/lib/wine/wine ] && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo=sudo
+  echo "Installing wine32:i386 ..."
+  { $sudo dpkg --add-architecture i386 && $sudo apt-get update -qq &&
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq wine32:i386 >/dev/null; } ||
+    echo "wine32:i386 could not be installed: the x86 exe is built but not started." >&2
+}
+
 build_win64() {
   [ -f "$here/build/win64/CMakeCache.txt" ] || cmake --preset win64 -S "$here" >/dev/null
   cmake --build "$here/build/win64" -j "$jobs"

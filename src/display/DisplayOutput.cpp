@@ -6,49 +6,9 @@
 #include "core/Absorb.h"
 #include "core/Attesa.h"
 #include "core/TextLines.h"
+#include "display/ModelliDisplay.h"
 
 namespace pontix::display {
-
-namespace {
-
-enum class Porta {
-    Riaperta,             // closed before the file, opened for it, closed after it
-    ApertaPrimaDelFile,   // opened when closed, before the file is read; left open
-    ApertaDopoIlFile,     // opened when closed, once the file is read; left open
-};
-
-}  // namespace
-
-struct Modello {
-    std::string_view nome;
-    Porta porta;
-    std::string_view primaRiga;      // sent before the text of line 1
-    std::size_t larghezzaPrima;      // line 1 is cut to this many characters
-    std::string_view righeSeguenti;  // sent before the text of every later line
-    std::size_t larghezzaSeguenti;
-    std::string_view fine;  // sent after the text of every line
-    bool soloPrimaRiga;
-};
-
-namespace {
-
-// ESC is 1B and CR 0D; a letter right after "\x1b" is a separate literal so it is not read as
-// a hexadecimal digit.
-constexpr Modello kModelli[] = {
-    {"WINCOR-NIXDORF", Porta::Riaperta, "\x1b[1;1H", 20, "\x1b[2;1H", 20, "", false},
-    {"ASEM", Porta::ApertaPrimaDelFile, "\x1bQA", 20, "\x1bQB", 20, "\r", false},
-    {"KUBE-D", Porta::ApertaDopoIlFile, "", 40, "", 0, "", true},
-    {"CD1-01", Porta::ApertaPrimaDelFile, "\x1b" "F A", 20, "\x1b" "F B", 20, "\r", false},
-    {"POSLINE", Porta::ApertaPrimaDelFile, "\x1b" "A", 19, "\x1b" "B", 20, "\r", false},
-};
-
-const Modello* modelloDi(const std::string& tipo) {
-    for (const auto& modello : kModelli)
-        if (modello.nome == tipo) return &modello;
-    return nullptr;
-}
-
-}  // namespace
 
 void DisplayOutput::LanciaFileDLY() {
     const core::Configurazione& cfg = ctx_.cfg;

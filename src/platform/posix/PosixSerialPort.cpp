@@ -211,4 +211,19 @@ bool PosixSerialPort::write(const std::string& bytes) {
     return true;
 }
 
+std::optional<std::string> PosixSerialPort::read(int waitMs) {
+    if (!isOpen()) return std::nullopt;
+    pollfd p{fd_, POLLIN, 0};
+    const int ready = ::poll(&p, 1, waitMs);
+    if (ready < 0) return errno == EINTR ? std::optional<std::string>(std::string()) : std::nullopt;
+    if (ready == 0) return std::string();
+    // A hang-up with nothing left to read: the line is gone (socat ended, the adapter pulled).
+    if ((p.revents & POLLIN) == 0) return std::nullopt;
+    char buffer[512];
+    const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+    if (n > 0) return std::string(buffer, static_cast<std::size_t>(n));
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return std::string();
+    return std::nullopt;
+}
+
 }  // namespace pontix::platform::posix

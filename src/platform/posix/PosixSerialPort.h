@@ -2,6 +2,7 @@
 // A serial port of the host: a terminal device driven through termios, raw, with the line
 // settings of the system's "9600,N,8,1" form.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/SerialPortBase.h"
@@ -22,6 +23,9 @@ public:
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
     bool write(const std::string& bytes) override;
+    // For a listener at the far end of a line (the program itself never reads): the bytes that
+    // arrive within `waitMs`, empty when none; nothing when the line is closed or gone.
+    std::optional<std::string> read(int waitMs);
 
     static std::string defaultDevicePath(int portNumber);
 

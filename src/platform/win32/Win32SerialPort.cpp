@@ -28,7 +28,7 @@ bool sameLine(const DCB& wanted, const DCB& applied) {
     return wanted.BaudRate == applied.BaudRate && wanted.StopBits == applied.StopBits;
 }
 
-// Nothing is ever read. A write may take twice the time its bytes need on the line, plus two
+// Reads return at once with what has arrived. A write may take twice the time its bytes need on the line, plus two
 // seconds, so a line that stops taking bytes cannot hold the program.
 COMMTIMEOUTS timeoutsFor(DWORD baud) {
     COMMTIMEOUTS timeouts{};
@@ -92,6 +92,20 @@ bool Win32SerialPort::write(const std::string& bytes) {
         sent += written;
     }
     return true;
+}
+
+// The port's reads return at once, so the wait is a short sleep between them.
+std::optional<std::string> Win32SerialPort::read(int waitMs) {
+    if (!isOpen()) return std::nullopt;
+    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(waitMs < 0 ? 0 : waitMs);
+    for (;;) {
+        char buffer[512];
+        DWORD got = 0;
+        if (!::ReadFile(port_.get(), buffer, sizeof buffer, &got, nullptr)) return std::nullopt;
+        if (got > 0) return std::string(buffer, got);
+        if (::GetTickCount64() >= deadline) return std::string();
+        ::Sleep(10);
+    }
 }
 
 }  // namespace pontix::platform::win32

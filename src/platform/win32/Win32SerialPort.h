@@ -3,6 +3,7 @@
 // "9600,N,8,1" form as the platform's own mode text reads them.
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "platform/SerialPortBase.h"
@@ -21,6 +22,9 @@ public:
     void close() override { port_.reset(); }
     bool isOpen() const override { return port_.valid(); }
     bool write(const std::string& bytes) override;
+    // For a listener at the far end of a line (the program itself never reads): the bytes that
+    // arrive within `waitMs`, empty when none; nothing when the port is closed or fails.
+    std::optional<std::string> read(int waitMs);
 
 protected:
     bool acceptsSettings(const std::string& settings) const override;

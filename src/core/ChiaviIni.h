@@ -1,0 +1,39 @@
+#pragma once
+// The key table of the program's INI file, section "VARIE": every key, the default a load
+// takes when it is missing, who writes it, and the key of Gestaro's "_Local.ini" it is taken
+// from. The key reference docs/keys.md is printed from it, and a test holds it to what the
+// load, the save, the takeover and the hand-shake really read and write.
+#include <span>
+
+namespace pontix::core {
+
+// Who writes a key (more than one may).
+enum Scrittore : unsigned {
+    Finestra = 1,   // the configuration window, "SALVA CONFIGURAZIONE"
+    Takeover = 2,   // the takeover of Gestaro's settings at start-up
+    HandShake = 4,  // the hand-shake with Gestaro: start-up and the polling cycle
+    AMano = 8,      // nobody: edited by hand
+};
+
+// How the load reads a key.
+enum class Lettura {
+    Testo,   // as text
+    Valore,  // as a value: text, a number or a truth
+    No,      // not read back by any part of the program
+};
+
+struct ChiaveIni {
+    const char* nome;         // as its writers write it; names match without regard to case
+    const char* altraForma;   // the spelling the load reads, when it differs ("" otherwise)
+    Lettura lettura;
+    const char* predefinito;  // what a load takes when the key is missing
+    unsigned scrittori;       // Scrittore flags
+    const char* routine;      // the takeover routine that writes it ("" when none)
+    const char* chiaveGestaro;  // the key of Gestaro's "_Local.ini" it is taken from ("" when none)
+    bool copiata;             // the Gestaro key's text is written unchanged
+    const char* significato;
+};
+
+std::span<const ChiaveIni> chiaviIni();
+
+}  // namespace pontix::core

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A zip package: it holds exactly Pontix.exe, LEGGIMI.txt and _Pontix.ini; the exe is the
+# architecture the name says and carries the version of the name in its version resource; the
+# texts are Windows texts; unzipped into a folder, the exe starts under Wine and settles in.
+# Usage: zip_wine.sh ZIP x64|x86 PREFIX
+set -euo pipefail
+zipfile=$1
+arch=$2
+export WINEPREFIX=$(realpath -m "$3")
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+command -v unzip >/dev/null || { echo "no unzip: skipped"; exit 77; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
+version=$(basename "$zipfile" | sed -n "s/^Pontix-\(.*\)-$arch\.zip\$/\1/p")
+check '[ -n "$version" ]' "the name is Pontix-<version>-$arch.zip"
+
+check '[ "$(unzip -Z1 "$zipfile" | sort | tr "\n" " ")" = "LEGGIMI.txt Pontix.exe _Pontix.ini " ]' \
+  "the zip holds exactly Pontix.exe, LEGGIMI.txt and _Pontix.ini"
+folder="$work/Pontix"
+mkdir -p "$folder"
+unzip -q "$zipfile" -d "$folder"
+
+# The PE header's machine field: 8664 for x64, 014c for x86.
+pe_machine() {
+  local offset
+  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  od -An -t x2 -j "$offset" -N 6 "$1" | awk '{print $3}'
+}
+expected_machine=$([ "$arch" = x64 ] && echo 8664 || echo 014c)
+check '[ "$(pe_machine "$folder/Pontix.exe")" = "$expected_machine" ]' "Pontix.exe is built for $arch"
+utf16_version=$(printf '%s' "$version" | iconv -f ASCII -t UTF-16LE | od -An -tx1 | tr -d ' \n')
+check 'od -An -tx1 -v "$folder/Pontix.exe" | tr -d " \n" | grep -q "$utf16_version"' \
+  "the version resource says $version"
+for text in LEGGIMI.txt _Pontix.ini; do
+  check '[ "$(grep -c $'"'"'\r$'"'"' "$folder/$text")" = "$(wc -l <"$folder/$text")" ]' "$text has CR LF lines"
+done
+check 'grep -q "PONTIX $version" "$folder/LEGGIMI.txt"' "LEGGIMI.txt names the version"
+# Every line of the sample is a comment, the section header or a key.
+check '! tr -d "\r" <"$folder/_Pontix.ini" | grep -vE "^(;.*|\[VARIE\]|[A-Za-z_]+=.*)\$"' \
+  "_Pontix.ini holds only comments, [VARIE] and keys"
+[ $fail -eq 0 ] || exit 1
+
+[ -n "${DISPLAY:-}" ] || { echo "no display: the start under Wine skipped"; exit 77; }
+if [ "$arch" = x86 ] && ! { [ -e /usr/lib/wine/wine ] || [ -e /usr/lib/i386-linux-gnu/wine ]; }; then
+  echo "no 32-bit Wine (wine32:i386): the start of the x86 exe skipped"; exit 77
+fi
+pontix_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    echo "${p#/proc/}"
+  done
+}
+at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -w >/dev/null 2>&1')
+[ -d "$WINEPREFIX" ] || { wineboot --init >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
+wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
+pids+=($!)
+wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini" && [ -d "$folder/IN" ]'
+check 'kill -0 "${pids[0]}"' "the $arch exe keeps running"
+check 'grep -q "^; Impostazioni di Pontix" "$folder/_Pontix.ini"' "the sample's comments survive the start"
+check 'grep -q "^Display_Delay=5" "$folder/_Pontix.ini"' "the sample's keys are read and kept"
+[ $fail -eq 0 ] && echo "the $arch zip holds its three files and its exe starts under Wine"
+exit $fail

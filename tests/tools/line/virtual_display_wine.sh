@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# The virtual display under Wine with the real Pontix.exe: the two ends of a socat pty pair are
+# COM5 and COM6 of a Wine prefix of the test's own; Pontix shows a display file on COM5 as each
+# model, and PontixDisplay.exe --once, listening on COM6, must print that model's two rows.
+# Usage: virtual_display_wine.sh PONTIX_EXE DISPLAY_TOOL_EXE PREFIX
+set -euo pipefail
+exe=$1
+tool=$2
+export WINEPREFIX=$(realpath -m "$3")
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../integration/lib.sh"
+at_exit+=('wineserver -w >/dev/null 2>&1')
+
+socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/socat.log" &
+pids+=($!)
+wait_for "grep -q 'starting data transfer loop' '$work/socat.log'"
+pontix_end=$(sed -n 's/.*PTY is //p' "$work/socat.log" | sed -n 1p)
+display_end=$(sed -n 's/.*PTY is //p' "$work/socat.log" | sed -n 2p)
+
+[ -d "$WINEPREFIX" ] || { wineboot --init >/dev/null 2>&1 || true; }
+wineserver -w >/dev/null 2>&1 || true
+printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n"COM5"="%s"\r\n"COM6"="%s"\r\n' \
+  "$pontix_end" "$display_end" >"$work/ports.reg"
+wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
+wineserver -w >/dev/null 2>&1 || true
+
+folder="$WINEPREFIX/drive_c/pontix-virtual-display"
+rm -rf "$folder"
+mkdir -p "$folder"
+cp "$exe" "$folder/Pontix.exe"
+cp "$tool" "$folder/PontixDisplay.exe"
+
+# Whether a process of this prefix has the pty end open (Wine runs the program in a process of
+# its own, apart from the one started here).
+held_in_prefix() {
+  local p
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    ls -l "$p/fd" 2>/dev/null | grep -q -- "-> $1\$" && return 0
+  done
+  return 1
+}
+
+# show MODEL FILE_TEXT EXPECTED_SCREEN
+show() {
+  local model=$1 text=$2 expected=$3
+  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=%s\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-virtual-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
+    "$model" >"$folder/_Pontix.ini"
+  wine "$folder/PontixDisplay.exe" --model "$model" --port COM6 --once >"$work/screen" 2>"$work/tool.log" &
+  local listener=$!
+  pids+=($listener)
+  wait_for "held_in_prefix '$display_end'"
+  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
+  local pontix=$!
+  pids+=($pontix)
+  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
+  printf '%b' "$text" >"$folder/Display.tmp"
+  mv "$folder/Display.tmp" "$folder/Display.txt"
+  wait_for "! kill -0 $listener 2>/dev/null"
+  check '[ "$(tr -d "\r" <"$work/screen")" = "$(printf "%b" "$expected")" ]' \
+    "$model: PontixDisplay printed $(od -An -c "$work/screen" | tr -s ' ') for $(printf "%q" "$expected")"
+  kill "$pontix" 2>/dev/null || true
+  wait_for "! kill -0 $pontix 2>/dev/null"
+}
+
+show ASEM 'Buongiorno\r\nTotale \x80 12,50\r\n' 'Buongiorno\nTotale \x80 12,50'
+show WINCOR-NIXDORF 'Buongiorno\r\nTotale 12,50\r\n' 'Buongiorno\nTotale 12,50'
+show KUBE-D 'Benvenuti alla cassa, oggi sconti del 10%\r\nL2\r\n' 'Benvenuti alla cassa\n, oggi sconti del 10'
+show CD1-01 'Buongiorno\r\nPrima\r\nCaff\xe8 1,20\r\n' 'Buongiorno\nCaff\xe8 1,20'
+show POSLINE 'Un saluto dalla cassa\r\nTotale 12,50\r\n' 'Un saluto dalla cas\nTotale 12,50'
+[ $fail -eq 0 ] && echo "PontixDisplay showed the two rows of each model that Pontix.exe sent"
+exit $fail

@@ -1,0 +1,84 @@
+// PontixKeys: prints the key reference of "_Pontix.ini" (docs/keys.md) from the program's key
+// table. A test compares its output with the committed file:
+//   build/host/bin/PontixKeys > docs/keys.md
+#include <cstdio>
+#include <string>
+
+#include "core/ChiaviIni.h"
+
+namespace {
+
+using pontix::core::ChiaveIni;
+using pontix::core::Lettura;
+
+std::string code(const std::string& text) { return "`" + text + "`"; }
+
+std::string key(const ChiaveIni& chiave) {
+    std::string text = code(chiave.nome);
+    if (*chiave.altraForma) text += " (read as " + code(chiave.altraForma) + ")";
+    return text;
+}
+
+std::string reading(const ChiaveIni& chiave) {
+    const std::string byDefault = *chiave.predefinito ? code(chiave.predefinito) : "empty";
+    switch (chiave.lettura) {
+    case Lettura::No: return "not read";
+    case Lettura::Testo: return "text, " + byDefault;
+    case Lettura::Valore: break;
+    }
+    return "value, " + byDefault;
+}
+
+std::string writers(const ChiaveIni& chiave) {
+    std::string text;
+    const auto add = [&](unsigned flag, const std::string& name) {
+        if ((chiave.scrittori & flag) == 0) return;
+        if (!text.empty()) text += "; ";
+        text += name;
+    };
+    add(pontix::core::Finestra, "window");
+    add(pontix::core::Takeover, std::string("takeover (") + code(chiave.routine) + ")");
+    add(pontix::core::HandShake, "hand-shake");
+    add(pontix::core::AMano, "nobody (by hand)");
+    return text;
+}
+
+std::string gestaro(const ChiaveIni& chiave) {
+    if (!*chiave.chiaveGestaro) return "";
+    std::string text;
+    std::string list = chiave.chiaveGestaro;
+    for (std::size_t at = 0; at <= list.size();) {
+        const std::size_t comma = list.find(", ", at);
+        const std::string one = list.substr(at, comma == std::string::npos ? std::string::npos : comma - at);
+        text += (text.empty() ? "" : ", ") + code(one);
+        if (comma == std::string::npos) break;
+        at = comma + 2;
+    }
+    return text + (chiave.copiata ? " (copied)" : "");
+}
+
+}  // namespace
+
+int main() {
+    std::puts("# The keys of `_Pontix.ini`");
+    std::puts("");
+    std::puts("<!-- Made by tools/keys (build/host/bin/PontixKeys > docs/keys.md) from the program's key");
+    std::puts("     table, src/core/ChiaviIni.cpp; a test fails when this file is not what it prints. -->");
+    std::puts("");
+    std::puts("Every key of section `[VARIE]` of `_Pontix.ini`, in the program folder. Key names match");
+    std::puts("without regard to case. *Read as* is how the settings load reads the key and the default it");
+    std::puts("takes when the key is missing (*text*: as written; *value*: a text, a number or a truth,");
+    std::puts("where `-1` is true and `0` false). *Written by*: the configuration window (\"SALVA");
+    std::puts("CONFIGURAZIONE\"), the takeover of Gestaro's settings at every start (only while");
+    std::puts("\"Settaggi come Gestaro\" is on, except `Dir_StartUP_Gestaro`, which always runs), the");
+    std::puts("hand-shake with Gestaro, or nobody. *From Gestaro* names the key of section `[Varie]` of");
+    std::puts("Gestaro's `_Local.ini` the takeover reads; *copied* means its text is written unchanged.");
+    std::puts("");
+    std::puts("| Key | Read as, default | Written by | From Gestaro | Meaning |");
+    std::puts("|---|---|---|---|---|");
+    for (const ChiaveIni& chiave : pontix::core::chiaviIni()) {
+        std::printf("| %s | %s | %s | %s | %s |\n", key(chiave).c_str(), reading(chiave).c_str(),
+                    writers(chiave).c_str(), gestaro(chiave).c_str(), chiave.significato);
+    }
+    return 0;
+}
