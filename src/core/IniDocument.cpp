@@ -103,7 +103,7 @@ bool entryNamed(std::string_view line, std::string_view key) {
 
 IniDocument IniDocument::parse(const std::string& bytes) {
     IniDocument document;
-    document.sections_.push_back(Section{});
+    document.sections_.push_back(Section{{}, {}, false});
     forEachLine(bytes, [&](std::string_view text) {
         const Line line = parseLine(text);
         if (line.isSection) {
@@ -142,7 +142,8 @@ std::optional<std::string> IniDocument::lookup(std::string_view bytes, std::stri
 std::string IniDocument::serialize() const {
     std::string out;
     for (const Section& section : sections_) {
-        if (!section.name.empty()) out += "[" + section.name + "]\r\n";
+        // A section named "[]" keeps its header, or its entries would join the section before.
+        if (section.headed) out += "[" + section.name + "]\r\n";
         for (const Entry& entry : section.entries) {
             out += entry.name;
             if (entry.value) out += "=" + *entry.value;

@@ -31,8 +31,9 @@ private:
         std::optional<std::string> value;  // nothing: a line without "="
     };
     struct Section {
-        std::string name;  // empty: the entries before the first section header
+        std::string name;
         std::vector<Entry> entries;
+        bool headed = true;  // false: the entries before the first section header
     };
 
     Section* findSection(const std::string& name);
