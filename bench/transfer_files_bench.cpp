@@ -2,6 +2,7 @@
 // passes as it takes, against renaming the same 1 000 files directly. Compare the two times.
 #include <benchmark/benchmark.h>
 
+#include <stdio.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -78,20 +79,23 @@ void BM_RenameThousandFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_RenameThousandFiles)->Unit(benchmark::kMillisecond);
 
-// The floor of any transfer: every file must also leave the inbox once it is delivered.
-void BM_RenameAndDeleteThousandFiles(benchmark::State& state) {
+// The floor of any transfer: each file renamed into the inbox and deleted from it once it is
+// delivered, bare.
+void BM_BareRenameAndDeleteThousandFiles(benchmark::State& state) {
     Program& p = program();
+    const std::string outbox = (p.folders.root / "Gestaro").string() + "/";
+    const std::string inbox = (p.folders.root / "IN").string() + "/";
     for (auto _ : state) {
         state.PauseTiming();
         p.folders.fillOutbox();
         state.ResumeTiming();
         for (std::size_t i = 0; i < kFiles; ++i) {
-            const std::string target = p.folders / ("IN\\" + Folders::name(i));
-            p.files.rename(p.folders / ("Gestaro\\" + Folders::name(i)), target);
-            p.files.remove(target);
+            const std::string target = inbox + Folders::name(i);
+            ::rename((outbox + Folders::name(i)).c_str(), target.c_str());
+            ::unlink(target.c_str());
         }
     }
 }
-BENCHMARK(BM_RenameAndDeleteThousandFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRenameAndDeleteThousandFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace

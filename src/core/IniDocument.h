@@ -16,9 +16,9 @@ public:
     // the first section of that name; nothing when the section, the key or its "=" is missing.
     static std::optional<std::string> lookup(std::string_view bytes, std::string_view section,
                                              std::string_view key);
-    // Whether writing `value` to `key` would leave the file as it is.
-    static bool holds(std::string_view bytes, std::string_view section, std::string_view key,
-                      std::string_view value);
+    // Whether writing `value` over the `stored` value of a key (from lookup) would leave the
+    // file as it is.
+    static bool holds(const std::optional<std::string>& stored, std::string_view value);
     std::string serialize() const;
 
     // Replaces the first matching entry's value, or appends the entry at the end of its
