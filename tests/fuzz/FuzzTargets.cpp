@@ -7,6 +7,7 @@
 
 #include "FuzzWorld.h"
 #include "core/IniDocument.h"
+#include "core/ProfileStore.h"
 #include "core/TextLines.h"
 #include "core/Valore.h"
 #include "courtesy/FormatiPreconto.h"
@@ -84,21 +85,37 @@ std::vector<Name> namesIn(std::string_view bytes) {
     return names;
 }
 
+// What a read of the text layer gives back for a stored value: without enclosing quotes, up to
+// a NUL, at most 254 characters.
+std::string readBackOf(std::string_view stored) {
+    if (stored.size() >= 2 && (stored.front() == '"' || stored.front() == '\'') && stored.back() == stored.front())
+        stored = stored.substr(1, stored.size() - 2);
+    stored = stored.substr(0, stored.find('\0'));
+    return std::string(stored.substr(0, core::kLunghezzaMassimaValore));
+}
+
 }  // namespace
 
 void iniFile(std::string_view input) {
     const IniWrite w = iniWriteOf(input);
-    World world;
+    static MemoryFiles files;
+    static platform::FixedLocale locale(platform::kItalianNumbers);
+    core::ProfileStore store(files, locale);
+    files.clear();
     const std::string path = "C:\\Pontix\\_Pontix.ini";
-    world.files.files[path] = w.file;
+    files.files[path] = w.file;
 
-    expect(world.context.ini.ScriviIni(w.section, w.key, w.value, path), "the write failed");
-    const std::string after = world.files.files[path];
+    // Read first, so the write meets the bytes the store keeps between reads.
+    (void)store.LeggiIni(w.section, w.key, "", path);
+    expect(store.ScriviIni(w.section, w.key, w.value, path), "the write failed");
+    const std::string after = files.files[path];
 
     std::string_view written(w.value);
     written = trimmed(written.substr(0, written.find_first_of("\r\n")));
     const auto readBack = core::IniDocument::lookup(after, w.section, w.key);
     expect(readBack == std::string(written), "key " + w.key + " reads back " + shown(readBack));
+    const std::string read = store.LeggiIni(w.section, w.key, "", path);
+    expect(read == readBackOf(written), "the store reads key " + w.key + " back as \"" + read + "\"");
 
     for (const Name& name : namesIn(w.file)) {
         if (core::equalsIgnoringCase(name.section, w.section) && core::equalsIgnoringCase(name.key, w.key)) continue;
@@ -107,11 +124,11 @@ void iniFile(std::string_view input) {
         expect(before == now, "[" + name.section + "] " + name.key + " was " + shown(before) + ", now " + shown(now));
     }
 
-    expect(world.context.ini.ScriviIni(w.section, w.key, w.value, path), "the second write failed");
-    expect(world.files.files[path] == after, "writing the same value again changed the file");
+    expect(store.ScriviIni(w.section, w.key, w.value, path), "the second write failed");
+    expect(files.files[path] == after, "writing the same value again changed the file");
 
     // The value layer reads the same key for numbers and truths.
-    (void)world.context.ini.LeggiValore(w.key, path);
+    (void)store.LeggiValore(w.key, path);
 }
 
 // ---- job files -------------------------------------------------------------------------------
@@ -201,7 +218,8 @@ void displayFraming(std::string_view input) {
     if (input.empty()) return;
     const Framing& framing = kFramings[static_cast<unsigned char>(input.front()) % std::size(kFramings)];
     const std::string_view file = input.substr(1);
-    World world;
+    static World world;
+    world.clear();
     core::Configurazione& cfg = world.context.cfg;
     cfg.Display_Type = framing.type;
     cfg.Display_File = "C:\\Pontix\\Display.txt";

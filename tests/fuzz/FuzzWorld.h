@@ -13,9 +13,17 @@
 
 namespace pontix::fuzz {
 
+// Every file counts as settled: its stamp is its number of changes.
 class MemoryFiles final : public platform::Files {
 public:
     std::map<std::string, std::string> files;
+
+    void changed(const std::string& path) { ++versions_[path]; }
+    // Empty again; a file made anew never has the stamp of one before it.
+    void clear() {
+        for (const auto& [path, bytes] : files) changed(path);
+        files.clear();
+    }
 
     std::vector<std::string> listFiles(const std::string& folder) override {
         std::vector<std::string> names;
@@ -35,14 +43,29 @@ public:
         if (!fileExists(from) || fileExists(to)) return false;
         files[to] = std::move(files[from]);
         files.erase(from);
+        changed(from);
+        changed(to);
         return true;
     }
     bool copy(const std::string& from, const std::string& to) override {
         if (!fileExists(from)) return false;
         files[to] = files[from];
+        changed(to);
         return true;
     }
-    bool remove(const std::string& path) override { return files.erase(path) != 0; }
+    bool remove(const std::string& path) override {
+        changed(path);
+        return files.erase(path) != 0;
+    }
+    std::optional<platform::FileStamp> stampOf(const std::string& path) override {
+        if (!fileExists(path)) return std::nullopt;
+        return platform::FileStamp{0, 0, files[path].size(), versions_[path], 0};
+    }
+    std::optional<platform::StampedBytes> readStamped(const std::string& path) override {
+        auto stamp = stampOf(path);
+        if (!stamp) return std::nullopt;
+        return platform::StampedBytes{files[path], stamp};
+    }
     std::optional<std::string> readAll(const std::string& path) override {
         const auto found = files.find(path);
         if (found == files.end()) return std::nullopt;
@@ -50,12 +73,17 @@ public:
     }
     bool replaceContents(const std::string& path, const std::string& bytes) override {
         files[path] = bytes;
+        changed(path);
         return true;
     }
     bool append(const std::string& path, const std::string& bytes) override {
         files[path] += bytes;
+        changed(path);
         return true;
     }
+
+private:
+    std::map<std::string, std::uint64_t> versions_;
 };
 
 // A port that is open once opened and keeps every write.
@@ -77,6 +105,10 @@ public:
     bool write(const std::string& bytes) override {
         writes.push_back(bytes);
         return open_;
+    }
+    void reset() {
+        writes.clear();
+        open_ = false;
     }
 
 private:
@@ -107,8 +139,14 @@ public:
     std::optional<std::string> unprotect(const std::string& text) override { return text; }
 };
 
-// A program context over memory files and recording devices.
+// A program context over memory files and recording devices: made once, made empty for each input.
 struct World {
+    void clear() {
+        files.clear();
+        display.reset();
+        context.cfg = core::Configurazione{};
+    }
+
     MemoryFiles files;
     StillClock clock;
     SilentMessages messages;
