@@ -1,9 +1,13 @@
 // Transfer of 1 000 job files through the inbox with a delivery that does nothing, over as many
-// passes as it takes, against renaming the same 1 000 files directly. Compare the two times.
+// passes as it takes, against its floor in the same run: renaming each file into the inbox and
+// deleting it, bare; and the same with the listing of the outbox that each pass needs.
 #include <benchmark/benchmark.h>
 
+#include <dirent.h>
+#include <stdio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -78,20 +82,48 @@ void BM_RenameThousandFiles(benchmark::State& state) {
 }
 BENCHMARK(BM_RenameThousandFiles)->Unit(benchmark::kMillisecond);
 
-// The floor of any transfer: every file must also leave the inbox once it is delivered.
-void BM_RenameAndDeleteThousandFiles(benchmark::State& state) {
+// The floor of any transfer: each file renamed into the inbox and deleted from it once it is
+// delivered, bare.
+void BM_BareRenameAndDeleteThousandFiles(benchmark::State& state) {
     Program& p = program();
+    const std::string outbox = (p.folders.root / "Gestaro").string() + "/";
+    const std::string inbox = (p.folders.root / "IN").string() + "/";
     for (auto _ : state) {
         state.PauseTiming();
         p.folders.fillOutbox();
         state.ResumeTiming();
         for (std::size_t i = 0; i < kFiles; ++i) {
-            const std::string target = p.folders / ("IN\\" + Folders::name(i));
-            p.files.rename(p.folders / ("Gestaro\\" + Folders::name(i)), target);
-            p.files.remove(target);
+            const std::string target = inbox + Folders::name(i);
+            ::rename((outbox + Folders::name(i)).c_str(), target.c_str());
+            ::unlink(target.c_str());
         }
     }
 }
-BENCHMARK(BM_RenameAndDeleteThousandFiles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareRenameAndDeleteThousandFiles)->Unit(benchmark::kMillisecond);
+
+// The same calls in the order a transfer must make them, with the listing each pass needs to
+// learn the outbox's names: a pass lists the outbox and moves as many jobs as the inbox has
+// places before the first is delivered and deleted.
+void BM_BareListRenameAndDeleteThousandFiles(benchmark::State& state) {
+    Program& p = program();
+    const std::string outbox = (p.folders.root / "Gestaro").string() + "/";
+    const std::string inbox = (p.folders.root / "IN").string() + "/";
+    for (auto _ : state) {
+        state.PauseTiming();
+        p.folders.fillOutbox();
+        state.ResumeTiming();
+        for (std::size_t first = 0; first < kFiles; first += core::kPostiLista) {
+            const std::size_t end = std::min(kFiles, first + core::kPostiLista);
+            DIR* dir = ::opendir(outbox.c_str());
+            while (::readdir(dir) != nullptr) {
+            }
+            ::closedir(dir);
+            for (std::size_t i = first; i < end; ++i)
+                ::rename((outbox + Folders::name(i)).c_str(), (inbox + Folders::name(i)).c_str());
+            for (std::size_t i = first; i < end; ++i) ::unlink((inbox + Folders::name(i)).c_str());
+        }
+    }
+}
+BENCHMARK(BM_BareListRenameAndDeleteThousandFiles)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -34,15 +34,21 @@ std::string_view asStored(std::string_view value) {
 
 }  // namespace
 
+namespace {
+
 // Keys of one file often share a prefix ("MF_", "Display_"): the last letters tell them apart
 // sooner.
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+bool sameLetters(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     if (a.empty()) return true;
     return foldCase(a.back()) == foldCase(b.back()) &&
            std::equal(a.begin(), a.end() - 1, b.begin(),
                       [](char x, char y) { return foldCase(x) == foldCase(y); });
 }
+
+}  // namespace
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) { return sameLetters(a, b); }
 
 namespace {
 
@@ -93,7 +99,7 @@ Line parseLine(std::string_view line) {
 // Whether an entry line is named `key`: the key, then blanks, then "=" or the end of the line.
 // The same answer as parseLine(line).name, without taking every line apart.
 bool entryNamed(std::string_view line, std::string_view key) {
-    if (line.size() < key.size() || !equalsIgnoringCase(line.substr(0, key.size()), key)) return false;
+    if (line.size() < key.size() || !sameLetters(line.substr(0, key.size()), key)) return false;
     std::string_view rest = line.substr(key.size());
     while (!rest.empty() && isProfileSpace(rest.front())) rest.remove_prefix(1);
     return rest.empty() || rest.front() == '=';
@@ -103,7 +109,7 @@ bool entryNamed(std::string_view line, std::string_view key) {
 
 IniDocument IniDocument::parse(const std::string& bytes) {
     IniDocument document;
-    document.sections_.push_back(Section{});
+    document.sections_.push_back(Section{{}, {}, false});
     forEachLine(bytes, [&](std::string_view text) {
         const Line line = parseLine(text);
         if (line.isSection) {
@@ -142,7 +148,8 @@ std::optional<std::string> IniDocument::lookup(std::string_view bytes, std::stri
 std::string IniDocument::serialize() const {
     std::string out;
     for (const Section& section : sections_) {
-        if (!section.name.empty()) out += "[" + section.name + "]\r\n";
+        // A section named "[]" keeps its header, or its entries would join the section before.
+        if (section.headed) out += "[" + section.name + "]\r\n";
         for (const Entry& entry : section.entries) {
             out += entry.name;
             if (entry.value) out += "=" + *entry.value;
@@ -160,9 +167,7 @@ IniDocument::Section* IniDocument::findSection(const std::string& name) {
     return nullptr;
 }
 
-bool IniDocument::holds(std::string_view bytes, std::string_view section, std::string_view key,
-                        std::string_view value) {
-    const auto stored = lookup(bytes, section, key);
+bool IniDocument::holds(const std::optional<std::string>& stored, std::string_view value) {
     return stored && *stored == asStored(value);
 }
 

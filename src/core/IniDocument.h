@@ -16,9 +16,9 @@ public:
     // the first section of that name; nothing when the section, the key or its "=" is missing.
     static std::optional<std::string> lookup(std::string_view bytes, std::string_view section,
                                              std::string_view key);
-    // Whether writing `value` to `key` would leave the file as it is.
-    static bool holds(std::string_view bytes, std::string_view section, std::string_view key,
-                      std::string_view value);
+    // Whether writing `value` over the `stored` value of a key (from lookup) would leave the
+    // file as it is.
+    static bool holds(const std::optional<std::string>& stored, std::string_view value);
     std::string serialize() const;
 
     // Replaces the first matching entry's value, or appends the entry at the end of its
@@ -31,8 +31,9 @@ private:
         std::optional<std::string> value;  // nothing: a line without "="
     };
     struct Section {
-        std::string name;  // empty: the entries before the first section header
+        std::string name;
         std::vector<Entry> entries;
+        bool headed = true;  // false: the entries before the first section header
     };
 
     Section* findSection(const std::string& name);

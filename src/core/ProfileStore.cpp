@@ -29,24 +29,51 @@ std::string withoutTrailingBlanks(std::string text) {
 
 }  // namespace
 
+std::optional<ProfileStore::Contents> ProfileStore::contentsOf(const std::string& file) {
+    if (remembered_ && remembered_->file == file && remembered_->stamp &&
+        files_.stampOf(file) == remembered_->stamp)
+        return Contents{remembered_->bytes, true};
+    remembered_.reset();
+    auto read = files_.readStamped(file);
+    if (!read) return std::nullopt;
+    remembered_ = Remembered{file, read->stamp, std::move(read->bytes), {}};
+    return Contents{remembered_->bytes, false};
+}
+
+// In the bytes just given by contentsOf: the flags of a tick are looked up again and again in
+// the same bytes, so the last few answers are kept with them.
+std::optional<std::string> ProfileStore::lookup(const std::string& section, const std::string& key) {
+    constexpr std::size_t kKeptAnswers = 8;
+    std::vector<Found>& found = remembered_->found;
+    for (const Found& f : found)
+        if (f.section == section && f.key == key) return f.value;
+    auto value = IniDocument::lookup(remembered_->bytes, section, key);
+    if (found.size() == kKeptAnswers) found.erase(found.begin());
+    found.push_back(Found{section, key, value});
+    return value;
+}
+
 std::string ProfileStore::LeggiIni(const std::string& section, const std::string& key,
                                    const std::string& defaultText, const std::string& file) {
-    const std::optional<std::string> bytes = files_.readAll(file);
-    if (bytes) {
-        if (auto stored = IniDocument::lookup(*bytes, section, key))
-            return asReadBack(withoutEnclosingQuotes(*stored));
+    if (contentsOf(file)) {
+        if (auto stored = lookup(section, key)) return asReadBack(withoutEnclosingQuotes(*stored));
     }
     return asReadBack(withoutTrailingBlanks(defaultText));
 }
 
 bool ProfileStore::ScriviIni(const std::string& section, const std::string& key,
                              const std::string& value, const std::string& file) {
-    std::optional<std::string> bytes = files_.readAll(file);
+    const auto contents = contentsOf(file);
+    // The hand-shake flags are written at every tick, nearly always with the value they hold.
+    if (contents && IniDocument::holds(lookup(section, key), value)) return true;
+    // A change is made to the file as it is now, never to bytes kept from an earlier read.
+    std::optional<std::string> bytes;
+    if (contents && !contents->remembered) bytes = std::move(remembered_->bytes);
+    else if (contents) bytes = files_.readAll(file);
+    remembered_.reset();
     // A file that is there but cannot be read (locked, a folder) is never replaced by one that
     // holds only this key: everything stored in it would be lost.
     if (!bytes && files_.entryExists(file)) return false;
-    // The hand-shake flags are written at every tick, nearly always with the value they hold.
-    if (bytes && IniDocument::holds(*bytes, section, key, value)) return true;
     IniDocument document = IniDocument::parse(bytes.value_or(std::string{}));
     if (!document.setValue(section, key, value) && bytes) return true;
     return files_.replaceContents(file, document.serialize());

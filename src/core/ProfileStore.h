@@ -1,8 +1,11 @@
 #pragma once
-// The profile store: the only code that reads or writes INI files. Nothing is cached: every
-// read and write goes to the file, so another process's change is seen at the next read.
+// The profile store: the only code that reads or writes INI files. Every read and write goes to
+// the file, so another process's change is seen at the next read; only the bytes of a file whose
+// stamp shows it unchanged since it was last read are not read again.
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Valore.h"
 #include "platform/Files.h"
@@ -35,8 +38,29 @@ public:
     platform::NumberFormat numberFormat() { return locale_.numberFormat(); }
 
 private:
+    // A tick reads and writes its flags in the same file several times, and that file may be
+    // large: its bytes are kept while its stamp says it is as it was read.
+    struct Found {
+        std::string section;
+        std::string key;
+        std::optional<std::string> value;
+    };
+    struct Remembered {
+        std::string file;
+        std::optional<platform::FileStamp> stamp;
+        std::string bytes;
+        std::vector<Found> found;  // the keys looked up in these bytes, a few
+    };
+    struct Contents {
+        std::string_view bytes;  // valid until the next read or write
+        bool remembered;         // the bytes were not read from the file this time
+    };
+    std::optional<Contents> contentsOf(const std::string& file);
+    std::optional<std::string> lookup(const std::string& section, const std::string& key);
+
     platform::Files& files_;
     platform::Locale& locale_;
+    std::optional<Remembered> remembered_;
 };
 
 // Longest text a read gives back: the platform's read buffer of 255 characters, less the NUL.

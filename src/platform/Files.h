@@ -1,5 +1,6 @@
 #pragma once
 // The file system as the system sees it: Windows paths, single-byte text, ordinary files only.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,21 @@ namespace pontix::platform {
 
 // Beside a file being replaced: the new contents, before they take its place.
 inline constexpr const char* kTemporarySuffix = ".pontix-tmp";
+
+// What tells one state of a file from the next: any later change of the file changes it.
+struct FileStamp {
+    std::uint64_t volume = 0;
+    std::uint64_t identity = 0;
+    std::uint64_t size = 0;
+    std::uint64_t modified = 0;
+    std::uint64_t changed = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct StampedBytes {
+    std::string bytes;
+    std::optional<FileStamp> stamp;  // as the file was just before it was read
+};
 
 class Files {
 public:
@@ -32,6 +48,19 @@ public:
     virtual bool removeFolder(const std::string& path) = 0;
     // The whole file as bytes; nothing when it cannot be opened or is not a file.
     virtual std::optional<std::string> readAll(const std::string& path) = 0;
+    // The stamp of a file that can be read; nothing when it cannot, or when it changed so
+    // recently that a further change could leave its time stamp as it is. Without a stamp a
+    // caller reads the file again.
+    virtual std::optional<FileStamp> stampOf(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
+    // The whole file with its stamp, taken on the same open file before it is read.
+    virtual std::optional<StampedBytes> readStamped(const std::string& path) {
+        auto bytes = readAll(path);
+        if (!bytes) return std::nullopt;
+        return StampedBytes{std::move(*bytes), std::nullopt};
+    }
     // Replaces the file's contents as one step: readers see either the old or the new bytes,
     // never a truncated file, even when the program dies in the middle. Fails on a read-only file.
     virtual bool replaceContents(const std::string& path, const std::string& bytes) = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "support/TestFolder.h"
@@ -17,6 +18,12 @@ protected:
     std::string ini = folder / "_Pontix.ini";
 
     void given(const std::string& bytes) { folder.write("_Pontix.ini", bytes); }
+    // As a shop's file is: last written an hour ago, so its bytes may be kept between reads.
+    void settled(const std::string& bytes) {
+        given(bytes);
+        const auto path = folder.native("_Pontix.ini");
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::hours(1));
+    }
     Valore read(const char* key) { return store.LeggiValore(key, ini); }
 };
 
@@ -143,6 +150,23 @@ TEST_F(ProfileStoreTest, AReadOnlyFileIsReadButNotChanged) {
     EXPECT_EQ(store.LeggiIni("VARIE", "k", "", ini), "old");
     EXPECT_FALSE(store.ScriviIni("VARIE", "k", "new", ini));
     EXPECT_EQ(folder.read("_Pontix.ini"), "[VARIE]\r\nk=old\r\n");
+}
+
+// Another writer's change to a file whose bytes were kept is seen at the next read, even one
+// that leaves the file's size as it was; and a write goes to the file as it is now.
+TEST_F(ProfileStoreTest, AKeptFileChangedByAnotherWriterIsReadAnew) {
+    settled("[VARIE]\r\nMF_Vuoto=-1\r\nCort_Vuoto=-1\r\n");
+    EXPECT_EQ(store.LeggiIni("VARIE", "MF_Vuoto", "", ini), "-1");
+    EXPECT_TRUE(store.ScriviIni("VARIE", "MF_Vuoto", "-1", ini));
+
+    given("[VARIE]\r\nMF_Vuoto=-1\r\nCort_Vuoto=+1\r\n");
+    EXPECT_EQ(store.LeggiIni("VARIE", "Cort_Vuoto", "", ini), "+1");
+    settled("[VARIE]\r\nMF_Vuoto=0\r\nCort_Vuoto=+1\r\nAltro=1\r\n");
+    EXPECT_EQ(store.LeggiIni("VARIE", "MF_Vuoto", "", ini), "0");
+
+    given("[VARIE]\r\nMF_Vuoto=0\r\nCort_Vuoto=+1\r\nAltro=2\r\n");
+    EXPECT_TRUE(store.ScriviIni("VARIE", "MF_Vuoto", "-1", ini));
+    EXPECT_EQ(folder.read("_Pontix.ini"), "[VARIE]\r\nMF_Vuoto=-1\r\nCort_Vuoto=+1\r\nAltro=2\r\n");
 }
 
 }  // namespace

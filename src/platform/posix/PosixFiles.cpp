@@ -5,8 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 
 namespace pontix::platform::posix {
 
@@ -68,6 +70,25 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+std::uint64_t nanoseconds(const timespec& t) {
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000000000u + static_cast<std::uint64_t>(t.tv_nsec);
+}
+
+// A file's time stamps move in steps of the kernel's coarse clock: a write within the same step
+// as the one before leaves them as they are. A file last written more than this long ago shows
+// every further change in its modification time.
+constexpr std::uint64_t kSettledNanoseconds = 3'000'000'000;
+
+std::optional<FileStamp> settledStamp(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) return std::nullopt;
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const std::uint64_t modified = nanoseconds(info.st_mtim);
+    if (nanoseconds(now) < modified + kSettledNanoseconds) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size), modified, nanoseconds(info.st_ctim)};
+}
+
 }  // namespace
 
 std::string PosixFiles::nativePath(const std::string& path) const {
@@ -79,7 +100,9 @@ std::string PosixFiles::nativePath(const std::string& path) const {
         start = 2;
         if (path.size() > 2 && path[2] != '\\' && path[2] != '/') native += '/';
     }
-    for (std::size_t i = start; i < path.size(); ++i) native += path[i] == '\\' ? '/' : path[i];
+    const std::size_t prefix = native.size();
+    native.append(path, start, std::string::npos);
+    std::replace(native.begin() + static_cast<std::ptrdiff_t>(prefix), native.end(), '\\', '/');
     return native;
 }
 
@@ -140,10 +163,14 @@ bool PosixFiles::createFolder(const std::string& path) {
 }
 
 bool PosixFiles::rename(const std::string& from, const std::string& to) {
+    const std::string source = nativePath(from);
     const std::string target = nativePath(to);
+    // A rename never replaces: refused in the same call where the file system can, else tested first.
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
     struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0) return false;  // a rename never replaces
-    return ::rename(nativePath(from).c_str(), target.c_str()) == 0;
+    if (::lstat(target.c_str(), &info) == 0) return false;
+    return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool PosixFiles::copy(const std::string& from, const std::string& to) {
@@ -153,22 +180,32 @@ bool PosixFiles::copy(const std::string& from, const std::string& to) {
     return out.valid() && writeAll(out.get(), *bytes);
 }
 
-bool PosixFiles::remove(const std::string& path) {
-    const std::string native = nativePath(path);
-    struct stat info {};
-    if (!statOf(native, info) || !S_ISREG(info.st_mode)) return false;
-    return ::unlink(native.c_str()) == 0;
-}
+// Files only: a folder is refused by the call itself.
+bool PosixFiles::remove(const std::string& path) { return ::unlink(nativePath(path).c_str()) == 0; }
 
 bool PosixFiles::removeFolder(const std::string& path) { return ::rmdir(nativePath(path).c_str()) == 0; }
 
 std::optional<std::string> PosixFiles::readAll(const std::string& path) {
+    auto read = readStamped(path);
+    if (!read) return std::nullopt;
+    return std::move(read->bytes);
+}
+
+std::optional<FileStamp> PosixFiles::stampOf(const std::string& path) {
+    struct stat info {};
+    if (!statOf(nativePath(path), info)) return std::nullopt;
+    return settledStamp(info);
+}
+
+std::optional<StampedBytes> PosixFiles::readStamped(const std::string& path) {
     Descriptor in(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return std::nullopt;
     struct stat info {};
     if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    StampedBytes read{{}, settledStamp(info)};
+    std::string& bytes = read.bytes;
     // Read straight into the text, sized from the file; a file that grows meanwhile is read on.
-    std::string bytes(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
     std::size_t filled = 0;
     for (;;) {
         if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
@@ -181,7 +218,7 @@ std::optional<std::string> PosixFiles::readAll(const std::string& path) {
         filled += static_cast<std::size_t>(n);
     }
     bytes.resize(filled);
-    return bytes;
+    return read;
 }
 
 bool PosixFiles::replaceContents(const std::string& path, const std::string& bytes) {

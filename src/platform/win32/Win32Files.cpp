@@ -22,6 +22,31 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
+// Opened as a read opens it, so a file its writer holds has no stamp either.
+OwnedFile openForReading(const std::string& path) {
+    return OwnedFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+std::uint64_t wide(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+// FAT keeps write times in steps of two seconds: a file last written more than this long ago
+// (in 100 ns units) shows every further change.
+constexpr std::uint64_t kSettled = 30'000'000;
+
+std::optional<FileStamp> settledStamp(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    FILETIME now{};
+    ::GetSystemTimeAsFileTime(&now);
+    const std::uint64_t written = wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
+    const std::uint64_t created = wide(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime);
+    if (wide(now.dwHighDateTime, now.dwLowDateTime) < written + kSettled) return std::nullopt;
+    return FileStamp{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+                     wide(info.nFileSizeHigh, info.nFileSizeLow), written, created};
+}
+
 }  // namespace
 
 std::vector<std::string> Win32Files::listFiles(const std::string& folder) {
@@ -77,19 +102,29 @@ bool Win32Files::copy(const std::string& from, const std::string& to) {
 bool Win32Files::remove(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 std::optional<std::string> Win32Files::readAll(const std::string& path) {
-    OwnedFile file(::CreateFileA(path.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    auto read = readStamped(path);
+    if (!read) return std::nullopt;
+    return std::move(read->bytes);
+}
+
+std::optional<FileStamp> Win32Files::stampOf(const std::string& path) {
+    const OwnedFile file = openForReading(path);
     if (!file.valid()) return std::nullopt;
-    std::string bytes;
+    return settledStamp(file.get());
+}
+
+std::optional<StampedBytes> Win32Files::readStamped(const std::string& path) {
+    const OwnedFile file = openForReading(path);
+    if (!file.valid()) return std::nullopt;
+    StampedBytes read{{}, settledStamp(file.get())};
     char buffer[65536];
     for (;;) {
-        DWORD read = 0;
-        if (!::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr)) return std::nullopt;
-        if (read == 0) break;
-        bytes.append(buffer, read);
+        DWORD count = 0;
+        if (!::ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) return std::nullopt;
+        if (count == 0) break;
+        read.bytes.append(buffer, count);
     }
-    return bytes;
+    return read;
 }
 
 // The new contents go to a file beside the old one, which then takes its place in one step.
