@@ -60,6 +60,9 @@ public:
     void unloadMainWindow() override {}
     void addTrayIcon() override {}
     void removeTrayIcon() override {}
+    void showTrouble(const std::string&) override {}
+    void clearTrouble() override {}
+    void balloon(const std::string&, const std::string&) override {}
 };
 
 }  // namespace pontix::platform

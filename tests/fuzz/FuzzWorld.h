@@ -53,6 +53,8 @@ public:
         changed(to);
         return true;
     }
+    std::vector<std::string> listFolders(const std::string&) override { return {}; }
+    bool removeFolder(const std::string&) override { return false; }
     bool remove(const std::string& path) override {
         changed(path);
         return files.erase(path) != 0;
