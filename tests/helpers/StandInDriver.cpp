@@ -1,26 +1,41 @@
-// Stands in for an RCH driver program: reads the job from MF_File, takes the time it is told,
-// then writes its answer file. The silent variant is started the same way and never answers.
+// Stands in for an RCH driver program: reads the job from MF_File, then answers the way one kind
+// of real driver does.
 //
-//   pontix_driver_standin  MF_File MF_File_Output journal hundredths
-//   pontix_driver_silent   MF_File MF_File_Output journal hundredths
+//   pontix_driver_standin  MF_File MF_File_Output journal hundredths [mode]
+//   pontix_driver_silent   MF_File MF_File_Output journal hundredths [mode]
 //
-// Started with fewer arguments it reads the four from the lines of the file "<its own path>.args",
-// so it can be started by a bare path, and a driver command line stays short. Every start appends one line to the journal: "started: "
-// and the bytes it found in MF_File, so a test sees how often it ran and what it was given.
+// Modes (the standin answers "rename" by default, the silent one "never"):
+//   rename  after `hundredths`, writes the answer beside MF_File_Output and renames it into place;
+//   plain   opens MF_File_Output at once, writes part of the answer, keeps the file open for
+//           `hundredths`, writes the rest and closes it: the answer is there, and cannot be
+//           deleted, while the driver still writes it;
+//   late    answers (by rename) only after the program has given the job up: `hundredths` have
+//           passed and MF_File is gone, which the program deletes when it drops a job;
+//   never   does not answer.
+//
+// Started with fewer arguments it reads them from the lines of the file "<its own path>.args",
+// so it can be started by a bare path, and a driver command line stays short. Every start appends
+// one line to the journal: "started: " and the bytes it found in MF_File, so a test sees how often
+// it ran and what it was given.
+//
+// Files are opened through the C runtime, as ordinary programs open them: on Windows without
+// delete sharing, so an answer the driver still holds open cannot be deleted.
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <sstream>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#ifndef PONTIX_DRIVER_ANSWERS
-#define PONTIX_DRIVER_ANSWERS 1
+#ifndef PONTIX_DRIVER_DEFAULT_MODE
+#define PONTIX_DRIVER_DEFAULT_MODE "rename"
 #endif
 
 namespace {
+
+// Long enough for the program's wait steps on a busy machine; a driver still waiting then holds
+// the next job back, which the test sees.
+constexpr auto kLongestLateWait = std::chrono::seconds(60);
 
 std::vector<std::string> argumentsFrom(int argc, char** argv) {
     if (argc < 1) return {};
@@ -28,18 +43,88 @@ std::vector<std::string> argumentsFrom(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() >= 4) return args;
     args.clear();
-    std::ifstream file(self + ".args", std::ios::binary);
-    for (std::string line; std::getline(file, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        args.push_back(line);
+    std::FILE* file = std::fopen((self + ".args").c_str(), "rb");
+    if (file == nullptr) return args;
+    std::string line;
+    for (int c; (c = std::fgetc(file)) != EOF;) {
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            args.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
     }
+    if (!line.empty()) args.push_back(line);
+    std::fclose(file);
     return args;
 }
 
+// Closed however the function that opened it returns.
+class CFile {
+public:
+    CFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
+    ~CFile() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    std::FILE* get() const { return file_; }
+    explicit operator bool() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_;
+};
+
+// Looked up, not opened: an open file would keep the program from deleting it.
+bool exists(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::exists(path, error);
+}
+
 std::string contentsOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    CFile in(path, "rb");
     if (!in) return "<no MF_File>";
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0;) bytes.append(buffer, n);
+    return bytes;
+}
+
+void append(const std::string& path, const std::string& bytes) {
+    CFile out(path, "ab");
+    if (out) std::fwrite(bytes.data(), 1, bytes.size(), out.get());
+}
+
+void sleepHundredths(int hundredths) { std::this_thread::sleep_for(std::chrono::milliseconds(10 * hundredths)); }
+
+// Written beside the answer and renamed into place: the answer appears whole.
+bool answerByRename(const std::string& output) {
+    const std::string partial = output + ".partial";
+    {
+        CFile out(partial, "wb");
+        if (!out) return false;
+        std::fputs("OK\r\n", out.get());
+    }
+    return std::rename(partial.c_str(), output.c_str()) == 0;
+}
+
+// Written where it belongs, slowly: the file is there, and held, before it is whole.
+bool answerPlainly(const std::string& output, int hundredths) {
+    CFile out(output, "wb");
+    if (!out) return false;
+    std::fputs("O", out.get());
+    std::fflush(out.get());
+    sleepHundredths(hundredths);
+    std::fputs("K\r\n", out.get());
+    return true;
+}
+
+bool answerLate(const std::string& input, const std::string& output, int hundredths) {
+    sleepHundredths(hundredths);
+    const auto giveUp = std::chrono::steady_clock::now() + kLongestLateWait;
+    while (exists(input) && std::chrono::steady_clock::now() < giveUp) sleepHundredths(1);
+    return answerByRename(output);
 }
 
 }  // namespace
@@ -47,27 +132,28 @@ std::string contentsOf(const std::string& path) {
 int main(int argc, char** argv) {
     const std::vector<std::string> args = argumentsFrom(argc, argv);
     if (args.size() < 4) {
-        std::fprintf(stderr, "usage: %s MF_File MF_File_Output journal hundredths\n", argv[0]);
+        std::fprintf(stderr, "usage: %s MF_File MF_File_Output journal hundredths [rename|plain|late|never]\n",
+                     argv[0]);
         return 2;
     }
     const std::string& input = args[0];
     const std::string& output = args[1];
     const std::string& journal = args[2];
     const int hundredths = std::stoi(args[3]);
+    const std::string mode = args.size() > 4 && !args[4].empty() ? args[4] : PONTIX_DRIVER_DEFAULT_MODE;
 
-    const std::string job = contentsOf(input);
-    {
-        std::ofstream log(journal, std::ios::binary | std::ios::app);
-        log << "started: " << job << "\n";
+    append(journal, "started: " + contentsOf(input) + "\n");
+    bool answered = true;
+    if (mode == "rename") {
+        sleepHundredths(hundredths);
+        answered = answerByRename(output);
+    } else if (mode == "plain") {
+        answered = answerPlainly(output, hundredths);
+    } else if (mode == "late") {
+        answered = answerLate(input, output, hundredths);
+    } else if (mode != "never") {
+        std::fprintf(stderr, "unknown mode: %s\n", mode.c_str());
+        return 2;
     }
-    if (!PONTIX_DRIVER_ANSWERS) return 0;
-
-    std::this_thread::sleep_for(std::chrono::milliseconds(10 * hundredths));
-    // Written beside the answer and renamed into place: the answer appears whole.
-    const std::string partial = output + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << "OK\r\n";
-    }
-    return std::rename(partial.c_str(), output.c_str()) == 0 ? 0 : 1;
+    return answered ? 0 : 1;
 }

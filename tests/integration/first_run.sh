@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # The real Pontix.exe under Wine, started in an empty program folder whose path has blanks and
-# accented letters: it leaves its INI file and working folders and hides in the tray; a second
-# copy in the same folder says so and touches nothing.
-# Usage: first_run.sh PONTIX_EXE WINE_RUN
+# accented letters: it leaves its INI file and working folders and hides in the tray, its main
+# window never shown on the way; a second copy in the same folder says so and touches nothing.
+# Other tests show Pontix windows on the same display meanwhile: only this test's own count.
+# Usage: first_run.sh PONTIX_EXE WINE_RUN GUI_DRIVER_EXE
 set -euo pipefail
 exe=$1
 wine_run=$2
+gui_driver=$3
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-command -v xdotool >/dev/null || { echo "no xdotool: skipped"; exit 77; }
+for tool in xdotool xev xprop; do
+  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
+done
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+mark=$(basename "$work")
 folder="$work/Punto Cassa $(printf 'citt\xc3\xa0')"
 mkdir -p "$folder"
 cp "$exe" "$folder/Pontix.exe"
+
+# Every window mapped on the display from now on, so a main window shown for a moment is seen;
+# the monitor is listening once a property set here reaches it.
+stdbuf -oL xev -root -event substructure -event property >"$work/x-events.log" 2>&1 &
+pids+=($!)
+marker=PONTIX_TEST_$$
+wait_for 'xprop -root -f $marker 8s -set $marker listening && grep -q "($marker)" "$work/x-events.log"'
+xprop -root -remove $marker
 
 "$wine_run" "$folder/Pontix.exe" >"$work/first.log" 2>&1 &
 pids+=($!)
@@ -27,16 +40,32 @@ check 'grep -q "^Gestaro_Directory=C:\\\\Tarvenix" "$ini"' "the Gestaro folder k
 for sub in CortGestaro CortIN Gestaro IN; do
   check '[ -d "$folder/$sub" ]' "working folder $sub exists"
 done
-check 'kill -0 "${pids[0]}"' "the program keeps running hidden"
-check '! xdotool search --pid "${pids[0]}" --onlyvisible --name "^Pontix - Versione" >/dev/null 2>&1' \
-  "the main window is hidden"
+# Start-up is over once the program handles messages: then its window must be hidden, and no
+# window of it may have been shown before. (xdotool's search matches any one of its conditions
+# unless told --all: "--pid P --name N" also finds another program's window named N.)
+state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 | tr -d "\r" || true)
+check '[ "$state" = hidden ]' "the main window is hidden once start-up is over (it is: $state)"
+check 'kill -0 "${pids[1]}"' "the program keeps running hidden"
+# Any window of this program mapped so far: the main window, were it shown for a moment. A window
+# id comes back once its first owner is gone: only a map after the id's last creation counts.
+shown_windows() {
+  local window
+  for window in $(awk '/^(Create|Map)Notify/ { kind = $1; getline; id = $4; sub(/,$/, "", id); mapped[id] = kind == "MapNotify" }
+                       END { for (id in mapped) if (mapped[id]) print id }' "$work/x-events.log"); do
+    if [[ "$(xprop -id "$window" _NET_WM_PID 2>/dev/null)" == *"= $1" ]]; then
+      echo "$window $(xprop -id "$window" WM_NAME 2>/dev/null | sed 's/^WM_NAME([A-Z_]*) = //')"
+    fi
+  done
+}
+shown=$(shown_windows "${pids[1]}")
+check '[ -z "$shown" ]' "no window of the program is shown during start-up (shown: $shown)"
 
 # A second copy: it must say so and leave the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"
 touch "$folder/IN/leftover.txt"
 "$wine_run" "$folder/Pontix.exe" >"$work/second.log" 2>&1 &
 pids+=($!)
-wait_for 'xdotool search --pid "${pids[1]}" --onlyvisible --name "^Pontix$" >/dev/null 2>&1'
+wait_for 'xdotool search --all --pid "${pids[2]}" --onlyvisible --name "^Pontix$" >/dev/null 2>&1'
 check 'grep -q "^MF_Vuoto=0" "$ini"' "the second copy writes nothing"
 check '[ -f "$folder/IN/leftover.txt" ]' "the second copy empties no folder"
 exit $fail

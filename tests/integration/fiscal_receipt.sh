@@ -44,7 +44,8 @@ drop() {
   mv "$folder/$name.tmp" "$folder/Gestaro/$name"
 }
 
-jobs_left() { find "$1/Gestaro" "$1/IN" -type f | grep -q .; }
+# Not "find | grep -q": with pipefail, find cut off by grep's early exit would read as no job.
+jobs_left() { [ -n "$(find "$1/Gestaro" "$1/IN" -type f)" ]; }
 started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ]; }
 
 mkdir -p "$prefix/drive_c/Pontix"
@@ -68,7 +69,8 @@ check '[ "$(sed -n 1p "$answering/Driver/journal.txt")" = "started: SCONTRINO 1"
 
 drop "$silent_folder" "muto $$.txt" "RECEIPT"
 expected="File scontrino: $(winpath "$silent_folder/IN/muto $$.txt") - non ha generato file di output $(winpath "$silent_folder/Driver/MF_Output.txt")"
-wait_for 'grep -qF "$expected" "$log" 2>/dev/null'
+# The line is written before the job leaves the inbox: both are waited for.
+wait_for 'grep -qF "$expected" "$log" 2>/dev/null && ! jobs_left "$silent_folder"' || true
 check 'grep -qE "^[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2} - File scontrino: .*muto $$.txt" "$log"' "the log line is time-stamped"
 check '[ ! -e "$silent_folder/Driver/MF_File.txt" ]' "the dropped job's MF_File is deleted"
 check '! jobs_left "$silent_folder"' "the dropped job leaves both folders"

@@ -13,12 +13,16 @@ cleanup() {
 trap cleanup EXIT
 
 # Waits up to two minutes for a condition: Wine's first start in a prefix is slow.
-wait_for() {
-  for _ in $(seq 1200); do
-    if eval "$1"; then return 0; fi
+wait_for() { wait_within 120 "$1"; }
+
+# Waits up to SECONDS for a condition.
+wait_within() {
+  local deadline=$((SECONDS + $1))
+  while [ "$SECONDS" -le "$deadline" ]; do
+    if eval "$2"; then return 0; fi
     sleep 0.1
   done
-  echo "gave up waiting for: $1" >&2
+  echo "gave up waiting for: $2" >&2
   return 1
 }
 

@@ -126,6 +126,9 @@ protected:
         EXPECT_EQ(::GetWindow(box, GW_OWNER), window());
         click(::GetDlgItem(box, answer));
         ASSERT_TRUE(waitUntil([&] { return !::IsWindow(box) || !program_->running(); }));
+        // The box is gone before the handler that asked goes on: what it does after the answer
+        // is done once the program handles messages again.
+        EXPECT_TRUE(waitUntil([&] { return program_->responds() || !program_->running(); }));
     }
 
     std::set<std::string> keysInFile() const {

@@ -1,0 +1,312 @@
+#!/usr/bin/env bash
+# The real Pontix.exe under Wine handing many fiscal receipts to stand-in drivers that behave like
+# real ones (ONDA protocol taken over from Gestaro). Each program folder has its own driver and
+# journal; the folders of one mode run side by side in one Wine session.
+#   burst:    100 receipts dropped at once for a driver that answers by rename and one that writes
+#             its answer plainly and slowly; 15 for one that answers late and one that never
+#             answers. Every receipt reaches its driver exactly once, byte for byte, in name
+#             order; both folders end empty; an answer in time logs no timeout, a late or missing
+#             one logs one timeout line per job and never confirms the next job.
+#   hold:     receipts dropped one every 100 ms while Gestaro holds the fiscal printer back for a
+#             while, writing "MF_Vuoto=0" every 200 ms (one folder by replacing the INI file, one
+#             in place through the profile functions): what was dropped during the hold stays in
+#             "\Gestaro" until Gestaro lets go; then everything flows, exactly once, in order.
+#   handover: MF_File in a folder that does not exist, and MF_File held open by another program:
+#             the job is kept in "\IN", and once the hand-over has failed for 30 s it is set aside
+#             in "\Accantonati" with its bytes (" (2)" when the name is taken) and a log line; a
+#             folder created in time lets the job through. A temporary INI file left beside
+#             "_Pontix.ini" by a save that was cut short is gone after start-up.
+# Usage: fiscal_burst.sh burst|hold|handover PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN
+set -euo pipefail
+mode=$1
+exe=$2
+standin=$3
+silent=$4
+holder=$5
+flag=$6
+wine_run=$7
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+prefix=${WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
+
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
+
+mkdir -p "$prefix/drive_c/Pontix"
+log="$prefix/drive_c/Pontix/MF.log"
+touch "$log"
+
+# A program folder with Gestaro's folder inside it and its driver at a path with a blank; the
+# driver answers as MODE says, after HUNDREDTHS. Gestaro's delay (MF_Ritardo) is in hundredths.
+# MF_File may be given elsewhere than beside the driver.
+prepare() {
+  local folder=$1 mode=$2 hundredths=$3 ritardo=$4 mf_file=${5:-$1/Driver/MF_File.txt}
+  mkdir -p "$folder/Tarvenix" "$folder/Driver"
+  cp "$exe" "$folder/Pontix.exe"
+  cp "$standin" "$folder/Driver/Onda Driver.exe"
+  printf '%s\r\n' "$(winpath "$mf_file")" "$(winpath "$folder/Driver/MF_Output.txt")" \
+    "$(winpath "$folder/Driver/journal.txt")" "$hundredths" "$mode" >"$folder/Driver/Onda Driver.exe.args"
+  printf '[Varie]\r\nMisPre=91\r\nDelay=%s\r\nMF_FILE_DRIVER=%s\r\n' "$ritardo" \
+    "$(winpath "$folder/Driver/Onda Driver.exe")" >"$folder/Tarvenix/_Local.ini"
+  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\nMF_ChkLog=-1\r\n' \
+    "$(winpath "$folder/Tarvenix")" "$(winpath "$mf_file")" \
+    "$(winpath "$folder/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
+  : >"$folder/Driver/journal.txt"
+  : >"$folder.expected"
+}
+
+start() {
+  local folder=$1
+  "$wine_run" "$folder/Pontix.exe" >"$folder.log" 2>&1 &
+  pids+=($!)
+}
+started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ] && [ -d "$1/IN" ]; }
+
+# Receipt i of a folder: its name, in a letter case that changes from one to the next (the
+# program takes them in name order whatever the case), and its bytes, which no other receipt has.
+name_of() {
+  local cases=(Scontrino scontrino SCONTRINO)
+  printf '%s %03d.txt' "${cases[$(($2 % 3))]}" "$2"
+}
+bytes_of() { printf 'SCONTRINO %03d\r\nCASSA %s\r\nCAFF\xc8 1,00 \xa7 %d\r\nTOTALE %d,00\r\n' "$2" "$(basename "$1")" "$2" "$2"; }
+
+# Receipts FROM..TO, written aside and moved into "\Gestaro" by one program in one go, so the
+# program never sees half a receipt. Each is added to what the folder's driver must be given.
+drop() {
+  local folder=$1 from=$2 to=$3 i staged=() name
+  mkdir -p "$folder/staging"
+  for ((i = from; i <= to; i++)); do
+    name=$(name_of "$folder" "$i")
+    bytes_of "$folder" "$i" >"$folder/staging/$name"
+    staged+=("$folder/staging/$name")
+    { printf 'started: '; bytes_of "$folder" "$i"; printf '\n'; } >>"$folder.expected"
+  done
+  mv -t "$folder/Gestaro" "${staged[@]}"
+}
+
+# Not "find | grep -q": with pipefail, find cut off by grep's early exit would read as no job.
+jobs_left() { [ -n "$(find "$1/Gestaro" "$1/IN" -type f)" ]; }
+starts() { grep -c '^started: ' "$1/Driver/journal.txt" || true; }
+timeouts() { grep -cF "File scontrino: $(winpath "$1/IN")\\" "$log" || true; }
+timeout_of() { grep -cF "File scontrino: $(winpath "$1/IN/$2") - non ha generato file di output $(winpath "$1/Driver/MF_Output.txt")" "$log" || true; }
+# Delivered: no job left, no answer waiting, and the journal still for a second.
+settled() {
+  jobs_left "$1" && return 1
+  [ -e "$1/Driver/MF_Output.txt" ] && return 1
+  local before
+  before=$(stat -c %s "$1/Driver/journal.txt")
+  sleep 1
+  [ "$before" = "$(stat -c %s "$1/Driver/journal.txt")" ] && ! jobs_left "$1"
+}
+
+# What the driver was given, against what it must be given: each receipt once, in name order.
+check_journal() {
+  local folder=$1
+  check 'cmp -s "$folder.expected" "$folder/Driver/journal.txt"' \
+    "$(basename "$folder"): each receipt reaches the driver once, byte for byte, in name order ($(starts "$folder") starts for $(grep -c '^started: ' "$folder.expected") receipts)"
+  if ! cmp -s "$folder.expected" "$folder/Driver/journal.txt"; then
+    diff <(grep -a '^started: ' "$folder.expected") <(grep -a '^started: ' "$folder/Driver/journal.txt") | head -10 || true
+  fi
+}
+check_empty() {
+  local emptied=$1
+  check '! jobs_left "$emptied"' "$(basename "$emptied"): nothing is left in \\Gestaro or \\IN"
+}
+
+burst() {
+  local rename="$work/Cassa rename" plain="$work/Cassa plain" late="$work/Cassa late" never="$work/Cassa never"
+  prepare "$rename" rename 0 5
+  prepare "$plain" plain 25 5
+  prepare "$late" late 110 1
+  prepare "$never" never 0 1
+  local folder
+  for folder in "$rename" "$plain" "$late" "$never"; do start "$folder"; done
+  wait_for 'started_up "$rename" && started_up "$plain" && started_up "$late" && started_up "$never"'
+
+  drop "$rename" 1 100
+  drop "$plain" 1 100
+  # One after the other: two programs appending to the one fiscal log at the same moment can lose
+  # a line, and each timeout line is counted here.
+  drop "$late" 1 15
+  wait_within 150 'settled "$late"' || true
+  drop "$never" 1 15
+  for folder in "$never" "$rename" "$plain"; do
+    wait_within 150 'settled "$folder"' || true
+  done
+
+  for folder in "$rename" "$plain" "$late" "$never"; do
+    check_journal "$folder"
+    check_empty "$folder"
+  done
+  for folder in "$rename" "$plain"; do
+    check '[ "$(timeouts "$folder")" = 0 ]' "$(basename "$folder"): no timeout is logged for a driver that answers in time ($(timeouts "$folder") logged)"
+  done
+  local i missing
+  for folder in "$late" "$never"; do
+    missing=()
+    for ((i = 1; i <= 15; i++)); do
+      [ "$(timeout_of "$folder" "$(name_of "$folder" "$i")")" = 1 ] || missing+=("$i")
+    done
+    check '[ ${#missing[@]} = 0 ]' \
+      "$(basename "$folder"): every job times out with its own line, none confirmed by a late answer (not so for: ${missing[*]:-})"
+  done
+  check 'kill -0 "${pids[0]}" && kill -0 "${pids[1]}" && kill -0 "${pids[2]}" && kill -0 "${pids[3]}"' \
+    "the programs keep running"
+}
+
+# Gestaro's two ways of setting a flag: a whole new file put in the old one's place, or the
+# profile functions, which rewrite the file in place.
+flag_by_replacing() {
+  local ini=$1 value=$2
+  { grep -av '^MF_Vuoto=' "$ini"; printf 'MF_Vuoto=%s\r\n' "$value"; } >"$ini.gestaro"
+  mv "$ini.gestaro" "$ini"
+}
+hold_by_replacing() {
+  local ini=$1 seconds=$2
+  (
+    end=$((SECONDS + seconds))
+    while [ "$SECONDS" -lt "$end" ]; do
+      flag_by_replacing "$ini" 0
+      sleep 0.2
+    done
+  ) &
+  pids+=($!)
+}
+hold_in_place() {
+  local ini=$1 seconds=$2
+  "$wine_run" "$flag" "$(winpath "$ini")" MF_Vuoto 0 200 "$((seconds * 1000))" >"$ini.holding" 2>&1 &
+  pids+=($!)
+}
+release_in_place() { "$wine_run" "$flag" "$(winpath "$1")" MF_Vuoto -1 0 0 >/dev/null 2>&1; }
+
+# Which of receipts FROM..TO a journal shows.
+delivered_of() {
+  local journal=$1 i
+  for ((i = $2; i <= $3; i++)); do
+    if grep -qa "^started: SCONTRINO $(printf %03d "$i")"$'\r' "$journal"; then printf '%s ' "$i"; fi
+  done
+}
+
+# How many of receipts FROM..TO wait in "\Gestaro".
+waiting_of() {
+  local i n=0
+  for ((i = $2; i <= $3; i++)); do
+    [ -f "$1/Gestaro/$(name_of "$1" "$i")" ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+
+hold() {
+  local replacing="$work/Cassa sostituisce" inplace="$work/Cassa sul posto"
+  prepare "$replacing" rename 0 5
+  prepare "$inplace" rename 0 5
+  start "$replacing"
+  start "$inplace"
+  wait_for 'started_up "$replacing" && started_up "$inplace"'
+
+  local i
+  # Flowing: one receipt every 100 ms.
+  for ((i = 1; i <= 10; i++)); do drop "$replacing" "$i" "$i"; drop "$inplace" "$i" "$i"; sleep 0.1; done
+  # Held for four seconds, written every 200 ms; what was dropped once the first "0" is written
+  # (and one drop more, for a tick that had just read the flag) must wait.
+  hold_in_place "$inplace/_Pontix.ini" 6
+  wait_for 'grep -qs written "$inplace/_Pontix.ini.holding"'
+  hold_by_replacing "$replacing/_Pontix.ini" 6
+  sleep 0.2
+  for ((i = 11; i <= 40; i++)); do drop "$replacing" "$i" "$i"; drop "$inplace" "$i" "$i"; sleep 0.1; done
+  local folder held journal
+  for folder in "$replacing" "$inplace"; do
+    cp "$folder/Driver/journal.txt" "$folder.during"
+    held=$(waiting_of "$folder" 11 40)
+    journal=$(delivered_of "$folder.during" 11 40)
+    check '[ -z "$journal" ]' "$(basename "$folder"): no receipt dropped during the hold reaches the driver (these did: $journal)"
+    check '[ "$held" = 30 ]' "$(basename "$folder"): the receipts dropped during the hold wait in \\Gestaro ($held of 30 do)"
+  done
+  # The hold ends: Gestaro writes the flag true once it has stopped writing it false.
+  wait_within 10 '! kill -0 "${pids[-1]}" 2>/dev/null' || true
+  wait_within 10 '! kill -0 "${pids[-2]}" 2>/dev/null' || true
+  flag_by_replacing "$replacing/_Pontix.ini" -1
+  release_in_place "$inplace/_Pontix.ini"
+  for ((i = 41; i <= 50; i++)); do drop "$replacing" "$i" "$i"; drop "$inplace" "$i" "$i"; sleep 0.1; done
+  for folder in "$replacing" "$inplace"; do
+    wait_within 60 'settled "$folder"' || true
+    check_journal "$folder"
+    check_empty "$folder"
+  done
+}
+
+# The line of a job set aside, and the job found there with its bytes.
+set_aside_line() { grep -cF "Invio file non riuscito: $(winpath "$1/IN/$2") - messo da parte in $(winpath "$1/Accantonati/$3")" "$log" || true; }
+set_aside() { [ -f "$1/Accantonati/$3" ] && cmp -s "$1/Accantonati/$3" <(bytes_of "$1" "$2"); }
+
+kept() {
+  local keeper=$1 name
+  name=$(name_of "$keeper" 1)
+  check '[ -f "$keeper/IN/$name" ] && cmp -s "$keeper/IN/$name" <(bytes_of "$keeper" 1)' \
+    "$(basename "$keeper"): a job that cannot be handed over is kept in \\IN"
+}
+
+handover() {
+  local missing="$work/Cassa cartella mancante" locked="$work/Cassa file bloccato" late_folder="$work/Cassa cartella creata"
+  prepare "$missing" rename 0 5 "$missing/Manca/MF_File.txt"
+  prepare "$locked" rename 0 5
+  prepare "$late_folder" rename 0 5 "$late_folder/Creata/MF_File.txt"
+  # A save cut short leaves its temporary file beside the INI file.
+  printf '[VARIE]\r\nMF_Vuoto=-1\r\n' >"$missing/_Pontix.ini.pontix-tmp"
+  # The name of the locked folder's job is taken in "\Accantonati" already.
+  mkdir -p "$locked/Accantonati"
+  printf 'ALTRO\r\n' >"$locked/Accantonati/$(name_of "$locked" 1)"
+  "$wine_run" "$holder" "$(winpath "$locked/Driver/MF_File.txt")" "$(winpath "$work/release")" >"$work/holder.log" 2>&1 &
+  pids+=($!)
+  wait_for 'grep -qs holding "$work/holder.log"'
+
+  start "$missing"
+  start "$locked"
+  start "$late_folder"
+  wait_for 'started_up "$missing" && started_up "$locked" && started_up "$late_folder"'
+  check '[ ! -e "$missing/_Pontix.ini.pontix-tmp" ]' "a temporary INI file left by a save cut short is removed at start-up"
+
+  # The folder that is created in time, and the missing one; the locked one once the missing one
+  # is set aside, as two programs logging at the same moment can lose a line.
+  local folder name1
+  for folder in "$missing" "$late_folder"; do drop "$folder" 1 1; done
+  wait_within 10 '[ -z "$(find "$missing/Gestaro" "$late_folder/Gestaro" -type f)" ]' || true
+  # Ten seconds of failures: the jobs are kept.
+  sleep 10
+  for folder in "$missing" "$late_folder"; do kept "$folder"; done
+  # The folder appears in time: the job goes through.
+  mkdir -p "$late_folder/Creata"
+  wait_within 30 'settled "$late_folder"' || true
+  check_journal "$late_folder"
+  check_empty "$late_folder"
+  check '[ ! -d "$late_folder/Accantonati" ] || [ -z "$(ls -A "$late_folder/Accantonati")" ]' \
+    "$(basename "$late_folder"): a job handed over once the folder exists is not set aside"
+
+  # After 30 s of failing it is set aside.
+  name1=$(name_of "$missing" 1)
+  wait_within 45 'set_aside "$missing" 1 "$name1"' || true
+  check 'set_aside "$missing" 1 "$name1"' "$(basename "$missing"): the job is set aside in \\Accantonati with its bytes"
+  check '[ "$(set_aside_line "$missing" "$name1" "$name1")" = 1 ]' "$(basename "$missing"): the set-aside is logged"
+
+  drop "$locked" 1 1
+  sleep 10
+  kept "$locked"
+  local taken="${name1%.txt} (2).txt"
+  wait_within 45 'set_aside "$locked" 1 "$taken"' || true
+  check 'set_aside "$locked" 1 "$taken"' "$(basename "$locked"): the job is set aside under \"$taken\", its name being taken"
+  check '[ "$(cat "$locked/Accantonati/$name1")" = "ALTRO"$'"'\r'"' ]' "$(basename "$locked"): the file that had the name is left alone"
+  check '[ "$(set_aside_line "$locked" "$name1" "$taken")" = 1 ]' "$(basename "$locked"): the set-aside is logged"
+  for folder in "$missing" "$locked"; do
+    check_empty "$folder"
+    check '[ "$(starts "$folder")" = 0 ]' "$(basename "$folder"): the driver is not started for a job it was not handed"
+  done
+  touch "$work/release"
+}
+
+case "$mode" in
+burst) burst ;;
+hold) hold ;;
+handover) handover ;;
+*) echo "unknown mode $mode" >&2; exit 2 ;;
+esac
+[ "$fail" = 0 ] && echo "all checks passed"
+exit $fail
