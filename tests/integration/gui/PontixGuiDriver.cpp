@@ -8,7 +8,7 @@
 
 #include "GuiDriver.h"
 #include "app/win32/resource.h"
-#include "platform/win32/ScopedHandle.h"
+#include "platform/win32/Owned.h"
 
 using namespace pontix::guitest;
 
@@ -49,7 +49,7 @@ int esci() {
 std::string imageOf(HWND window) {
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    const pontix::platform::win32::ScopedHandle process(
+    const pontix::platform::win32::OwnedHandle process(
         ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process.valid()) return {};
     char path[MAX_PATH * 2] = {};
