@@ -184,6 +184,11 @@ class Soak:
 
     # --- set-up -------------------------------------------------------------------------
     def prepare(self):
+        # One wineserver for the whole soak, its chatter in a file of its own.
+        os.makedirs(self.wine.c(), exist_ok=True)
+        self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], stdout=subprocess.DEVNULL,
+                                           stderr=open(self.wine.c("wineserver.log"), "wb"))
+        time.sleep(0.5)
         for path in (self.folder, self.work):
             shutil.rmtree(path, ignore_errors=True)
         for sub in ("Tarvenix", "Driver"):
@@ -410,8 +415,8 @@ class Soak:
         self.start_pontix()
         self.wait_started()
 
-    FAULTS = ("locked_job", "readonly_ini", "display_vanishes", "printer_removed", "driver_killed",
-              "folder_unreadable", "kill_running", "kill_at_start")
+    FAULTS = ("kill_at_start", "locked_job", "display_vanishes", "readonly_ini", "kill_running",
+              "printer_removed", "driver_killed", "folder_unreadable")
 
     # --- the run ------------------------------------------------------------------------
     def tick(self, seconds):
@@ -443,10 +448,10 @@ class Soak:
         # Jobs spread over three quarters of the time, the rest for faults and the drain.
         self.rate = max(0.5, self.args.jobs / (45 * self.args.minutes))
         faults = list(self.FAULTS)
-        gap = max(5.0, 60 * self.args.minutes * 0.6 / len(faults))
+        gap = max(3.0, 60 * self.args.minutes * 0.4 / len(faults))
         middle_done = False
         next_fault = time.time() + gap / 2
-        while self.counter < self.args.jobs and time.time() < deadline:
+        while (self.counter < self.args.jobs or len(self.faults) < len(faults)) and time.time() < deadline:
             self.tick(1)
             r = self.rng.random()
             if r < 0.03:
@@ -567,8 +572,9 @@ class Soak:
                 if n == 0 and v.get("superseded"):
                     row["superseded"] += 1
                     continue
-                if n == 0 and any(a - 1000 <= v["dropped"] <= (b or now_ms()) + 1000 for a, b in self.display.down):
-                    traced = "Display" in pontix_log or "DLY" in pontix_log
+                line_away = any(a - 1000 <= v["dropped"] <= (b or now_ms()) + 1000 for a, b in self.display.down)
+                if n == 0 and line_away:
+                    traced = "LanciaFileDLY" in pontix_log
             else:
                 n = printed.get(job, 0)
                 traced = job in beside
@@ -578,9 +584,12 @@ class Soak:
                 row["twice"] += 1
             elif traced:
                 row["dropped, traced"] += 1
+            elif v["name"] in kill_flights:
+                row["lost"].append((job, "in \\IN at a hard kill"))
+            elif v["kind"] == "display" and line_away:
+                row["lost"].append((job, "shown while the line was away"))
             else:
-                why = " (in IN at a hard kill)" if v["name"] in kill_flights else ""
-                row["lost"].append(job + why)
+                row["lost"].append((job, ""))
 
         out = []
         out.append("Soak figures")
@@ -592,7 +601,11 @@ class Soak:
         twice = sum(r["twice"] for r in rows.values())
         lost = [j for r in rows.values() for j in r["lost"]]
         out.append(f"  delivered twice: {twice} (must be 0)")
-        out.append(f"  lost without a trace: {len(lost)} (must be 0)" + (": " + ", ".join(lost[:20]) if lost else ""))
+        out.append(f"  lost without a trace: {len(lost)} (must be 0)" +
+                   "".join(f"\n    {j}" + (f" ({why})" if why else "") for j, why in lost[:30]))
+        # Losses of a kind already reported as a fault of the program may be let through
+        # (--tolerate), so a short soak stays a check of everything else; they are still counted.
+        failing = [j for j, why in lost if not why or not any(t in why for t in self.args.tolerate)]
         out.append(f"  INI files unreadable or torn after a kill: {len(self.torn)} of {len(self.kills)} kills (must be 0)"
                    + ("".join("\n    " + t for t in self.torn)))
         out.append("  resources (from /proc of the Wine process: resident memory, threads, Unix descriptors;"
@@ -612,7 +625,7 @@ class Soak:
         if self.args.report:
             with open(self.args.report, "w") as f:
                 f.write(text + "\n")
-        return 0 if twice == 0 and not lost and not self.torn else 1
+        return 0 if twice == 0 and not failing and not self.torn else 1
 
 
 def main():
@@ -624,6 +637,8 @@ def main():
     p.add_argument("--rare", type=float, default=0.004, help="share of fiscal jobs that crash, never or late answer, each")
     p.add_argument("--seed", type=int, default=12)
     p.add_argument("--report")
+    p.add_argument("--tolerate", action="append", default=[],
+                   help='words of a kind of loss that does not fail the run: "hard kill", "line was away"')
     args = p.parse_args()
     soak = Soak(args)
     status = 1
