@@ -1,6 +1,7 @@
 #include "display/DisplayOutput.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 #include "core/Absorb.h"
@@ -73,13 +74,18 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // that stops taking bytes closes its port; the text it cut short is not sent again, or
     // every tick would wait on the stuck line.)
     if (!porta.isOpen()) return;
-    scriviRighe(modello, *contenuto);
+    const bool intero = scriviRighe(modello, *contenuto);
     if (modello.porta == Porta::Riaperta) porta.close();
     // A text Gestaro wrote while this one was on its way stays for the next tick.
     if (files.readAll(file) == contenuto) files.remove(file);
+    // The text cut short is gone for good: the log says so, or it would vanish without a trace.
+    if (!intero)
+        core::absorb("LanciaFileDLY: scrivi", [&] {
+            throw std::runtime_error("the display line stopped taking bytes; " + file + " was not shown whole");
+        });
 }
 
-void DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
+bool DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
     platform::SerialPort& porta = ctx_.services.MSComm1;
     core::TextLines righe(contenuto);
     bool prima = true;
@@ -90,9 +96,11 @@ void DisplayOutput::scriviRighe(const Modello& modello, const std::string& conte
         bytes.reserve(inizio.size() + larghezza + modello.fine.size());
         bytes.append(inizio).append(riga->substr(0, larghezza)).append(modello.fine);
         // A line that stopped taking bytes has closed its port: the rest would fail too.
-        if (!porta.write(bytes) || modello.soloPrimaRiga) return;
+        if (!porta.write(bytes)) return false;
+        if (modello.soloPrimaRiga) return true;
         prima = false;
     }
+    return true;
 }
 
 void DisplayOutput::apriSeChiusa() {

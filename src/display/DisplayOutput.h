@@ -17,7 +17,8 @@ public:
 
 private:
     void mostraFile(const Modello& modello);
-    void scriviRighe(const Modello& modello, const std::string& contenuto);
+    // False when the line stopped taking bytes before the text was sent whole.
+    bool scriviRighe(const Modello& modello, const std::string& contenuto);
     void apriSeChiusa();
 
     core::Context& ctx_;

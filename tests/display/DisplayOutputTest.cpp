@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Locale.h"
+#include "support/FailureHook.h"
 #include "support/TestServices.h"
 #include "support/TestFolder.h"
 
@@ -189,6 +190,25 @@ TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
     output.LanciaFileDLY();
     EXPECT_EQ(display.received, kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
+}
+
+// A line that goes away while a text is on it (the display unplugged): the text cut short is not
+// sent again, and the log says it was not shown whole.
+class DisplayLineCut : public FailureHook, public DisplayOutputTest {};
+
+TEST_F(DisplayLineCut, ATextCutShortIsLoggedAndNotSentAgain) {
+    failures.expect();
+    display.onWrite = [&] { display.close(); };
+    show("ASEM", "L1\r\nL2\r\n");
+    EXPECT_EQ(display.received, kEsc + "QAL1\r");
+    EXPECT_FALSE(fileLeft());
+    EXPECT_EQ(failures.steps, (std::vector<std::string>{"LanciaFileDLY: scrivi"}));
+
+    display.onWrite = nullptr;
+    failures.steps.clear();
+    show("ASEM", "L3\r\n");
+    EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QAL3\r");
+    EXPECT_TRUE(failures.steps.empty());
 }
 
 TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
