@@ -184,11 +184,6 @@ class Soak:
 
     # --- set-up -------------------------------------------------------------------------
     def prepare(self):
-        # One wineserver for the whole soak, its chatter in a file of its own.
-        os.makedirs(self.wine.c(), exist_ok=True)
-        self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], stdout=subprocess.DEVNULL,
-                                           stderr=open(self.wine.c("wineserver.log"), "wb"))
-        time.sleep(0.5)
         for path in (self.folder, self.work):
             shutil.rmtree(path, ignore_errors=True)
         for sub in ("Tarvenix", "Driver"):
@@ -217,6 +212,11 @@ class Soak:
                      f"\"COM5\"=\"{self.display.link}\"\r\n").encode())
         subprocess.run(["wine", "regedit", "/S", "C:\\soak-work\\ports.reg"], capture_output=True)
         subprocess.run(["wineserver", "-w"])
+        # One wineserver for the rest of the soak (a new session, which reads the ports), its
+        # chatter in a file of its own.
+        self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], stdout=subprocess.DEVNULL,
+                                           stderr=open(os.path.join(self.work, "wineserver.log"), "wb"))
+        time.sleep(0.5)
         log("printer: " + self.add_printer())
 
     def add_printer(self):
