@@ -120,6 +120,7 @@ class DisplayLine:
         self.link = link
         self.proc = None
         self.buffer = b""
+        self.row_at = 0
         self.seen = {}  # id -> [unix ms of each showing]
         self.lock = threading.Lock()
         self.down = []  # (from ms, to ms)
@@ -149,11 +150,16 @@ class DisplayLine:
                 return
             at = now_ms()
             with self.lock:
-                self.buffer += chunk
-                for match in re.finditer(rb"\x1bQA(D\d{6})", self.buffer):
-                    self.seen.setdefault(match.group(1).decode(), []).append(at)
-                cut = self.buffer.rfind(b"\x1bQA")
-                self.buffer = self.buffer[cut:] if cut >= 0 and not re.match(rb"\x1bQAD\d{6}", self.buffer[cut:]) else b""
+                # Whole rows only (a row ends with CR): a chunk may end inside one. A row is timed
+                # by the chunk that brought its first byte.
+                if not self.buffer:
+                    self.row_at = at
+                *rows, self.buffer = (self.buffer + chunk).split(b"\r")
+                for row in rows:
+                    match = re.search(rb"\x1bQA(D\d{6})", row)
+                    if match:
+                        self.seen.setdefault(match.group(1).decode(), []).append(self.row_at)
+                    self.row_at = at
 
 
 class Soak:
@@ -263,13 +269,13 @@ class Soak:
 
     def kill_pontix(self):
         """Killed hard, as a power cut or the task manager does; then its INI file is read."""
-        flight = self.in_flight()
         for pid in linux_pids(FOLDER_NAME, "Pontix.exe"):
             os.kill(pid, signal.SIGKILL)
-        self.kills.append((now_ms(), flight))
         if self.pontix:
             self.pontix.wait()
         time.sleep(0.3)
+        # What the dead program left in flight, which its next start empties.
+        self.kills.append((now_ms(), self.in_flight()))
         keys = ini_keys(os.path.join(self.folder, "_Pontix.ini"))
         missing = [] if keys is None else [k for k in ALL_KEYS if k.lower() not in keys]
         if keys is None or missing:
