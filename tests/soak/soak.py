@@ -44,7 +44,7 @@ class Wine:
 
     def tool(self, *args, timeout=90):
         done = subprocess.run(["wine", os.path.join(self.bin, "pontix_soak_tool.exe"), *args],
-                              capture_output=True, text=True, timeout=timeout)
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=timeout)
         return done.stdout.replace("\r", "").strip()
 
     def start(self, exe, *args, **kw):
@@ -216,13 +216,13 @@ class Soak:
         with open(os.path.join(self.work, "ports.reg"), "wb") as f:
             f.write(("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n"
                      f"\"COM5\"=\"{self.display.link}\"\r\n").encode())
-        subprocess.run(["wine", "regedit", "/S", "C:\\soak-work\\ports.reg"], capture_output=True)
+        subprocess.run(["wine", "regedit", "/S", "C:\\soak-work\\ports.reg"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"])
-        # One wineserver for the rest of the soak (a new session, which reads the ports), its
-        # chatter in a file of its own.
-        self.wineserver = subprocess.Popen(["wineserver", "-f", "-p"], stdout=subprocess.DEVNULL,
-                                           stderr=open(os.path.join(self.work, "wineserver.log"), "wb"))
-        time.sleep(0.5)
+        # The new session (which reads the ports) starts from a program with no output of ours:
+        # its wineserver keeps what it was started with, and would hold our pipes or fill our log.
+        subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
         log("printer: " + self.add_printer())
 
     def add_printer(self):
@@ -235,7 +235,7 @@ class Soak:
         tray = None
         if measure_tray:
             tray = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_soak_tool.exe"), "tray",
-                                     self.win_folder, "60"], stdout=subprocess.PIPE, text=True)
+                                     self.win_folder, "60"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         self.pontix = self.wine.start(os.path.join(self.folder, "Pontix.exe"), cwd=self.folder)
         for _ in range(600):
             pids = linux_pids(FOLDER_NAME, "Pontix.exe")
@@ -359,7 +359,7 @@ class Soak:
         release = os.path.join(self.work, "release-" + job)
         holder = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_file_holder.exe"),
                                    f"{self.win_folder}\\Gestaro\\{name}", "C:\\soak-work\\release-" + job],
-                                  stdout=subprocess.PIPE, text=True)
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
         holder.stdout.readline()
         hold.wait()
         self.gestaro_flag("MF_Vuoto", "-1", 0, 0).wait()
