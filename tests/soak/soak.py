@@ -23,7 +23,7 @@ import time
 RECEIPT_PRINTER = "EPSON TM-L90 Receipt"
 FOLDER_NAME = "Soak Cassa"
 ALL_KEYS = ("Gestaro_Setting", "Display_File", "Display_Delay", "RF_Active", "RF_Stampante",
-            "RF_File", "MF_File", "MF_File_Output", "MF_ChkLog", "Gestaro_Directory")
+            "RF_File", "MF_File", "MF_File_Output", "MF_ChkLog", "Gestaro_Directory", "Cort_Printer", "Cort_Com")
 
 
 def now_ms():
@@ -112,12 +112,14 @@ def ini_keys(path):
     return keys
 
 
-class DisplayLine:
-    """The far end of the display's COM port: a socat pty whose bytes are read here, with the
-    time each display frame's first byte came. The line can be taken away and given back."""
+class SerialLine:
+    """The far end of a COM port: a socat pty whose bytes are read here, with the time each
+    row's first byte came, for the rows that carry a job's id. The line can be taken away and
+    given back."""
 
-    def __init__(self, link):
+    def __init__(self, link, pattern):
         self.link = link
+        self.pattern = pattern
         self.proc = None
         self.buffer = b""
         self.row_at = 0
@@ -156,7 +158,7 @@ class DisplayLine:
                     self.row_at = at
                 *rows, self.buffer = (self.buffer + chunk).split(b"\r")
                 for row in rows:
-                    match = re.search(rb"\x1bQA(D\d{6})", row)
+                    match = re.search(self.pattern, row)
                     if match:
                         self.seen.setdefault(match.group(1).decode(), []).append(self.row_at)
                     self.row_at = at
@@ -186,7 +188,9 @@ class Soak:
         self.faults = []
         self.tray_ms = []
         self.rate = 4.0
-        self.display = DisplayLine(os.path.join(self.work, "com5"))
+        # The display's first row carries the id; a pre-bill's "N2" row is printed as it is.
+        self.display = SerialLine(os.path.join(self.work, "com5"), rb"\x1bQA(D\d{6})")
+        self.courtesy = SerialLine(os.path.join(self.work, "com7"), rb"(P\d{6}) SOAK")
 
     # --- set-up -------------------------------------------------------------------------
     def prepare(self):
@@ -211,11 +215,13 @@ class Soak:
             f.write((f"[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory={w}\\Tarvenix\r\n"
                      f"MF_File={w}\\Driver\\MF_File.txt\r\nMF_File_Output={w}\\Driver\\MF_Output.txt\r\nMF_ChkLog=-1\r\n"
                      f"Display_File={w}\\Display.txt\r\nDisplay_Delay=0\r\n"
-                     f"RF_Active=-1\r\nRF_Stampante={RECEIPT_PRINTER}\r\nRF_Seriale=2\r\nRF_File={w}\\Ricevuta.txt\r\n").encode())
+                     f"RF_Active=-1\r\nRF_Stampante={RECEIPT_PRINTER}\r\nRF_Seriale=2\r\nRF_File={w}\\Ricevuta.txt\r\n"
+                     "Cort_Active=-1\r\nCort_Printer=DPT-282\r\nCort_Com=7\r\nCort_Sett=9600,N,8,1\r\n").encode())
         self.display.up()
+        self.courtesy.up()
         with open(os.path.join(self.work, "ports.reg"), "wb") as f:
             f.write(("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n"
-                     f"\"COM5\"=\"{self.display.link}\"\r\n").encode())
+                     f"\"COM5\"=\"{self.display.link}\"\r\n\"COM7\"=\"{self.courtesy.link}\"\r\n").encode())
         subprocess.run(["wine", "regedit", "/S", "C:\\soak-work\\ports.reg"], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"])
@@ -269,8 +275,20 @@ class Soak:
 
     def kill_pontix(self):
         """Killed hard, as a power cut or the task manager does; then its INI file is read."""
-        for pid in linux_pids(FOLDER_NAME, "Pontix.exe"):
-            os.kill(pid, signal.SIGKILL)
+        # A program just started is not yet known by its name: look for it a while.
+        end = time.time() + 5
+        pids = []
+        while time.time() < end and not pids:
+            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
+            time.sleep(0.01)
+        while pids and time.time() < end + 10:
+            for pid in pids:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            time.sleep(0.05)
+            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
         if self.pontix:
             self.pontix.wait()
         time.sleep(0.3)
@@ -318,6 +336,16 @@ class Soak:
             shutil.move(path, os.path.join(self.folder, "Gestaro", name))
             self.jobs[job] = {"kind": "fiscal", "name": name, "dropped": now_ms()}
         return staged
+
+    def prebill(self):
+        job = self.new_id("P")
+        name = f"Preconto {job}.txt"
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as f:
+            f.write(f"N2x:{job} SOAK\r\nN2x:TOTALE {self.counter % 1000},00\r\n".encode())
+        shutil.move(path, os.path.join(self.folder, "CortGestaro", name))
+        self.jobs[job] = {"kind": "pre-bill", "name": name, "dropped": now_ms()}
+        return job
 
     def show(self):
         job = self.new_id("D")
@@ -430,12 +458,14 @@ class Soak:
         end = time.time() + seconds
         while time.time() < end and self.counter < self.args.jobs:
             r = self.rng.random()
-            if r < 0.45:
+            if r < 0.4:
                 self.show()
-            elif r < 0.75:
+            elif r < 0.67:
                 self.fiscal()
-            else:
+            elif r < 0.85:
                 self.receipt()
+            else:
+                self.prebill()
             time.sleep(min(2.0, self.rng.expovariate(self.rate)))
 
     def run_for(self, seconds):
@@ -463,10 +493,11 @@ class Soak:
             if r < 0.03:
                 self.fiscal(self.rng.randint(10, 30))  # a burst: a table paying at once
             elif r < 0.05:
-                hold = self.gestaro_flag("MF_Vuoto", "0", 200, 3000)
+                flag = self.rng.choice(("MF_Vuoto", "Cort_Vuoto"))
+                hold = self.gestaro_flag(flag, "0", 200, 3000)
                 self.tick(3.5)
                 hold.wait()
-                self.gestaro_flag("MF_Vuoto", "-1", 0, 0).wait()
+                self.gestaro_flag(flag, "-1", 0, 0).wait()
             if time.time() >= next_fault:
                 self.fault(faults[len(self.faults) % len(faults)])
                 next_fault = time.time() + gap
@@ -485,7 +516,7 @@ class Soak:
         quiet_since = None
         while time.time() < end:
             busy = (os.path.exists(self.receipt_file) or os.path.exists(self.display_file) or
-                    any(os.listdir(os.path.join(self.folder, d)) for d in ("Gestaro", "IN") if os.path.isdir(os.path.join(self.folder, d))))
+                    any(os.listdir(os.path.join(self.folder, d)) for d in ("Gestaro", "IN", "CortGestaro", "CortIN") if os.path.isdir(os.path.join(self.folder, d))))
             size = (os.path.getsize(self.journal), self.pdf_count())
             if busy or size != quiet_since:
                 quiet_since = None if busy else size
@@ -565,7 +596,7 @@ class Soak:
         kill_flights = set(n for _, names in self.kills for n in names)
 
         rows = {k: {"in": 0, "once": 0, "twice": 0, "dropped, traced": 0, "superseded": 0, "lost": []}
-                for k in ("fiscal", "display", "receipt")}
+                for k in ("fiscal", "display", "receipt", "pre-bill")}
         for job, v in sorted(self.jobs.items()):
             row = rows[v["kind"]]
             row["in"] += 1
@@ -581,6 +612,9 @@ class Soak:
                 line_away = any(a - 1000 <= v["dropped"] <= (b or now_ms()) + 1000 for a, b in self.display.down)
                 if n == 0 and line_away:
                     traced = "LanciaFileDLY" in pontix_log
+            elif v["kind"] == "pre-bill":
+                n = len(self.courtesy.seen.get(job, []))
+                traced = v["name"] in pontix_log or job in set_aside
             else:
                 n = printed.get(job, 0)
                 traced = job in beside
@@ -591,7 +625,9 @@ class Soak:
             elif traced:
                 row["dropped, traced"] += 1
             elif v["name"] in kill_flights:
-                row["lost"].append((job, "in \\IN at a hard kill"))
+                row["lost"].append((job, "in \\IN or \\CortIN at a hard kill"))
+            elif any(0 <= at - v["dropped"] < 60000 for at, _ in self.kills):
+                row["lost"].append((job, "dropped shortly before a hard kill, not seen in \\IN after it"))
             elif v["kind"] == "display" and line_away:
                 row["lost"].append((job, "shown while the line was away"))
             else:
@@ -653,8 +689,9 @@ def main():
     finally:
         for pid in linux_pids(FOLDER_NAME, "Pontix.exe"):
             os.kill(pid, signal.SIGKILL)
-        if soak.display.proc:
-            soak.display.proc.kill()
+        for line in (soak.display, soak.courtesy):
+            if line.proc:
+                line.proc.kill()
     sys.exit(status)
 
 
