@@ -53,8 +53,10 @@ class Wine:
 
 
 def linux_pids(fragment, image):
-    """Linux pids of Wine processes whose command line names image and holds fragment."""
+    """Linux pids of this soak's Wine processes (its own prefix: other soaks run the same paths)
+    whose command line names image and holds fragment."""
     found = []
+    own = ("WINEPREFIX=" + os.environ["WINEPREFIX"]).encode()
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -63,8 +65,14 @@ def linux_pids(fragment, image):
                 argv = f.read().decode("latin-1").split("\0")
         except OSError:
             continue
-        if argv and argv[0].lower().endswith(image.lower()) and fragment in argv[0]:
-            found.append(int(entry))
+        if not (argv and argv[0].lower().endswith(image.lower()) and fragment in argv[0]):
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if own in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass
     return found
 
 
