@@ -274,7 +274,7 @@ class Soak:
 
     def in_flight(self):
         names = []
-        for sub in ("IN", "CortIN"):
+        for sub in ("Gestaro", "IN", "CortGestaro", "CortIN"):
             try:
                 names += os.listdir(os.path.join(self.folder, sub))
             except OSError:
@@ -300,7 +300,7 @@ class Soak:
         if self.pontix:
             self.pontix.wait()
         time.sleep(0.3)
-        # What the dead program left in flight, which its next start empties.
+        # What the dead program left in its work folders, which its next start empties.
         self.kills.append((now_ms(), self.in_flight()))
         keys = ini_keys(os.path.join(self.folder, "_Pontix.ini"))
         missing = [] if keys is None else [k for k in ALL_KEYS if k.lower() not in keys]
@@ -633,7 +633,7 @@ class Soak:
             elif traced:
                 row["dropped, traced"] += 1
             elif v["name"] in kill_flights:
-                row["lost"].append((job, "in \\IN or \\CortIN at a hard kill"))
+                row["lost"].append((job, "waiting in a work folder at a hard kill, emptied at the next start"))
             elif any(0 <= at - v["dropped"] < 60000 for at, _ in self.kills):
                 row["lost"].append((job, "dropped shortly before a hard kill, not seen in \\IN after it"))
             elif v["kind"] == "display" and line_away:
