@@ -190,7 +190,8 @@ class Soak:
         self.counter = 0
         self.pontix = None
         self.pid = None
-        self.kills = []  # (ms, names in IN and CortIN at the kill)
+        self.kills = []  # (ms, names in the work folders once the killed program is dead)
+        self.starts = []  # ms of each start
         self.torn = []
         self.resources = []  # (label, rss kB, probe text)
         self.faults = []
@@ -246,6 +247,7 @@ class Soak:
     # --- the program --------------------------------------------------------------------
     def start_pontix(self, measure_tray=False):
         started = now_ms()
+        self.starts.append(started)
         tray = None
         if measure_tray:
             tray = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_soak_tool.exe"), "tray",
@@ -634,8 +636,8 @@ class Soak:
                 row["dropped, traced"] += 1
             elif v["name"] in kill_flights:
                 row["lost"].append((job, "waiting in a work folder at a hard kill, emptied at the next start"))
-            elif any(0 <= at - v["dropped"] < 60000 for at, _ in self.kills):
-                row["lost"].append((job, "dropped shortly before a hard kill, not seen in \\IN after it"))
+            elif any(-10000 <= v["dropped"] - at <= 5000 for at in self.starts[1:]):
+                row["lost"].append((job, "dropped while Pontix was down after a hard kill or starting again, emptied by that start"))
             elif v["kind"] == "display" and line_away:
                 row["lost"].append((job, "shown while the line was away"))
             else:
