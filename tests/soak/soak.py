@@ -653,8 +653,10 @@ class Soak:
         twice = sum(r["twice"] for r in rows.values())
         lost = [j for r in rows.values() for j in r["lost"]]
         out.append(f"  delivered twice: {twice} (must be 0)")
-        out.append(f"  lost without a trace: {len(lost)} (must be 0)" +
-                   "".join(f"\n    {j}" + (f" ({why})" if why else "") for j, why in lost[:30]))
+        out.append(f"  lost without a trace: {len(lost)} (must be 0)")
+        for why in sorted(set(w for _, w in lost)):
+            ids = [j for j, w in lost if w == why]
+            out.append(f"    {len(ids)} {why or 'for no reason the soak knows'}: " + " ".join(ids[:200]))
         # Losses of a kind already reported as a fault of the program may be let through
         # (--tolerate), so a short soak stays a check of everything else; they are still counted.
         failing = [j for j, why in lost if not why or not any(t in why for t in self.args.tolerate)]
