@@ -1,6 +1,7 @@
 #include "display/DisplayOutput.h"
 
 #include <cstddef>
+#include <stdexcept>
 #include <string_view>
 
 #include "core/Absorb.h"

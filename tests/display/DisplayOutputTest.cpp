@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/Locale.h"
+#include "support/FailureHook.h"
 #include "support/TestServices.h"
 #include "support/TestFolder.h"
 
@@ -191,6 +192,26 @@ TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
     output.LanciaFileDLY();
     EXPECT_EQ(display.received, kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
+}
+
+// A line that goes away while a text is on it (the display unplugged): the text cut short is not
+// sent again, and its report says it was not shown whole.
+TEST_F(DisplayOutputTest, ATextCutShortIsReportedAndNotSentAgain) {
+    std::vector<core::Lavoro> reports;
+    context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
+    display.onWrite = [&] { display.close(); };
+    show("ASEM", "L1\r\nL2\r\n");
+    EXPECT_EQ(display.received, kEsc + "QAL1\r");
+    EXPECT_FALSE(fileLeft());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].risultato, core::Risultato::PortaNonAperta);
+    EXPECT_EQ(reports[0].dettaglio, "invio interrotto");
+
+    display.onWrite = nullptr;
+    show("ASEM", "L3\r\n");
+    EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QAL3\r");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].risultato, core::Risultato::Mostrato);
 }
 
 TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {

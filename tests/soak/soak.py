@@ -1,0 +1,711 @@
+#!/usr/bin/env python3
+"""The soak: the real Pontix.exe under Wine with the fiscal printer (stand-in drivers of mixed
+behaviour), the customer display (a socat line) and the receipt printer (a Wine printer that
+prints into the private cups-pdf queue) all active; a Gestaro stand-in writing jobs at a
+realistic rate and in bursts, holding the fiscal flag back for a while and rewriting the display
+file fast; faults injected on a schedule; a ledger of what went in against what came out.
+
+Run by soak.sh inside cups.sh (which sets WINEPREFIX, CUPS_SERVER, PONTIX_CUPS_QUEUE,
+PONTIX_PDF_FOLDER, PONTIX_PS_FOLDER). Exits 1 when a figure that must be 0 is not.
+"""
+import argparse
+import os
+import random
+import re
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import threading
+import time
+
+RECEIPT_PRINTER = "EPSON TM-L90 Receipt"
+FOLDER_NAME = "Soak Cassa"
+ALL_KEYS = ("Gestaro_Setting", "Display_File", "Display_Delay", "RF_Active", "RF_Stampante",
+            "RF_File", "MF_File", "MF_File_Output", "MF_ChkLog", "Gestaro_Directory", "Cort_Printer", "Cort_Com")
+
+
+def now_ms():
+    return int(time.time() * 1000)
+
+
+def log(text):
+    print(f"[{time.strftime('%H:%M:%S')}] {text}", flush=True)
+
+
+class Wine:
+    def __init__(self, bin_dir):
+        self.bin = bin_dir
+        self.prefix = os.environ["WINEPREFIX"]
+
+    def c(self, *parts):
+        return os.path.join(self.prefix, "drive_c", *parts)
+
+    def tool(self, *args, timeout=90):
+        done = subprocess.run(["wine", os.path.join(self.bin, "pontix_soak_tool.exe"), *args],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=timeout)
+        return done.stdout.replace("\r", "").strip()
+
+    def start(self, exe, *args, **kw):
+        return subprocess.Popen(["wine", exe, *args], stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, **kw)
+
+
+def linux_pids(fragment, image):
+    """Linux pids of this soak's Wine processes (its own prefix: other soaks run the same paths)
+    whose command line names image and holds fragment."""
+    found = []
+    own = ("WINEPREFIX=" + os.environ["WINEPREFIX"]).encode()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                argv = f.read().decode("latin-1").split("\0")
+        except OSError:
+            continue
+        if not (argv and argv[0].lower().endswith(image.lower()) and fragment in argv[0]):
+            continue
+        try:
+            with open(f"/proc/{entry}/environ", "rb") as f:
+                if own in f.read().split(b"\0"):
+                    found.append(int(entry))
+        except OSError:
+            pass
+    return found
+
+
+def from_outside(pid):
+    """What /proc says of the Wine process: resident memory, threads and the Unix descriptors
+    Wine holds for it (files, pipes, sockets: where a leaked file handle shows under Wine)."""
+    seen = {"rss": None, "threads": None, "fds": None}
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    seen["rss"] = int(line.split()[1])
+                elif line.startswith("Threads:"):
+                    seen["threads"] = int(line.split()[1])
+        seen["fds"] = len(os.listdir(f"/proc/{pid}/fd"))
+    except OSError:
+        pass
+    return seen
+
+
+def write_aside(path, data):
+    """Written whole beside its place and renamed in, as Gestaro's careful writes are."""
+    staging = path + ".scrittura"
+    with open(staging, "wb") as f:
+        f.write(data)
+    os.replace(staging, path)
+
+
+def ini_keys(path):
+    """The keys of an INI file, or None when it is unreadable or torn (a line that is neither a
+    section, a key nor blank)."""
+    try:
+        with open(path, "rb") as f:
+            text = f.read().decode("latin-1")
+    except OSError:
+        return None
+    keys = {}
+    for line in text.replace("\r\n", "\n").split("\n"):
+        if not line.strip() or line.startswith("[") and line.rstrip().endswith("]"):
+            continue
+        if "=" not in line:
+            return None
+        key, value = line.split("=", 1)
+        keys[key.strip().lower()] = value
+    return keys
+
+
+class SerialLine:
+    """The far end of a COM port: a socat pty whose bytes are read here, with the time each
+    row's first byte came, for the rows that carry a job's id. The line can be taken away and
+    given back."""
+
+    def __init__(self, link, pattern):
+        self.link = link
+        self.pattern = pattern
+        self.proc = None
+        self.buffer = b""
+        self.row_at = 0
+        self.seen = {}  # id -> [unix ms of each showing]
+        self.lock = threading.Lock()
+        self.down = []  # (from ms, to ms)
+
+    def up(self):
+        self.proc = subprocess.Popen(["socat", "-u", f"pty,raw,echo=0,link={self.link}", "STDOUT"],
+                                     stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
+        threading.Thread(target=self._read, args=(self.proc,), daemon=True).start()
+        for _ in range(100):
+            if os.path.exists(self.link):
+                return
+            time.sleep(0.05)
+
+    def vanish(self):
+        self.proc.kill()
+        self.proc.wait()
+        self.down.append([now_ms(), None])
+
+    def back(self):
+        self.up()
+        self.down[-1][1] = now_ms()
+
+    def _read(self, proc):
+        while True:
+            chunk = proc.stdout.read(4096)
+            if not chunk:
+                return
+            at = now_ms()
+            with self.lock:
+                # Whole rows only (a row ends with CR): a chunk may end inside one. A row is timed
+                # by the chunk that brought its first byte.
+                if not self.buffer:
+                    self.row_at = at
+                *rows, self.buffer = (self.buffer + chunk).split(b"\r")
+                for row in rows:
+                    match = re.search(self.pattern, row)
+                    if match:
+                        self.seen.setdefault(match.group(1).decode(), []).append(self.row_at)
+                    self.row_at = at
+
+
+class Soak:
+    def __init__(self, args):
+        self.args = args
+        self.wine = Wine(args.bin)
+        self.rng = random.Random(args.seed)
+        self.folder = self.wine.c(FOLDER_NAME)
+        self.win_folder = "C:\\" + FOLDER_NAME
+        self.work = self.wine.c("soak-work")
+        self.fiscal_log = self.wine.c("Pontix", "MF.log")
+        self.receipt_file = os.path.join(self.folder, "Ricevuta.txt")
+        self.display_file = os.path.join(self.folder, "Display.txt")
+        self.journal = os.path.join(self.folder, "Driver", "journal.txt")
+        self.ps_file = os.path.join(os.environ["PONTIX_PS_FOLDER"], "ricevute.ps")
+        self.pdf_folder = os.environ["PONTIX_PDF_FOLDER"]
+        self.jobs = {}  # id -> {"kind", "name", "dropped" ms, "superseded"}
+        self.counter = 0
+        self.pontix = None
+        self.pid = None
+        self.kills = []  # (ms, names in the work folders once the killed program is dead)
+        self.starts = []  # ms of each start
+        self.torn = []
+        self.resources = []  # (label, rss kB, probe text)
+        self.faults = []
+        self.tray_ms = []
+        self.rate = 4.0
+        # The display's first row carries the id; a pre-bill's "N2" row is printed as it is.
+        self.display = SerialLine(os.path.join(self.work, "com5"), rb"\x1bQA(D\d{6})")
+        self.courtesy = SerialLine(os.path.join(self.work, "com7"), rb"(P\d{6}) SOAK")
+
+    # --- set-up -------------------------------------------------------------------------
+    def prepare(self):
+        for path in (self.folder, self.work):
+            shutil.rmtree(path, ignore_errors=True)
+        for sub in ("Tarvenix", "Driver"):
+            os.makedirs(os.path.join(self.folder, sub))
+        os.makedirs(self.work)
+        os.makedirs(os.path.dirname(self.fiscal_log), exist_ok=True)
+        open(self.fiscal_log, "wb").close()
+        shutil.copy(os.path.join(self.args.bin, "Pontix.exe"), self.folder)
+        driver = os.path.join(self.folder, "Driver", "RCH Driver.exe")
+        shutil.copy(os.path.join(self.args.bin, "pontix_soak_driver.exe"), driver)
+        w = self.win_folder
+        with open(driver + ".args", "wb") as f:
+            f.write(f"{w}\\Driver\\MF_File.txt\r\n{w}\\Driver\\MF_Output.txt\r\n{w}\\Driver\\journal.txt\r\n5\r\n".encode())
+        open(self.journal, "wb").close()
+        with open(os.path.join(self.folder, "Tarvenix", "_Local.ini"), "wb") as f:
+            f.write((f"[Varie]\r\nMisPre=91\r\nDelay=2\r\nMF_FILE_DRIVER={w}\\Driver\\RCH Driver.exe\r\n"
+                     "Banco_DisplayNoNd=2\r\nDis_PortaCom=5\r\nDis_Parametri=9600,N,8,1\r\n").encode())
+        with open(os.path.join(self.folder, "_Pontix.ini"), "wb") as f:
+            f.write((f"[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory={w}\\Tarvenix\r\n"
+                     f"MF_File={w}\\Driver\\MF_File.txt\r\nMF_File_Output={w}\\Driver\\MF_Output.txt\r\nMF_ChkLog=-1\r\n"
+                     f"Display_File={w}\\Display.txt\r\nDisplay_Delay=0\r\n"
+                     f"RF_Active=-1\r\nRF_Stampante={RECEIPT_PRINTER}\r\nRF_Seriale=2\r\nRF_File={w}\\Ricevuta.txt\r\n"
+                     "Cort_Active=-1\r\nCort_Printer=DPT-282\r\nCort_Com=7\r\nCort_Sett=9600,N,8,1\r\n").encode())
+        self.display.up()
+        self.courtesy.up()
+        with open(os.path.join(self.work, "ports.reg"), "wb") as f:
+            f.write(("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n"
+                     f"\"COM5\"=\"{self.display.link}\"\r\n\"COM7\"=\"{self.courtesy.link}\"\r\n").encode())
+        subprocess.run(["wine", "regedit", "/S", "C:\\soak-work\\ports.reg"], stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"])
+        # The new session (which reads the ports) starts from a program with no output of ours:
+        # its wineserver keeps what it was started with, and would hold our pipes or fill our log.
+        subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
+        log("printer: " + self.add_printer())
+
+    def add_printer(self):
+        port = f"|tee -a {self.ps_file} | /usr/bin/lp -d {os.environ['PONTIX_CUPS_QUEUE']}"
+        return self.wine.tool("addprinter", RECEIPT_PRINTER, port)
+
+    # --- the program --------------------------------------------------------------------
+    def start_pontix(self, measure_tray=False):
+        started = now_ms()
+        self.starts.append(started)
+        tray = None
+        if measure_tray:
+            tray = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_soak_tool.exe"), "tray",
+                                     self.win_folder, "60"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.pontix = self.wine.start(os.path.join(self.folder, "Pontix.exe"), cwd=self.folder)
+        for _ in range(600):
+            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
+            if pids:
+                self.pid = pids[0]
+                break
+            time.sleep(0.05)
+        if tray is not None:
+            out = tray.communicate(timeout=90)[0].strip()
+            if out.isdigit():
+                self.tray_ms.append(int(out) - started)
+        return started
+
+    def started_up(self):
+        keys = ini_keys(os.path.join(self.folder, "_Pontix.ini")) or {}
+        return "web_chkdial" in keys and os.path.isdir(os.path.join(self.folder, "IN"))
+
+    def wait_started(self, seconds=120):
+        end = time.time() + seconds
+        while time.time() < end and not self.started_up():
+            time.sleep(0.1)
+
+    def in_flight(self):
+        names = []
+        for sub in ("Gestaro", "IN", "CortGestaro", "CortIN"):
+            try:
+                names += os.listdir(os.path.join(self.folder, sub))
+            except OSError:
+                pass
+        return names
+
+    def kill_pontix(self):
+        """Killed hard, as a power cut or the task manager does; then its INI file is read."""
+        # A program just started is not yet known by its name: look for it a while.
+        end = time.time() + 5
+        pids = []
+        while time.time() < end and not pids:
+            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
+            time.sleep(0.01)
+        while pids and time.time() < end + 10:
+            for pid in pids:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            time.sleep(0.05)
+            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
+        if self.pontix:
+            self.pontix.wait()
+        time.sleep(0.3)
+        # What the dead program left in its work folders, which its next start empties.
+        self.kills.append((now_ms(), self.in_flight()))
+        keys = ini_keys(os.path.join(self.folder, "_Pontix.ini"))
+        missing = [] if keys is None else [k for k in ALL_KEYS if k.lower() not in keys]
+        if keys is None or missing:
+            self.torn.append(f"after kill {len(self.kills)}: " + ("unreadable or torn" if keys is None else "missing " + ", ".join(missing)))
+
+    def sample(self, label):
+        probe = self.wine.tool("probe", self.win_folder)
+        seen = from_outside(self.pid) if self.pid else {}
+        self.resources.append((label, seen, probe))
+        log(f"resources {label}: {seen}, {probe}")
+
+    # --- Gestaro's jobs -----------------------------------------------------------------
+    def new_id(self, kind):
+        self.counter += 1
+        return f"{kind}{self.counter:06d}"
+
+    def fiscal_mode(self):
+        r = self.rng.random()
+        rates = self.args.rare
+        if r < rates:
+            return "crash"
+        if r < 2 * rates:
+            return "never"
+        if r < 3 * rates:
+            return "late"
+        return "plain" if r < 0.3 else "rename"
+
+    def fiscal(self, count=1, mode=None, hundredths=None):
+        staged = []
+        for _ in range(count):
+            job = self.new_id("F")
+            m = mode or self.fiscal_mode()
+            head = f"SOAK {job} {m}" + (f" {hundredths}" if hundredths is not None else "")
+            name = f"Scontrino {job}.txt"
+            path = os.path.join(self.work, name)
+            with open(path, "wb") as f:
+                f.write(f"{head}\r\nCAFF\xc8 1,00\r\nTOTALE {self.counter},00\r\n".encode("latin-1"))
+            staged.append((job, name, path))
+        for job, name, path in staged:
+            shutil.move(path, os.path.join(self.folder, "Gestaro", name))
+            self.jobs[job] = {"kind": "fiscal", "name": name, "dropped": now_ms()}
+        return staged
+
+    def prebill(self):
+        job = self.new_id("P")
+        name = f"Preconto {job}.txt"
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as f:
+            f.write(f"N2x:{job} SOAK\r\nN2x:TOTALE {self.counter % 1000},00\r\n".encode())
+        shutil.move(path, os.path.join(self.folder, "CortGestaro", name))
+        self.jobs[job] = {"kind": "pre-bill", "name": name, "dropped": now_ms()}
+        return job
+
+    def show(self):
+        job = self.new_id("D")
+        superseded = [j for j, v in self.jobs.items() if v["kind"] == "display" and v.get("pending")]
+        present = os.path.exists(self.display_file)
+        write_aside(self.display_file, f"{job} SOAK\r\nTOTALE {self.counter % 1000},00\r\n".encode())
+        for j in superseded:
+            self.jobs[j]["pending"] = False
+            if present:
+                self.jobs[j]["superseded"] = True
+        self.jobs[job] = {"kind": "display", "name": job, "dropped": now_ms(), "pending": True}
+        return job
+
+    def receipt(self):
+        if os.path.exists(self.receipt_file):
+            return None  # Gestaro waits for the previous receipt to be taken
+        job = self.new_id("R")
+        write_aside(self.receipt_file, f"\"I1 SOAK {job}\"\r\n\"RR Coperto     2,00\"\r\n".encode())
+        self.jobs[job] = {"kind": "receipt", "name": job, "dropped": now_ms()}
+        return job
+
+    def gestaro_flag(self, key, value, every_ms, for_ms):
+        return subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_gestaro_flag.exe"),
+                                 self.win_folder + "\\_Pontix.ini", key, value, str(every_ms), str(for_ms)],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    # --- faults -------------------------------------------------------------------------
+    def fault(self, name):
+        self.faults.append((now_ms(), name))
+        log("fault: " + name)
+        getattr(self, "fault_" + name)()
+
+    def fault_locked_job(self):
+        """A job file its writer still holds: dropped while Gestaro holds the flag back, then
+        held open (no sharing) for three seconds after the flag is let go."""
+        hold = self.gestaro_flag("MF_Vuoto", "0", 200, 2500)
+        time.sleep(1)
+        job, name, _ = self.fiscal(1, "rename")[0]
+        release = os.path.join(self.work, "release-" + job)
+        holder = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_file_holder.exe"),
+                                   f"{self.win_folder}\\Gestaro\\{name}", "C:\\soak-work\\release-" + job],
+                                  stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        holder.stdout.readline()
+        hold.wait()
+        self.gestaro_flag("MF_Vuoto", "-1", 0, 0).wait()
+        self.run_for(3)
+        open(release, "w").close()
+        holder.wait()
+
+    def fault_readonly_ini(self):
+        ini = os.path.join(self.folder, "_Pontix.ini")
+        os.chmod(ini, 0o444)
+        self.run_for(5)
+        os.chmod(ini, 0o644)
+
+    def fault_display_vanishes(self):
+        self.display.vanish()
+        self.run_for(4)
+        self.display.back()
+
+    def fault_printer_removed(self):
+        log("printer: " + self.wine.tool("removeprinter", RECEIPT_PRINTER))
+        self.run_for(5)
+        log("printer: " + self.add_printer())
+
+    def fault_driver_killed(self):
+        job = self.fiscal(1, "plain", 400)[0][0]
+        end = time.time() + 60
+        while time.time() < end and f"started {job} " not in open(self.journal, encoding="latin-1").read():
+            self.tick(0.1)
+        time.sleep(1)
+        for pid in linux_pids(FOLDER_NAME, "RCH Driver.exe"):
+            os.kill(pid, signal.SIGKILL)
+
+    def fault_folder_unreadable(self):
+        """Gestaro's folder gone for three seconds (renamed away: as root, permissions stop
+        nothing), jobs in it and all."""
+        gestaro = os.path.join(self.folder, "Gestaro")
+        away = gestaro + ".via"
+        os.rename(gestaro, away)
+        time.sleep(3)
+        if os.path.isdir(gestaro):
+            for name in os.listdir(away):
+                os.rename(os.path.join(away, name), os.path.join(gestaro, name))
+            os.rmdir(away)
+        else:
+            os.rename(away, gestaro)
+
+    def fault_kill_running(self):
+        self.kill_pontix()
+        self.start_pontix()
+        self.wait_started()
+
+    def fault_kill_at_start(self):
+        """Killed again while starting up, when it writes its INI file."""
+        self.kill_pontix()
+        for _ in range(2):
+            self.start_pontix()
+            time.sleep(self.rng.uniform(0.05, 1.5))
+            self.kill_pontix()
+        self.start_pontix()
+        self.wait_started()
+
+    FAULTS = ("kill_at_start", "locked_job", "display_vanishes", "readonly_ini", "kill_running",
+              "printer_removed", "driver_killed", "folder_unreadable")
+
+    # --- the run ------------------------------------------------------------------------
+    def tick(self, seconds):
+        """Gestaro at work for a while: a customer every so often, a display rewritten fast."""
+        end = time.time() + seconds
+        while time.time() < end and self.counter < self.args.jobs:
+            r = self.rng.random()
+            if r < 0.4:
+                self.show()
+            elif r < 0.67:
+                self.fiscal()
+            elif r < 0.85:
+                self.receipt()
+            else:
+                self.prebill()
+            time.sleep(min(2.0, self.rng.expovariate(self.rate)))
+
+    def run_for(self, seconds):
+        self.tick(seconds)
+        if self.counter >= self.args.jobs:
+            time.sleep(seconds)
+
+    def run(self):
+        self.prepare()
+        started = self.start_pontix(measure_tray=True)
+        self.wait_started()
+        log(f"started in {now_ms() - started} ms, tray icon after {self.tray_ms}")
+        self.bench()
+        self.sample("start")
+        deadline = time.time() + 60 * self.args.minutes
+        # Jobs spread over three quarters of the time, the rest for faults and the drain.
+        self.rate = max(0.5, self.args.jobs / (45 * self.args.minutes))
+        faults = list(self.FAULTS)
+        gap = max(3.0, 60 * self.args.minutes * 0.4 / len(faults))
+        middle_done = False
+        next_fault = time.time() + gap / 2
+        while (self.counter < self.args.jobs or len(self.faults) < len(faults)) and time.time() < deadline:
+            self.tick(1)
+            r = self.rng.random()
+            if r < 0.03:
+                self.fiscal(self.rng.randint(10, 30))  # a burst: a table paying at once
+            elif r < 0.05:
+                flag = self.rng.choice(("MF_Vuoto", "Cort_Vuoto"))
+                hold = self.gestaro_flag(flag, "0", 200, 3000)
+                self.tick(3.5)
+                hold.wait()
+                self.gestaro_flag(flag, "-1", 0, 0).wait()
+            if time.time() >= next_fault:
+                self.fault(faults[len(self.faults) % len(faults)])
+                next_fault = time.time() + gap
+            if not middle_done and self.counter >= self.args.jobs / 2:
+                self.sample("middle")
+                middle_done = True
+        log(f"{self.counter} jobs written; draining")
+        self.drain()
+        if not middle_done:
+            self.sample("middle")
+        self.sample("end")
+        return self.figures()
+
+    def drain(self, seconds=300):
+        end = time.time() + seconds
+        quiet_since = None
+        while time.time() < end:
+            busy = (os.path.exists(self.receipt_file) or os.path.exists(self.display_file) or
+                    any(os.listdir(os.path.join(self.folder, d)) for d in ("Gestaro", "IN", "CortGestaro", "CortIN") if os.path.isdir(os.path.join(self.folder, d))))
+            size = (os.path.getsize(self.journal), self.pdf_count())
+            if busy or size != quiet_since:
+                quiet_since = None if busy else size
+                time.sleep(2)
+                continue
+            break
+        time.sleep(3)
+
+    def pdf_count(self):
+        return len([n for n in os.listdir(self.pdf_folder) if n.endswith(".pdf")])
+
+    # --- costs a shop feels -------------------------------------------------------------
+    def bench(self):
+        """Side by side in one run: a display file, a fiscal receipt and a receipt file dropped
+        at once, one round at a time on an idle program."""
+        self.lat = {"display": [], "fiscal": [], "receipt": []}
+        if not self.args.bench:
+            return
+        self.sample("after 0 bench rounds")
+        for i in range(self.args.bench):
+            ps_before = os.path.getsize(self.ps_file) if os.path.exists(self.ps_file) else 0
+            d = self.show()
+            f = self.fiscal(1, "rename")[0][0]
+            r = self.receipt()
+            t0 = {k: self.jobs[k]["dropped"] for k in (d, f) + ((r,) if r else ())}
+            end = time.time() + 30
+            got = {}
+            journal_text = ""
+            while time.time() < end and len(got) < len(t0):
+                with self.display.lock:
+                    if d in self.display.seen and d not in got:
+                        got[d] = self.display.seen[d][0]
+                if f not in got:
+                    journal_text = open(self.journal, encoding="latin-1").read()
+                    m = re.search(rf"started {f} \S+ (\d+)", journal_text)
+                    if m:
+                        got[f] = int(m.group(1))
+                if r and r not in got and os.path.exists(self.ps_file) and os.path.getsize(self.ps_file) > ps_before:
+                    got[r] = now_ms()
+                time.sleep(0.002)
+            if d in got:
+                self.lat["display"].append(got[d] - t0[d])
+            if f in got:
+                self.lat["fiscal"].append(got[f] - t0[f])
+            if r and r in got:
+                self.lat["receipt"].append(got[r] - t0[r])
+            # The receipt's file goes once it has printed; the next round starts after that.
+            while os.path.exists(self.receipt_file) and time.time() < end:
+                time.sleep(0.01)
+            if i == 9:
+                self.sample("after 10 bench rounds")
+            time.sleep(self.rng.uniform(0, 0.5))
+        self.sample(f"after {self.args.bench} bench rounds")
+
+    # --- the ledger ---------------------------------------------------------------------
+    def figures(self):
+        journal = open(self.journal, encoding="latin-1").read()
+        starts = {}
+        for m in re.finditer(r"^started (\S+) ", journal, re.M):
+            starts[m.group(1)] = starts.get(m.group(1), 0) + 1
+        fiscal_log = open(self.fiscal_log, encoding="latin-1", errors="replace").read()
+        pontix_log_path = os.path.join(self.folder, "Pontix.log")
+        pontix_log = open(pontix_log_path, encoding="latin-1").read() if os.path.exists(pontix_log_path) else ""
+        set_aside = ""
+        for root, _, names in os.walk(os.path.join(self.folder, "Accantonati")):
+            for n in names:
+                set_aside += n + "\n" + open(os.path.join(root, n), encoding="latin-1").read() + "\n"
+        beside = ""
+        for n in os.listdir(self.folder):
+            if n.startswith("Ricevuta.txt."):
+                beside += open(os.path.join(self.folder, n), encoding="latin-1").read()
+        printed = {}
+        for n in os.listdir(self.pdf_folder):
+            if n.endswith(".pdf.txt"):
+                for job in set(re.findall(r"R\d{6}", open(os.path.join(self.pdf_folder, n), encoding="latin-1").read())):
+                    printed[job] = printed.get(job, 0) + 1
+        kill_flights = set(n for _, names in self.kills for n in names)
+
+        rows = {k: {"in": 0, "once": 0, "twice": 0, "dropped, traced": 0, "superseded": 0, "lost": []}
+                for k in ("fiscal", "display", "receipt", "pre-bill")}
+        for job, v in sorted(self.jobs.items()):
+            row = rows[v["kind"]]
+            row["in"] += 1
+            if v["kind"] == "fiscal":
+                n = starts.get(job, 0)
+                traced = v["name"] in fiscal_log or job in set_aside or v["name"] in pontix_log
+            elif v["kind"] == "display":
+                n = len(self.display.seen.get(job, []))
+                traced = False
+                if n == 0 and v.get("superseded"):
+                    row["superseded"] += 1
+                    continue
+                line_away = any(a - 1000 <= v["dropped"] <= (b or now_ms()) + 1000 for a, b in self.display.down)
+                if n == 0 and line_away:
+                    traced = "LanciaFileDLY" in pontix_log
+            elif v["kind"] == "pre-bill":
+                n = len(self.courtesy.seen.get(job, []))
+                traced = v["name"] in pontix_log or job in set_aside
+            else:
+                n = printed.get(job, 0)
+                traced = job in beside
+            if n == 1:
+                row["once"] += 1
+            elif n > 1:
+                row["twice"] += 1
+            elif traced:
+                row["dropped, traced"] += 1
+            elif v["name"] in kill_flights:
+                row["lost"].append((job, "waiting in a work folder at a hard kill, emptied at the next start"))
+            elif any(-10000 <= v["dropped"] - at <= 5000 for at in self.starts[1:]):
+                row["lost"].append((job, "dropped while Pontix was down after a hard kill or starting again, emptied by that start"))
+            elif v["kind"] == "display" and line_away:
+                row["lost"].append((job, "shown while the line was away"))
+            else:
+                row["lost"].append((job, ""))
+
+        out = []
+        out.append("Soak figures")
+        out.append(f"  jobs in {sum(r['in'] for r in rows.values())}, faults {len(self.faults)} "
+                   f"({', '.join(sorted(set(n for _, n in self.faults)))}), hard kills {len(self.kills)}")
+        out.append(f"  {'device':8} {'in':>6} {'once':>6} {'twice':>6} {'traced':>7} {'superseded':>10} {'lost':>5}")
+        for k, r in rows.items():
+            out.append(f"  {k:8} {r['in']:6} {r['once']:6} {r['twice']:6} {r['dropped, traced']:7} {r['superseded']:10} {len(r['lost']):5}")
+        twice = sum(r["twice"] for r in rows.values())
+        lost = [j for r in rows.values() for j in r["lost"]]
+        out.append(f"  delivered twice: {twice} (must be 0)")
+        out.append(f"  lost without a trace: {len(lost)} (must be 0)")
+        for why in sorted(set(w for _, w in lost)):
+            ids = [j for j, w in lost if w == why]
+            out.append(f"    {len(ids)} {why or 'for no reason the soak knows'}: " + " ".join(ids[:200]))
+        # Losses of a kind already reported as a fault of the program may be let through
+        # (--tolerate), so a short soak stays a check of everything else; they are still counted.
+        failing = [j for j, why in lost if not why or not any(t in why for t in self.args.tolerate)]
+        out.append(f"  INI files unreadable or torn after a kill: {len(self.torn)} of {len(self.kills)} kills (must be 0)"
+                   + ("".join("\n    " + t for t in self.torn)))
+        out.append("  resources (from /proc of the Wine process: resident memory, threads, Unix descriptors;"
+                   " from Windows' own calls: handles, GDI and USER objects, which Wine answers 0 for):")
+        for label, seen, probe in self.resources:
+            out.append(f"    {label:24} rss {seen.get('rss')} kB, threads {seen.get('threads')}, fds {seen.get('fds')}; {probe}")
+        out.append("Costs a shop feels")
+        for k, values in self.lat.items():
+            if values:
+                values = sorted(values)
+                p99 = values[min(len(values) - 1, int(0.99 * len(values)))]
+                out.append(f"  file dropped -> {dict(display='first byte on the display line', fiscal='driver started', receipt='job in the spooler')[k]}: "
+                           f"median {statistics.median(values):.0f} ms, p99 {p99} ms over {len(values)}")
+        out.append(f"  start to the tray icon: {self.tray_ms} ms")
+        text = "\n".join(out)
+        print(text, flush=True)
+        if self.args.report:
+            with open(self.args.report, "w") as f:
+                f.write(text + "\n")
+        return 0 if twice == 0 and not failing and not self.torn else 1
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--bin", required=True)
+    p.add_argument("--jobs", type=int, default=300)
+    p.add_argument("--minutes", type=float, default=4)
+    p.add_argument("--bench", type=int, default=20)
+    p.add_argument("--rare", type=float, default=0.004, help="share of fiscal jobs that crash, never or late answer, each")
+    p.add_argument("--seed", type=int, default=12)
+    p.add_argument("--report")
+    p.add_argument("--tolerate", action="append", default=[],
+                   help='words of a kind of loss that does not fail the run: "hard kill", "line was away"')
+    args = p.parse_args()
+    soak = Soak(args)
+    status = 1
+    try:
+        status = soak.run()
+    finally:
+        for pid in linux_pids(FOLDER_NAME, "Pontix.exe"):
+            os.kill(pid, signal.SIGKILL)
+        for line in (soak.display, soak.courtesy):
+            if line.proc:
+                line.proc.kill()
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
