@@ -621,7 +621,7 @@ class Soak:
                     continue
                 line_away = any(a - 1000 <= v["dropped"] <= (b or now_ms()) + 1000 for a, b in self.display.down)
                 if n == 0 and line_away:
-                    traced = "LanciaFileDLY" in pontix_log
+                    traced = "porta del display non aperta" in pontix_log
             elif v["kind"] == "pre-bill":
                 n = len(self.courtesy.seen.get(job, []))
                 traced = v["name"] in pontix_log or job in set_aside
