@@ -634,6 +634,10 @@ class Soak:
                 row["twice"] += 1
             elif traced:
                 row["dropped, traced"] += 1
+            elif v["kind"] == "display" and any(-10000 <= v["dropped"] - at <= 5000 for at in self.starts[1:]):
+                # Written while Pontix was down: the display shows only the newest text, and the
+                # one Gestaro wrote after it took its place before Pontix could show it.
+                row["superseded"] += 1
             elif v["name"] in kill_flights:
                 row["lost"].append((job, "waiting in a work folder at a hard kill, emptied at the next start"))
             elif any(-10000 <= v["dropped"] - at <= 5000 for at in self.starts[1:]):
