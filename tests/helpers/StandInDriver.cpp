@@ -31,7 +31,11 @@
 #define PONTIX_DRIVER_DEFAULT_MODE "rename"
 #endif
 
+#include "DriverAnswers.h"
+
 namespace {
+
+using namespace pontix::standin;
 
 // Long enough for the program's wait steps on a busy machine; a driver still waiting then holds
 // the next job back, which the test sees.
@@ -60,28 +64,6 @@ std::vector<std::string> argumentsFrom(int argc, char** argv) {
     return args;
 }
 
-// Closed however the function that opened it returns.
-class CFile {
-public:
-    CFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
-    ~CFile() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    CFile(const CFile&) = delete;
-    CFile& operator=(const CFile&) = delete;
-    std::FILE* get() const { return file_; }
-    explicit operator bool() const { return file_ != nullptr; }
-
-private:
-    std::FILE* file_;
-};
-
-// Looked up, not opened: an open file would keep the program from deleting it.
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
-
 std::string contentsOf(const std::string& path) {
     CFile in(path, "rb");
     if (!in) return "<no MF_File>";
@@ -91,40 +73,9 @@ std::string contentsOf(const std::string& path) {
     return bytes;
 }
 
-void append(const std::string& path, const std::string& bytes) {
-    CFile out(path, "ab");
-    if (out) std::fwrite(bytes.data(), 1, bytes.size(), out.get());
-}
-
-void sleepHundredths(int hundredths) { std::this_thread::sleep_for(std::chrono::milliseconds(10 * hundredths)); }
-
-// Written beside the answer and renamed into place: the answer appears whole.
-bool answerByRename(const std::string& output) {
-    const std::string partial = output + ".partial";
-    {
-        CFile out(partial, "wb");
-        if (!out) return false;
-        std::fputs("OK\r\n", out.get());
-    }
-    return std::rename(partial.c_str(), output.c_str()) == 0;
-}
-
-// Written where it belongs, slowly: the file is there, and held, before it is whole.
-bool answerPlainly(const std::string& output, int hundredths) {
-    CFile out(output, "wb");
-    if (!out) return false;
-    std::fputs("O", out.get());
-    std::fflush(out.get());
-    sleepHundredths(hundredths);
-    std::fputs("K\r\n", out.get());
-    return true;
-}
-
 bool answerLate(const std::string& input, const std::string& output, int hundredths) {
     sleepHundredths(hundredths);
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestLateWait;
-    while (exists(input) && std::chrono::steady_clock::now() < giveUp) sleepHundredths(1);
-    return answerByRename(output);
+    return pontix::standin::answerLate(input, output, kLongestLateWait);
 }
 
 }  // namespace

@@ -21,22 +21,12 @@
 #include <thread>
 #include <vector>
 
+#include "../helpers/DriverAnswers.h"
+
 namespace {
 
-class CFile {
-public:
-    CFile(const std::string& path, const char* mode) : file_(std::fopen(path.c_str(), mode)) {}
-    ~CFile() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    CFile(const CFile&) = delete;
-    CFile& operator=(const CFile&) = delete;
-    std::FILE* get() const { return file_; }
-    explicit operator bool() const { return file_ != nullptr; }
+using namespace pontix::standin;
 
-private:
-    std::FILE* file_;
-};
 
 std::vector<std::string> linesOf(const std::string& path) {
     std::vector<std::string> lines;
@@ -60,43 +50,11 @@ long long unixMilliseconds() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-void append(const std::string& path, const std::string& text) {
-    CFile out(path, "ab");
-    if (out) std::fwrite(text.data(), 1, text.size(), out.get());
-}
 
-void sleepHundredths(int hundredths) { std::this_thread::sleep_for(std::chrono::milliseconds(10 * hundredths)); }
 
-bool exists(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::exists(path, error);
-}
 
-bool answerByRename(const std::string& output) {
-    const std::string partial = output + ".partial";
-    {
-        CFile out(partial, "wb");
-        if (!out) return false;
-        std::fputs("OK\r\n", out.get());
-    }
-    return std::rename(partial.c_str(), output.c_str()) == 0;
-}
 
-bool answerPlainly(const std::string& output, int hundredths) {
-    CFile out(output, "wb");
-    if (!out) return false;
-    std::fputs("O", out.get());
-    std::fflush(out.get());
-    sleepHundredths(hundredths);
-    std::fputs("K\r\n", out.get());
-    return true;
-}
 
-bool answerLate(const std::string& input, const std::string& output) {
-    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (exists(input) && std::chrono::steady_clock::now() < giveUp) sleepHundredths(5);
-    return answerByRename(output);
-}
 
 struct Mark {
     std::string id = "?";
@@ -144,7 +102,7 @@ int main(int, char** argv) {
         return answerByRename(output) ? 0 : 1;
     }
     if (mode == "plain") return answerPlainly(output, hundredths) ? 0 : 1;
-    if (mode == "late") return answerLate(input, output) ? 0 : 1;
+    if (mode == "late") return answerLate(input, output, std::chrono::seconds(120)) ? 0 : 1;
     if (mode == "crash") std::abort();
     return 0;  // never
 }
