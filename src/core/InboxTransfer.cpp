@@ -63,9 +63,21 @@ void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string
     const Canale* c = canale(kind);
     if (c == nullptr) return;
     Coda& coda = this->*(c->coda);
-    absorb("TrasferisciFile: spostaNellInbox",
-           [&] { spostaNellInbox(withBackslash(outbox), withBackslash(inbox), coda); });
-    consegnaInOrdine(*c);
+    const std::string from = withBackslash(outbox);
+    const std::string to = withBackslash(inbox);
+    // One listing a call, so what arrives meanwhile waits for the next tick; its jobs go in groups
+    // of as many as the inbox holds, the next group once the last one is all delivered.
+    std::vector<std::string> names;
+    if (coda.jobs.size() < kPostiLista)
+        absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); });
+    std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
+    for (std::size_t next = 0;;) {
+        const std::size_t first = next;
+        spostaNellInbox(from, to, names, next, coda, carried);
+        carried = 0;
+        const bool allDelivered = consegnaInOrdine(*c);
+        if (!allDelivered || next == names.size() || next == first) break;
+    }
     absorb("TrasferisciFile: ScriviValore",
            [&] { ctx_.ini.ScriviValore(c->flag, Valore::intero(true), iniFile); });
 }
@@ -81,18 +93,20 @@ const InboxTransfer::Canale* InboxTransfer::canale(const std::string& kind) {
     return nullptr;
 }
 
-// Only files that really reached the inbox join the queue: a file Gestaro still holds open stays
-// in the outbox for a later pass, and no older inbox file of its name is ever delivered again.
-void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string& inbox, Coda& coda) {
+// From names[next] on, until the inbox holds as many jobs as it may. Only files that really
+// reached the inbox join the queue: a file Gestaro still holds open stays in the outbox for a
+// later tick, and no older inbox file of its name is ever delivered again.
+void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string& inbox,
+                                    const std::vector<std::string>& names, std::size_t& next, Coda& coda,
+                                    std::size_t carried) {
     platform::Files& files = ctx_.services.files;
-    if (coda.jobs.size() >= kPostiLista) return;
-    for (const std::string& name : inOrdineDiNome(files.listFiles(outbox))) {
-        if (coda.jobs.size() >= kPostiLista) break;
+    while (next < names.size() && coda.jobs.size() < kPostiLista) {
+        const std::string& name = names[next++];
         const std::string job = inbox + name;
-        // A job of that name still waiting for its hand-over is not replaced: the newer one
-        // follows it on a later pass.
-        if (std::any_of(coda.jobs.begin(), coda.jobs.end(), [&](const InAttesa& j) { return j.path == job; }))
-            continue;
+        // A job of that name still waiting for its hand-over from an earlier tick (the first ones
+        // of the queue) is not replaced: the newer one follows it on a later tick.
+        const auto waiting = coda.jobs.begin() + static_cast<std::ptrdiff_t>(carried);
+        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return j.path == job; })) continue;
         absorb("spostaNellInbox: rename", [&] {
             if (sposta(files, outbox + name, job)) coda.jobs.push_back({job});
         });
@@ -100,8 +114,8 @@ void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string
 }
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so receipts
-// never reach the printer out of their order.
-void InboxTransfer::consegnaInOrdine(const Canale& c) {
+// never reach the printer out of their order. True once every queued job is done with.
+bool InboxTransfer::consegnaInOrdine(const Canale& c) {
     platform::Files& files = ctx_.services.files;
     Coda& coda = this->*(c.coda);
     const Consegna& consegna = this->*(c.consegna);
@@ -123,10 +137,11 @@ void InboxTransfer::consegnaInOrdine(const Canale& c) {
             coda.jobs.pop_front();
             continue;
         }
-        if (!daAccantonare(coda)) return;
-        if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) return;
+        if (!daAccantonare(coda)) return false;
+        if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) return false;
         coda.jobs.pop_front();
     }
+    return true;
 }
 
 bool InboxTransfer::daAccantonare(Coda& coda) {

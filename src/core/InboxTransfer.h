@@ -18,7 +18,7 @@ namespace pontix::core {
 
 inline constexpr const char* kCodiceMisuratore = "MF";
 inline constexpr const char* kCodicePreconto = "CR";
-// Jobs held by one device at a time; the rest wait in the outbox for a later pass.
+// Jobs in one device's inbox at a time; the rest wait in the outbox for their turn.
 inline constexpr std::size_t kPostiLista = 101;
 // Where jobs that could not be handed over are kept, below the program folder.
 inline constexpr const char* kCartellaAccantonati = "\\Accantonati";
@@ -60,8 +60,10 @@ private:
     };
     static const Canale* canale(const std::string& kind);
 
-    void spostaNellInbox(const std::string& outbox, const std::string& inbox, Coda& coda);
-    void consegnaInOrdine(const Canale& c);
+    void spostaNellInbox(const std::string& outbox, const std::string& inbox,
+                         const std::vector<std::string>& names, std::size_t& next, Coda& coda,
+                         std::size_t carried);
+    bool consegnaInOrdine(const Canale& c);
     bool daAccantonare(Coda& coda);
     void accantona(const Canale& c, const std::string& job);
 

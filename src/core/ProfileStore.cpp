@@ -33,10 +33,18 @@ std::optional<ProfileStore::Contents> ProfileStore::contentsOf(const std::string
     if (remembered_ && remembered_->file == file && remembered_->stamp &&
         files_.stampOf(file) == remembered_->stamp)
         return Contents{remembered_->bytes, true};
-    remembered_.reset();
-    auto read = files_.readStamped(file);
-    if (!read) return std::nullopt;
-    remembered_ = Remembered{file, read->stamp, std::move(read->bytes), {}};
+    if (!files_.readStamped(file, justRead_)) {
+        remembered_.reset();
+        return std::nullopt;
+    }
+    // A file written a moment ago has no stamp to trust and is read every time; while it still
+    // holds the same bytes, the answers found in them still hold.
+    if (!remembered_ || remembered_->file != file || remembered_->bytes != justRead_.bytes) {
+        if (!remembered_ || remembered_->file != file) remembered_ = Remembered{file, {}, {}, {}};
+        remembered_->bytes.swap(justRead_.bytes);
+        remembered_->found.clear();
+    }
+    remembered_->stamp = justRead_.stamp;
     return Contents{remembered_->bytes, false};
 }
 

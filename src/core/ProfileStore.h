@@ -61,6 +61,7 @@ private:
     platform::Files& files_;
     platform::Locale& locale_;
     std::optional<Remembered> remembered_;
+    platform::StampedBytes justRead_;  // the room each read of a file goes into
 };
 
 // Longest text a read gives back: the platform's read buffer of 255 characters, less the NUL.

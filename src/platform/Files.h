@@ -55,11 +55,13 @@ public:
         (void)path;
         return std::nullopt;
     }
-    // The whole file with its stamp, taken on the same open file before it is read.
-    virtual std::optional<StampedBytes> readStamped(const std::string& path) {
+    // The whole file with its stamp, taken on the same open file before it is read. Read into
+    // the caller's text, whose room is used again: a file read at every tick costs no new memory.
+    virtual bool readStamped(const std::string& path, StampedBytes& read) {
         auto bytes = readAll(path);
-        if (!bytes) return std::nullopt;
-        return StampedBytes{std::move(*bytes), std::nullopt};
+        if (!bytes) return false;
+        read = StampedBytes{std::move(*bytes), std::nullopt};
+        return true;
     }
     // Replaces the file's contents as one step: readers see either the old or the new bytes,
     // never a truncated file, even when the program dies in the middle. Fails on a read-only file.

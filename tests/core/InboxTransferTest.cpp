@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -35,6 +36,7 @@ protected:
             d.inInbox = files.listFiles(inbox).size();
         }
         delivered.push_back(d);
+        if (onDelivery) onDelivery();
         if (failDelivery) throw std::runtime_error("delivery failed");
         if (refused.count(d.name)) return Esito::DaRiprovare;
         return Esito::Consegnato;
@@ -57,6 +59,7 @@ protected:
     bool failDelivery = false;
     std::set<std::string> refused;  // names whose hand-over fails
     bool countFolders = false;
+    std::function<void()> onDelivery;
     InboxTransfer transfer{context, [this](const std::string& job) { return record(job); },
                            [this](const std::string& job) {
                                courtesy.push_back(job);
@@ -218,9 +221,10 @@ TEST_F(InboxTransferTest, AJobThatCannotBeSetAsideStaysInTheInbox) {
     EXPECT_EQ(w.folder.read("Accantonati\\a.txt"), "a");
 }
 
-// 1 000 files at once, empty ones and names with blanks and accented letters among them: each
-// pass takes at most 101, the rest wait, and every job is delivered exactly once, byte for byte.
-TEST_F(InboxTransferTest, ManyFilesAreDeliveredOverSeveralPassesExactlyOnce) {
+// 1 000 files at once, empty ones and names with blanks and accented letters among them: one
+// tick delivers them all, in name order, at most 101 in the inbox at a time, each exactly once,
+// byte for byte.
+TEST_F(InboxTransferTest, ManyFilesAreDeliveredInGroupsExactlyOnce) {
     std::map<std::string, std::string> expected;
     for (int i = 0; i < 1000; ++i) {
         std::string name = "job " + std::to_string(i);
@@ -230,18 +234,52 @@ TEST_F(InboxTransferTest, ManyFilesAreDeliveredOverSeveralPassesExactlyOnce) {
         w.folder.write("Gestaro\\" + name, bytes);
         expected[name] = bytes;
     }
-    int passes = 0;
-    while (!files.listFiles(outbox).empty() && passes < 20) {
-        const std::size_t before = delivered.size();
-        pass();
-        ++passes;
-        EXPECT_LE(delivered.size() - before, kPostiLista);
-        EXPECT_TRUE(files.listFiles(inbox).empty());
-    }
-    EXPECT_EQ(passes, 10);
+    countFolders = true;
+    pass();
+    EXPECT_TRUE(files.listFiles(outbox).empty());
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+    std::vector<std::string> all;
+    for (const auto& [name, bytes] : expected) all.push_back(name);
+    EXPECT_EQ(names(), inOrdineDiNome(all));
     std::map<std::string, std::string> got;
-    for (const Delivered& d : delivered) EXPECT_TRUE(got.emplace(d.name, d.bytes).second) << d.name;
+    for (const Delivered& d : delivered) {
+        EXPECT_TRUE(got.emplace(d.name, d.bytes).second) << d.name;
+        EXPECT_LE(d.inInbox, kPostiLista) << d.name;
+        EXPECT_EQ(d.inOutbox + d.inInbox, 1000 - got.size() + 1) << d.name;  // nothing lost meanwhile
+    }
     EXPECT_EQ(got, expected);
+}
+
+// A job that cannot be handed over holds back its group and every group after it; once it goes,
+// the rest follow in one tick.
+TEST_F(InboxTransferTest, AWaitingJobHoldsBackTheLaterGroups) {
+    for (int i = 0; i < 150; ++i) w.folder.write("Gestaro\\" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".txt", "x");
+    refused.insert("050.txt");
+    pass();
+    EXPECT_EQ(delivered.size(), 51u);
+    EXPECT_EQ(files.listFiles(inbox).size(), kPostiLista - 50);
+    EXPECT_EQ(files.listFiles(outbox).size(), 150 - kPostiLista);
+    refused.clear();
+    delivered.clear();
+    pass();
+    EXPECT_EQ(delivered.size(), 100u);
+    EXPECT_EQ(delivered.front().name, "050.txt");
+    EXPECT_EQ(delivered.back().name, "149.txt");
+    EXPECT_TRUE(files.listFiles(outbox).empty());
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+}
+
+// A file Gestaro drops while a transfer runs waits for the next tick, even one whose name comes
+// first.
+TEST_F(InboxTransferTest, AFileDroppedDuringTheTransferWaitsForTheNextTick) {
+    for (const char* name : {"b.txt", "c.txt"}) w.folder.write(std::string("Gestaro\\") + name, "x");
+    onDelivery = [this] { w.folder.write("Gestaro\\a.txt", "late"); onDelivery = nullptr; };
+    pass();
+    EXPECT_EQ(names(), (std::vector<std::string>{"b.txt", "c.txt"}));
+    EXPECT_TRUE(w.folder.exists("Gestaro\\a.txt"));
+    pass();
+    EXPECT_EQ(names(), (std::vector<std::string>{"b.txt", "c.txt", "a.txt"}));
+    EXPECT_EQ(delivered.back().bytes, "late");
 }
 
 TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {

@@ -63,10 +63,11 @@ public:
         if (!fileExists(path)) return std::nullopt;
         return platform::FileStamp{0, 0, files[path].size(), versions_[path], 0};
     }
-    std::optional<platform::StampedBytes> readStamped(const std::string& path) override {
+    bool readStamped(const std::string& path, platform::StampedBytes& read) override {
         auto stamp = stampOf(path);
-        if (!stamp) return std::nullopt;
-        return platform::StampedBytes{files[path], stamp};
+        if (!stamp) return false;
+        read = platform::StampedBytes{files[path], stamp};
+        return true;
     }
     std::optional<std::string> readAll(const std::string& path) override {
         const auto found = files.find(path);

@@ -186,9 +186,9 @@ bool PosixFiles::remove(const std::string& path) { return ::unlink(nativePath(pa
 bool PosixFiles::removeFolder(const std::string& path) { return ::rmdir(nativePath(path).c_str()) == 0; }
 
 std::optional<std::string> PosixFiles::readAll(const std::string& path) {
-    auto read = readStamped(path);
-    if (!read) return std::nullopt;
-    return std::move(read->bytes);
+    StampedBytes read;
+    if (!readStamped(path, read)) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<FileStamp> PosixFiles::stampOf(const std::string& path) {
@@ -197,12 +197,12 @@ std::optional<FileStamp> PosixFiles::stampOf(const std::string& path) {
     return settledStamp(info);
 }
 
-std::optional<StampedBytes> PosixFiles::readStamped(const std::string& path) {
+bool PosixFiles::readStamped(const std::string& path, StampedBytes& read) {
     Descriptor in(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) return std::nullopt;
+    if (!in.valid()) return false;
     struct stat info {};
-    if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    StampedBytes read{{}, settledStamp(info)};
+    if (::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    read.stamp = settledStamp(info);
     std::string& bytes = read.bytes;
     // Read straight into the text, sized from the file; a file that grows meanwhile is read on.
     bytes.resize(static_cast<std::size_t>(info.st_size) + 1);
@@ -212,13 +212,13 @@ std::optional<StampedBytes> PosixFiles::readStamped(const std::string& path) {
         const ssize_t n = ::read(in.get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return std::nullopt;
+            return false;
         }
         if (n == 0) break;
         filled += static_cast<std::size_t>(n);
     }
     bytes.resize(filled);
-    return read;
+    return true;
 }
 
 bool PosixFiles::replaceContents(const std::string& path, const std::string& bytes) {

@@ -2,6 +2,8 @@
 
 #include "platform/win32/Owned.h"
 
+#include <algorithm>
+
 namespace pontix::platform::win32 {
 
 namespace {
@@ -102,9 +104,9 @@ bool Win32Files::copy(const std::string& from, const std::string& to) {
 bool Win32Files::remove(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
 
 std::optional<std::string> Win32Files::readAll(const std::string& path) {
-    auto read = readStamped(path);
-    if (!read) return std::nullopt;
-    return std::move(read->bytes);
+    StampedBytes read;
+    if (!readStamped(path, read)) return std::nullopt;
+    return std::move(read.bytes);
 }
 
 std::optional<FileStamp> Win32Files::stampOf(const std::string& path) {
@@ -113,18 +115,26 @@ std::optional<FileStamp> Win32Files::stampOf(const std::string& path) {
     return settledStamp(file.get());
 }
 
-std::optional<StampedBytes> Win32Files::readStamped(const std::string& path) {
+bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
     const OwnedFile file = openForReading(path);
-    if (!file.valid()) return std::nullopt;
-    StampedBytes read{{}, settledStamp(file.get())};
-    char buffer[65536];
+    if (!file.valid()) return false;
+    read.stamp = settledStamp(file.get());
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return false;
+    // Read straight into the text, sized from the file; a file that grows meanwhile is read on.
+    std::string& bytes = read.bytes;
+    bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
+    std::size_t filled = 0;
     for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() * 2);
+        const DWORD room = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
         DWORD count = 0;
-        if (!::ReadFile(file.get(), buffer, sizeof buffer, &count, nullptr)) return std::nullopt;
+        if (!::ReadFile(file.get(), bytes.data() + filled, room, &count, nullptr)) return false;
         if (count == 0) break;
-        read.bytes.append(buffer, count);
+        filled += count;
     }
-    return read;
+    bytes.resize(filled);
+    return true;
 }
 
 // The new contents go to a file beside the old one, which then takes its place in one step.
