@@ -2,6 +2,7 @@
 // reading and closing the same file bare. Run side by side in one go and compare the medians.
 //   BM_LeggiIniOneKeyOf200          a file that has not changed for a while, as the shop's is
 //   BM_LeggiIniOneKeyOf200Changed   a file changed a moment ago: read from the file every time
+//   BM_BareOpenStatReadClose        the floor with the store's one further call, its stamp
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -62,6 +63,24 @@ void BM_BareOpenReadClose(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BareOpenReadClose);
+
+// The same with the one call the store adds to learn whether the file has settled: where the
+// rest of a changed file's read goes.
+void BM_BareOpenStatReadClose(benchmark::State& state) {
+    const std::string& path = fixture().path;
+    char buffer[65536];
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        struct stat info {};
+        ::fstat(fd, &info);
+        ssize_t total = 0;
+        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) total += n;
+        ::close(fd);
+        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(info);
+    }
+}
+BENCHMARK(BM_BareOpenStatReadClose);
 
 void readKey(benchmark::State& state, const std::string& path) {
     pontix::platform::posix::PosixFiles files("/");
