@@ -57,6 +57,31 @@ bool isHiddenName(const std::string& path) {
 
 bool statOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
 
+enum class EntryKind { file, folder };
+
+bool isOfKind(const dirent& entry, const std::string& native, EntryKind kind) {
+    const bool wantFile = kind == EntryKind::file;
+    if (entry.d_type == (wantFile ? DT_REG : DT_DIR)) return true;
+    if (entry.d_type == (wantFile ? DT_DIR : DT_REG)) return false;
+    // Links and file systems that give no type are asked once more.
+    struct stat info {};
+    if (!statOf(native + "/" + entry.d_name, info)) return false;
+    return wantFile ? S_ISREG(info.st_mode) : S_ISDIR(info.st_mode);
+}
+
+// The names in a folder of one kind, hidden ones left out; none when the folder cannot be read.
+std::vector<std::string> namesOfKind(const std::string& native, EntryKind kind) {
+    std::vector<std::string> names;
+    Directory dir(native);
+    if (dir.get() == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name.empty() || name.front() == '.') continue;
+        if (isOfKind(*entry, native, kind)) names.push_back(name);
+    }
+    return names;
+}
+
 bool writeAll(int fd, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -107,39 +132,11 @@ std::string PosixFiles::nativePath(const std::string& path) const {
 }
 
 std::vector<std::string> PosixFiles::listFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::string native = nativePath(folder);
-    Directory dir(native);
-    if (dir.get() == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name.front() == '.') continue;
-        if (entry->d_type == DT_REG) {
-            names.push_back(name);
-            continue;
-        }
-        // Links and file systems that give no type are asked once more.
-        struct stat info {};
-        if (entry->d_type != DT_DIR && statOf(native + "/" + name, info) && S_ISREG(info.st_mode))
-            names.push_back(name);
-    }
-    return names;
+    return namesOfKind(nativePath(folder), EntryKind::file);
 }
 
 std::vector<std::string> PosixFiles::listFolders(const std::string& folder) {
-    std::vector<std::string> names;
-    const std::string native = nativePath(folder);
-    Directory dir(native);
-    if (dir.get() == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string name = entry->d_name;
-        if (name.empty() || name.front() == '.') continue;
-        struct stat info {};
-        if (entry->d_type == DT_DIR || (entry->d_type != DT_REG && statOf(native + "/" + name, info) &&
-                                        S_ISDIR(info.st_mode)))
-            names.push_back(name);
-    }
-    return names;
+    return namesOfKind(nativePath(folder), EntryKind::folder);
 }
 
 bool PosixFiles::fileExists(const std::string& path) {
