@@ -13,9 +13,6 @@ constexpr const char* kWindowClass = "PontixMainWindow";
 constexpr UINT_PTR kTimer1 = 1;
 constexpr UINT kTimer1Interval = 500;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-#ifndef WM_DPICHANGED
-constexpr UINT WM_DPICHANGED = 0x02E0;
-#endif
 
 HMENU createMainMenu() {
     HMENU menu = ::CreateMenu();
@@ -50,7 +47,7 @@ bool MainWindow::create() {
     smallIcon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON));
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     ::InitCommonControlsEx(&controls);
-    if (!registerClass()) return false;
+    if (!registerWindowClass<MainWindow>(instance_, kWindowClass)) return false;
     window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, caption_.c_str(), kStyle,
                                 CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, kInnerHeight, nullptr,
                                 createMainMenu(), instance_, this);
@@ -65,17 +62,6 @@ bool MainWindow::create() {
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
     ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
     return true;
-}
-
-bool MainWindow::registerClass() {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &windowProcedureOf<MainWindow>;
-    windowClass.hInstance = instance_;
-    windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = kWindowClass;
-    return ::RegisterClassExA(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 void MainWindow::load(program::Application& application) {
@@ -187,22 +173,9 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         // Windows is shutting down: the unload path, without a question.
         if (wParam != FALSE) unloadMainWindow();
         return 0;
-    case WM_DPICHANGED: {
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        applyDpi(HIWORD(wParam));
-        return 0;
-    }
     case WM_DESTROY:
         onDestroy();
         return 0;
-    case WM_NCDESTROY: {
-        HWND window = window_;
-        window_ = nullptr;
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    }
     default:
         return ::DefWindowProcA(window_, message, wParam, lParam);
     }

@@ -54,7 +54,6 @@ private:
     template <typename Owner>
     friend LRESULT CALLBACK windowProcedureOf(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    bool registerClass();
     void applyDpi(int dpi);
     void sizeInsideTo(int width, int height);
     void centreOnScreen();

@@ -6,9 +6,6 @@ namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
-#ifndef WM_DPICHANGED
-constexpr UINT WM_DPICHANGED = 0x02E0;
-#endif
 
 HMENU asMenu(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
@@ -40,15 +37,7 @@ void ToolWindow::close() {
 }
 
 bool ToolWindow::create(HWND owner) {
-    WNDCLASSEXA windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = &windowProcedureOf<ToolWindow>;
-    windowClass.hInstance = instance_;
-    windowClass.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    windowClass.lpszClassName = className_;
-    if (::RegisterClassExA(&windowClass) == 0 && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-        return false;
+    if (!registerWindowClass<ToolWindow>(instance_, className_)) return false;
     ::CreateWindowExA(kExStyle, className_, caption_, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, width_, height_, owner,
                       nullptr, instance_, this);
     if (window_ == nullptr) return false;
@@ -110,20 +99,6 @@ LRESULT ToolWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         close();
         return 0;
-    case WM_DPICHANGED: {
-        const auto* suggested = reinterpret_cast<const RECT*>(lParam);
-        ::SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        applyDpi(HIWORD(wParam));
-        return 0;
-    }
-    case WM_NCDESTROY: {
-        // Nothing of the object stays bound to the window, nor the window to the object.
-        HWND window = window_;
-        window_ = nullptr;
-        ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        return ::DefWindowProcA(window, message, wParam, lParam);
-    }
     default:
         return ::DefWindowProcA(window_, message, wParam, lParam);
     }
