@@ -10,6 +10,7 @@
 #include "platform/NullDevices.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/PosixServices.h"
+#include "support/ServicesOf.h"
 
 namespace pontix::bench {
 
@@ -32,17 +33,8 @@ struct BenchFolder {
 struct HostProgram {
     HostProgram(const BenchFolder& folder, platform::SerialPort& display)
         : protection(folder / "key"),
-          context(core::Services{.files = files,
-                                 .clock = clock,
-                                 .messages = messages,
-                                 .protection = protection,
-                                 .locale = locale,
-                                 .process = process,
-                                 .shell = shell,
-                                 .MSComm1 = display,
-                                 .COMPreconto = courtesy,
-                                 .printer = printer},
-                  core::SystemPaths{folder.root.string(), folder / "MF.log"}) {}
+          display(display),
+          context(testing::servicesOf(*this), core::SystemPaths{folder.root.string(), folder / "MF.log"}) {}
 
     platform::posix::PosixFiles files{"/"};
     platform::posix::SteadyClock clock;
@@ -51,6 +43,7 @@ struct HostProgram {
     platform::FixedLocale locale{platform::kItalianNumbers};
     platform::NoProcess process;
     platform::NoShell shell;
+    platform::SerialPort& display;
     platform::UnconnectedSerialPort courtesy;
     platform::NoPrinters printer;
     core::Context context;

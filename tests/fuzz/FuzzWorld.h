@@ -10,6 +10,7 @@
 #include "core/Context.h"
 #include "platform/Files.h"
 #include "platform/NullDevices.h"
+#include "support/ServicesOf.h"
 
 namespace pontix::fuzz {
 
@@ -160,17 +161,7 @@ struct World {
     RecordingPort display;
     platform::UnconnectedSerialPort courtesy;
     platform::NoPrinters printer;
-    core::Context context{core::Services{.files = files,
-                                         .clock = clock,
-                                         .messages = messages,
-                                         .protection = protection,
-                                         .locale = locale,
-                                         .process = process,
-                                         .shell = shell,
-                                         .MSComm1 = display,
-                                         .COMPreconto = courtesy,
-                                         .printer = printer},
-                          core::SystemPaths{"C:\\Pontix", "C:\\Pontix\\MF.log"}};
+    core::Context context{testing::servicesOf(*this), core::SystemPaths{"C:\\Pontix", "C:\\Pontix\\MF.log"}};
 };
 
 }  // namespace pontix::fuzz

@@ -17,6 +17,7 @@ struct TestServices {
         platform::Process* process = nullptr;
         platform::SerialPort* MSComm1 = nullptr;
         platform::SerialPort* COMPreconto = nullptr;
+        platform::Printing* printer = nullptr;
     };
 
     core::Services services(platform::Files& files, Overrides o) {
@@ -29,7 +30,7 @@ struct TestServices {
                               .shell = shell,
                               .MSComm1 = o.MSComm1 ? *o.MSComm1 : display,
                               .COMPreconto = o.COMPreconto ? *o.COMPreconto : courtesy,
-                              .printer = printer};
+                              .printer = o.printer ? *o.printer : printer};
     }
     core::Services services(platform::Files& files) { return services(files, Overrides{}); }
 

@@ -37,17 +37,7 @@ protected:
         "Rx" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 40);
     testing::TestFolder folder;
     platform::win32::Win32Printing spooler{documentName};
-    core::Context context{core::Services{.files = folder.files(),
-                                         .clock = clock,
-                                         .messages = messages,
-                                         .protection = protection,
-                                         .locale = locale,
-                                         .process = process,
-                                         .shell = shell,
-                                         .MSComm1 = display,
-                                         .COMPreconto = courtesy,
-                                         .printer = spooler},
-                          core::SystemPaths{folder.path()}};
+    core::Context context{services(folder.files(), {.printer = &spooler}), core::SystemPaths{folder.path()}};
     ReceiptPrinting printing{context};
 };
 
