@@ -7,6 +7,7 @@
 
 #include "platform/Locale.h"
 #include "support/FailureHook.h"
+#include "support/ForwardingFiles.h"
 #include "support/TestServices.h"
 #include "support/TestFolder.h"
 
@@ -21,32 +22,16 @@ namespace {
 
 // The real file service of the temporary folder, except that a file can be marked as still
 // held by its writer: it exists, but cannot be opened.
-class HeldFiles final : public platform::Files {
+class HeldFiles final : public ForwardingFiles {
 public:
-    explicit HeldFiles(platform::Files& real) : real_(real) {}
+    using ForwardingFiles::ForwardingFiles;
     std::set<std::string> held;
 
-    std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
-    std::vector<std::string> listFolders(const std::string& f) override { return real_.listFolders(f); }
-    bool fileExists(const std::string& p) override { return real_.fileExists(p); }
-    bool folderExists(const std::string& p) override { return real_.folderExists(p); }
-    bool entryExists(const std::string& p) override { return real_.entryExists(p); }
-    bool createFolder(const std::string& p) override { return real_.createFolder(p); }
-    bool rename(const std::string& a, const std::string& b) override { return real_.rename(a, b); }
-    bool copy(const std::string& a, const std::string& b) override { return real_.copy(a, b); }
-    bool remove(const std::string& p) override { return !held.count(p) && real_.remove(p); }
-    bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
+    bool remove(const std::string& p) override { return !held.count(p) && ForwardingFiles::remove(p); }
     std::optional<std::string> readAll(const std::string& p) override {
         if (held.count(p)) return std::nullopt;
-        return real_.readAll(p);
+        return ForwardingFiles::readAll(p);
     }
-    bool replaceContents(const std::string& p, const std::string& b) override {
-        return real_.replaceContents(p, b);
-    }
-    bool append(const std::string& p, const std::string& b) override { return real_.append(p, b); }
-
-private:
-    platform::Files& real_;
 };
 
 class DisplayOutputTest : public ::testing::Test {

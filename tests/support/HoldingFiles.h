@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "platform/Files.h"
+#include "support/ForwardingFiles.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -15,30 +15,17 @@
 
 namespace pontix::testing {
 
-class HoldingFiles final : public platform::Files {
+class HoldingFiles final : public ForwardingFiles {
 public:
-    explicit HoldingFiles(platform::Files& real) : real_(real) {}
+    using ForwardingFiles::ForwardingFiles;
 
     void hold(const std::string& path) { held_[path] = open(path); }
     void release(const std::string& path) { held_.erase(path); }
 
-    std::vector<std::string> listFiles(const std::string& f) override { return real_.listFiles(f); }
-    std::vector<std::string> listFolders(const std::string& f) override { return real_.listFolders(f); }
-    bool fileExists(const std::string& p) override { return real_.fileExists(p); }
-    bool folderExists(const std::string& p) override { return real_.folderExists(p); }
-    bool entryExists(const std::string& p) override { return real_.entryExists(p); }
-    bool createFolder(const std::string& p) override { return real_.createFolder(p); }
     bool rename(const std::string& from, const std::string& to) override {
-        return !held_.count(from) && real_.rename(from, to);
+        return !held_.count(from) && ForwardingFiles::rename(from, to);
     }
-    bool copy(const std::string& from, const std::string& to) override { return real_.copy(from, to); }
-    bool remove(const std::string& p) override { return !held_.count(p) && real_.remove(p); }
-    bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
-    std::optional<std::string> readAll(const std::string& p) override { return real_.readAll(p); }
-    bool replaceContents(const std::string& p, const std::string& b) override {
-        return real_.replaceContents(p, b);
-    }
-    bool append(const std::string& p, const std::string& b) override { return real_.append(p, b); }
+    bool remove(const std::string& p) override { return !held_.count(p) && ForwardingFiles::remove(p); }
 
 private:
 #ifdef _WIN32
@@ -51,7 +38,6 @@ private:
     struct Held {};
     static Held open(const std::string&) { return {}; }
 #endif
-    platform::Files& real_;
     std::map<std::string, Held> held_;
 };
 
