@@ -2,6 +2,7 @@
 // receipt models print into a cups-pdf queue, and the PDFs are read back.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "platform/win32/spooler/SpoolerTestBed.h"
@@ -32,9 +33,16 @@ protected:
 
     void ricevuta(const std::string& bytes) { folder.write("Ricevuta.txt", bytes); }
     std::vector<testing::PrintedPdf> pdfs(std::size_t count) { return SpoolerTestBed::waitForPdfs(documentName, count); }
+    // A printer of that name, made the receipts' printer, whose jobs go into the queue and
+    // leave their PostScript in `keep`.
+    std::unique_ptr<InstalledTestPrinter> printerIntoQueue(const char* name) {
+        context.cfg.RF_Stampante = name;
+        return std::make_unique<InstalledTestPrinter>(name, testing::pipePortIntoQueue(keep));
+    }
 
     const std::string documentName =
         "Rx" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()).substr(0, 40);
+    const std::string keep = SpoolerTestBed::postScriptFolder() + "/" + documentName + ".ps";
     testing::TestFolder folder;
     platform::win32::Win32Printing spooler{documentName};
     core::Context context{services(folder.files(), {.printer = &spooler}), core::SystemPaths{folder.path()}};
@@ -42,10 +50,8 @@ protected:
 };
 
 TEST_F(ReceiptSpooler, ATML90ReceiptPrintsBothCopiesOfEveryBlockOnePdfABlock) {
-    const std::string keep = SpoolerTestBed::postScriptFolder() + "/" + documentName + ".ps";
-    const InstalledTestPrinter tml90(kStampanteTML90, testing::pipePortIntoQueue(keep));
-    ASSERT_TRUE(tml90.added()) << ::GetLastError();
-    context.cfg.RF_Stampante = kStampanteTML90;
+    const auto tml90 = printerIntoQueue(kStampanteTML90);
+    ASSERT_TRUE(tml90->added()) << ::GetLastError();
     std::string campi = "\"I1 PIZZERIA DA MARIO\"\r\n\"I2 Tavolo 4\"\r\n";
     for (int k = 0; k < 24; ++k) campi += "\"RR Articolo" + std::to_string(100 + k) + "   1,00\"\r\n";
     ricevuta(campi);
@@ -67,10 +73,8 @@ TEST_F(ReceiptSpooler, ATML90ReceiptPrintsBothCopiesOfEveryBlockOnePdfABlock) {
 }
 
 TEST_F(ReceiptSpooler, ASlipOf42FieldsIsTwoJobs) {
-    const std::string keep = SpoolerTestBed::postScriptFolder() + "/" + documentName + ".ps";
-    const InstalledTestPrinter slip(kStampanteTMU295, testing::pipePortIntoQueue(keep));
-    ASSERT_TRUE(slip.added()) << ::GetLastError();
-    context.cfg.RF_Stampante = kStampanteTMU295;
+    const auto slip = printerIntoQueue(kStampanteTMU295);
+    ASSERT_TRUE(slip->added()) << ::GetLastError();
     std::string campi;
     for (int k = 0; k < 42; ++k) campi += "RR Riga" + std::to_string(100 + k) + "\r\n";
     ricevuta(campi);
@@ -102,10 +106,8 @@ TEST_F(ReceiptSpooler, AReceiptThePrinterRefusedIsSetAsideAndTheNextOnePrints) {
     EXPECT_FALSE(folder.exists("Ricevuta.txt.non stampato 2.txt"));
     EXPECT_EQ(failures.steps, (std::vector<std::string>{"LanciaFileRF: stampa"}));
 
-    const std::string keep = SpoolerTestBed::postScriptFolder() + "/" + documentName + ".ps";
-    const InstalledTestPrinter tml90(kStampanteTML90, testing::pipePortIntoQueue(keep));
-    ASSERT_TRUE(tml90.added()) << ::GetLastError();
-    context.cfg.RF_Stampante = kStampanteTML90;
+    const auto tml90 = printerIntoQueue(kStampanteTML90);
+    ASSERT_TRUE(tml90->added()) << ::GetLastError();
     ricevuta("\"RR Stampata\"\r\n");
     printing.LanciaFileRF();
     const auto found = pdfs(1);
