@@ -9,13 +9,11 @@
 set -euo pipefail
 mode=$1
 exe=$2
-export WINEPREFIX=$(realpath -m "$3")
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+use_wine_prefix "$3"
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
 if [ "$mode" = pontix ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
 # A pty pair; its two ends are written to $work/NAME.ends, one a line.

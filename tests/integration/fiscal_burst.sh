@@ -29,7 +29,6 @@ wine_run=$7
 prefix=${WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
 
 mkdir -p "$prefix/drive_c/Pontix"
 log="$prefix/drive_c/Pontix/MF.log"

@@ -13,7 +13,6 @@ wine_run=$4
 prefix=${WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
 
 # A program folder with Gestaro's folder inside it, its driver at a path with a blank, and
 # Pontix's own keys for the hand-over files. Gestaro's delay is given in hundredths.

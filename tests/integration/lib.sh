@@ -1,5 +1,5 @@
 # Shared by the integration scripts: a work folder and background processes that go at exit,
-# bounded waits for a condition, and checks that count failures.
+# bounded waits for a condition, checks that count failures, and what the Wine tests share.
 work=$(mktemp -d)
 pids=()
 fail=0
@@ -27,3 +27,22 @@ wait_within() {
 }
 
 check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
+
+# A Wine prefix of the test's own, quiet, and without the prompts to install Mono and Gecko.
+use_wine_prefix() {
+  WINEPREFIX=$(realpath -m "$1")
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+}
+
+# A Linux path as Wine's Z: drive names it.
+winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
+
+# The Pontix processes of this prefix (the machine may run other copies in other prefixes).
+pontix_pids() {
+  local p
+  for p in /proc/[0-9]*; do
+    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
+    echo "${p#/proc/}"
+  done
+}

@@ -7,26 +7,15 @@
 # Usage: installer_wine.sh SETUP_EXE PREFIX x64|x86
 set -euo pipefail
 setup=$1
-export WINEPREFIX=$(realpath -m "$2")
+source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
+use_wine_prefix "$2"
 arch=$3
 if [ "$arch" = x86 ]; then
   [ -e /usr/lib/wine/wine ] || { echo "no 32-bit Wine (wine32:i386): skipped"; exit 77; }
   export WINEARCH=win32
 fi
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
-# The Pontix processes of this prefix (the machine may run other copies in other prefixes).
-pontix_pids() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    echo "${p#/proc/}"
-  done
-}
 pontix_running() { [ -n "$(pontix_pids)" ]; }
 at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -w >/dev/null 2>&1')
 rm -rf "$WINEPREFIX"

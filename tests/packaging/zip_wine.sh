@@ -6,12 +6,10 @@
 set -euo pipefail
 zipfile=$1
 arch=$2
-export WINEPREFIX=$(realpath -m "$3")
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
+use_wine_prefix "$3"
 command -v unzip >/dev/null || { echo "no unzip: skipped"; exit 77; }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
 version=$(basename "$zipfile" | sed -n "s/^Pontix-\(.*\)-$arch\.zip\$/\1/p")
 check '[ -n "$version" ]' "the name is Pontix-<version>-$arch.zip"
 
@@ -45,14 +43,6 @@ check '! tr -d "\r" <"$folder/_Pontix.ini" | grep -vE "^(;.*|\[VARIE\]|[A-Za-z_]
 if [ "$arch" = x86 ] && ! { [ -e /usr/lib/wine/wine ] || [ -e /usr/lib/i386-linux-gnu/wine ]; }; then
   echo "no 32-bit Wine (wine32:i386): the start of the x86 exe skipped"; exit 77
 fi
-pontix_pids() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    echo "${p#/proc/}"
-  done
-}
 at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -w >/dev/null 2>&1')
 [ -d "$WINEPREFIX" ] || { wineboot --init >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
 wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &

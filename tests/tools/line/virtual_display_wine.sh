@@ -6,13 +6,11 @@
 set -euo pipefail
 exe=$1
 tool=$2
-export WINEPREFIX=$(realpath -m "$3")
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+source "$(dirname "${BASH_SOURCE[0]}")/../../integration/lib.sh"
+use_wine_prefix "$3"
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../integration/lib.sh"
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
 socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/socat.log" &
