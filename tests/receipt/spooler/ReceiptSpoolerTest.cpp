@@ -32,6 +32,12 @@ protected:
     }
 
     void ricevuta(const std::string& bytes) { folder.write("Ricevuta.txt", bytes); }
+    // The receipt file printed in one go, and gone from its folder.
+    void stampa(const std::string& campi) {
+        ricevuta(campi);
+        printing.LanciaFileRF();
+        EXPECT_FALSE(folder.exists("Ricevuta.txt"));
+    }
     std::vector<testing::PrintedPdf> pdfs(std::size_t count) { return SpoolerTestBed::waitForPdfs(documentName, count); }
     // A printer of that name, made the receipts' printer, whose jobs go into the queue and
     // leave their PostScript in `keep`.
@@ -54,9 +60,7 @@ TEST_F(ReceiptSpooler, ATML90ReceiptPrintsBothCopiesOfEveryBlockOnePdfABlock) {
     ASSERT_TRUE(tml90->added()) << ::GetLastError();
     std::string campi = "\"I1 PIZZERIA DA MARIO\"\r\n\"I2 Tavolo 4\"\r\n";
     for (int k = 0; k < 24; ++k) campi += "\"RR Articolo" + std::to_string(100 + k) + "   1,00\"\r\n";
-    ricevuta(campi);
-    printing.LanciaFileRF();
-    EXPECT_FALSE(folder.exists("Ricevuta.txt"));
+    stampa(campi);
 
     const auto found = pdfs(2);
     ASSERT_EQ(found.size(), 2u);
@@ -77,9 +81,7 @@ TEST_F(ReceiptSpooler, ASlipOf42FieldsIsTwoJobs) {
     ASSERT_TRUE(slip->added()) << ::GetLastError();
     std::string campi;
     for (int k = 0; k < 42; ++k) campi += "RR Riga" + std::to_string(100 + k) + "\r\n";
-    ricevuta(campi);
-    printing.LanciaFileRF();
-    EXPECT_FALSE(folder.exists("Ricevuta.txt"));
+    stampa(campi);
 
     const auto found = pdfs(2);
     ASSERT_EQ(found.size(), 2u);
