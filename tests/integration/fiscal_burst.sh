@@ -26,9 +26,9 @@ holder=$5
 flag=$6
 wine_run=$7
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-prefix=${WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+prefix=$(wine_run_prefix "$wine_run")
 
 mkdir -p "$prefix/drive_c/Pontix"
 log="$prefix/drive_c/Pontix/MF.log"

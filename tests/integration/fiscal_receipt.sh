@@ -10,9 +10,9 @@ standin=$2
 silent=$3
 wine_run=$4
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-prefix=${WINEPREFIX:-$(cd "$(dirname "$wine_run")/.." && pwd)/build/wineprefix}
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+prefix=$(wine_run_prefix "$wine_run")
 
 # A program folder with Gestaro's folder inside it, its driver at a path with a blank, and
 # Pontix's own keys for the hand-over files. Gestaro's delay is given in hundredths.

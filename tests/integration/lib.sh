@@ -34,6 +34,9 @@ use_wine_prefix() {
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# The prefix WINE_RUN (scripts/wine-run) runs its programs in.
+wine_run_prefix() { echo "${WINEPREFIX:-$(cd "$(dirname "$1")/.." && pwd)/build/wineprefix}"; }
+
 # A Linux path as Wine's Z: drive names it.
 winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
 
