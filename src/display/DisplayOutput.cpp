@@ -22,20 +22,31 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     platform::SerialPort& porta = ctx_.services.MSComm1;
     platform::Files& files = ctx_.services.files;
     const std::string& file = ctx_.cfg.Display_File;
+    const std::string inMostra = file + kSuffissoInMostra;
 
     if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
     if (modello.porta == Porta::ApertaPrimaDelFile) apriSeChiusa();
-    // A file its writer still holds stays where it is and is shown on a later tick.
-    const auto contenuto = files.readAll(file);
-    if (!contenuto) return;
+    // Left by a run that ended while showing it: shown again, unless Gestaro has written a
+    // newer text since.
+    if (files.entryExists(inMostra) && !files.rename(inMostra, file)) files.remove(inMostra);
+    // Taken out of Gestaro's way first, so a text it writes while this one is on its way is a
+    // new file for the next tick, never deleted unseen. A file its writer still holds cannot be
+    // taken and is shown on a later tick.
+    if (!files.rename(file, inMostra)) return;
+    const auto contenuto = files.readAll(inMostra);
+    if (!contenuto) {
+        rimettiAlSuoPosto(inMostra);
+        return;
+    }
     if (modello.porta == Porta::Riaperta) porta.open();
     if (modello.porta == Porta::ApertaDopoIlFile) apriSeChiusa();
-    // A text for a port that would not open stays and is shown once the port is back. (A line
-    // that stops taking bytes closes its port; the text it cut short is not sent again, or
-    // every tick would wait on the stuck line.)
+    // A text for a port that would not open goes back and is shown once the port is back. (A
+    // line that stops taking bytes closes its port; the text it cut short is not sent again,
+    // or every tick would wait on the stuck line.)
     if (!porta.isOpen()) {
         ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
                              "COM" + std::to_string(porta.portNumber()));
+        rimettiAlSuoPosto(inMostra);
         return;
     }
     if (scriviRighe(modello, *contenuto)) {
@@ -44,8 +55,14 @@ void DisplayOutput::mostraFile(const Modello& modello) {
         ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta, "invio interrotto");
     }
     if (modello.porta == Porta::Riaperta) porta.close();
-    // A text Gestaro wrote while this one was on its way stays for the next tick.
-    if (files.readAll(file) == contenuto) files.remove(file);
+    files.remove(inMostra);
+}
+
+// Back where Gestaro put it, for a later tick; a newer text Gestaro wrote meanwhile takes its
+// place, as the display shows only the newest.
+void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra) {
+    platform::Files& files = ctx_.services.files;
+    if (!files.rename(inMostra, ctx_.cfg.Display_File)) files.remove(inMostra);
 }
 
 // False when the line stopped taking bytes.

@@ -7,6 +7,9 @@ namespace pontix::display {
 
 struct Modello;  // a display model's framing and port handling
 
+// The display file's name while it is being shown: out of the way of Gestaro's next text.
+inline constexpr const char* kSuffissoInMostra = ".in mostra";
+
 // Shows the display file on the customer display: each line framed for the display model,
 // written to the display's port, the file deleted, then the display delay.
 class DisplayOutput {
@@ -19,6 +22,7 @@ private:
     void mostraFile(const Modello& modello);
     bool scriviRighe(const Modello& modello, const std::string& contenuto);
     void apriSeChiusa();
+    void rimettiAlSuoPosto(const std::string& inMostra);
 
     core::Context& ctx_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -21,17 +22,27 @@ namespace pontix::testing {
 namespace {
 
 // The real file service of the temporary folder, except that a file can be marked as still
-// held by its writer: it exists, but cannot be opened.
+// held by its writer: it exists, but cannot be opened, moved or deleted.
 class HeldFiles final : public ForwardingFiles {
 public:
     using ForwardingFiles::ForwardingFiles;
     std::set<std::string> held;
 
-    bool remove(const std::string& p) override { return !held.count(p) && ForwardingFiles::remove(p); }
+    bool rename(const std::string& from, const std::string& to) override {
+        return !held.count(from) && ForwardingFiles::rename(from, to);
+    }
+    bool remove(const std::string& p) override {
+        if (onRemove) onRemove();
+        return !held.count(p) && ForwardingFiles::remove(p);
+    }
+    std::function<void()> onRemove;  // once a text is shown, just before its file goes
     std::optional<std::string> readAll(const std::string& p) override {
         if (held.count(p)) return std::nullopt;
-        return ForwardingFiles::readAll(p);
+        auto bytes = ForwardingFiles::readAll(p);
+        if (onRead) onRead();
+        return bytes;
     }
+    std::function<void()> onRead;  // once a text is read
 };
 
 class DisplayOutputTest : public ::testing::Test {
@@ -177,6 +188,55 @@ TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
     output.LanciaFileDLY();
     EXPECT_EQ(display.received, kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
+}
+
+// Gestaro puts its next text in place (written aside and renamed in) at any moment, also
+// between the last look at the file and its delete: the newer text is never the one deleted.
+TEST_F(DisplayOutputTest, ATextWrittenAsTheShownOneGoesIsKept) {
+    files.onRemove = [&] {
+        files.onRemove = nullptr;
+        folder.write("Display.txt.new", "NUOVO\r\n");
+        folder.files().remove(file());  // renamed in over whatever is there
+        ASSERT_TRUE(folder.files().rename(folder / "Display.txt.new", file()));
+    };
+    show("ASEM", "VECCHIO\r\n");
+    ASSERT_TRUE(fileLeft());
+    output.LanciaFileDLY();
+    EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r" + kEsc + "QANUOVO\r");
+    EXPECT_FALSE(fileLeft());
+}
+
+// A text a run left half shown when it ended is shown again at the next tick, unless Gestaro
+// has written a newer one since; either way the text in the way goes.
+TEST_F(DisplayOutputTest, ATextLeftHalfShownIsShownAgainUnlessANewerOneCame) {
+    struct Case {
+        const char* name;
+        bool newer;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"alone", false, kEsc + "QAMEZZO\r"}, Case{"newer text", true, kEsc + "QANUOVO\r"}}) {
+        SCOPED_TRACE(c.name);
+        display.received.clear();
+        folder.write("Display.txt.in mostra", "MEZZO\r\n");
+        if (c.newer) drop("NUOVO\r\n");
+        output.LanciaFileDLY();
+        EXPECT_EQ(display.received, c.expected);
+        EXPECT_FALSE(fileLeft());
+        EXPECT_FALSE(folder.exists("Display.txt.in mostra"));
+    }
+}
+
+// A text held back by its port that Gestaro replaced meanwhile gives way to the newer one.
+TEST_F(DisplayOutputTest, ATextHeldBackByItsPortGivesWayToANewerOne) {
+    display.canOpen = false;
+    files.onRead = [&] { drop("NUOVO\r\n"); };
+    show("ASEM", "VECCHIO\r\n");
+    files.onRead = nullptr;
+    display.canOpen = true;
+    output.LanciaFileDLY();
+    EXPECT_EQ(display.received, kEsc + "QANUOVO\r");
+    EXPECT_FALSE(fileLeft());
+    EXPECT_FALSE(folder.exists("Display.txt.in mostra"));
 }
 
 // A line that goes away while a text is on it (the display unplugged): the text cut short is not
