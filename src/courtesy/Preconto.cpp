@@ -13,7 +13,7 @@ namespace {
 
 struct Renderer {
     std::string_view tipo;
-    void (Preconto::*stampa)(const std::string&);
+    bool (Preconto::*stampa)(const std::string&);  // false when the pre-bill did not print
     const char* passo;
 };
 
@@ -34,7 +34,8 @@ constexpr std::string_view kRigaDpt = "N2";
 void Preconto::LanciaFileCort(const std::string& job) {
     for (const Renderer& r : kRenderers) {
         if (ctx_.cfg.Cort_Printer == r.tipo) {
-            const bool stampato = core::absorb(r.passo, [&] { (this->*r.stampa)(job); });
+            bool stampato = false;
+            core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
             ctx_.diario.registra(core::Dispositivo::Preconto, job,
                                  stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
             return;
@@ -53,41 +54,44 @@ bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
 }
 
 // Without a printer on the port the pre-bill goes to the current printer, whatever it is.
-void Preconto::Preconto_OLIVETTI(const std::string& job) {
+bool Preconto::Preconto_OLIVETTI(const std::string& job) {
     platform::Printing& printer = ctx_.services.printer;
     const std::string porta = freePortName(ctx_.cfg.Cort_Com, ctx_.numbers());
     const auto contenuto = ctx_.services.files.readAll(job);
-    if (!contenuto) return;
+    if (!contenuto) return false;
     SelezionaStampantePorta(porta, false);
+    bool stampato = true;
     core::TextLines righe(*contenuto);
     while (const auto riga = righe.next()) {
         printer.setFontName("FontA11");
-        printer.printLine(Sostituisci(*riga, kSegnoD, ""));
+        stampato = printer.printLine(Sostituisci(*riga, kSegnoD, "")) && stampato;
     }
-    printer.endJob();
+    return printer.endJob() && stampato;
 }
 
-void Preconto::Preconto_UNIPOS(const std::string& job) {
+bool Preconto::Preconto_UNIPOS(const std::string& job) {
     platform::Printing& printer = ctx_.services.printer;
     SelezionaStampantePorta(freePortName(ctx_.cfg.Cort_Com, ctx_.numbers()), false);
     const auto contenuto = ctx_.services.files.readAll(job);
-    if (!contenuto) return;
+    if (!contenuto) return false;
+    bool stampato = true;
     core::TextLines righe(*contenuto);
     while (const auto riga = righe.next()) {
         if (!riga->starts_with(kRigaUnipos)) continue;
         printer.setFontName("Courier New");
         printer.setFontSize(9);
-        printer.printLine(std::string(riga->substr(kRigaUnipos.size())));
+        stampato = printer.printLine(std::string(riga->substr(kRigaUnipos.size()))) && stampato;
     }
     // Each advances two lines: the CR LF inside and the line break after it.
-    for (int blank = 0; blank < 5; ++blank) printer.printLine(" \r\n");
-    printer.endJob();
+    for (int blank = 0; blank < 5; ++blank) stampato = printer.printLine(" \r\n") && stampato;
+    return printer.endJob() && stampato;
 }
 
 // One write for the whole pre-bill: a line that stops taking bytes costs one bounded wait.
-void Preconto::Preconto_DPT282(const std::string& job) {
+bool Preconto::Preconto_DPT282(const std::string& job) {
     platform::SerialPort& porta = ctx_.services.COMPreconto;
     impostaPortaPreconto(ctx_);
+    bool stampato = false;
     if (const auto contenuto = ctx_.services.files.readAll(job)) {
         std::string bytes;
         bytes.reserve(contenuto->size() + 32);
@@ -97,9 +101,10 @@ void Preconto::Preconto_DPT282(const std::string& job) {
         }
         bytes += chiusuraPreconto();
         if (!porta.isOpen()) porta.open();
-        porta.write(bytes);
+        stampato = porta.isOpen() && porta.write(bytes);
     }
     porta.close();
+    return stampato;
 }
 
 }  // namespace pontix::courtesy

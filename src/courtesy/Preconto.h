@@ -15,11 +15,13 @@ public:
     // Nothing it meets goes further: the transfer deletes the job afterwards in any case.
     void LanciaFileCort(const std::string& job);
 
-    // Each reads the job whole before it prints, so the file is never left open.
-    void Preconto_SAMSUNG(const std::string& job);
-    void Preconto_OLIVETTI(const std::string& job);
-    void Preconto_UNIPOS(const std::string& job);
-    void Preconto_DPT282(const std::string& job);
+    // Each reads the job whole before it prints, so the file is never left open; true only when
+    // the printer (or the line) took the whole pre-bill, so the history never calls a refused
+    // one printed.
+    bool Preconto_SAMSUNG(const std::string& job);
+    bool Preconto_OLIVETTI(const std::string& job);
+    bool Preconto_UNIPOS(const std::string& job);
+    bool Preconto_DPT282(const std::string& job);
 
     // Makes the first installed printer on `port` (in the system's order) the current one;
     // `exact` compares with case, otherwise capitals and small letters are one.

@@ -221,6 +221,9 @@ public:
         return true;
     }
 
+    // Every line and job of the pre-bill was taken by the printer.
+    bool stampato() const { return !rifiutato_; }
+
     void stampaRiga(std::string_view riga) {
         const auto campi = splitFields(riga);
         for (std::size_t i = 0; i < campi.size(); ++i) applicaCampo(i + 1, campi[i]);
@@ -236,6 +239,14 @@ public:
         for (const Passo& passo : kPaginaErrore) eseguiSu(printer, passo, nessuno);
     }
 
+    // The driver's bar-code font where the printer has it; otherwise the symbol drawn by the
+    // program, so the code still scans; a text with no symbol prints as it is.
+    static bool stampaCodiceABarre(platform::Printing& printer, const std::string& testo) {
+        if (printer.setFontName(std::string(kFontEan))) return printer.printLine(testo);
+        if (const auto simbolo = core::simboloEan13(testo)) return printer.drawEan13(*simbolo);
+        return printer.printLine(testo);
+    }
+
 private:
     // The logo comes out as a print job of its own, ahead of the pre-bill.
     bool bloccoLogo() {
@@ -243,7 +254,7 @@ private:
         printer_.setPosition(0, 0);
         const bool disegnato = printer_.drawBitmap(logo_);
         if (!disegnato && !layout_.logoFacoltativo) return false;
-        printer_.endJob();
+        if (!printer_.endJob()) rifiutato_ = true;
         return true;
     }
 
@@ -304,9 +315,12 @@ private:
         return false;
     }
 
-    void esegui(const Passo& passo) { eseguiSu(printer_, passo, stato_); }
+    void esegui(const Passo& passo) {
+        if (!eseguiSu(printer_, passo, stato_)) rifiutato_ = true;
+    }
 
-    static void eseguiSu(platform::Printing& printer, const Passo& passo, StatoRiga& stato) {
+    // False when the printer refused what the step sent it.
+    static bool eseguiSu(platform::Printing& printer, const Passo& passo, StatoRiga& stato) {
         switch (passo.op) {
         case Op::Logo: break;  // `avvia` runs it: only the layout knows what its failure means
         case Op::Font: printer.setFontName(std::string(passo.testo)); break;
@@ -321,23 +335,12 @@ private:
         case Op::GrassettoRiga: if (stato.grassetto == 1) printer.setBold(true); break;
         case Op::Grassetto: printer.setBold(true); break;
         case Op::NienteGrassetto: printer.setBold(false); break;
-        case Op::Stampa: printer.printLine(std::string(passo.testo)); break;
-        case Op::StampaTesto: printer.printLine(stato.testo); break;
-        case Op::CodiceABarre: stampaCodiceABarre(printer, stato.testo); break;
-        case Op::FineLavoro: printer.endJob(); break;
+        case Op::Stampa: return printer.printLine(std::string(passo.testo));
+        case Op::StampaTesto: return printer.printLine(stato.testo);
+        case Op::CodiceABarre: return stampaCodiceABarre(printer, stato.testo);
+        case Op::FineLavoro: return printer.endJob();
         }
-    }
-
-    // The driver's bar-code font where the printer has it; otherwise the symbol drawn by the
-    // program, so the code still scans; a text with no symbol prints as it is.
-    static void stampaCodiceABarre(platform::Printing& printer, const std::string& testo) {
-        if (printer.setFontName(std::string(kFontEan))) {
-            printer.printLine(testo);
-        } else if (const auto simbolo = core::simboloEan13(testo)) {
-            printer.drawEan13(*simbolo);
-        } else {
-            printer.printLine(testo);
-        }
+        return true;
     }
 
     core::Context& ctx_;
@@ -345,29 +348,31 @@ private:
     const Layout& layout_;
     StatoRiga stato_;
     std::string logo_;
+    bool rifiutato_ = false;
 };
 
 }  // namespace
 
 // The job is read before the printer is chosen, and a job that cannot be read gets its error
 // page on the courtesy printer, never on whichever printer another part used last.
-void Preconto::Preconto_SAMSUNG(const std::string& job) {
+bool Preconto::Preconto_SAMSUNG(const std::string& job) {
     platform::Printing& printer = ctx_.services.printer;
     const std::string porta = strictPortName(ctx_.cfg.Cort_Com, ctx_.numbers());
     const auto contenuto = ctx_.services.files.readAll(job);
     if (!SelezionaStampantePorta(porta, true)) {
         // Gestaro can print the pre-bill again; it is not tried again here.
         ctx_.services.messages.show("Stampante NON trovata", platform::MessageButtons::Ok);
-        return;
+        return false;
     }
     if (!contenuto) {
         StampaSamsung::paginaErrore(printer);
-        return;
+        return false;
     }
     StampaSamsung stampa(ctx_, layoutDi(printer.currentDeviceName()));
-    if (!stampa.avvia()) return;
+    if (!stampa.avvia()) return false;
     core::TextLines righe(*contenuto);
     while (const auto riga = righe.next()) stampa.stampaRiga(*riga);
+    return stampa.stampato();
 }
 
 }  // namespace pontix::courtesy

@@ -171,5 +171,49 @@ TEST_F(PrecontoTest, Dpt282JobThatCannotBeReadSendsNothingAndLeavesThePortClosed
     EXPECT_FALSE(w.courtesy.isOpen());
 }
 
+// What the job history is told of each pre-bill: printed only when the printer or the line took
+// all of it; a pre-bill the printer refused is never reported as printed.
+TEST_F(PrecontoTest, EachPreBillIsReportedPrintedOnlyWhenItPrinted) {
+    struct Case {
+        const char* what;
+        const char* type;
+        const char* port;
+        const char* job;
+        bool refuseJob;
+        bool removedPrinter, lineOpens;
+        core::Risultato expected;
+    } const cases[] = {
+        {"OLIVETTI printed", "OLIVETTI PRT100 NonFiscale", "3", "A\r\n", false, false, true, core::Risultato::Stampato},
+        {"OLIVETTI, nothing on its port, current printer removed", "OLIVETTI PRT100 NonFiscale", "9", "A\r\n", false, true,
+         true, core::Risultato::NonStampato},
+        {"OLIVETTI, job refused by the spooler", "OLIVETTI PRT100 NonFiscale", "3", "A\r\n", true, false, true,
+         core::Risultato::NonStampato},
+        {"UNIPOS printed", "UNIPOS TARVENIX", "3", "N:SCO:TXT:A\r\n", false, false, true, core::Risultato::Stampato},
+        {"UNIPOS, job refused by the spooler", "UNIPOS TARVENIX", "3", "N:SCO:TXT:A\r\n", true, false, true,
+         core::Risultato::NonStampato},
+        {"SAMSUNG printed", "SAMSUNG", "2", "A\r\n#1\r\n", false, false, true, core::Risultato::Stampato},
+        {"SAMSUNG, job refused by the spooler", "SAMSUNG", "2", "A\r\n#1\r\n", true, false, true,
+         core::Risultato::NonStampato},
+        {"SAMSUNG, no printer on its port", "SAMSUNG", "9", "A\r\n#1\r\n", false, false, true, core::Risultato::NonStampato},
+        {"DPT-282 sent", "DPT-282", "4", "N2x:A\r\n", false, false, true, core::Risultato::Stampato},
+        {"DPT-282, line does not open", "DPT-282", "4", "N2x:A\r\n", false, false, false, core::Risultato::NonStampato},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<core::Risultato> reports;
+        w.context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro.risultato); });
+        w.setCourtesy(c.type, c.port);
+        w.printer.refuseJob = c.refuseJob ? w.printer.jobsHandedOver() + 1 : 0;
+        // Removed by hand while it was the current printer, as the last one printed on.
+        w.printer.current = "OLIVETTI PRT100";
+        w.printer.refuseRemovedPrinter = c.removedPrinter;
+        if (c.removedPrinter) w.installed({});
+        w.courtesy.canOpen = c.lineOpens;
+        w.print(c.job);
+        EXPECT_EQ(reports, std::vector<core::Risultato>{c.expected});
+        w.installed({{"OLIVETTI PRT100", "COM3:"}, {"SAMSUNG SRP-350", "COM2:"}});
+    }
+}
+
 }  // namespace
 }  // namespace pontix::testing

@@ -41,6 +41,8 @@ public:
     // When set, output to a current printer that is no longer installed is refused.
     bool refuseRemovedPrinter = false;
 
+    int jobsHandedOver() const { return jobsHandedOver_; }
+
 private:
     bool refusesOutput() const;
 
