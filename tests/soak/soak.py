@@ -46,6 +46,10 @@ def spread(values):
     return f"median {statistics.median(values):.0f} ms, p99 {percentile(values, 0.99):.0f} ms over {len(values)}"
 
 
+def clock(ms):
+    return time.strftime("%H:%M:%S", time.localtime(ms / 1000)) + f".{ms % 1000:03d}"
+
+
 def now_ms():
     return int(time.time() * 1000)
 
@@ -763,6 +767,10 @@ class Soak:
         return text, set_aside
 
     def figures(self):
+        # What the lines brought, kept in the work folder for a loss to be looked into.
+        for name, line in (("display", self.display), ("courtesy", self.courtesy)):
+            with line.lock, open(os.path.join(self.work, name + "-line.bin"), "wb") as f:
+                f.write(line.raw)
         journal = open(self.journal, encoding="latin-1").read()
         starts = {}
         for m in re.finditer(r"^started (\S+) ", journal, re.M):
@@ -843,7 +851,8 @@ class Soak:
         out.append(f"  lost without a trace: {len(lost)} (must be 0)")
         for why in sorted(set(w for _, w in lost)):
             ids = [j for j, w in lost if w == why]
-            out.append(f"    {len(ids)} {why or 'for no reason the soak knows'}: " + " ".join(ids[:200]))
+            out.append(f"    {len(ids)} {why or 'for no reason the soak knows'}: " +
+                       " ".join(f"{j} ({clock(self.jobs[j]['dropped'])})" for j in ids[:200]))
         # Losses of a kind already reported as a fault of the program may be let through
         # (--tolerate), so a short soak stays a check of everything else; they are still counted.
         failing = [j for j, why in lost if not why or not any(t in why for t in self.args.tolerate)]
