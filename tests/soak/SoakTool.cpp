@@ -15,7 +15,8 @@
 //   barespawn PROGRAM JOURNAL                starts the program minimized, until it has added its
 //                                            "started ... <unix ms>" line to the journal
 //   bareprint PRINTER PSFILE TEXT            prints TEXT's lines (split at "|") on the printer,
-//                                            until its PostScript file (a unix path) grows
+//                                            until its PostScript file (a unix path) grows (the
+//                                            printer's driver loaded untimed first)
 #include <windows.h>
 
 #include <shellapi.h>
@@ -241,8 +242,9 @@ long long lastStamp(const std::string& path) {
 }
 
 // Until the driver's own "started" line: the same moment the bench takes from the driver Pontix
-// starts.
-int bareSpawn(const std::string& program, const std::string& journal) {
+// starts. Milliseconds, or -1. Detached: Pontix has no console for its driver to take over, and
+// this tool's would cost the start some 50 ms under Wine.
+long long spawnOnce(const std::string& program, const std::string& journal) {
     const std::size_t before = linesIn(journal);
     std::string commandLine = "\"" + program + "\"";
     STARTUPINFOA startup{};
@@ -251,21 +253,24 @@ int bareSpawn(const std::string& program, const std::string& journal) {
     startup.wShowWindow = SW_SHOWMINNOACTIVE;
     PROCESS_INFORMATION started{};
     const long long since = unixMilliseconds();
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                          &started)) {
-        std::printf("spawn failed\n");
-        return 1;
-    }
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                          &started))
+        return -1;
     const OwnedHandle process(started.hProcess), thread(started.hThread);
     const ULONGLONG until = ::GetTickCount64() + 30000;
     while (linesIn(journal) <= before && ::GetTickCount64() < until) ::Sleep(1);
     const long long stamp = linesIn(journal) > before ? lastStamp(journal) : 0;
     ::WaitForSingleObject(process.get(), 30000);
-    if (stamp == 0) {
+    return stamp == 0 ? -1 : stamp - since;
+}
+
+int bareSpawn(const std::string& program, const std::string& journal) {
+    const long long took = spawnOnce(program, journal);
+    if (took < 0) {
         std::printf("spawn failed\n");
         return 1;
     }
-    std::printf("spawn %lld\n", stamp - since);
+    std::printf("spawn %lld\n", took);
     return 0;
 }
 
@@ -297,7 +302,13 @@ bool printText(const std::string& printer, const std::string& text) {
     return ::EndPage(dc.get()) > 0 && document.end();
 }
 
+// Pontix has printed before: the printer driver a first DC loads is loaded before the watch starts.
+void loadPrinterDriver(const std::string& printer) {
+    const OwnedDc dc(::CreateDCA("WINSPOOL", printer.c_str(), nullptr, nullptr));
+}
+
 int barePrint(const std::string& printer, const std::string& postScript, const std::string& text) {
+    loadPrinterDriver(printer);
     const std::string kept = windowsPath(postScript);
     const long long before = sizeOf(kept);
     const Stopwatch watch;
