@@ -10,7 +10,9 @@
 //
 // The devices' own time, bare: only the system calls each device needs, timed from inside; each
 // prints "NAME MS" (or "NAME failed"), and several of them may follow each other in one start,
-// so a round of the bench costs one start of Wine:
+// so a round of the bench costs one start of Wine; "bare -" reads such lists from standard input,
+// one a line, arguments split by tabs, and ends each answer with "done": one process for the whole
+// bench, warm as Pontix is after its first jobs:
 //   bareserial PORT SETTINGS HEX             opens COMn, sets it up, writes the bytes, closes
 //   barespawn PROGRAM JOURNAL                starts the program minimized, until it has added its
 //                                            "started ... <unix ms>" line to the journal
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -334,6 +337,23 @@ int bareVerbs(const std::vector<std::string>& args) {
     return status;
 }
 
+std::vector<std::string> tabbed(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+    return words;
+}
+
+int bareFromInput() {
+    for (std::string line; std::getline(std::cin, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bareVerbs(tabbed(line));
+        std::printf("done\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,6 +364,7 @@ int main(int argc, char** argv) {
     else if (command("removeprinter", 2)) status = removePrinter(args[1]);
     else if (command("probe", 2)) status = probe(args[1]);
     else if (command("tray", 3)) status = tray(args[1], std::stoi(args[2]));
+    else if (command("bare", 2) && args[1] == "-") status = bareFromInput();
     else if (!args.empty() && args[0].rfind("bare", 0) == 0) status = bareVerbs(args);
     else std::fprintf(stderr, "usage: %s addprinter NAME PORT | removeprinter NAME | probe FOLDER | tray FOLDER SECONDS"
                       " | bareserial PORT SETTINGS HEX | barespawn PROGRAM JOURNAL | bareprint PRINTER PSFILE TEXT ...\n", argv[0]);

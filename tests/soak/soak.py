@@ -681,6 +681,9 @@ class Soak:
             return
         self.sample("after 0 bench rounds")
         display_bytes = b""
+        # One tool for all the rounds: a process of its own for each would time Wine's first
+        # calls of a process, which Pontix made long before.
+        self.bare_tool = None
         for i in range(self.args.bench):
             settle(self.ps_file)
             ps_before = os.path.getsize(self.ps_file) if os.path.exists(self.ps_file) else 0
@@ -731,6 +734,8 @@ class Soak:
             if i == 9:
                 self.sample("after 10 bench rounds")
             time.sleep(self.rng.uniform(0, 0.5))
+        self.bare_tool.stdin.close()
+        self.bare_tool.wait(timeout=60)
         self.sample(f"after {self.args.bench} bench rounds")
 
     def bare(self, display_bytes, receipt):
@@ -744,8 +749,19 @@ class Soak:
         verbs += ["barespawn", "C:\\soak-work\\bare\\RCH Driver.exe", "C:\\soak-work\\bare\\journal.txt"]
         if receipt:
             verbs += ["bareprint", RECEIPT_PRINTER, self.ps_file, f"SOAK B{receipt[1:]}|Coperto     2,00"]
-        said = self.wine.tool(*verbs)
-        for line in said.splitlines():
+        if self.bare_tool is None:
+            self.bare_tool = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_soak_tool.exe"), "bare", "-"],
+                                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                              text=True, bufsize=1)
+        self.bare_tool.stdin.write("\t".join(verbs) + "\n")
+        self.bare_tool.stdin.flush()
+        said = []
+        while True:
+            line = self.bare_tool.stdout.readline().replace("\r", "").strip()
+            if not line or line == "done":
+                break
+            said.append(line)
+        for line in said:
             name, _, value = line.partition(" ")
             kind = {"serial": "display", "spawn": "fiscal", "print": "receipt"}.get(name)
             try:
@@ -880,8 +896,8 @@ class Soak:
                 own = sorted(v - bare for v in parts["picked up -> device"])
                 aim = POLL_MS + bare + 20
                 total = statistics.median(parts["total"])
-                out.append(f"      Pontix's own part (picked up -> device minus the bare median): median {statistics.median(own):.0f} ms, "
-                           f"p99 {percentile(own, 0.99):.0f} ms; aim {aim:.0f} ms: total median {total:.0f} ms, "
+                out.append(f"      Pontix's own part (picked up -> device minus the bare median): median {statistics.median(own) + 0.0:.0f} ms, "
+                           f"p99 {percentile(own, 0.99) + 0.0:.0f} ms; aim {aim:.0f} ms: total median {total:.0f} ms, "
                            f"p99 {percentile(sorted(parts['total']), 0.99):.0f} ms "
                            f"({'within' if total <= aim else 'over'} at the median)")
         out.append(f"  start to the tray icon: {self.tray_ms} ms")
