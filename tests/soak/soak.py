@@ -530,6 +530,8 @@ class Soak:
     def fault_printer_removed(self):
         log("printer: " + self.wine.tool("removeprinter", RECEIPT_PRINTER) + ", " +
             self.wine.tool("removeprinter", PREBILL_PRINTER))
+        # A pre-bill of the second till meets its printer gone, whatever the job rate.
+        self.printed_prebill()
         self.run_for(5)
         log("printer: " + self.add_printer())
 
