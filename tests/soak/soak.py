@@ -898,8 +898,8 @@ class Soak:
                 own = sorted(v - bare for v in parts["picked up -> device"])
                 aim = POLL_MS + bare + 20
                 total = statistics.median(parts["total"])
-                out.append(f"      Pontix's own part (picked up -> device minus the bare median): median {statistics.median(own) + 0.0:.0f} ms, "
-                           f"p99 {percentile(own, 0.99) + 0.0:.0f} ms; aim {aim:.0f} ms: total median {total:.0f} ms, "
+                out.append(f"      Pontix's own part (picked up -> device minus the bare median): median {round(statistics.median(own))} ms, "
+                           f"p99 {round(percentile(own, 0.99))} ms; aim {aim:.0f} ms: total median {total:.0f} ms, "
                            f"p99 {percentile(sorted(parts['total']), 0.99):.0f} ms "
                            f"({'within' if total <= aim else 'over'} at the median)")
         out.append(f"  start to the tray icon: {self.tray_ms} ms")
