@@ -833,7 +833,14 @@ class Soak:
                 traced = v["name"] in pontix_log or job in set_aside
             elif v["kind"] == "pre-bill (printer)":
                 n = printed.get(job, 0)
-                traced = v["name"] in prebill_log or job in prebill_set_aside
+                # The log saying it printed is no trace of a pre-bill that never came out.
+                said = re.findall(re.escape(v["name"]) + r" - (.*)", prebill_log)
+                traced = job in prebill_set_aside or any(not w.startswith("stampato") for w in said)
+                if n == 0 and not traced and said:
+                    removed = any(0 <= v["dropped"] - at <= 10000 for at, name in self.faults if name == "printer_removed")
+                    row["lost"].append((job, "logged as printed, but no PDF came out" +
+                                        (" (dropped while its printer was removed)" if removed else "")))
+                    continue
             else:
                 n = printed.get(job, 0)
                 traced = job in beside
