@@ -7,6 +7,18 @@
 //                                            "handles N gdi N user N" (Windows' own counts)
 //   pontix_soak_tool tray FOLDER SECONDS     waits for that program's tray icon; prints the unix
 //                                            time in ms when the shell first holds it
+//
+// The devices' own time, bare: only the system calls each device needs, timed from inside; each
+// prints "NAME MS" (or "NAME failed"), and several of them may follow each other in one start,
+// so a round of the bench costs one start of Wine; "bare -" reads such lists from standard input,
+// one a line, arguments split by tabs, and ends each answer with "done": one process for the whole
+// bench, warm as Pontix is after its first jobs:
+//   bareserial PORT SETTINGS HEX             opens COMn, sets it up, writes the bytes, closes
+//   barespawn PROGRAM JOURNAL                starts the program minimized, until it has added its
+//                                            "started ... <unix ms>" line to the journal
+//   bareprint PRINTER PSFILE TEXT            prints TEXT's lines (split at "|") on the printer,
+//                                            until its PostScript file (a unix path) grows (the
+//                                            printer's driver loaded untimed first)
 #include <windows.h>
 
 #include <shellapi.h>
@@ -15,6 +27,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,6 +39,7 @@
 
 namespace {
 
+using pontix::platform::win32::OwnedDc;
 using pontix::platform::win32::OwnedFile;
 using pontix::platform::win32::OwnedHandle;
 using pontix::platform::win32::OwnedPrinter;
@@ -160,6 +177,183 @@ int tray(const std::string& folder, int seconds) {
     return 1;
 }
 
+class Stopwatch {
+public:
+    Stopwatch() { ::QueryPerformanceCounter(&start_); }
+    double milliseconds() const {
+        LARGE_INTEGER now{}, frequency{};
+        ::QueryPerformanceCounter(&now);
+        ::QueryPerformanceFrequency(&frequency);
+        return 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency.QuadPart);
+    }
+
+private:
+    LARGE_INTEGER start_{};
+};
+
+int timed(const char* name, bool done, const Stopwatch& watch) {
+    if (!done) {
+        std::printf("%s failed\n", name);
+        return 1;
+    }
+    std::printf("%s %.2f\n", name, watch.milliseconds());
+    return 0;
+}
+
+std::string bytesOfHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+bool writeToPort(const std::string& port, const std::string& settings, const std::string& bytes) {
+    const std::string device = "\\\\.\\" + port;
+    const OwnedFile line(::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!line.valid()) return false;
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    if (!::GetCommState(line.get(), &dcb) || !::BuildCommDCBA(settings.c_str(), &dcb) || !::SetCommState(line.get(), &dcb))
+        return false;
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 10, 1000};
+    if (!::SetCommTimeouts(line.get(), &timeouts)) return false;
+    DWORD written = 0;
+    return ::WriteFile(line.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+int bareSerial(const std::string& port, const std::string& settings, const std::string& hex) {
+    const std::string bytes = bytesOfHex(hex);
+    const Stopwatch watch;
+    return timed("serial", writeToPort(port, settings, bytes), watch);
+}
+
+std::size_t linesIn(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::size_t count = 0;
+    for (std::string line; std::getline(in, line);) ++count;
+    return count;
+}
+
+long long lastStamp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string line, last;
+    while (std::getline(in, line))
+        if (!line.empty()) last = line;
+    const std::size_t space = last.find_last_of(' ');
+    return space == std::string::npos ? 0 : std::atoll(last.c_str() + space + 1);
+}
+
+// Until the driver's own "started" line: the same moment the bench takes from the driver Pontix
+// starts. Milliseconds, or -1. Detached: Pontix has no console for its driver to take over, and
+// this tool's would cost the start some 50 ms under Wine.
+long long spawnOnce(const std::string& program, const std::string& journal) {
+    const std::size_t before = linesIn(journal);
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWMINNOACTIVE;
+    PROCESS_INFORMATION started{};
+    const long long since = unixMilliseconds();
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
+                          &started))
+        return -1;
+    const OwnedHandle process(started.hProcess), thread(started.hThread);
+    const ULONGLONG until = ::GetTickCount64() + 30000;
+    while (linesIn(journal) <= before && ::GetTickCount64() < until) ::Sleep(1);
+    const long long stamp = linesIn(journal) > before ? lastStamp(journal) : 0;
+    ::WaitForSingleObject(process.get(), 30000);
+    return stamp == 0 ? -1 : stamp - since;
+}
+
+int bareSpawn(const std::string& program, const std::string& journal) {
+    const long long took = spawnOnce(program, journal);
+    if (took < 0) {
+        std::printf("spawn failed\n");
+        return 1;
+    }
+    std::printf("spawn %lld\n", took);
+    return 0;
+}
+
+// Wine's drive Z: is the unix root.
+std::string windowsPath(std::string unixPath) {
+    for (char& c : unixPath)
+        if (c == '/') c = '\\';
+    return "Z:" + unixPath;
+}
+
+long long sizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return 0;
+    return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+bool printText(const std::string& printer, const std::string& text) {
+    HANDLE opened = nullptr;
+    if (!::OpenPrinterA(const_cast<char*>(printer.c_str()), &opened, nullptr)) return false;
+    const OwnedPrinter check(opened);
+    const OwnedDc dc(::CreateDCA("WINSPOOL", printer.c_str(), nullptr, nullptr));
+    if (!dc.valid()) return false;
+    pontix::platform::win32::PrintDocument document(dc.get(), "Pontix");
+    if (!document.started() || ::StartPage(dc.get()) <= 0) return false;
+    std::istringstream lines(text);
+    int y = 0;
+    for (std::string line; std::getline(lines, line, '|'); y += 40)
+        ::TextOutA(dc.get(), 0, y, line.c_str(), static_cast<int>(line.size()));
+    return ::EndPage(dc.get()) > 0 && document.end();
+}
+
+// Pontix has printed before: the printer driver a first DC loads is loaded before the watch starts.
+void loadPrinterDriver(const std::string& printer) {
+    const OwnedDc dc(::CreateDCA("WINSPOOL", printer.c_str(), nullptr, nullptr));
+}
+
+int barePrint(const std::string& printer, const std::string& postScript, const std::string& text) {
+    loadPrinterDriver(printer);
+    const std::string kept = windowsPath(postScript);
+    const long long before = sizeOf(kept);
+    const Stopwatch watch;
+    bool printed = printText(printer, text);
+    const ULONGLONG until = ::GetTickCount64() + 30000;
+    while (printed && sizeOf(kept) <= before && ::GetTickCount64() < until) ::Sleep(1);
+    printed = printed && sizeOf(kept) > before;
+    return timed("print", printed, watch);
+}
+
+// The bare verbs, one after another; each takes its own arguments.
+int bareVerbs(const std::vector<std::string>& args) {
+    int status = 0;
+    for (std::size_t at = 0; at < args.size();) {
+        const std::size_t left = args.size() - at - 1;
+        if (args[at] == "bareserial" && left >= 3) status |= bareSerial(args[at + 1], args[at + 2], args[at + 3]);
+        else if (args[at] == "barespawn" && left >= 2) status |= bareSpawn(args[at + 1], args[at + 2]);
+        else if (args[at] == "bareprint" && left >= 3) status |= barePrint(args[at + 1], args[at + 2], args[at + 3]);
+        else return 2;
+        at += args[at] == "barespawn" ? 3 : 4;
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+std::vector<std::string> tabbed(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+    return words;
+}
+
+int bareFromInput() {
+    for (std::string line; std::getline(std::cin, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        bareVerbs(tabbed(line));
+        std::printf("done\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +364,10 @@ int main(int argc, char** argv) {
     else if (command("removeprinter", 2)) status = removePrinter(args[1]);
     else if (command("probe", 2)) status = probe(args[1]);
     else if (command("tray", 3)) status = tray(args[1], std::stoi(args[2]));
-    else std::fprintf(stderr, "usage: %s addprinter NAME PORT | removeprinter NAME | probe FOLDER | tray FOLDER SECONDS\n", argv[0]);
+    else if (command("bare", 2) && args[1] == "-") status = bareFromInput();
+    else if (!args.empty() && args[0].rfind("bare", 0) == 0) status = bareVerbs(args);
+    else std::fprintf(stderr, "usage: %s addprinter NAME PORT | removeprinter NAME | probe FOLDER | tray FOLDER SECONDS"
+                      " | bareserial PORT SETTINGS HEX | barespawn PROGRAM JOURNAL | bareprint PRINTER PSFILE TEXT ...\n", argv[0]);
     std::fflush(stdout);
     return status;
 }

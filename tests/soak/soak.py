@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The soak: the real Pontix.exe under Wine with the fiscal printer (stand-in drivers of mixed
-behaviour), the customer display (a socat line) and the receipt printer (a Wine printer that
-prints into the private cups-pdf queue) all active; a Gestaro stand-in writing jobs at a
+behaviour), the customer display (a socat line), the DPT-282 pre-bill (a socat line) and the
+receipt printer (a Wine printer that prints into the private cups-pdf queue) all active, and a
+second till (its own Pontix.exe and _Pontix.ini) with only the pre-bill active, an OLIVETTI on a
+courtesy port whose Wine printer prints into the same queue; a Gestaro stand-in writing jobs at a
 realistic rate and in bursts, holding the fiscal flag back for a while and rewriting the display
 file fast; faults injected on a schedule; a ledger of what went in against what came out.
 
@@ -21,9 +23,31 @@ import threading
 import time
 
 RECEIPT_PRINTER = "EPSON TM-L90 Receipt"
+PREBILL_PRINTER = "OLIVETTI PRT100"
+PREBILL_PORT = "COM8:"
 FOLDER_NAME = "Soak Cassa"
+PREBILL_FOLDER_NAME = "Soak Cassa Preconto"
 ALL_KEYS = ("Gestaro_Setting", "Display_File", "Display_Delay", "RF_Active", "RF_Stampante",
             "RF_File", "MF_File", "MF_File_Output", "MF_ChkLog", "Gestaro_Directory", "Cort_Printer", "Cort_Com")
+PREBILL_KEYS = ("Gestaro_Setting", "RF_Active", "Cort_Active", "Cort_Printer", "Cort_Com")
+
+
+POLL_MS = 500  # the program's poll interval
+
+
+def percentile(values, share):
+    return values[min(len(values) - 1, int(share * len(values)))]
+
+
+def spread(values):
+    if not values:
+        return "none"
+    values = sorted(values)
+    return f"median {statistics.median(values):.0f} ms, p99 {percentile(values, 0.99):.0f} ms over {len(values)}"
+
+
+def clock(ms):
+    return time.strftime("%H:%M:%S", time.localtime(ms / 1000)) + f".{ms % 1000:03d}"
 
 
 def now_ms():
@@ -101,6 +125,18 @@ def write_aside(path, data):
     os.replace(staging, path)
 
 
+def settle(path, quiet=0.05, longest=2.0):
+    """Waits until a file has stopped growing (a pipe into the spooler writes a job in pieces)."""
+    end = time.time() + longest
+    size = os.path.getsize(path) if os.path.exists(path) else 0
+    while time.time() < end:
+        time.sleep(quiet)
+        now = os.path.getsize(path) if os.path.exists(path) else 0
+        if now == size:
+            return
+        size = now
+
+
 def ini_keys(path):
     """The keys of an INI file, or None when it is unreadable or torn (a line that is neither a
     section, a key nor blank)."""
@@ -120,6 +156,28 @@ def ini_keys(path):
     return keys
 
 
+class Till:
+    """One program folder: its own Pontix.exe and _Pontix.ini, started, killed and started again."""
+
+    def __init__(self, wine, name, keys, written_at_start):
+        self.name = name
+        self.written_at_start = written_at_start  # a key the program writes once started
+        self.folder = wine.c(name)
+        self.win_folder = "C:\\" + name
+        self.keys = keys
+        self.pontix = None
+        self.pid = None
+        self.kills = []  # (ms, names in the work folders once the killed program is dead)
+        self.starts = []  # ms of each start
+
+    def pids(self, image="Pontix.exe"):
+        # The folder's name with the backslash after it: one till's name may begin another's.
+        return linux_pids(self.name + "\\", image)
+
+    def ini(self):
+        return os.path.join(self.folder, "_Pontix.ini")
+
+
 class SerialLine:
     """The far end of a COM port: a socat pty whose bytes are read here, with the time each
     row's first byte came, for the rows that carry a job's id. The line can be taken away and
@@ -132,6 +190,7 @@ class SerialLine:
         self.buffer = b""
         self.row_at = 0
         self.seen = {}  # id -> [unix ms of each showing]
+        self.raw = bytearray()  # every byte that came, for the bench to send again bare
         self.lock = threading.Lock()
         self.down = []  # (from ms, to ms)
 
@@ -160,6 +219,7 @@ class SerialLine:
                 return
             at = now_ms()
             with self.lock:
+                self.raw += chunk
                 # Whole rows only (a row ends with CR): a chunk may end inside one. A row is timed
                 # by the chunk that brought its first byte.
                 if not self.buffer:
@@ -177,21 +237,21 @@ class Soak:
         self.args = args
         self.wine = Wine(args.bin)
         self.rng = random.Random(args.seed)
-        self.folder = self.wine.c(FOLDER_NAME)
-        self.win_folder = "C:\\" + FOLDER_NAME
+        self.till = Till(self.wine, FOLDER_NAME, ALL_KEYS, "web_chkdial")
+        self.prebill_till = Till(self.wine, PREBILL_FOLDER_NAME, PREBILL_KEYS, "cort_vuoto")
+        self.tills = (self.till, self.prebill_till)
+        self.folder = self.till.folder
+        self.win_folder = self.till.win_folder
         self.work = self.wine.c("soak-work")
         self.fiscal_log = self.wine.c("Pontix", "MF.log")
         self.receipt_file = os.path.join(self.folder, "Ricevuta.txt")
         self.display_file = os.path.join(self.folder, "Display.txt")
         self.journal = os.path.join(self.folder, "Driver", "journal.txt")
         self.ps_file = os.path.join(os.environ["PONTIX_PS_FOLDER"], "ricevute.ps")
+        self.prebill_ps_file = os.path.join(os.environ["PONTIX_PS_FOLDER"], "preconti.ps")
         self.pdf_folder = os.environ["PONTIX_PDF_FOLDER"]
         self.jobs = {}  # id -> {"kind", "name", "dropped" ms, "superseded"}
         self.counter = 0
-        self.pontix = None
-        self.pid = None
-        self.kills = []  # (ms, names in the work folders once the killed program is dead)
-        self.starts = []  # ms of each start
         self.torn = []
         self.resources = []  # (label, rss kB, probe text)
         self.faults = []
@@ -200,10 +260,12 @@ class Soak:
         # The display's first row carries the id; a pre-bill's "N2" row is printed as it is.
         self.display = SerialLine(os.path.join(self.work, "com5"), rb"\x1bQA(D\d{6})")
         self.courtesy = SerialLine(os.path.join(self.work, "com7"), rb"(P\d{6}) SOAK")
+        # The bench's bare writes go to a twin of the display line: the program holds its own.
+        self.bare_line = SerialLine(os.path.join(self.work, "com6"), rb"(?!)")
 
     # --- set-up -------------------------------------------------------------------------
     def prepare(self):
-        for path in (self.folder, self.work):
+        for path in (self.folder, self.prebill_till.folder, self.work):
             shutil.rmtree(path, ignore_errors=True)
         for sub in ("Tarvenix", "Driver"):
             os.makedirs(os.path.join(self.folder, sub))
@@ -226,11 +288,19 @@ class Soak:
                      f"Display_File={w}\\Display.txt\r\nDisplay_Delay=0\r\n"
                      f"RF_Active=-1\r\nRF_Stampante={RECEIPT_PRINTER}\r\nRF_Seriale=2\r\nRF_File={w}\\Ricevuta.txt\r\n"
                      "Cort_Active=-1\r\nCort_Printer=DPT-282\r\nCort_Com=7\r\nCort_Sett=9600,N,8,1\r\n").encode())
+        self.prepare_prebill_till()
+        self.prepare_bare()
         self.display.up()
         self.courtesy.up()
+        self.bare_line.up()
+        # The pre-bill till's printer sits on a courtesy port that Wine's spooler maps to a pipe
+        # into the queue, keeping the PostScript.
         with open(os.path.join(self.work, "ports.reg"), "wb") as f:
             f.write(("REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n"
-                     f"\"COM5\"=\"{self.display.link}\"\r\n\"COM7\"=\"{self.courtesy.link}\"\r\n").encode())
+                     f"\"COM5\"=\"{self.display.link}\"\r\n\"COM6\"=\"{self.bare_line.link}\"\r\n"
+                     f"\"COM7\"=\"{self.courtesy.link}\"\r\n\r\n"
+                     "[HKEY_CURRENT_USER\\Software\\Wine\\Printing\\Spooler]\r\n"
+                     f"\"{PREBILL_PORT}\"=\"{self.prebill_pipe()}\"\r\n").encode())
         subprocess.run(["wine", "regedit", "/S", "C:\\soak-work\\ports.reg"], stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         subprocess.run(["wineserver", "-w"])
@@ -240,23 +310,47 @@ class Soak:
                        stderr=subprocess.DEVNULL)
         log("printer: " + self.add_printer())
 
+    def prepare_prebill_till(self):
+        """The second till: a copy of the program, only the pre-bill active, an OLIVETTI on COM8."""
+        folder = self.prebill_till.folder
+        os.makedirs(folder)
+        shutil.copy(os.path.join(self.args.bin, "Pontix.exe"), folder)
+        with open(self.prebill_till.ini(), "wb") as f:
+            f.write(("[VARIE]\r\nGestaro_Setting=0\r\nMF_Active=0\r\nDisplay_Active=0\r\nRF_Active=0\r\n"
+                     f"Cort_Active=-1\r\nCort_Printer=OLIVETTI PRT100 NonFiscale\r\nCort_Com={PREBILL_PORT[3:-1]}\r\n").encode())
+
+    def prepare_bare(self):
+        """A copy of the driver program for the bench's bare starts, answering into a folder of its own."""
+        bare = os.path.join(self.work, "bare")
+        os.makedirs(bare)
+        shutil.copy(os.path.join(self.args.bin, "pontix_soak_driver.exe"), os.path.join(bare, "RCH Driver.exe"))
+        w = "C:\\soak-work\\bare"
+        with open(os.path.join(bare, "RCH Driver.exe.args"), "wb") as f:
+            f.write(f"{w}\\MF_File.txt\r\n{w}\\MF_Output.txt\r\n{w}\\journal.txt\r\n0\r\n".encode())
+        open(os.path.join(bare, "journal.txt"), "wb").close()
+
+    def prebill_pipe(self):
+        return f"|tee -a {self.prebill_ps_file} | /usr/bin/lp -d {os.environ['PONTIX_CUPS_QUEUE']}"
+
     def add_printer(self):
         port = f"|tee -a {self.ps_file} | /usr/bin/lp -d {os.environ['PONTIX_CUPS_QUEUE']}"
-        return self.wine.tool("addprinter", RECEIPT_PRINTER, port)
+        return (self.wine.tool("addprinter", RECEIPT_PRINTER, port) + ", " +
+                self.wine.tool("addprinter", PREBILL_PRINTER, PREBILL_PORT))
 
     # --- the program --------------------------------------------------------------------
-    def start_pontix(self, measure_tray=False):
+    def start_pontix(self, till=None, measure_tray=False):
+        till = till or self.till
         started = now_ms()
-        self.starts.append(started)
+        till.starts.append(started)
         tray = None
         if measure_tray:
             tray = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_soak_tool.exe"), "tray",
-                                     self.win_folder, "60"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.pontix = self.wine.start(os.path.join(self.folder, "Pontix.exe"), cwd=self.folder)
+                                     till.win_folder, "60"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        till.pontix = self.wine.start(os.path.join(till.folder, "Pontix.exe"), cwd=till.folder)
         for _ in range(600):
-            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
+            pids = till.pids()
             if pids:
-                self.pid = pids[0]
+                till.pid = pids[0]
                 break
             time.sleep(0.05)
         if tray is not None:
@@ -265,31 +359,33 @@ class Soak:
                 self.tray_ms.append(int(out) - started)
         return started
 
-    def started_up(self):
-        keys = ini_keys(os.path.join(self.folder, "_Pontix.ini")) or {}
-        return "web_chkdial" in keys and os.path.isdir(os.path.join(self.folder, "IN"))
+    def started_up(self, till):
+        keys = ini_keys(till.ini()) or {}
+        return till.written_at_start in keys and os.path.isdir(os.path.join(till.folder, "IN"))
 
-    def wait_started(self, seconds=120):
+    def wait_started(self, till=None, seconds=120):
+        till = till or self.till
         end = time.time() + seconds
-        while time.time() < end and not self.started_up():
+        while time.time() < end and not self.started_up(till):
             time.sleep(0.1)
 
-    def in_flight(self):
+    def in_flight(self, till):
         names = []
         for sub in ("Gestaro", "IN", "CortGestaro", "CortIN"):
             try:
-                names += os.listdir(os.path.join(self.folder, sub))
+                names += os.listdir(os.path.join(till.folder, sub))
             except OSError:
                 pass
         return names
 
-    def kill_pontix(self):
+    def kill_pontix(self, till=None):
         """Killed hard, as a power cut or the task manager does; then its INI file is read."""
+        till = till or self.till
         # A program just started is not yet known by its name: look for it a while.
         end = time.time() + 5
         pids = []
         while time.time() < end and not pids:
-            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
+            pids = till.pids()
             time.sleep(0.01)
         while pids and time.time() < end + 10:
             for pid in pids:
@@ -298,22 +394,25 @@ class Soak:
                 except ProcessLookupError:
                     pass
             time.sleep(0.05)
-            pids = linux_pids(FOLDER_NAME, "Pontix.exe")
-        if self.pontix:
-            self.pontix.wait()
+            pids = till.pids()
+        if till.pontix:
+            till.pontix.wait()
         time.sleep(0.3)
         # What the dead program left in its work folders, which its next start empties.
-        self.kills.append((now_ms(), self.in_flight()))
-        keys = ini_keys(os.path.join(self.folder, "_Pontix.ini"))
-        missing = [] if keys is None else [k for k in ALL_KEYS if k.lower() not in keys]
+        till.kills.append((now_ms(), self.in_flight(till)))
+        keys = ini_keys(till.ini())
+        missing = [] if keys is None else [k for k in till.keys if k.lower() not in keys]
         if keys is None or missing:
-            self.torn.append(f"after kill {len(self.kills)}: " + ("unreadable or torn" if keys is None else "missing " + ", ".join(missing)))
+            self.torn.append(f"{till.name}, after kill {len(till.kills)}: " +
+                             ("unreadable or torn" if keys is None else "missing " + ", ".join(missing)))
 
     def sample(self, label):
-        probe = self.wine.tool("probe", self.win_folder)
-        seen = from_outside(self.pid) if self.pid else {}
-        self.resources.append((label, seen, probe))
-        log(f"resources {label}: {seen}, {probe}")
+        for till in self.tills:
+            probe = self.wine.tool("probe", till.win_folder)
+            seen = from_outside(till.pid) if till.pid else {}
+            named = label if till is self.till else f"{label} (pre-bill till)"
+            self.resources.append((named, seen, probe))
+            log(f"resources {named}: {seen}, {probe}")
 
     # --- Gestaro's jobs -----------------------------------------------------------------
     def new_id(self, kind):
@@ -357,6 +456,17 @@ class Soak:
         self.jobs[job] = {"kind": "pre-bill", "name": name, "dropped": now_ms()}
         return job
 
+    def printed_prebill(self):
+        """A pre-bill of the second till, for its OLIVETTI: each line printed as it is."""
+        job = self.new_id("Q")
+        name = f"Preconto {job}.txt"
+        path = os.path.join(self.work, name)
+        with open(path, "wb") as f:
+            f.write(f"PRECONTO {job} SOAK\r\nTOTALE {self.counter % 1000},00\r\n".encode())
+        shutil.move(path, os.path.join(self.prebill_till.folder, "CortGestaro", name))
+        self.jobs[job] = {"kind": "pre-bill (printer)", "name": name, "dropped": now_ms()}
+        return job
+
     def show(self):
         job = self.new_id("D")
         superseded = [j for j, v in self.jobs.items() if v["kind"] == "display" and v.get("pending")]
@@ -377,9 +487,10 @@ class Soak:
         self.jobs[job] = {"kind": "receipt", "name": job, "dropped": now_ms()}
         return job
 
-    def gestaro_flag(self, key, value, every_ms, for_ms):
+    def gestaro_flag(self, key, value, every_ms, for_ms, till=None):
+        till = till or self.till
         return subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_gestaro_flag.exe"),
-                                 self.win_folder + "\\_Pontix.ini", key, value, str(every_ms), str(for_ms)],
+                                 till.win_folder + "\\_Pontix.ini", key, value, str(every_ms), str(for_ms)],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     # --- faults -------------------------------------------------------------------------
@@ -417,7 +528,10 @@ class Soak:
         self.display.back()
 
     def fault_printer_removed(self):
-        log("printer: " + self.wine.tool("removeprinter", RECEIPT_PRINTER))
+        log("printer: " + self.wine.tool("removeprinter", RECEIPT_PRINTER) + ", " +
+            self.wine.tool("removeprinter", PREBILL_PRINTER))
+        # A pre-bill of the second till meets its printer gone, whatever the job rate.
+        self.printed_prebill()
         self.run_for(5)
         log("printer: " + self.add_printer())
 
@@ -427,7 +541,7 @@ class Soak:
         while time.time() < end and f"started {job} " not in open(self.journal, encoding="latin-1").read():
             self.tick(0.1)
         time.sleep(1)
-        for pid in linux_pids(FOLDER_NAME, "RCH Driver.exe"):
+        for pid in self.till.pids("RCH Driver.exe"):
             os.kill(pid, signal.SIGKILL)
 
     def fault_folder_unreadable(self):
@@ -445,22 +559,32 @@ class Soak:
             os.rename(away, gestaro)
 
     def fault_kill_running(self):
+        """Both tills killed at moments of their own."""
         self.kill_pontix()
         self.start_pontix()
+        self.run_for(self.rng.uniform(0, 2))
+        self.kill_pontix(self.prebill_till)
+        self.start_pontix(self.prebill_till)
         self.wait_started()
+        self.wait_started(self.prebill_till)
 
-    def fault_kill_at_start(self):
+    def fault_kill_at_start(self, till=None):
         """Killed again while starting up, when it writes its INI file."""
-        self.kill_pontix()
+        self.kill_pontix(till)
         for _ in range(2):
-            self.start_pontix()
+            self.start_pontix(till)
             time.sleep(self.rng.uniform(0.05, 1.5))
-            self.kill_pontix()
-        self.start_pontix()
-        self.wait_started()
+            self.kill_pontix(till)
+        self.start_pontix(till)
+        self.wait_started(till)
 
-    FAULTS = ("kill_at_start", "locked_job", "display_vanishes", "readonly_ini", "kill_running",
-              "printer_removed", "driver_killed", "folder_unreadable")
+    def fault_prebill_till_killed(self):
+        """The pre-bill till killed while it works, then again while it starts."""
+        self.run_for(self.rng.uniform(0, 2))
+        self.fault_kill_at_start(self.prebill_till)
+
+    FAULTS = ("kill_at_start", "locked_job", "display_vanishes", "prebill_till_killed", "readonly_ini",
+              "kill_running", "printer_removed", "driver_killed", "folder_unreadable")
 
     # --- the run ------------------------------------------------------------------------
     def tick(self, seconds):
@@ -474,8 +598,10 @@ class Soak:
                 self.fiscal()
             elif r < 0.85:
                 self.receipt()
-            else:
+            elif r < 0.93:
                 self.prebill()
+            else:
+                self.printed_prebill()
             time.sleep(min(2.0, self.rng.expovariate(self.rate)))
 
     def run_for(self, seconds):
@@ -486,7 +612,9 @@ class Soak:
     def run(self):
         self.prepare()
         started = self.start_pontix(measure_tray=True)
+        self.start_pontix(self.prebill_till)
         self.wait_started()
+        self.wait_started(self.prebill_till)
         log(f"started in {now_ms() - started} ms, tray icon after {self.tray_ms}")
         self.bench()
         self.sample("start")
@@ -503,11 +631,12 @@ class Soak:
             if r < 0.03:
                 self.fiscal(self.rng.randint(10, 30))  # a burst: a table paying at once
             elif r < 0.05:
-                flag = self.rng.choice(("MF_Vuoto", "Cort_Vuoto"))
-                hold = self.gestaro_flag(flag, "0", 200, 3000)
+                till, flag = self.rng.choice(((self.till, "MF_Vuoto"), (self.till, "Cort_Vuoto"),
+                                              (self.prebill_till, "Cort_Vuoto")))
+                hold = self.gestaro_flag(flag, "0", 200, 3000, till)
                 self.tick(3.5)
                 hold.wait()
-                self.gestaro_flag(flag, "-1", 0, 0).wait()
+                self.gestaro_flag(flag, "-1", 0, 0, till).wait()
             if time.time() >= next_fault:
                 self.fault(faults[len(self.faults) % len(faults)])
                 next_fault = time.time() + gap
@@ -526,7 +655,7 @@ class Soak:
         quiet_since = None
         while time.time() < end:
             busy = (os.path.exists(self.receipt_file) or os.path.exists(self.display_file) or
-                    any(os.listdir(os.path.join(self.folder, d)) for d in ("Gestaro", "IN", "CortGestaro", "CortIN") if os.path.isdir(os.path.join(self.folder, d))))
+                    any(self.in_flight(till) for till in self.tills))
             size = (os.path.getsize(self.journal), self.pdf_count())
             if busy or size != quiet_since:
                 quiet_since = None if busy else size
@@ -539,77 +668,154 @@ class Soak:
         return len([n for n in os.listdir(self.pdf_folder) if n.endswith(".pdf")])
 
     # --- costs a shop feels -------------------------------------------------------------
+    DEVICES = {"display": "first byte on the display line", "fiscal": "driver started",
+               "receipt": "job in the spooler"}
+    PARTS = ("total", "poll wait", "picked up -> device", "bare device")
+
     def bench(self):
         """Side by side in one run: a display file, a fiscal receipt and a receipt file dropped
-        at once, one round at a time on an idle program."""
-        self.lat = {"display": [], "fiscal": [], "receipt": []}
+        at once, one round at a time on an idle program; each split into the wait for the poll
+        (dropped -> picked up) and picked up -> at the device; after each round the devices'
+        own time, bare, from inside pontix_soak_tool."""
+        self.lat = {k: {part: [] for part in self.PARTS} for k in self.DEVICES}
+        self.picked_late = {k: 0 for k in self.DEVICES}
         if not self.args.bench:
             return
         self.sample("after 0 bench rounds")
+        display_bytes = b""
+        # One tool for all the rounds: a process of its own for each would time Wine's first
+        # calls of a process, which Pontix made long before.
+        self.bare_tool = None
         for i in range(self.args.bench):
+            settle(self.ps_file)
             ps_before = os.path.getsize(self.ps_file) if os.path.exists(self.ps_file) else 0
+            with self.display.lock:
+                raw_before = len(self.display.raw)
             d = self.show()
-            f = self.fiscal(1, "rename")[0][0]
+            f, fiscal_name, _ = self.fiscal(1, "rename")[0]
             r = self.receipt()
             t0 = {k: self.jobs[k]["dropped"] for k in (d, f) + ((r,) if r else ())}
+            gone = {d: lambda: not os.path.exists(self.display_file),
+                    f: lambda: not os.path.exists(os.path.join(self.folder, "Gestaro", fiscal_name)),
+                    r: lambda: not os.path.exists(self.receipt_file)}
             end = time.time() + 30
             got = {}
-            journal_text = ""
+            picked = {}
             while time.time() < end and len(got) < len(t0):
+                at = now_ms()
+                for job in t0:
+                    if job not in picked and gone[job]():
+                        picked[job] = at
                 with self.display.lock:
                     if d in self.display.seen and d not in got:
                         got[d] = self.display.seen[d][0]
                 if f not in got:
-                    journal_text = open(self.journal, encoding="latin-1").read()
-                    m = re.search(rf"started {f} \S+ (\d+)", journal_text)
+                    m = re.search(rf"started {f} \S+ (\d+)", open(self.journal, encoding="latin-1").read())
                     if m:
                         got[f] = int(m.group(1))
                 if r and r not in got and os.path.exists(self.ps_file) and os.path.getsize(self.ps_file) > ps_before:
                     got[r] = now_ms()
                 time.sleep(0.002)
-            if d in got:
-                self.lat["display"].append(got[d] - t0[d])
-            if f in got:
-                self.lat["fiscal"].append(got[f] - t0[f])
-            if r and r in got:
-                self.lat["receipt"].append(got[r] - t0[r])
+            for kind, job in (("display", d), ("fiscal", f), ("receipt", r)):
+                if job and job in got:
+                    self.lat[kind]["total"].append(got[job] - t0[job])
+                    if job in picked:
+                        # A file that goes only once its device has it (the display's) shows
+                        # picked up after the device: its wait is counted up to the device.
+                        self.picked_late[kind] += picked[job] > got[job]
+                        self.lat[kind]["poll wait"].append(min(picked[job], got[job]) - t0[job])
+                        self.lat[kind]["picked up -> device"].append(max(0, got[job] - picked[job]))
             # The receipt's file goes once it has printed; the next round starts after that.
             while os.path.exists(self.receipt_file) and time.time() < end:
                 time.sleep(0.01)
+            with self.display.lock:
+                shown = bytes(self.display.raw[raw_before:])
+            if d.encode() in shown:
+                display_bytes = shown.replace(d.encode(), b"B" + d[1:].encode())
+            self.bare(display_bytes, r)
             if i == 9:
                 self.sample("after 10 bench rounds")
             time.sleep(self.rng.uniform(0, 0.5))
+        self.bare_tool.stdin.close()
+        self.bare_tool.wait(timeout=60)
         self.sample(f"after {self.args.bench} bench rounds")
 
+    def bare(self, display_bytes, receipt):
+        """The same devices with only their own system calls: the display's bytes written to a
+        twin of its line, the same driver program started, the same text printed on the same
+        printer until the spooler has it. Ids are defaced so the ledger does not count them."""
+        settle(self.ps_file)
+        verbs = []
+        if display_bytes:
+            verbs += ["bareserial", "COM6", "9600,n,8,1", display_bytes.hex()]
+        verbs += ["barespawn", "C:\\soak-work\\bare\\RCH Driver.exe", "C:\\soak-work\\bare\\journal.txt"]
+        if receipt:
+            verbs += ["bareprint", RECEIPT_PRINTER, self.ps_file, f"SOAK B{receipt[1:]}|Coperto     2,00"]
+        if self.bare_tool is None:
+            self.bare_tool = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_soak_tool.exe"), "bare", "-"],
+                                              stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                              text=True, bufsize=1)
+        self.bare_tool.stdin.write("\t".join(verbs) + "\n")
+        self.bare_tool.stdin.flush()
+        said = []
+        while True:
+            line = self.bare_tool.stdout.readline().replace("\r", "").strip()
+            if not line or line == "done":
+                break
+            said.append(line)
+        for line in said:
+            name, _, value = line.partition(" ")
+            kind = {"serial": "display", "spawn": "fiscal", "print": "receipt"}.get(name)
+            try:
+                if kind:
+                    self.lat[kind]["bare device"].append(float(value))
+            except ValueError:
+                log(f"bare {name}: {value}")
+
     # --- the ledger ---------------------------------------------------------------------
+    def traces(self, till):
+        """What a till says of the jobs it dropped: its log (with the job history) and what its
+        start-ups set aside."""
+        log_path = os.path.join(till.folder, "Pontix.log")
+        text = open(log_path, encoding="latin-1").read() if os.path.exists(log_path) else ""
+        set_aside = ""
+        for root, _, names in os.walk(os.path.join(till.folder, "Accantonati")):
+            for n in names:
+                set_aside += n + "\n" + open(os.path.join(root, n), encoding="latin-1").read() + "\n"
+        return text, set_aside
+
     def figures(self):
+        # What the lines brought, kept in the work folder for a loss to be looked into.
+        for name, line in (("display", self.display), ("courtesy", self.courtesy)):
+            with line.lock, open(os.path.join(self.work, name + "-line.bin"), "wb") as f:
+                f.write(line.raw)
         journal = open(self.journal, encoding="latin-1").read()
         starts = {}
         for m in re.finditer(r"^started (\S+) ", journal, re.M):
             starts[m.group(1)] = starts.get(m.group(1), 0) + 1
         fiscal_log = open(self.fiscal_log, encoding="latin-1", errors="replace").read()
-        pontix_log_path = os.path.join(self.folder, "Pontix.log")
-        pontix_log = open(pontix_log_path, encoding="latin-1").read() if os.path.exists(pontix_log_path) else ""
-        set_aside = ""
-        for root, _, names in os.walk(os.path.join(self.folder, "Accantonati")):
-            for n in names:
-                set_aside += n + "\n" + open(os.path.join(root, n), encoding="latin-1").read() + "\n"
+        pontix_log, set_aside = self.traces(self.till)
+        prebill_log, prebill_set_aside = self.traces(self.prebill_till)
         beside = ""
         for n in os.listdir(self.folder):
             if n.startswith("Ricevuta.txt."):
                 beside += open(os.path.join(self.folder, n), encoding="latin-1").read()
+        # Receipts and the second till's pre-bills print into the same queue: each PDF is counted
+        # for every id it holds, so a job printed twice shows as two PDFs.
         printed = {}
         for n in os.listdir(self.pdf_folder):
             if n.endswith(".pdf.txt"):
-                for job in set(re.findall(r"R\d{6}", open(os.path.join(self.pdf_folder, n), encoding="latin-1").read())):
+                for job in set(re.findall(r"[RQ]\d{6}", open(os.path.join(self.pdf_folder, n), encoding="latin-1").read())):
                     printed[job] = printed.get(job, 0) + 1
-        kill_flights = set(n for _, names in self.kills for n in names)
 
         rows = {k: {"in": 0, "once": 0, "twice": 0, "dropped, traced": 0, "superseded": 0, "lost": []}
-                for k in ("fiscal", "display", "receipt", "pre-bill")}
+                for k in ("fiscal", "display", "receipt", "pre-bill", "pre-bill (printer)")}
         for job, v in sorted(self.jobs.items()):
             row = rows[v["kind"]]
             row["in"] += 1
+            till = self.prebill_till if v["kind"] == "pre-bill (printer)" else self.till
+            kill_flights = set(n for _, names in till.kills for n in names)
+            restarts = till.starts[1:]
             if v["kind"] == "fiscal":
                 n = starts.get(job, 0)
                 traced = v["name"] in fiscal_log or job in set_aside or v["name"] in pontix_log
@@ -625,6 +831,16 @@ class Soak:
             elif v["kind"] == "pre-bill":
                 n = len(self.courtesy.seen.get(job, []))
                 traced = v["name"] in pontix_log or job in set_aside
+            elif v["kind"] == "pre-bill (printer)":
+                n = printed.get(job, 0)
+                # The log saying it printed is no trace of a pre-bill that never came out.
+                said = re.findall(re.escape(v["name"]) + r" - (.*)", prebill_log)
+                traced = job in prebill_set_aside or any(not w.startswith("stampato") for w in said)
+                if n == 0 and not traced and said:
+                    removed = any(0 <= v["dropped"] - at <= 10000 for at, name in self.faults if name == "printer_removed")
+                    row["lost"].append((job, "logged as printed, but no PDF came out" +
+                                        (" (dropped while its printer was removed)" if removed else "")))
+                    continue
             else:
                 n = printed.get(job, 0)
                 traced = job in beside
@@ -634,13 +850,13 @@ class Soak:
                 row["twice"] += 1
             elif traced:
                 row["dropped, traced"] += 1
-            elif v["kind"] == "display" and any(-10000 <= v["dropped"] - at <= 5000 for at in self.starts[1:]):
+            elif v["kind"] == "display" and any(-10000 <= v["dropped"] - at <= 5000 for at in restarts):
                 # Written while Pontix was down: the display shows only the newest text, and the
                 # one Gestaro wrote after it took its place before Pontix could show it.
                 row["superseded"] += 1
             elif v["name"] in kill_flights:
                 row["lost"].append((job, "waiting in a work folder at a hard kill, emptied at the next start"))
-            elif any(-10000 <= v["dropped"] - at <= 5000 for at in self.starts[1:]):
+            elif any(-10000 <= v["dropped"] - at <= 5000 for at in restarts):
                 row["lost"].append((job, "dropped while Pontix was down after a hard kill or starting again, emptied by that start"))
             elif v["kind"] == "display" and line_away:
                 row["lost"].append((job, "shown while the line was away"))
@@ -650,33 +866,49 @@ class Soak:
         out = []
         out.append("Soak figures")
         out.append(f"  jobs in {sum(r['in'] for r in rows.values())}, faults {len(self.faults)} "
-                   f"({', '.join(sorted(set(n for _, n in self.faults)))}), hard kills {len(self.kills)}")
-        out.append(f"  {'device':8} {'in':>6} {'once':>6} {'twice':>6} {'traced':>7} {'superseded':>10} {'lost':>5}")
+                   f"({', '.join(sorted(set(n for _, n in self.faults)))}), hard kills {len(self.till.kills)} + {len(self.prebill_till.kills)} of the pre-bill till")
+        out.append(f"  {'device':18} {'in':>6} {'once':>6} {'twice':>6} {'traced':>7} {'superseded':>10} {'lost':>5}")
         for k, r in rows.items():
-            out.append(f"  {k:8} {r['in']:6} {r['once']:6} {r['twice']:6} {r['dropped, traced']:7} {r['superseded']:10} {len(r['lost']):5}")
+            out.append(f"  {k:18} {r['in']:6} {r['once']:6} {r['twice']:6} {r['dropped, traced']:7} {r['superseded']:10} {len(r['lost']):5}")
         twice = sum(r["twice"] for r in rows.values())
         lost = [j for r in rows.values() for j in r["lost"]]
         out.append(f"  delivered twice: {twice} (must be 0)")
         out.append(f"  lost without a trace: {len(lost)} (must be 0)")
         for why in sorted(set(w for _, w in lost)):
             ids = [j for j, w in lost if w == why]
-            out.append(f"    {len(ids)} {why or 'for no reason the soak knows'}: " + " ".join(ids[:200]))
+            out.append(f"    {len(ids)} {why or 'for no reason the soak knows'}: " +
+                       " ".join(f"{j} ({clock(self.jobs[j]['dropped'])})" for j in ids[:200]))
         # Losses of a kind already reported as a fault of the program may be let through
         # (--tolerate), so a short soak stays a check of everything else; they are still counted.
         failing = [j for j, why in lost if not why or not any(t in why for t in self.args.tolerate)]
-        out.append(f"  INI files unreadable or torn after a kill: {len(self.torn)} of {len(self.kills)} kills (must be 0)"
+        out.append(f"  INI files unreadable or torn after a kill: {len(self.torn)} of {len(self.till.kills) + len(self.prebill_till.kills)} kills (must be 0)"
                    + ("".join("\n    " + t for t in self.torn)))
         out.append("  resources (from /proc of the Wine process: resident memory, threads, Unix descriptors;"
                    " from Windows' own calls: handles, GDI and USER objects, which Wine answers 0 for):")
         for label, seen, probe in self.resources:
             out.append(f"    {label:24} rss {seen.get('rss')} kB, threads {seen.get('threads')}, fds {seen.get('fds')}; {probe}")
         out.append("Costs a shop feels")
-        for k, values in self.lat.items():
-            if values:
-                values = sorted(values)
-                p99 = values[min(len(values) - 1, int(0.99 * len(values)))]
-                out.append(f"  file dropped -> {dict(display='first byte on the display line', fiscal='driver started', receipt='job in the spooler')[k]}: "
-                           f"median {statistics.median(values):.0f} ms, p99 {p99} ms over {len(values)}")
+        for k, parts in self.lat.items():
+            if parts["total"]:
+                out.append(f"  file dropped -> {self.DEVICES[k]}: {spread(parts['total'])}")
+        out.append(f"  split (poll interval {POLL_MS} ms; aim: poll interval + bare device time + 20 ms):")
+        for k, parts in self.lat.items():
+            if not parts["total"]:
+                continue
+            out.append(f"    {k}: total {spread(parts['total'])}")
+            out.append(f"      dropped -> picked up (poll wait): {spread(parts['poll wait'])}")
+            out.append(f"      picked up -> {self.DEVICES[k]}: {spread(parts['picked up -> device'])}"
+                       + (f" (its file went after the device had it in {self.picked_late[k]} rounds)" if self.picked_late[k] else ""))
+            out.append(f"      bare device time (pontix_soak_tool): {spread(parts['bare device'])}")
+            if parts["bare device"] and parts["picked up -> device"]:
+                bare = statistics.median(parts["bare device"])
+                own = sorted(v - bare for v in parts["picked up -> device"])
+                aim = POLL_MS + bare + 20
+                total = statistics.median(parts["total"])
+                out.append(f"      Pontix's own part (picked up -> device minus the bare median): median {round(statistics.median(own))} ms, "
+                           f"p99 {round(percentile(own, 0.99))} ms; aim {aim:.0f} ms: total median {total:.0f} ms, "
+                           f"p99 {percentile(sorted(parts['total']), 0.99):.0f} ms "
+                           f"({'within' if total <= aim else 'over'} at the median)")
         out.append(f"  start to the tray icon: {self.tray_ms} ms")
         text = "\n".join(out)
         print(text, flush=True)
@@ -703,9 +935,10 @@ def main():
     try:
         status = soak.run()
     finally:
-        for pid in linux_pids(FOLDER_NAME, "Pontix.exe"):
-            os.kill(pid, signal.SIGKILL)
-        for line in (soak.display, soak.courtesy):
+        for till in soak.tills:
+            for pid in till.pids():
+                os.kill(pid, signal.SIGKILL)
+        for line in (soak.display, soak.courtesy, soak.bare_line):
             if line.proc:
                 line.proc.kill()
     sys.exit(status)
