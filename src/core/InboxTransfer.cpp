@@ -71,12 +71,11 @@ void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string
     if (coda.jobs.size() < kPostiLista)
         absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); });
     std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
+    // After the first group the queue starts empty, so every round moves at least one job.
     for (std::size_t next = 0;;) {
-        const std::size_t first = next;
         spostaNellInbox(from, to, names, next, coda, carried);
         carried = 0;
-        const bool allDelivered = consegnaInOrdine(*c);
-        if (!allDelivered || next == names.size() || next == first) break;
+        if (!consegnaInOrdine(*c) || next == names.size()) break;
     }
     absorb("TrasferisciFile: ScriviValore",
            [&] { ctx_.ini.ScriviValore(c->flag, Valore::intero(true), iniFile); });

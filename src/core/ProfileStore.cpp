@@ -39,8 +39,8 @@ std::optional<ProfileStore::Contents> ProfileStore::contentsOf(const std::string
     }
     // A file written a moment ago has no stamp to trust and is read every time; while it still
     // holds the same bytes, the answers found in them still hold.
-    if (!remembered_ || remembered_->file != file || remembered_->bytes != justRead_.bytes) {
-        if (!remembered_ || remembered_->file != file) remembered_ = Remembered{file, {}, {}, {}};
+    if (!remembered_ || remembered_->file != file) remembered_ = Remembered{file, {}, {}, {}};
+    if (remembered_->bytes != justRead_.bytes) {
         remembered_->bytes.swap(justRead_.bytes);
         remembered_->found.clear();
     }

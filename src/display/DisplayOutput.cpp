@@ -26,13 +26,10 @@ void DisplayOutput::mostraFile(const Modello& modello) {
 
     if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
     if (modello.porta == Porta::ApertaPrimaDelFile) apriSeChiusa();
-    // Left by a run that ended while showing it: shown again, unless Gestaro has written a
-    // newer text since.
-    if (files.entryExists(inMostra) && !files.rename(inMostra, file)) files.remove(inMostra);
     // Taken out of Gestaro's way first, so a text it writes while this one is on its way is a
     // new file for the next tick, never deleted unseen. A file its writer still holds cannot be
     // taken and is shown on a later tick.
-    if (!files.rename(file, inMostra)) return;
+    if (!files.rename(file, inMostra) && !riprendiTestoLasciato(inMostra)) return;
     const auto contenuto = files.readAll(inMostra);
     if (!contenuto) {
         rimettiAlSuoPosto(inMostra);
@@ -56,6 +53,17 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     }
     if (modello.porta == Porta::Riaperta) porta.close();
     files.remove(inMostra);
+}
+
+// A text a run left half shown, when it ended or when its file could not be deleted, stands
+// in the way of the next: shown again, unless Gestaro has written a newer text since, which is
+// then taken in its place. False when there is nothing to show.
+bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
+    platform::Files& files = ctx_.services.files;
+    const std::string& file = ctx_.cfg.Display_File;
+    if (!files.entryExists(inMostra)) return false;
+    if (!files.entryExists(file)) return true;
+    return files.remove(inMostra) && files.rename(file, inMostra);
 }
 
 // Back where Gestaro put it, for a later tick; a newer text Gestaro wrote meanwhile takes its

@@ -22,6 +22,7 @@ private:
     void mostraFile(const Modello& modello);
     bool scriviRighe(const Modello& modello, const std::string& contenuto);
     void apriSeChiusa();
+    bool riprendiTestoLasciato(const std::string& inMostra);
     void rimettiAlSuoPosto(const std::string& inMostra);
 
     core::Context& ctx_;

@@ -446,26 +446,23 @@ class Soak:
             self.jobs[job] = {"kind": "fiscal", "name": name, "dropped": now_ms()}
         return staged
 
-    def prebill(self):
-        job = self.new_id("P")
+    def drop(self, kind, letter, folder, lines):
+        """A job written whole aside, then moved into its folder, as Gestaro does."""
+        job = self.new_id(letter)
         name = f"Preconto {job}.txt"
         path = os.path.join(self.work, name)
         with open(path, "wb") as f:
-            f.write(f"N2x:{job} SOAK\r\nN2x:TOTALE {self.counter % 1000},00\r\n".encode())
-        shutil.move(path, os.path.join(self.folder, "CortGestaro", name))
-        self.jobs[job] = {"kind": "pre-bill", "name": name, "dropped": now_ms()}
+            f.write("".join(line.format(job=job, total=self.counter % 1000) + "\r\n" for line in lines).encode())
+        shutil.move(path, os.path.join(folder, "CortGestaro", name))
+        self.jobs[job] = {"kind": kind, "name": name, "dropped": now_ms()}
         return job
+
+    def prebill(self):
+        return self.drop("pre-bill", "P", self.folder, ["N2x:{job} SOAK", "N2x:TOTALE {total},00"])
 
     def printed_prebill(self):
         """A pre-bill of the second till, for its OLIVETTI: each line printed as it is."""
-        job = self.new_id("Q")
-        name = f"Preconto {job}.txt"
-        path = os.path.join(self.work, name)
-        with open(path, "wb") as f:
-            f.write(f"PRECONTO {job} SOAK\r\nTOTALE {self.counter % 1000},00\r\n".encode())
-        shutil.move(path, os.path.join(self.prebill_till.folder, "CortGestaro", name))
-        self.jobs[job] = {"kind": "pre-bill (printer)", "name": name, "dropped": now_ms()}
-        return job
+        return self.drop("pre-bill (printer)", "Q", self.prebill_till.folder, ["PRECONTO {job} SOAK", "TOTALE {total},00"])
 
     def show(self):
         job = self.new_id("D")
