@@ -66,7 +66,8 @@ void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string
     const std::string from = withBackslash(outbox);
     const std::string to = withBackslash(inbox);
     // One listing a call, so what arrives meanwhile waits for the next tick; its jobs go in groups
-    // of as many as the inbox holds, the next group once the last one is all delivered.
+    // of as many as the inbox holds, the next group once the last one is all delivered, unless
+    // Gestaro has meanwhile held the device back: a group can take many seconds.
     std::vector<std::string> names;
     if (coda.jobs.size() < kPostiLista)
         absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); });
@@ -75,7 +76,7 @@ void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string
     for (std::size_t next = 0;;) {
         spostaNellInbox(from, to, names, next, coda, carried);
         carried = 0;
-        if (!consegnaInOrdine(*c) || next == names.size()) break;
+        if (!consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
     absorb("TrasferisciFile: ScriviValore",
            [&] { ctx_.ini.ScriviValore(c->flag, Valore::intero(true), iniFile); });
@@ -141,6 +142,14 @@ bool InboxTransfer::consegnaInOrdine(const Canale& c) {
         coda.jobs.pop_front();
     }
     return true;
+}
+
+// A flag that cannot be read holds the rest back too: it waits for the next tick, which reads
+// the flag again before it moves anything.
+bool InboxTransfer::ancoraLibero(const Canale& c, const std::string& iniFile) {
+    bool libero = false;
+    absorb("TrasferisciFile: LeggiFlag", [&] { libero = ctx_.ini.LeggiFlag(c.flag, iniFile); });
+    return libero;
 }
 
 bool InboxTransfer::daAccantonare(Coda& coda) {

@@ -64,6 +64,7 @@ private:
                          const std::vector<std::string>& names, std::size_t& next, Coda& coda,
                          std::size_t carried);
     bool consegnaInOrdine(const Canale& c);
+    bool ancoraLibero(const Canale& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);
     void accantona(const Canale& c, const std::string& job);
 
