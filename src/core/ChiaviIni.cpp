@@ -24,7 +24,8 @@ constexpr ChiaveIni kChiavi[] = {
      "Display model: `ASEM`, `WINCOR-NIXDORF`, `KUBE-D`, `POSLINE`, `CD1-01` or `NON PRESENTE`. "
      "Gestaro's codes: 1 WINCOR-NIXDORF, 2 ASEM, 4 KUBE-D, 999 POSLINE, any other NON PRESENTE."},
     {"Display_COM", "", Lettura::Testo, "", kFinestraETakeover, "DLY_StartUP_Gestaro", "Dis_PortaCom", true,
-     "Display port number (1 for COM1); the takeover blanks it when there is no display."},
+     "Display port number (1 for COM1); the takeover blanks it when there is no display. Blank or "
+     "not a number: the display has no port, and its texts wait (\"porta del display non impostata\")."},
     {"Display_Parametri", "", Lettura::Testo, "", kFinestraETakeover, "DLY_StartUP_Gestaro", "Dis_Parametri",
      true, "Display line settings, such as `9600,N,8,1`."},
     {"Display_Delay", "", Lettura::Testo, "", Takeover, "DLY_StartUP_Gestaro", "", false,

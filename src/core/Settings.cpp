@@ -106,8 +106,9 @@ void Settings::caricaDisplay() {
     form.setText(Campo::DLY_Param, cfg.Display_Parametri);
     form.setText(Campo::DLY_Delay, std::to_string(cfg.Display_Delay));
 
-    if (auto port = Valore::testo(cfg.Display_COM).toInteger(read.numbers()))
-        ctx_.services.MSComm1.setPortNumber(*port);
+    // No port number, no port: the display would otherwise write to whatever port it had, COM1
+    // at first, where another device may listen. Its texts wait until the port is set.
+    ctx_.services.MSComm1.setPortNumber(Valore::testo(cfg.Display_COM).toInteger(read.numbers()).value_or(0));
     ctx_.services.MSComm1.setSettings(cfg.Display_Parametri);
 }
 
