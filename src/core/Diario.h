@@ -19,6 +19,7 @@ enum class Risultato {
     AccantonatoAllAvvio,  // left by the previous run, set aside at start-up: no device's fault
     Mostrato,        // shown on the display
     PortaNonAperta,  // the display's port would not open
+    PortaNonImpostata,  // the display has no port number: its text waits
     IniNonTrovato,   // Gestaro's settings file is not where the settings say
 };
 

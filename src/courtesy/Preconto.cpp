@@ -101,7 +101,7 @@ bool Preconto::Preconto_DPT282(const std::string& job) {
         }
         bytes += chiusuraPreconto();
         if (!porta.isOpen()) porta.open();
-        stampato = porta.isOpen() && porta.write(bytes);
+        stampato = porta.isOpen() && porta.write(bytes) == platform::Written::All;
     }
     porta.close();
     return stampato;

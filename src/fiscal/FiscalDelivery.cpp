@@ -32,6 +32,8 @@ std::string bufferedPath(const std::string& gestaroFolder, int number) {
 
 }  // namespace
 
+bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron || isDriverProtocol(prot); }
+
 core::Esito FiscalDelivery::LanciaFileMF(const std::string& job) {
     const std::string& prot = ctx_.cfg.MF_Prot;
     if (prot == kProtCasioDitron) return consegnaCasioDitron(job);

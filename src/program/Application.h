@@ -57,6 +57,7 @@ private:
     void rimuoviIniTemporaneo();
     void scriviFlagIniziali();
     void avvisaLavoriAccantonati(int count);
+    void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
 

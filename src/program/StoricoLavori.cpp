@@ -41,6 +41,7 @@ constexpr TestoRisultato kRisultati[] = {
     {Risultato::AccantonatoAllAvvio, "messo da parte all'avvio", ""},
     {Risultato::Mostrato, "mostrato sul display", ""},
     {Risultato::PortaNonAperta, "porta del display non aperta", "porta del display non aperta"},
+    {Risultato::PortaNonImpostata, "porta del display non impostata", "porta del display non impostata"},
     {Risultato::IniNonTrovato, "_Local.ini di Gestaro non trovato", "_Local.ini di Gestaro non trovato"},
 };
 

@@ -4,15 +4,18 @@
 # when a session starts, so the prefix of the other tests is left alone).
 #   lines:  runs the display line tests (EXE) with COM5 -> COM6 and COM7 -> COM8 as two lines;
 #   pontix: the real Pontix.exe (EXE) with Display_Type "ASEM" on COM5; a display file dropped
-#           beside it must reach the far end of the line as the display's bytes, and go.
-# Usage: display_line_wine.sh lines|pontix EXE PREFIX
+#           beside it must reach the far end of the line as the display's bytes, and go;
+#   replug: the same, on a line that goes and comes back under the same name, as a display
+#           unplugged and plugged in again while the program holds its port open: the first
+#           text after it must reach the line whole.
+# Usage: display_line_wine.sh lines|pontix|replug EXE PREFIX
 set -euo pipefail
 mode=$1
 exe=$2
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 use_wine_prefix "$3"
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
-if [ "$mode" = pontix ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
+if [ "$mode" != lines ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
 
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
@@ -39,6 +42,28 @@ map_ports() {
   wineserver -w >/dev/null 2>&1 || true
 }
 
+# A program folder under drive C: with Pontix.exe and the ASEM display on COM5.
+prepare_pontix() {
+  folder="$WINEPREFIX/drive_c/pontix-display"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$exe" "$folder/Pontix.exe"
+  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
+    >"$folder/_Pontix.ini"
+}
+
+start_pontix() {
+  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
+  pids+=($!)
+  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
+}
+
+# Written aside and renamed, so the program never sees half a file.
+show_text() {
+  printf "$1" >"$folder/Display.tmp"
+  mv "$folder/Display.tmp" "$folder/Display.txt"
+}
+
 case "$mode" in
 lines)
   start_pair a
@@ -53,23 +78,14 @@ lines)
 pontix)
   start_pair a
   map_ports "COM5=$(end_of a 1)"
-  folder="$WINEPREFIX/drive_c/pontix-display"
-  rm -rf "$folder"
-  mkdir -p "$folder"
-  cp "$exe" "$folder/Pontix.exe"
-  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
-    >"$folder/_Pontix.ini"
+  prepare_pontix
   printf '\033QABuongiorno\r\033QBTotale \200 12,50\r' >"$work/expected"
   reader=$(end_of a 2)
   stty -F "$reader" raw -echo
   timeout 120 head -c "$(stat -c %s "$work/expected")" "$reader" >"$work/received" &
   pids+=($!)
-  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
-  pids+=($!)
-  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
-  # Written aside and renamed, so the program never sees half a file.
-  printf 'Buongiorno\r\nTotale \200 12,50\r\n' >"$folder/Display.tmp"
-  mv "$folder/Display.tmp" "$folder/Display.txt"
+  start_pontix
+  show_text 'Buongiorno\r\nTotale \200 12,50\r\n'
   wait_for '[ ! -e "$folder/Display.txt" ]'
   wait_for '[ "$(stat -c %s "$work/received")" -ge "$(stat -c %s "$work/expected")" ]'
   if ! cmp "$work/expected" "$work/received"; then
@@ -77,5 +93,40 @@ pontix)
     exit 1
   fi
   echo "the display file reached the line as ESC QA line 1 CR ESC QB line 2 CR, and is gone"
+  ;;
+replug)
+  # One end of the line under a fixed name, its bytes into a file: the line can go and come back.
+  link="$work/display-line"
+  listen() {
+    socat -u "pty,raw,echo=0,link=$link" STDOUT >"$1" 2>/dev/null &
+    line_pid=$!
+    pids+=($line_pid)
+    wait_for '[ -e "$link" ]'
+  }
+  listen "$work/before"
+  map_ports "COM5=$link"
+  prepare_pontix
+  start_pontix
+  show_text 'Prima\r\n'
+  printf '\033QAPrima\r' >"$work/expected-before"
+  wait_for 'cmp -s "$work/expected-before" "$work/before"'
+  kill "$line_pid"
+  wait "$line_pid" 2>/dev/null || true
+  listen "$work/after"
+  show_text 'Dopo\r\n'
+  printf '\033QADopo\r' >"$work/expected-after"
+  wait_within 60 '[ "$(stat -c %s "$work/after")" -ge "$(stat -c %s "$work/expected-after")" ]' || true
+  if ! cmp "$work/expected-after" "$work/after"; then
+    echo "FAILED: after the line came back it got"; od -An -c "$work/after"
+    grep -a "Display" "$folder/Pontix.log" || true
+    exit 1
+  fi
+  gone='[ ! -e "$folder/Display.txt" ] && [ ! -e "$folder/Display.txt.in mostra" ]'
+  wait_within 20 "$gone" || true
+  check "$gone" "the text shown after the line came back is gone"
+  check '! grep -q "invio interrotto" "$folder/Pontix.log"' "no text is counted as cut short"
+  check '! grep -q "porta del display non aperta" "$folder/Pontix.log"' "the text goes at once, on the port opened afresh"
+  echo "the first text after the line came back reached it whole"
+  exit $fail
   ;;
 esac
