@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real Pontix.exe under Wine with jobs the plain path handling would leave behind.
-#   names     (RCH ONDA, the stand-in driver): a Greek file name, a path over 260 characters and a
-#             read-only receipt among ordinary ones each reach the driver once, whole, and nothing
-#             is left in "\Gestaro" or "\IN".
+#   names     (RCH ONDA, the stand-in driver): Greek and Chinese file names, a name with
+#             characters Windows refuses, a path over 260 characters and a read-only receipt among
+#             ordinary ones each reach the driver once, whole, and nothing is left in "\Gestaro"
+#             or "\IN".
 #   full-disk (CASIO/DITRON): the program folder on a small file system that fills up while the
 #             receipts are being handed over; a watcher standing in for the resident driver copies
 #             every MF_File it sees and finds only whole receipts, each once, after space is freed.
@@ -63,14 +64,16 @@ odd_names() {
   drop "$folder" "$long" "RICEVUTA-long"
   drop "$folder" "r sola lettura.txt" "RICEVUTA-readonly" 444
   drop "$folder" "z ordinario.txt" "RICEVUTA-z"
-  wait_for '[ "$(grep -c "^started: " "$driver/journal.txt" 2>/dev/null)" = 6 ] && ! jobs_left "$folder" && [ ! -e "$driver/MF_Output.txt" ]' || true
+  # Characters Windows refuses in a name, as a share that holds them lists them.
+  drop "$folder" "cassa: 2? \"bis\".txt" "RICEVUTA-share"
+  wait_for '[ "$(grep -c "^started: " "$driver/journal.txt" 2>/dev/null)" = 7 ] && ! jobs_left "$folder" && [ ! -e "$driver/MF_Output.txt" ]' || true
   local receipt
-  for receipt in a greek chinese long readonly z; do
+  for receipt in a greek chinese long readonly z share; do
     check '[ "$(grep -cx "started: RICEVUTA-$receipt" "$driver/journal.txt")" = 1 ]' "the $receipt receipt reaches the driver once, whole"
   done
-  check '[ "$(grep -c "^started: " "$driver/journal.txt")" = 6 ]' "the driver is started once a receipt"
+  check '[ "$(grep -c "^started: " "$driver/journal.txt")" = 7 ]' "the driver is started once a receipt"
   check '[ -z "$(find "$folder/Gestaro" "$folder/IN" -mindepth 1)" ]' "nothing is left in Gestaro or IN"
-  check '[ "$(grep -c "Misuratore fiscale - .* - confermato dal driver" "$folder/Pontix.log")" = 6 ]' \
+  check '[ "$(grep -c "Misuratore fiscale - .* - confermato dal driver" "$folder/Pontix.log")" = 7 ]' \
     "the history confirms each receipt once"
   check '! grep -q "messo da parte\|non cancellato\|fermo" "$folder/Pontix.log"' "nothing is set aside or stuck"
   check 'kill -0 "${pids[0]}"' "the program keeps running"

@@ -69,6 +69,22 @@ std::string listedName(std::wstring_view name) {
     return listed;
 }
 
+// Characters no Windows path may hold in a name; a share or a Unix file system can still list
+// them (":" and "?" in a name written from a Mac or Linux).
+bool refusedInAName(std::wstring_view name) {
+    return std::any_of(name.begin(), name.end(), [](wchar_t c) {
+        return c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos;
+    });
+}
+
+// How the listing names an entry: by its short name when its own cannot be given in a path, so
+// it is reached all the same (a job moved so bears its short name in the inbox).
+std::string reachableName(const WIN32_FIND_DATAW& data) {
+    const std::wstring_view name = data.cFileName;
+    if (refusedInAName(name) && data.cAlternateFileName[0] != L'\0') return listedName(data.cAlternateFileName);
+    return listedName(name);
+}
+
 bool isDriveAbsolute(const std::wstring& path) {
     return path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
            path[1] == L':' && path[2] == L'\\';
@@ -169,7 +185,7 @@ std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
     if (!find.valid()) return names;
     do {
         const std::wstring_view name = data.cFileName;
-        if (name != L"." && name != L".." && keep(data.dwFileAttributes)) names.push_back(listedName(name));
+        if (name != L"." && name != L".." && keep(data.dwFileAttributes)) names.push_back(reachableName(data));
     } while (::FindNextFileW(find.get(), &data));
     return names;
 }
