@@ -68,9 +68,9 @@ void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string
     // One listing a call, so what arrives meanwhile waits for the next tick; its jobs go in groups
     // of as many as the inbox holds, the next group once the last one is all delivered.
     std::vector<std::string> names;
-    if (coda.jobs.size() < kPostiLista)
-        absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); });
-    dimenticaFermi(coda, names);
+    if (coda.jobs.size() < kPostiLista &&
+        absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); }))
+        dimenticaFermi(coda, names);
     cancellaRimasti(coda);
     std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
     // After the first group the queue starts empty, so every round moves at least one job.
