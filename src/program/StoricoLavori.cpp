@@ -43,6 +43,8 @@ constexpr TestoRisultato kRisultati[] = {
     {Risultato::PortaNonAperta, "porta del display non aperta", "porta del display non aperta"},
     {Risultato::PortaNonImpostata, "porta del display non impostata", "porta del display non impostata"},
     {Risultato::IniNonTrovato, "_Local.ini di Gestaro non trovato", "_Local.ini di Gestaro non trovato"},
+    {Risultato::NonSpostato, "fermo, non preso dalla cartella", "lavoro fermo, non preso dalla cartella"},
+    {Risultato::NonCancellato, "consegnato, non cancellato", "lavoro consegnato, non cancellato"},
 };
 
 const TestoRisultato& testoDi(Risultato risultato) {
