@@ -41,8 +41,8 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // line that stops taking bytes closes its port; the text it cut short is not sent again,
     // or every tick would wait on the stuck line.)
     if (!porta.isOpen()) {
-        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
-                             "COM" + std::to_string(porta.portNumber()));
+        ctx_.diario.registraDaRiprovare(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
+                                        "COM" + std::to_string(porta.portNumber()));
         rimettiAlSuoPosto(inMostra);
         return;
     }

@@ -51,7 +51,7 @@ std::string jobName(const char* prefix, int round, int n) {
 
 // Every line whole: a time stamp, a text, CR LF.
 bool onlyWholeLines(const std::string& log) {
-    static const std::regex line("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2} - [^\r\n]*");
+    static const std::regex line("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}(:[0-9]{2})? - [^\r\n]*");
     std::size_t start = 0;
     while (start < log.size()) {
         const std::size_t end = log.find("\r\n", start);
