@@ -110,7 +110,9 @@ protected:
     }
     std::string historyText(int id) {
         HWND window = history();
-        return window == nullptr ? "" : textOf(::GetDlgItem(window, id));
+        if (window == nullptr) return "";
+        HWND control = ::GetDlgItem(window, id);
+        return id == IDC_STORICO_LISTA ? listText(control) : textOf(control);
     }
     int started() {
         const std::string journal = contentsOf(driverFile("journal.txt"));
@@ -144,6 +146,74 @@ TEST_F(Shop, ASilentDriverShowsAndTheNextAnsweredReceiptClearsIt) {
     EXPECT_NE(lines.find("\tMisuratore fiscale\trisposto.txt\tconfermato dal driver\r\n"), std::string::npos) << lines;
     EXPECT_LT(lines.find("risposto.txt"), lines.find("muto.txt"));  // newest first
     EXPECT_TRUE(program_->running());
+}
+
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+// Gestaro names every receipt alike: three receipts are three entries and three log lines, and
+// after the program was closed and started again "Ultimi lavori" still lists them.
+TEST_F(Shop, EveryReceiptIsAnEntryOfItsOwnAndARestartStillListsThem) {
+    useDriver(PONTIX_DRIVER_STANDIN, 2);
+    start();
+    const std::string answered = "\tMisuratore fiscale\tSCONTRINO.TXT\tconfermato dal driver\r\n";
+    for (int i = 1; i <= 3; ++i) {
+        drop("SCONTRINO.TXT", "SCONTRINO " + std::to_string(i) + "\r\n");
+        ASSERT_TRUE(waitUntil([&] { return countOf(historyText(IDC_STORICO_LISTA), answered) == std::size_t(i); }, 60000))
+            << historyText(IDC_STORICO_LISTA);
+    }
+    EXPECT_EQ(started(), 3);
+    EXPECT_EQ(countOf(log(), " - Misuratore fiscale - SCONTRINO.TXT - confermato dal driver\r\n"), 3u);
+    EXPECT_NE(log().find(" - Avvio: Pontix versione "), std::string::npos);
+    const std::string before = historyText(IDC_STORICO_LISTA);
+
+    // Closed the way the user closes it, then started again.
+    menuCommand(program_->mainWindow(), IDM_ESCI);
+    HWND box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    click(::GetDlgItem(box, IDYES));
+    ASSERT_TRUE(program_->waitForEnd());
+    EXPECT_NE(log().find(" - Chiusura: Pontix versione "), std::string::npos);
+    start();
+    const std::string after = historyText(IDC_STORICO_LISTA);
+    EXPECT_EQ(countOf(after, answered), 3u) << after;
+    // The same entries at the same times, to the second.
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = before.find(answered, from);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t lineStart = before.rfind("\r\n", at);
+        const std::string line = before.substr(lineStart == std::string::npos ? 0 : lineStart + 2,
+                                               at + answered.size() - (lineStart == std::string::npos ? 0 : lineStart + 2));
+        EXPECT_NE(after.find(line), std::string::npos) << line;
+        from = at + 1;
+    }
+}
+
+// A receipt whose driver cannot be started is tried at every tick: one entry with its tries
+// counted, and one log line that names the command line and the system's reason, until it is
+// set aside.
+TEST_F(Shop, AReceiptTriedAtEveryTickIsOneEntryWithItsTries) {
+    fs::remove(driver());
+    start();
+    drop("SCONTRINO.TXT", "SCONTRINO\r\n");
+    const std::regex tries(", ([0-9]+) tentativi\r\n");
+    std::smatch found;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string lines = historyText(IDC_STORICO_LISTA);
+        return std::regex_search(lines, found, tries) && std::stoi(found[1]) >= 3;
+    }, 60000)) << historyText(IDC_STORICO_LISTA);
+    const std::string lines = historyText(IDC_STORICO_LISTA);
+    EXPECT_EQ(countOf(lines, "\tSCONTRINO.TXT\tnon consegnato al driver (driver non avviato: \"" + driver() + "\": "), 1u)
+        << lines;
+    ASSERT_TRUE(waitUntil([&] { return historyText(IDC_STORICO_LISTA).find("messo da parte (in Accantonati\\SCONTRINO.TXT)") != std::string::npos; },
+                          90000));
+    EXPECT_EQ(countOf(log(), " - Misuratore fiscale - SCONTRINO.TXT - non consegnato al driver (driver non avviato: \""), 1u)
+        << log();
+    EXPECT_TRUE(fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"));
 }
 
 // At its limit the log becomes Pontix.log.1, whole; killed while it writes, it keeps whole lines.
