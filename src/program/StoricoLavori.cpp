@@ -77,7 +77,8 @@ std::optional<core::Lavoro> esitoDaTesto(Dispositivo dispositivo, const std::str
              at = rest.find(marker, at + 1)) {
             const std::string after = rest.substr(at + marker.size());
             const bool bare = after.empty();
-            const bool detailed = startsWith(after, " (") && after.back() == ')' &&
+            // An empty detail is never written: "()" belongs to the file's name.
+            const bool detailed = after.size() > 3 && startsWith(after, " (") && after.back() == ')' &&
                                   parenthesesBalance(after.substr(2, after.size() - 3));
             if (!bare && !detailed) continue;
             found = core::Lavoro{dispositivo, rest.substr(0, at), t.risultato,
