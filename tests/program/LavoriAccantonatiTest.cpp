@@ -31,6 +31,10 @@ protected:
         w.app.Timer1_Timer();
         ASSERT_TRUE(w.folder.exists("Accantonati\\SCONTRINO.TXT"));
         ASSERT_EQ(entry().lavoro.risultato, Risultato::Accantonato);
+        // Before it, the tries of the hand-over are one entry.
+        const VoceStorico& tried = w.app.storico().voci()[1];
+        ASSERT_EQ(tried.lavoro.risultato, Risultato::NonConsegnato);
+        ASSERT_EQ(tried.tentativi, 2);
         setAside = entry().numero;
     }
     const VoceStorico& entry() { return w.app.storico().voci().front(); }

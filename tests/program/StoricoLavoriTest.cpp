@@ -90,6 +90,23 @@ TEST_F(StoricoLavoriTest, AJobRetriedAtEveryTickIsOneEntryWithItsCount) {
     EXPECT_EQ(count(w.folder.read("Pontix.log"), "porta del display non aperta (COM3)"), 2u);
 }
 
+// Through the display itself: a text waiting for its port is one entry, however many ticks.
+TEST_F(StoricoLavoriTest, ADisplayTextWaitingForItsPortIsOneEntry) {
+    w.cfg().Display_Active = true;
+    w.cfg().Display_File = w.folder / "Display.txt";
+    w.cfg().Display_Type = "ASEM";
+    w.display.canOpen = false;
+    w.folder.write("Display.txt", "TOTALE\r\n10,00\r\n");
+    for (int tick = 0; tick < 4; ++tick) w.app.Timer1_Timer();
+    ASSERT_EQ(storico().voci().size(), 1u);
+    EXPECT_EQ(storico().voci().front().tentativi, 4);
+    w.display.canOpen = true;
+    w.app.Timer1_Timer();
+    ASSERT_EQ(storico().voci().size(), 2u);
+    EXPECT_EQ(storico().voci().front().lavoro.risultato, Risultato::Mostrato);
+    EXPECT_EQ(count(w.folder.read("Pontix.log"), " - Display - Display.txt - "), 2u);
+}
+
 // A receipt the driver could not be given is tried at every tick; its end is an entry of its own.
 TEST_F(StoricoLavoriTest, ARetriedReceiptThatGoesAtLastIsTwoEntries) {
     for (int tick = 0; tick < 3; ++tick)

@@ -202,6 +202,32 @@ TEST_F(UltimiLavoriTest, ColumnsFitTheirTextsAndFailuresAreMarked) {
     EXPECT_EQ(marcaDi(voci[0]), Marca::Accantonato);
     EXPECT_EQ(marcaDi(voci[1]), Marca::Nessuna);
     EXPECT_EQ(marcaDi(voci[2]), Marca::Fallito);
+
+    // The tooltip over a row holds its outcome whole.
+    char tipText[INFOTIPSIZE] = {};
+    NMLVGETINFOTIPA tip{};
+    tip.hdr = {list(), IDC_STORICO_LISTA, LVN_GETINFOTIPA};
+    tip.pszText = tipText;
+    tip.cchTextMax = sizeof tipText;
+    tip.iItem = 2;
+    ::SendMessageA(window->ultimiLavori(), WM_NOTIFY, IDC_STORICO_LISTA, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_EQ(std::string(tipText), "Misuratore fiscale - SCONTRINO.TXT\r\n" + outcome);
+
+    // A failed row is drawn in its own colours, a set-aside one in others, an answered one as the list draws it.
+    const auto colours = [&](DWORD row) {
+        NMLVCUSTOMDRAW draw{};
+        draw.nmcd.hdr = {list(), IDC_STORICO_LISTA, static_cast<UINT>(NM_CUSTOMDRAW)};
+        draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
+        draw.nmcd.dwItemSpec = row;
+        draw.clrText = CLR_DEFAULT;
+        const LRESULT result =
+            ::SendMessageA(window->ultimiLavori(), WM_NOTIFY, IDC_STORICO_LISTA, reinterpret_cast<LPARAM>(&draw));
+        return std::make_pair(result, draw.clrText);
+    };
+    EXPECT_EQ(colours(2).first, CDRF_NEWFONT);
+    EXPECT_EQ(colours(0).first, CDRF_NEWFONT);
+    EXPECT_NE(colours(2).second, colours(0).second);
+    EXPECT_EQ(colours(1), std::make_pair(LRESULT{CDRF_DODEFAULT}, COLORREF{CLR_DEFAULT}));
 }
 
 // A set-aside job: its folder opens, and it is sent again once, after Yes, never twice.
