@@ -24,6 +24,9 @@ enum class Lettura {
     DallaFinestra,  // read by the window that writes it, not by the settings load
 };
 
+// The size the "Ultimi lavori" window was left at, which only that window reads and writes.
+inline constexpr const char* kChiaveFinestraStorico = "UltimiLavori_Finestra";
+
 struct ChiaveIni {
     const char* nome;         // as its writers write it; names match without regard to case
     const char* altraForma;   // the spelling the load reads, when it differs ("" otherwise)

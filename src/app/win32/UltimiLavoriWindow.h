@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/win32/ToolWindow.h"
+#include "core/ChiaviIni.h"
 #include "program/Application.h"
 
 namespace pontix::app {
@@ -20,7 +21,7 @@ namespace pontix::app {
 inline constexpr const char* kNessunAvviso = "Nessun avviso";
 // The window's size in `_Pontix.ini`: "width,height" of its inside at 100 % scaling, then ",1"
 // when it was left maximised.
-inline constexpr const char* kChiaveFinestraStorico = "UltimiLavori_Finestra";
+using core::kChiaveFinestraStorico;
 
 // How an entry is marked in the list.
 enum class Marca { Nessuna, Fallito, Accantonato };
