@@ -184,6 +184,21 @@ std::string listText(HWND list) {
     return text;
 }
 
+bool selectListRow(HWND list, int row) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(list, &processId);
+    const platform::win32::OwnedHandle process(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    if (!process.valid()) return false;
+    const RemoteMemory remote(process.get(), sizeof(LVITEMA));
+    if (remote.get() == nullptr) return false;
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    if (!::WriteProcessMemory(process.get(), remote.get(), &state, sizeof state, nullptr)) return false;
+    return ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote.get())) != FALSE;
+}
+
 void typeInto(HWND mainWindow, core::Campo campo, const std::string& text) {
     ::SendMessageA(control(mainWindow, campo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }

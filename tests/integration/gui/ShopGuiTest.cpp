@@ -216,6 +216,61 @@ TEST_F(Shop, AReceiptTriedAtEveryTickIsOneEntryWithItsTries) {
     EXPECT_TRUE(fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"));
 }
 
+// A receipt set aside while the driver's folder was missing goes back from "Ultimi lavori" after
+// a Yes, once: the driver prints it once, and the entry offers it no more.
+TEST_F(Shop, ASetAsideReceiptIsSentAgainOnceAfterYes) {
+    useDriver(PONTIX_DRIVER_STANDIN, 2);
+    start();
+    fs::rename(folder_ / "Driver", folder_ / "Driver via");
+    drop("SCONTRINO.TXT", "SCONTRINO DA RIMANDARE\r\n");
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"); }, 90000));
+    fs::rename(folder_ / "Driver via", folder_ / "Driver");
+    HWND window = history();
+    ASSERT_NE(window, nullptr);
+    HWND list = ::GetDlgItem(window, IDC_STORICO_LISTA);
+    HWND rimanda = ::GetDlgItem(window, IDC_STORICO_RIMANDA);
+    const std::string before = listText(list);
+    const std::string newest = before.substr(0, before.find("\r\n"));
+    ASSERT_NE(newest.find("\tMisuratore fiscale\tSCONTRINO.TXT\tmesso da parte (in Accantonati\\SCONTRINO.TXT)"),
+              std::string::npos)
+        << before;
+    ASSERT_TRUE(selectListRow(list, 0));
+    ASSERT_TRUE(program_->responds());
+    ASSERT_TRUE(::IsWindowEnabled(rimanda));
+
+    // Asked first: No keeps it where it is.
+    ::PostMessageA(rimanda, BM_CLICK, 0, 0);
+    HWND box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(messageBoxText(box), "Rimandare SCONTRINO.TXT al misuratore fiscale?\r\n\r\n"
+                                   "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta.");
+    click(::GetDlgItem(box, IDNO));
+    ASSERT_TRUE(program_->responds());
+    EXPECT_TRUE(fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"));
+    EXPECT_EQ(started(), 0);
+
+    // Yes, by a double click: one question, one receipt printed.
+    ::PostMessageA(rimanda, BM_CLICK, 0, 0);
+    ::PostMessageA(rimanda, BM_CLICK, 0, 0);
+    box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    click(::GetDlgItem(box, IDYES));
+    ASSERT_TRUE(waitUntil([&] { return started() == 1; }, 60000));
+    for (int tick = 0; tick < 6; ++tick) {
+        ::Sleep(500);
+        ASSERT_TRUE(program_->responds());
+    }
+    EXPECT_TRUE(program_->windows("#32770").empty() || !::IsWindowVisible(program_->windows("#32770").front()));
+    EXPECT_EQ(started(), 1);
+    EXPECT_FALSE(fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"));
+    const std::string lines = listText(list);
+    EXPECT_NE(lines.find("\tMisuratore fiscale\tSCONTRINO.TXT\tconfermato dal driver\r\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\tMisuratore fiscale\tSCONTRINO.TXT\trimandato (da Accantonati\\SCONTRINO.TXT)\r\n"), std::string::npos);
+    EXPECT_NE(lines.find("messo da parte (in Accantonati\\SCONTRINO.TXT), rimandato\r\n"), std::string::npos);
+    EXPECT_NE(log().find(" - Misuratore fiscale - SCONTRINO.TXT - rimandato (da Accantonati\\SCONTRINO.TXT)\r\n"),
+              std::string::npos);
+}
+
 // At its limit the log becomes Pontix.log.1, whole; killed while it writes, it keeps whole lines.
 TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
     // Whole lines up to 100 bytes short of the limit: the run's first line, its start line with the
