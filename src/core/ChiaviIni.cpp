@@ -93,6 +93,9 @@ constexpr ChiaveIni kChiavi[] = {
     {"Cort_Vuoto", "", Lettura::Valore, "-1", HandShake, "", "", false,
      "Hand-shake flag: Gestaro writes `0` to hold the pre-bill transfers; Pontix writes `-1` at "
      "start-up and after each transfer. Read at every tick."},
+    {kChiaveFinestraStorico, "", Lettura::DallaFinestra, "", FinestraStorico, "", "", false,
+     "The size the \"Ultimi lavori\" window was left at: the width and height of its inside at 100 % "
+     "scaling, then `,1` when it was maximised (`760,400,1`). A value it cannot use gives its first size."},
     {"RunTimeGestaro", "", Lettura::No, "", Takeover, "Dir_StartUP_Gestaro", "RT_Access", true,
      "The database runtime that runs Gestaro (written at every start); default "
      "`C:\\Programmi\\Access 97 Runtime\\msaccess.exe`."},

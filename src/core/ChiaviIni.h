@@ -13,6 +13,7 @@ enum Scrittore : unsigned {
     Takeover = 2,   // the takeover of Gestaro's settings at start-up
     HandShake = 4,  // the hand-shake with Gestaro: start-up and the polling cycle
     AMano = 8,      // nobody: edited by hand
+    FinestraStorico = 16,  // the "Ultimi lavori" window, when it closes
 };
 
 // How the load reads a key.
@@ -20,7 +21,11 @@ enum class Lettura {
     Testo,   // as text
     Valore,  // as a value: text, a number or a truth
     No,      // not read back by any part of the program
+    DallaFinestra,  // read by the window that writes it, not by the settings load
 };
+
+// The size the "Ultimi lavori" window was left at, which only that window reads and writes.
+inline constexpr const char* kChiaveFinestraStorico = "UltimiLavori_Finestra";
 
 struct ChiaveIni {
     const char* nome;         // as its writers write it; names match without regard to case

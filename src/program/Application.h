@@ -6,6 +6,7 @@
 #include "core/GestaroTakeover.h"
 #include "program/AccantonaAvvio.h"
 #include "program/Avvisi.h"
+#include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
 #include "program/PollingCycle.h"
 #include "program/StoricoLavori.h"
@@ -52,6 +53,9 @@ public:
     LogProgramma& log() { return log_; }
     const StoricoLavori& storico() const { return storico_; }
     const Avvisi& avvisi() const { return avvisi_; }
+    LavoriAccantonati& accantonati() { return accantonati_; }
+    // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
+    std::string descrizione() const;
 
 private:
     void rimuoviIniTemporaneo();
@@ -65,6 +69,7 @@ private:
     LogProgramma log_;
     StoricoLavori storico_;
     Avvisi avvisi_;
+    LavoriAccantonati accantonati_;
     Settings settings_;
     GestaroTakeover gestaro_;
     display::DisplaySettings displaySettings_;

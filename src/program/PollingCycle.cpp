@@ -54,7 +54,7 @@ void PollingCycle::passoMisuratore() {
         !ctx_.services.files.remove(cfg.MF_File_Output))
         return;
     const std::string& folder = ctx_.paths.programFolder;
-    transfer_.TrasferisciFile(folder + "\\Gestaro", cfg.IniPath, folder + "\\IN", core::kCodiceMisuratore);
+    transfer_.TrasferisciFile(folder + core::kUscitaMisuratore, cfg.IniPath, folder + "\\IN", core::kCodiceMisuratore);
     ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), cfg.IniPath);
 }
 
@@ -68,7 +68,7 @@ void PollingCycle::passoPreconto() {
     const Configurazione& cfg = ctx_.cfg;
     if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) return;
     const std::string& folder = ctx_.paths.programFolder;
-    transfer_.TrasferisciFile(folder + "\\CortGestaro", cfg.IniPath, folder + "\\CortIN",
+    transfer_.TrasferisciFile(folder + core::kUscitaPreconto, cfg.IniPath, folder + "\\CortIN",
                               core::kCodicePreconto);
     ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), cfg.IniPath);
 }

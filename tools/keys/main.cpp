@@ -23,6 +23,7 @@ std::string reading(const ChiaveIni& chiave) {
     const std::string byDefault = *chiave.predefinito ? code(chiave.predefinito) : "empty";
     switch (chiave.lettura) {
     case Lettura::No: return "not read";
+    case Lettura::DallaFinestra: return "by that window, " + byDefault;
     case Lettura::Testo: return "text, " + byDefault;
     case Lettura::Valore: break;
     }
@@ -40,6 +41,7 @@ std::string writers(const ChiaveIni& chiave) {
     add(pontix::core::Takeover, std::string("takeover (") + code(chiave.routine) + ")");
     add(pontix::core::HandShake, "hand-shake");
     add(pontix::core::AMano, "nobody (by hand)");
+    add(pontix::core::FinestraStorico, "window \"Ultimi lavori\"");
     return text;
 }
 
@@ -73,6 +75,8 @@ int main() {
     std::puts("\"Settaggi come Gestaro\" is on, except `Dir_StartUP_Gestaro`, which always runs), the");
     std::puts("hand-shake with Gestaro, or nobody. *From Gestaro* names the key of section `[Varie]` of");
     std::puts("Gestaro's `_Local.ini` the takeover reads; *copied* means its text is written unchanged.");
+    std::puts("The \"Ultimi lavori\" window keeps its own size in a key of its own, which no other part");
+    std::puts("of the program reads or writes.");
     std::puts("");
     std::puts("| Key | Read as, default | Written by | From Gestaro | Meaning |");
     std::puts("|---|---|---|---|---|");

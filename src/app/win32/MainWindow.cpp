@@ -1,6 +1,7 @@
 #include "app/win32/MainWindow.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include "app/win32/Layout.h"
 #include "app/win32/resource.h"
@@ -148,6 +149,13 @@ void MainWindow::clearTrouble() {
 
 void MainWindow::balloon(const std::string& title, const std::string& text) {
     if (!unloaded_) tray_->balloon(title, text);
+}
+
+// The folder is opened, never run: only a folder that exists is named to the shell.
+void MainWindow::openFolder(const std::string& folder) {
+    const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
+    ::ShellExecuteA(window_, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -48,6 +48,7 @@ public:
     void showTrouble(const std::string& text) override;
     void clearTrouble() override;
     void balloon(const std::string& title, const std::string& text) override;
+    void openFolder(const std::string& folder) override;
     const TrayIcon* tray() const { return tray_.get(); }
 
 private:
