@@ -5,7 +5,7 @@
 ; in place.
 ;
 ; makensis -DVERSION=1.0.0 -DEXE64=... -DEXE32=... -DLEGGIMI=... -DSAMPLEINI=... -DICON=...
-;          -DOUTFILE=...   (scripts/package passes them).
+;          -DPANEL=... -DOUTFILE=...   (scripts/package passes them).
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -47,6 +47,14 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
+; The side picture of the first and last pages (164 x 314, 24-bit), drawn from the icon:
+;   convert -size 164x314 gradient:'#1E5AA8-#103A70' \( src/app/win32/Pontix.ico[7] \)
+;     -gravity north -geometry +0+56 -composite -font LiberationSans-Bold.ttf -pointsize 26
+;     -fill white -annotate +0+168 Pontix -font LiberationSans-Regular.ttf -pointsize 12
+;     -fill '#DDE6F2' -annotate +0+204 'le periferiche di cassa' -annotate +0+220
+;     'accanto a Gestaro' -alpha off -type TrueColor BMP3:packaging/pannello.bmp
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PANEL}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PANEL}"
 !define MUI_ABORTWARNING
 !define MUI_ABORTWARNING_TEXT "Interrompere l'installazione di Pontix?"
 !define MUI_UNABORTWARNING

@@ -8,19 +8,13 @@
 //                                             ("&" marks of the access keys ignored)
 // Exit status 0 when done, 1 when the window, the text or the button is not there.
 #include <windows.h>
+#include <shellapi.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::wstring wide(const char* text) {
-    const int n = ::MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    std::wstring out(n > 0 ? n - 1 : 0, L'\0');
-    if (n > 1) ::MultiByteToWideChar(CP_UTF8, 0, text, -1, out.data(), n);
-    return out;
-}
 
 std::string utf8(const std::wstring& text) {
     const int n = ::WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
@@ -84,14 +78,17 @@ HWND controlShowing(HWND window, const std::wstring& text) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc < 3) {
+int main() {
+    // The arguments as the system holds them, so an accented text reaches the page unchanged.
+    int argc = 0;
+    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
+    if (argv == nullptr || argc < 3) {
         std::fprintf(stderr, "usage: pontix_setup_pages texts CAPTION | wait CAPTION TEXT | click CAPTION BUTTON\n");
         return 2;
     }
-    const std::string command = argv[1];
-    const std::wstring prefix = wide(argv[2]);
-    const std::wstring text = argc > 3 ? wide(argv[3]) : L"";
+    const std::string command = utf8(argv[1]);
+    const std::wstring prefix = argv[2];
+    const std::wstring text = argc > 3 ? argv[3] : L"";
     for (int tries = 0; tries < 1200; ++tries) {
         if (HWND window = setupWindow(prefix)) {
             if (command == "texts") {
@@ -108,6 +105,6 @@ int main(int argc, char** argv) {
         }
         ::Sleep(100);
     }
-    std::fprintf(stderr, "no window \"%s\" showing \"%s\"\n", argv[2], argc > 3 ? argv[3] : "");
+    std::fprintf(stderr, "no window \"%s\" showing \"%s\"\n", utf8(prefix).c_str(), utf8(text).c_str());
     return 1;
 }
