@@ -76,7 +76,8 @@ void MainWindow::load(program::Application& application) {
     view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
     centreOnScreen();
-    app_->Form_Load();
+    // The start-up may show a message box, which dispatches a close that comes meanwhile.
+    handling([&] { app_->Form_Load(); });
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
