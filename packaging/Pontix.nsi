@@ -106,10 +106,11 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
 
 ; Closes every running Pontix.exe whose image is $INSTDIR\Pontix.exe (one a program folder)
 ; the way the user's "Esci" does, through its close message: the job in flight finishes, then
-; the program ends without its question. A copy that has not ended within CLOSE_WAIT_MS (a
-; message box waiting for an answer, a program that no longer answers) is ended by force; the
-; settings file is always replaced whole, so that loses nothing either. A Pontix of another
-; folder is left alone. $PontixWasRunning is "1" once a copy was closed.
+; the program ends without its question. A copy that does not answer the message as one that
+; knows it (an older version), or that has not ended within CLOSE_WAIT_MS (a message box
+; waiting for an answer, a program that no longer answers), is ended by force; the settings
+; file is always replaced whole, so that loses nothing either. A Pontix of another folder is
+; left alone. $PontixWasRunning is "1" once a copy was closed.
 Var PontixWasRunning
 !macro STOP_PONTIX un
 Function ${un}StopPontix
@@ -141,17 +142,24 @@ Function ${un}StopPontix
         ${If} $5 == "$INSTDIR\Pontix.exe"
           DetailPrint "Chiusura di Pontix (processo $3) dopo il lavoro in corso"
           StrCpy $PontixWasRunning "1"
-          ; Its main window (hidden behind the tray icon) among the top-level windows.
+          ; Its main window (hidden behind the tray icon) among the top-level windows. The
+          ; answer comes between two of its jobs; 1 says the close will follow.
+          StrCpy $5 0
           StrCpy $6 0
           ${Do}
             System::Call 'user32::FindWindowExW(p 0, p r6, w "PontixMainWindow", p 0) p .r6'
             ${IfThen} $6 P= 0 ${|} ${ExitDo} ${|}
             System::Call 'user32::GetWindowThreadProcessId(p r6, *i .r7)'
             ${If} $7 = $3
-              System::Call 'user32::PostMessageW(p r6, i r8, p 0, p 0)'
+              StrCpy $7 0
+              System::Call 'user32::SendMessageTimeoutW(p r6, i r8, p 0, p 0, i 0, i ${CLOSE_WAIT_MS}, *p .r7)'
+              ${IfThen} $7 = 1 ${|} StrCpy $5 1 ${|}
             ${EndIf}
           ${Loop}
-          System::Call 'kernel32::WaitForSingleObject(p r4, i ${CLOSE_WAIT_MS}) i .r7'
+          StrCpy $7 1
+          ${If} $5 = 1
+            System::Call 'kernel32::WaitForSingleObject(p r4, i ${CLOSE_WAIT_MS}) i .r7'
+          ${EndIf}
           ${If} $7 <> 0
             DetailPrint "Pontix non si è chiuso: terminato"
             System::Call 'kernel32::TerminateProcess(p r4, i 1)'

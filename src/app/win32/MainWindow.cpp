@@ -162,7 +162,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == closeMessage_ && closeMessage_ != 0) {
         closeRequested_ = true;
         closeWhenIdle();
-        return 0;
+        return kCloseMessageAccepted;
     }
     switch (message) {
     case WMAPP_NOTIFYCALLBACK:

@@ -22,7 +22,9 @@ namespace pontix::app {
 // The registered window message that ends Pontix the way "Esci" answered "Si" does, without the
 // question: the installer and the uninstaller send it to the copy they are about to replace.
 // A job in flight finishes first.
+// Its answer says the close will come; a program that does not know the message answers 0.
 inline constexpr const char* kCloseMessageName = "PontixChiudi";
+inline constexpr LRESULT kCloseMessageAccepted = 1;
 
 class MainWindow final : public platform::Shell {
 public:

@@ -367,7 +367,11 @@ TEST_F(Gui, WindowsShuttingDownEndsTheProgramWithoutAQuestion) {
 TEST_F(Gui, TheCloseMessageEndsTheProgramWithoutAQuestion) {
     start();
     HWND main = window();
-    ::PostMessageA(main, ::RegisterWindowMessageA(app::kCloseMessageName), 0, 0);
+    DWORD_PTR answer = 0;
+    ASSERT_NE(::SendMessageTimeoutA(main, ::RegisterWindowMessageA(app::kCloseMessageName), 0, 0, SMTO_NORMAL,
+                                    30000, &answer),
+              0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(app::kCloseMessageAccepted)) << "the installer knows it was understood";
     ASSERT_TRUE(program_->waitForEnd());
     EXPECT_EQ(program_->exitCode(), 0u);
     EXPECT_FALSE(trayIconShown(main, app::kTrayIconId));
