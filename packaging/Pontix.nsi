@@ -1,8 +1,8 @@
 ; The per-user installer of Pontix: no administrator rights, the program folder under the
-; user's local application data unless chosen otherwise, a Start-menu entry, autostart at logon
-; through the current user's Run key, a Start-menu folder (Pontix, LEGGIMI, the uninstaller),
-; and an uninstaller that closes a running Pontix first and leaves its settings and job folders
-; in place.
+; user's local application data unless chosen otherwise, a Start-menu folder (Pontix, LEGGIMI,
+; the uninstaller), autostart at logon through the current user's Run key, an upgrade that
+; closes a running Pontix the way "Esci" does, and an uninstaller that closes it too and leaves
+; its settings and job folders in place.
 ;
 ; makensis -DVERSION=1.0.0 -DEXE64=... -DEXE32=... -DLEGGIMI=... -DSAMPLEINI=... -DICON=...
 ;          -DPANEL=... -DOUTFILE=...   (scripts/package passes them).
