@@ -1,8 +1,9 @@
 #pragma once
 // The key table of the program's INI file, section "VARIE": every key, the default a load
 // takes when it is missing, who writes it, and the key of Gestaro's "_Local.ini" it is taken
-// from. The key reference docs/keys.md is printed from it, and a test holds it to what the
-// load, the save, the takeover and the hand-shake really read and write.
+// from. The key reference docs/keys.md and the packages' sample "_Pontix.ini" are printed from
+// it, and a test holds it to what the load, the save, the takeover and the hand-shake really
+// read and write.
 #include <span>
 
 namespace pontix::core {
@@ -37,6 +38,9 @@ struct ChiaveIni {
     const char* chiaveGestaro;  // the key of Gestaro's "_Local.ini" it is taken from ("" when none)
     bool copiata;             // the Gestaro key's text is written unchanged
     const char* significato;
+    // Its comment in the sample "_Pontix.ini" of the packages, in Italian, in the system code
+    // page; every key a shop may set has one.
+    const char* nota = "";
 };
 
 std::span<const ChiaveIni> chiaviIni();

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <functional>
+
 #include "app/win32/Layout.h"
 #include "app/win32/resource.h"
 
@@ -61,6 +63,7 @@ bool MainWindow::create() {
     // Explorer sends this when the taskbar is created again after a crash, or late after
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
+    closeMessage_ = ::RegisterWindowMessageA(kCloseMessageName);
     ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
     return true;
 }
@@ -74,7 +77,8 @@ void MainWindow::load(program::Application& application) {
     view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
     centreOnScreen();
-    app_->Form_Load();
+    // The start-up may show a message box, which dispatches a close that comes meanwhile.
+    handling([&] { app_->Form_Load(); });
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
@@ -163,19 +167,24 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (tray_ && !unloaded_) tray_->taskbarCreated();
         return 0;
     }
+    if (message == closeMessage_ && closeMessage_ != 0) {
+        closeRequested_ = true;
+        closeWhenIdle();
+        return kCloseMessageAccepted;
+    }
     switch (message) {
     case WMAPP_NOTIFYCALLBACK:
         onTrayEvent(LOWORD(lParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kTimer1) onTimer1();
+        if (wParam == kTimer1) handling([&] { onTimer1(); });
         return 0;
     case WM_COMMAND:
-        onCommand(LOWORD(wParam), HIWORD(wParam));
+        handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
         return 0;
     case WM_CLOSE:
         // An unattended program must not end on a stray click: the close box asks like "Esci".
-        requestExit();
+        handling([&] { requestExit(); });
         return 0;
     case WM_ENDSESSION:
         // Windows is shutting down: the unload path, without a question.
@@ -234,6 +243,20 @@ void MainWindow::requestExit() {
     askingToExit_ = true;
     app_->Esci();
     askingToExit_ = false;
+}
+
+// A handler that may run a job or show a message box: a close asked for meanwhile waits for it.
+void MainWindow::handling(const std::function<void()>& handler) {
+    ++handlersRunning_;
+    handler();
+    --handlersRunning_;
+    closeWhenIdle();
+}
+
+// A close asked for from outside ends the program once no handler runs: a job begun in a tick
+// is finished, and a question on screen is answered, first.
+void MainWindow::closeWhenIdle() {
+    if (closeRequested_ && handlersRunning_ == 0) unloadMainWindow();
 }
 
 // The next tick comes a whole interval after this one has ended, however long it took: Gestaro
