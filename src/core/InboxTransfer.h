@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/Context.h"
+#include "core/Task.h"
 
 namespace pontix::core {
 
@@ -33,13 +34,14 @@ enum class Esito {
 class InboxTransfer {
 public:
     // Delivers one inbox file, given by its full path; it must not delete the file.
-    using Consegna = std::function<Esito(const std::string& job)>;
+    using Consegna = Routine<Esito, const std::string&>;
 
     InboxTransfer(Context& context, Consegna misuratore, Consegna preconto)
         : ctx_(context), misuratore_(std::move(misuratore)), preconto_(std::move(preconto)) {}
 
-    void TrasferisciFile(const std::string& outbox, const std::string& iniFile,
-                         const std::string& inbox, const std::string& kind);
+    // Between two jobs the device gives the others their turn; when the program is closing it
+    // stops there, and what is left waits in the inbox.
+    Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox, std::string kind);
 
 private:
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
@@ -63,7 +65,7 @@ private:
     void spostaNellInbox(const std::string& outbox, const std::string& inbox,
                          const std::vector<std::string>& names, std::size_t& next, Coda& coda,
                          std::size_t carried);
-    bool consegnaInOrdine(const Canale& c);
+    Task<bool> consegnaInOrdine(const Canale& c);
     bool daAccantonare(Coda& coda);
     void accantona(const Canale& c, const std::string& job);
 

@@ -24,7 +24,7 @@ Application::Application(Context& context)
                     preconto_.LanciaFileCort(job);
                     return core::Esito::Consegnato;
                 }),
-      polling_(context, [this] { displayOutput_.LanciaFileDLY(); }, transfer_,
+      polling_(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
                [this] { receiptPrinting_.LanciaFileRF(); }) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
@@ -106,10 +106,30 @@ void Application::Esci() {
     });
     const auto answer = s.messages.show("Chiudere il programma", platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes) {
-        s.shell.unloadMainWindow();
+        chiudiAFineLavoro();
     } else {
         cmdNascondi_Click();
     }
+}
+
+// The jobs in flight finish first, each device stopping after the job in hand; what is left
+// waits in the working folders for the next start.
+void Application::chiudiAFineLavoro() {
+    polling_.ferma();
+    chiusura_ = true;
+    if (polling_.inCorso()) ctx_.services.shell.hideMainWindow();
+    chiudiSeLibero();
+}
+
+void Application::chiudiSeLibero() {
+    if (!chiusura_ || polling_.inCorso()) return;
+    chiusura_ = false;
+    ctx_.services.shell.unloadMainWindow();
+}
+
+void Application::esegui() {
+    polling_.esegui();
+    chiudiSeLibero();
 }
 
 void Application::Form_Unload() {
