@@ -5,14 +5,19 @@
 #   lines:  runs the display line tests (EXE) with COM5 -> COM6 and COM7 -> COM8 as two lines;
 #   pontix: the real Pontix.exe (EXE) with Display_Type "ASEM" on COM5; a display file dropped
 #           beside it must reach the far end of the line as the display's bytes, and go.
+#   beside: the real Pontix.exe with the display on COM5 and the fiscal printer on a driver that
+#           never answers (SILENT), at the default wait: while the driver's wait steps run, each
+#           display text dropped reaches the line, and the window answers every WM_NULL that
+#           PINGER sends it; once the steps are over the receipt is dropped as always.
 # Usage: display_line_wine.sh lines|pontix EXE PREFIX
+#        display_line_wine.sh beside EXE PREFIX SILENT PINGER
 set -euo pipefail
 mode=$1
 exe=$2
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 use_wine_prefix "$3"
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
-if [ "$mode" = pontix ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
+if [ "$mode" != lines ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
 
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
@@ -77,5 +82,62 @@ pontix)
     exit 1
   fi
   echo "the display file reached the line as ESC QA line 1 CR ESC QB line 2 CR, and is gone"
+  ;;
+beside)
+  silent=$4
+  pinger=$5
+  start_pair a
+  map_ports "COM5=$(end_of a 1)"
+  folder="$WINEPREFIX/drive_c/pontix-beside"
+  rm -rf "$folder"
+  mkdir -p "$folder/Driver" "$WINEPREFIX/drive_c/Pontix"
+  log="$WINEPREFIX/drive_c/Pontix/MF.log"
+  rm -f "$log"
+  cp "$exe" "$folder/Pontix.exe"
+  cp "$silent" "$folder/Driver/OndaDriver.exe"
+  printf 'C:\\pontix-beside\\Driver\\%s\r\n' MF_File.txt MF_Output.txt journal.txt >"$folder/Driver/OndaDriver.exe.args"
+  printf '0\r\n' >>"$folder/Driver/OndaDriver.exe.args"
+  {
+    printf '[VARIE]\r\nGestaro_Setting=0\r\n'
+    printf 'Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\n'
+    printf 'Display_File=C:\\pontix-beside\\Display.txt\r\nDisplay_Delay=0\r\n'
+    printf 'MF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_Ritardo=50\r\nMF_ChkLog=-1\r\n'
+    printf 'MF_File=C:\\pontix-beside\\Driver\\MF_File.txt\r\nMF_File_Output=C:\\pontix-beside\\Driver\\MF_Output.txt\r\n'
+    printf 'MF_Driver=C:\\pontix-beside\\Driver\\OndaDriver.exe\r\n'
+  } >"$folder/_Pontix.ini"
+  reader=$(end_of a 2)
+  stty -F "$reader" raw -echo
+  cat "$reader" >"$work/received" &
+  pids+=($!)
+  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
+  pids+=($!)
+  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
+
+  # Written aside and renamed, so the program never sees half a file.
+  printf 'SCONTRINO 1\r\n' >"$folder/scontrino.tmp"
+  mv "$folder/scontrino.tmp" "$folder/Gestaro/scontrino.txt"
+  wait_for 'grep -q "^started: SCONTRINO 1" "$folder/Driver/journal.txt" 2>/dev/null'
+  # 102 steps of half a second from here: the receipt stays in "\IN" until they are over.
+  in_flight() { [ -e "$folder/IN/scontrino.txt" ] && ! grep -q "File scontrino: " "$log" 2>/dev/null; }
+  wine "$pinger" PontixMainWindow 40 200 >"$work/pings.log" 2>&1 &
+  pinger_pid=$!
+  pids+=($pinger_pid)
+  for text in 1 2 3 4 5 6; do
+    printf 'Testo %s\r\nTotale %s,00\r\n' "$text" "$text" >"$folder/Display.tmp"
+    mv "$folder/Display.tmp" "$folder/Display.txt"
+    wait_for "grep -qaF 'QATesto $text' '$work/received'"
+    check in_flight "display text $text reached the line while the driver's wait was under way"
+    sleep 1
+  done
+  check 'wait "$pinger_pid"' "the window answered every ping during the driver's wait: $(tail -1 "$work/pings.log")"
+  check in_flight "the pings ended while the driver's wait was still under way"
+  cat "$work/pings.log"
+
+  expected="File scontrino: C:\\pontix-beside\\IN\\scontrino.txt - non ha generato file di output C:\\pontix-beside\\Driver\\MF_Output.txt"
+  wait_for 'grep -qF "$expected" "$log" 2>/dev/null && [ ! -e "$folder/IN/scontrino.txt" ]' || true
+  check 'grep -qF "$expected" "$log"' "after its wait steps the receipt is dropped with its line in the log"
+  check '[ ! -e "$folder/Driver/MF_File.txt" ]' "the dropped receipt's MF_File is deleted"
+  check '[ "$(grep -c "^started: " "$folder/Driver/journal.txt")" = 1 ]' "the silent driver is started once"
+  exit $fail
   ;;
 esac
