@@ -67,6 +67,7 @@ private:
     void avvisaLavoriAccantonati(int count);
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
+    core::Task<core::Esito> stampaPreconto(std::string job);
     void chiudiAFineLavoro();
     void chiudiSeLibero();
 

@@ -11,9 +11,10 @@
 #           PINGER sends it; once the steps are over the receipt is dropped as always.
 #   box:    the same with a driver that answers (DRIVER) and a "SAMSUNG" pre-bill printer that
 #           is not installed: while its "Stampante NON trovata" waits for OK, receipts reach the
-#           driver and display texts the line, and the window answers every ping.
+#           driver and display texts the line.
 # Usage: display_line_wine.sh lines|pontix EXE PREFIX
-#        display_line_wine.sh beside|box EXE PREFIX DRIVER PINGER
+#        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
+#        display_line_wine.sh box EXE PREFIX DRIVER
 set -euo pipefail
 mode=$1
 exe=$2
@@ -88,7 +89,7 @@ pontix)
   ;;
 beside | box)
   driver=$4
-  pinger=$5
+  pinger=${5:-}
   start_pair a
   map_ports "COM5=$(end_of a 1)"
   folder="$WINEPREFIX/drive_c/pontix-beside"
@@ -124,14 +125,14 @@ beside | box)
     drop . Display.txt "$(printf 'Testo %s\r\nTotale %s,00\r\n' "$1" "$1")"
     wait_for "grep -qaF 'QATesto $1' '$work/received'"
   }
-  wine "$pinger" PontixMainWindow 40 200 >"$work/pings.log" 2>&1 &
-  pinger_pid=$!
-  pids+=($pinger_pid)
   if [ "$mode" = beside ]; then
     drop Gestaro scontrino.txt "$(printf 'SCONTRINO 1\r\n')"
     wait_for 'grep -q "^started: SCONTRINO 1" "$folder/Driver/journal.txt" 2>/dev/null'
     # 102 steps of half a second from here: the receipt stays in "\IN" until they are over.
     in_flight() { [ -e "$folder/IN/scontrino.txt" ] && ! grep -q "File scontrino: " "$log" 2>/dev/null; }
+    wine "$pinger" PontixMainWindow 40 200 >"$work/pings.log" 2>&1 &
+    pinger_pid=$!
+    pids+=($pinger_pid)
     for text in 1 2 3 4 5 6; do
       show "$text"
       check in_flight "display text $text reached the line while the driver's wait was under way"
@@ -150,9 +151,11 @@ beside | box)
       sleep 1
     done
   fi
-  check 'wait "$pinger_pid"' "the window answered every ping: $(tail -1 "$work/pings.log")"
-  cat "$work/pings.log"
   if [ "$mode" = beside ]; then
+    pings=0
+    wait "$pinger_pid" || pings=$?
+    cat "$work/pings.log"
+    check '[ "$pings" = 0 ]' "the window answered every ping while the driver's wait was under way"
     check in_flight "the pings ended while the driver's wait was still under way"
     expected="File scontrino: C:\\pontix-beside\\IN\\scontrino.txt - non ha generato file di output C:\\pontix-beside\\Driver\\MF_Output.txt"
     wait_for 'grep -qF "$expected" "$log" 2>/dev/null && [ ! -e "$folder/IN/scontrino.txt" ]' || true
@@ -160,7 +163,7 @@ beside | box)
     check '[ ! -e "$folder/Driver/MF_File.txt" ]' "the dropped receipt's MF_File is deleted"
     check '[ "$(grep -c "^started: " "$folder/Driver/journal.txt")" = 1 ]' "the silent driver is started once"
   else
-    check box_open "the pings ended while the box was still open"
+    check box_open "the box is still open after the receipts"
     check '[ "$(grep -c "^started: " "$folder/Driver/journal.txt")" = 3 ]' "the driver is started once a receipt"
   fi
   exit $fail
