@@ -24,7 +24,8 @@ constexpr ChiaveIni kChiavi[] = {
      "Display model: `ASEM`, `WINCOR-NIXDORF`, `KUBE-D`, `POSLINE`, `CD1-01` or `NON PRESENTE`. "
      "Gestaro's codes: 1 WINCOR-NIXDORF, 2 ASEM, 4 KUBE-D, 999 POSLINE, any other NON PRESENTE."},
     {"Display_COM", "", Lettura::Testo, "", kFinestraETakeover, "DLY_StartUP_Gestaro", "Dis_PortaCom", true,
-     "Display port number (1 for COM1); the takeover blanks it when there is no display."},
+     "Display port number (1 for COM1); the takeover blanks it when there is no display. Blank or "
+     "not a number: the display has no port, and its texts wait (\"porta del display non impostata\")."},
     {"Display_Parametri", "", Lettura::Testo, "", kFinestraETakeover, "DLY_StartUP_Gestaro", "Dis_Parametri",
      true, "Display line settings, such as `9600,N,8,1`."},
     {"Display_Delay", "", Lettura::Testo, "", Takeover, "DLY_StartUP_Gestaro", "", false,
@@ -50,7 +51,9 @@ constexpr ChiaveIni kChiavi[] = {
      "Send receipts through the FPMate buffer (check box state `0`/`1`)."},
     {"MF_Ritardo", "", Lettura::Valore, "50", kFinestraETakeover, "MF_StartUP_Gestaro", "Delay", true,
      "Pause between the checks for the driver's answer, in hundredths of a second (at most 102 "
-     "checks a receipt)."},
+     "checks a receipt). A value that is no number, or past -32768..32767, counts as 50; 0 or less "
+     "means no pause, which leaves the driver no time to answer. Both are told in the log and the "
+     "tray at start-up and after a save."},
     {"MF_ChkLog", "", Lettura::Valore, "0", AMano, "", "", false,
      "Write the fiscal printer log `c:\\Pontix\\MF.log` (`-1`/`0`); shown, never saved, by the window."},
     {"MF_Driver", "", Lettura::Valore, "", Takeover, "MF_StartUP_Gestaro", "MF_FILE_DRIVER", true,

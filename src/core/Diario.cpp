@@ -1,6 +1,7 @@
 #include "core/Diario.h"
 
 #include "core/Absorb.h"
+#include "platform/NameForm.h"
 
 namespace pontix::core {
 
@@ -14,12 +15,15 @@ bool riuscito(Risultato risultato) {
     }
 }
 
-// A report that cannot be kept must not stop the job that made it.
+// A report that cannot be kept must not stop the job that made it. A name outside the code page
+// is told as the code page shows it.
 void Diario::registra(Dispositivo dispositivo, const std::string& file, Risultato risultato,
                       std::string dettaglio) {
     if (!ascoltatore_) return;
-    absorb("Diario: registra",
-           [&] { ascoltatore_(Lavoro{dispositivo, nomeFile(file), risultato, std::move(dettaglio)}); });
+    absorb("Diario: registra", [&] {
+        ascoltatore_(Lavoro{dispositivo, platform::shownName(nomeFile(file)), risultato,
+                            platform::shownName(dettaglio)});
+    });
 }
 
 std::string nomeFile(const std::string& path) {

@@ -19,7 +19,10 @@ enum class Risultato {
     AccantonatoAllAvvio,  // left by the previous run, set aside at start-up: no device's fault
     Mostrato,        // shown on the display
     PortaNonAperta,  // the display's port would not open
+    PortaNonImpostata,  // the display has no port number: its text waits
     IniNonTrovato,   // Gestaro's settings file is not where the settings say
+    NonSpostato,     // a job that would not leave Gestaro's folder for a while; still tried
+    NonCancellato,   // handed over, but its file would not go from the inbox; still tried
 };
 
 // A job that went well clears its device's warning; every other outcome raises it.

@@ -66,16 +66,19 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
     const std::string from = withBackslash(outbox);
     const std::string to = withBackslash(inbox);
     // One listing a call, so what arrives meanwhile waits for the next tick; its jobs go in groups
-    // of as many as the inbox holds, the next group once the last one is all delivered.
+    // of as many as the inbox holds, the next group once the last one is all delivered, unless
+    // Gestaro has meanwhile held the device back: a group can take many seconds.
     std::vector<std::string> names;
-    if (coda.jobs.size() < kPostiLista)
-        absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); });
+    if (coda.jobs.size() < kPostiLista &&
+        absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); }))
+        dimenticaFermi(coda, names);
+    cancellaRimasti(coda);
     std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
     // After the first group the queue starts empty, so every round moves at least one job.
     for (std::size_t next = 0;;) {
-        spostaNellInbox(from, to, names, next, coda, carried);
+        spostaNellInbox(*c, from, to, names, next, carried);
         carried = 0;
-        if (!co_await consegnaInOrdine(*c) || next == names.size()) break;
+        if (!co_await consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
     absorb("TrasferisciFile: ScriviValore",
            [&] { ctx_.ini.ScriviValore(c->flag, Valore::intero(true), iniFile); });
@@ -83,8 +86,8 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
 
 const InboxTransfer::Canale* InboxTransfer::canale(const std::string& kind) {
     static const Canale kCanali[] = {
-        {kCodiceMisuratore, "MF_Vuoto", &InboxTransfer::misuratore_, &InboxTransfer::codaMisuratore_},
-        {kCodicePreconto, "Cort_Vuoto", &InboxTransfer::preconto_, &InboxTransfer::codaPreconto_},
+        {kCodiceMisuratore, "MF_Vuoto", Dispositivo::Misuratore, &InboxTransfer::misuratore_, &InboxTransfer::codaMisuratore_},
+        {kCodicePreconto, "Cort_Vuoto", Dispositivo::Preconto, &InboxTransfer::preconto_, &InboxTransfer::codaPreconto_},
     };
     for (const Canale& c : kCanali) {
         if (kind == c.codice) return &c;
@@ -94,11 +97,13 @@ const InboxTransfer::Canale* InboxTransfer::canale(const std::string& kind) {
 
 // From names[next] on, until the inbox holds as many jobs as it may. Only files that really
 // reached the inbox join the queue: a file Gestaro still holds open stays in the outbox for a
-// later tick, and no older inbox file of its name is ever delivered again.
-void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string& inbox,
-                                    const std::vector<std::string>& names, std::size_t& next, Coda& coda,
+// later tick, and no older inbox file of its name is ever delivered again. So a job held by its
+// writer does not hold back the ones listed after it: it follows when it is free.
+void InboxTransfer::spostaNellInbox(const Canale& c, const std::string& outbox, const std::string& inbox,
+                                    const std::vector<std::string>& names, std::size_t& next,
                                     std::size_t carried) {
     platform::Files& files = ctx_.services.files;
+    Coda& coda = this->*(c.coda);
     while (next < names.size() && coda.jobs.size() < kPostiLista) {
         const std::string& name = names[next++];
         const std::string job = inbox + name;
@@ -106,10 +111,54 @@ void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string
         // of the queue) is not replaced: the newer one follows it on a later tick.
         const auto waiting = coda.jobs.begin() + static_cast<std::ptrdiff_t>(carried);
         if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return j.path == job; })) continue;
-        absorb("spostaNellInbox: rename", [&] {
-            if (sposta(files, outbox + name, job)) coda.jobs.push_back({job});
-        });
+        bool moved = false;
+        absorb("spostaNellInbox: rename", [&] { moved = sposta(files, outbox + name, job); });
+        if (moved) {
+            coda.jobs.push_back({job});
+            coda.fermi.erase(name);
+        } else {
+            nonSpostato(c, outbox, name);
+        }
     }
+}
+
+// A writer that holds its file for a moment is usual; one that never lets go, or a file that
+// cannot be moved for another cause, is told once (log, history, tray) and still tried.
+void InboxTransfer::nonSpostato(const Canale& c, const std::string& outbox, const std::string& name) {
+    Coda& coda = this->*(c.coda);
+    const std::int64_t now = ctx_.services.clock.nowHundredths();
+    Fermo& fermo = coda.fermi.try_emplace(name, Fermo{now}).first->second;
+    if (fermo.told || now - fermo.since < kFermoCentesimi) return;
+    fermo.told = true;
+    const std::string folder = outbox.substr(0, outbox.size() - 1);
+    ctx_.diario.registra(c.dispositivo, outbox + name, Risultato::NonSpostato,
+                         "in " + nomeFile(folder) + " da " + std::to_string((now - fermo.since) / 100) +
+                             " s, riprovato");
+}
+
+// A name no longer listed has gone (taken away by hand): it is forgotten.
+void InboxTransfer::dimenticaFermi(Coda& coda, const std::vector<std::string>& listed) {
+    std::erase_if(coda.fermi, [&](const auto& fermo) {
+        return std::find(listed.begin(), listed.end(), fermo.first) == listed.end();
+    });
+}
+
+// Once handed over, a job goes; one whose file will not go is told once and deleted at a later
+// pass, and is never handed over again.
+void InboxTransfer::cancella(const Canale& c, const std::string& job) {
+    platform::Files& files = ctx_.services.files;
+    if (files.remove(job) || !files.entryExists(job)) return;
+    Coda& coda = this->*(c.coda);
+    coda.daCancellare.push_back(job);
+    ctx_.diario.registra(c.dispositivo, job, Risultato::NonCancellato,
+                         "resta in " + nomeFile(job.substr(0, job.find_last_of('\\'))) + ", riprovato");
+}
+
+void InboxTransfer::cancellaRimasti(Coda& coda) {
+    platform::Files& files = ctx_.services.files;
+    std::erase_if(coda.daCancellare, [&](const std::string& job) {
+        return files.remove(job) || !files.entryExists(job);
+    });
 }
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so receipts
@@ -130,7 +179,7 @@ Task<bool> InboxTransfer::consegnaInOrdine(const Canale& c) {
         if (consegna) esito = co_await absorbTask("TrasferisciFile: consegna", consegna(job), Esito::DaRiprovare);
         if (esito == Esito::Consegnato) {
             coda.failingSince.reset();
-            files.remove(job);
+            absorb("TrasferisciFile: cancella", [&] { cancella(c, job); });
         } else {
             if (!daAccantonare(coda)) co_return false;
             if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) co_return false;
@@ -139,6 +188,14 @@ Task<bool> InboxTransfer::consegnaInOrdine(const Canale& c) {
         if (!co_await Cedi(ctx_.services.clock)) co_return false;
     }
     co_return true;
+}
+
+// A flag that cannot be read holds the rest back too: it waits for the next tick, which reads
+// the flag again before it moves anything.
+bool InboxTransfer::ancoraLibero(const Canale& c, const std::string& iniFile) {
+    bool libero = false;
+    absorb("TrasferisciFile: LeggiFlag", [&] { libero = ctx_.ini.LeggiFlag(c.flag, iniFile); });
+    return libero;
 }
 
 bool InboxTransfer::daAccantonare(Coda& coda) {
@@ -156,7 +213,7 @@ void InboxTransfer::accantona(const Canale& c, const std::string& job) {
     const std::string target = freeNameIn(files, folder, nameOf(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
     const bool misuratore = std::string(c.codice) == kCodiceMisuratore;
-    ctx_.diario.registra(misuratore ? Dispositivo::Misuratore : Dispositivo::Preconto, job, Risultato::Accantonato,
+    ctx_.diario.registra(c.dispositivo, job, Risultato::Accantonato,
                          "in " + target.substr(ctx_.paths.programFolder.size() + 1));
     if (misuratore && ctx_.cfg.MF_ChkLog) {
         ScriviLog(files, ctx_.services.clock, ctx_.paths.fiscalLog,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ inline constexpr std::size_t kPostiLista = 101;
 inline constexpr const char* kCartellaAccantonati = "\\Accantonati";
 // How long a device's hand-overs may keep failing before its failing jobs are set aside.
 inline constexpr std::int64_t kRiprovaCentesimi = 3000;
+// How long a job may stay in an outbox, not moving, before that is told; it is still tried.
+inline constexpr std::int64_t kFermoCentesimi = 3000;
 
 enum class Esito {
     Consegnato,   // handed over, or dropped by design with its trace: the job file goes
@@ -50,22 +53,36 @@ private:
         std::string path;
         bool tried = false;  // its hand-over failed on an earlier pass
     };
+    // An outbox name that would not move into the inbox (its writer still holds it, or it is
+    // locked): since when, and whether that has been told.
+    struct Fermo {
+        std::int64_t since = 0;
+        bool told = false;
+    };
     struct Coda {
         std::deque<InAttesa> jobs;
         std::optional<std::int64_t> failingSince;
+        std::map<std::string, Fermo> fermi;
+        // Handed over, but still in the inbox: deleted at a later pass, never handed over again.
+        std::vector<std::string> daCancellare;
     };
     struct Canale {
         const char* codice;
         const char* flag;
+        Dispositivo dispositivo;
         Consegna InboxTransfer::*consegna;
         Coda InboxTransfer::*coda;
     };
     static const Canale* canale(const std::string& kind);
 
-    void spostaNellInbox(const std::string& outbox, const std::string& inbox,
-                         const std::vector<std::string>& names, std::size_t& next, Coda& coda,
-                         std::size_t carried);
+    void spostaNellInbox(const Canale& c, const std::string& outbox, const std::string& inbox,
+                         const std::vector<std::string>& names, std::size_t& next, std::size_t carried);
+    void nonSpostato(const Canale& c, const std::string& outbox, const std::string& name);
+    static void dimenticaFermi(Coda& coda, const std::vector<std::string>& listed);
+    void cancella(const Canale& c, const std::string& job);
+    void cancellaRimasti(Coda& coda);
     Task<bool> consegnaInOrdine(const Canale& c);
+    bool ancoraLibero(const Canale& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);
     void accantona(const Canale& c, const std::string& job);
 

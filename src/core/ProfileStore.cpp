@@ -117,4 +117,8 @@ void ProfileStore::ScriviValore(const std::string& key, const std::optional<Valo
     ScriviIni(kSezioneValori, key, value ? value->toText(numberFormat()) : std::string{}, file);
 }
 
+bool ProfileStore::LeggiFlag(const std::string& key, const std::string& file) {
+    return LeggiValoreDef(key, Valore::intero(true), file).toTruth(numberFormat()).value_or(false);
+}
+
 }  // namespace pontix::core

@@ -34,6 +34,9 @@ public:
                           const std::string& file);
     void ScriviValore(const std::string& key, const std::optional<Valore>& value,
                       const std::string& file);
+    // A hand-shake flag: a missing or blank one counts as true, a word that is no number as
+    // false, so it holds its device back.
+    bool LeggiFlag(const std::string& key, const std::string& file);
 
     platform::NumberFormat numberFormat() { return locale_.numberFormat(); }
 

@@ -22,6 +22,7 @@ Valore stateOf(const SettingsForm& form, Campo campo) {
 }  // namespace
 
 void Settings::CaricaConfigurazione() {
+    avvisi_.clear();
     absorb("CaricaConfigurazione: caricaGestaro", [&] { caricaGestaro(); });
     absorb("CaricaConfigurazione: caricaDisplay", [&] { caricaDisplay(); });
     absorb("CaricaConfigurazione: caricaMisuratore", [&] { caricaMisuratore(); });
@@ -106,8 +107,9 @@ void Settings::caricaDisplay() {
     form.setText(Campo::DLY_Param, cfg.Display_Parametri);
     form.setText(Campo::DLY_Delay, std::to_string(cfg.Display_Delay));
 
-    if (auto port = Valore::testo(cfg.Display_COM).toInteger(read.numbers()))
-        ctx_.services.MSComm1.setPortNumber(*port);
+    // No port number, no port: the display would otherwise write to whatever port it had, COM1
+    // at first, where another device may listen. Its texts wait until the port is set.
+    ctx_.services.MSComm1.setPortNumber(Valore::testo(cfg.Display_COM).toInteger(read.numbers()).value_or(0));
     ctx_.services.MSComm1.setSettings(cfg.Display_Parametri);
 }
 
@@ -123,7 +125,11 @@ void Settings::caricaMisuratore() {
     cfg.MF_COM = read.valueText("MF_COM", "1");
     cfg.MF_Parametri = read.valueText("MF_Parametri", "9600,N,8,1");
     read.truth("MF_Buffer", cfg.MF_Buffer);
-    read.integer("MF_Ritardo", Valore::numero(50 * 10000), cfg.MF_Ritardo);
+    // A wait that cannot be read (letters, past 16 bits) would leave the field at 0, and every
+    // receipt would be given up before its driver has started: it counts as the default.
+    const Valore ritardo = read.value("MF_Ritardo", Valore::numero(kMF_RitardoPredefinito * 10000));
+    const auto passo = ritardo.toInteger(read.numbers());
+    cfg.MF_Ritardo = passo.value_or(kMF_RitardoPredefinito);
     read.truth("MF_ChkLog", cfg.MF_ChkLog);
     cfg.MF_Driver = read.valueText("MF_Driver");
 
@@ -138,6 +144,9 @@ void Settings::caricaMisuratore() {
     form.setChecked(Campo::MF_Buffer, cfg.MF_Buffer);
     form.setText(Campo::MF_Delay, std::to_string(cfg.MF_Ritardo));
     form.setChecked(Campo::MF_chkLog, cfg.MF_ChkLog);
+    if (!passo && cfg.MF_Active)
+        avvisi_.push_back("MF_Ritardo \"" + ritardo.toText(read.numbers()) + "\" non valido: usato " +
+                          std::to_string(kMF_RitardoPredefinito));
 }
 
 void Settings::caricaRicevute() {

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "core/Context.h"
 
 namespace pontix::core {
@@ -13,6 +16,9 @@ public:
 
     void CaricaConfigurazione();
     void SalvaConfigurazione();
+    // What the last load found that cannot be used as written, and what it used instead; for
+    // the log and the tray.
+    const std::vector<std::string>& avvisi() const { return avvisi_; }
 
 private:
     void caricaGestaro();
@@ -22,6 +28,7 @@ private:
     void caricaPreconto();
 
     Context& ctx_;
+    std::vector<std::string> avvisi_;
 };
 
 }  // namespace pontix::core

@@ -8,6 +8,7 @@
 // control back to the routine that awaited them. A failure inside one travels up the chain as
 // an exception, like a call's would.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -214,6 +215,7 @@ template <typename R, typename... Args>
 class Routine {
 public:
     Routine() = default;
+    Routine(std::nullptr_t) {}  // NOLINT: none, as a std::function can be
     template <typename F>
         requires std::is_invocable_v<F&, Args...> && (!std::is_same_v<std::decay_t<F>, Routine>)
     Routine(F routine) {  // NOLINT: converts, as a std::function does

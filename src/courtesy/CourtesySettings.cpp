@@ -137,7 +137,8 @@ std::optional<std::string> CourtesySettings::stampaDiProva() {
     if (porta.settings() != ctx_.cfg.Cort_Sett) return "Impostazioni della porta non valide: " + ctx_.cfg.Cort_Sett;
     const std::string nome = "COM" + std::to_string(porta.portNumber());
     if (!porta.isOpen() && !porta.open()) return "Porta " + nome + " non disponibile";
-    if (!porta.write(kTestoDiProva) || !porta.write(chiusuraPreconto()))
+    if (porta.write(kTestoDiProva) != platform::Written::All ||
+        porta.write(chiusuraPreconto()) != platform::Written::All)
         return "Scrittura sulla porta " + nome + " non riuscita";
     return std::nullopt;
 }

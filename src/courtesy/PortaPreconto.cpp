@@ -35,7 +35,7 @@ core::Task<bool> scriviAPezzi(core::Context& ctx, platform::SerialPort& porta, s
     const std::size_t pezzo = byteInUnVentesimo(porta.settings());
     for (std::size_t from = 0; from < bytes.size(); from += pezzo) {
         if (from > 0) co_await core::Cedi(ctx.services.clock);  // the job in hand is finished even when closing
-        if (!porta.write(bytes.substr(from, pezzo))) co_return false;
+        if (porta.write(bytes.substr(from, pezzo)) != platform::Written::All) co_return false;
     }
     co_return true;
 }

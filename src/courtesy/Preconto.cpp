@@ -97,9 +97,10 @@ bool Preconto::Preconto_UNIPOS(const std::string& job) {
 // A line that stops taking bytes closes its port and costs one bounded wait, not one a piece.
 core::Task<bool> Preconto::Preconto_DPT282(std::string job) {
     platform::SerialPort& porta = ctx_.services.COMPreconto;
-    impostaPortaPreconto(ctx_);
+    // Without a port number of its own it would go to whatever port the line had last.
+    const bool impostata = impostaPortaPreconto(ctx_);
     bool stampato = false;
-    if (const auto contenuto = ctx_.services.files.readAll(job)) {
+    if (const auto contenuto = impostata ? ctx_.services.files.readAll(job) : std::nullopt) {
         std::string bytes;
         bytes.reserve(contenuto->size() + 32);
         core::TextLines righe(*contenuto);

@@ -23,6 +23,15 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     const std::string& file = ctx_.cfg.Display_File;
     const std::string inMostra = file + kSuffissoInMostra;
 
+    // Without a port number of its own the display would write to COM1, where another device
+    // may listen: its texts wait for the port to be set.
+    if (porta.portNumber() < 1) {
+        if (!senzaPortaDetto_)
+            ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonImpostata);
+        senzaPortaDetto_ = true;
+        return;
+    }
+    senzaPortaDetto_ = false;
     if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
     if (modello.porta == Porta::ApertaPrimaDelFile) apriSeChiusa();
     // Taken out of Gestaro's way first, so a text it writes while this one is on its way is a
@@ -36,22 +45,38 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     }
     if (modello.porta == Porta::Riaperta) porta.open();
     if (modello.porta == Porta::ApertaDopoIlFile) apriSeChiusa();
-    // A text for a port that would not open goes back and is shown once the port is back. (A
-    // line that stops taking bytes closes its port; the text it cut short is not sent again,
-    // or every tick would wait on the stuck line.)
-    if (!porta.isOpen()) {
+    const platform::Written scritto = porta.isOpen() ? scriviTesto(modello, *contenuto) : platform::Written::Nothing;
+    if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
+    // A text of which nothing reached the line (the port would not open, or took not one byte)
+    // goes back and is shown once the port is back. A line that stopped taking bytes part-way
+    // has closed its port; the text it cut short is not sent again, or every tick would wait on
+    // the stuck line.
+    switch (scritto) {
+    case platform::Written::All:
+        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::Mostrato);
+        break;
+    case platform::Written::Part:
+        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta, "invio interrotto");
+        break;
+    case platform::Written::Nothing:
         ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
                              "COM" + std::to_string(porta.portNumber()));
         rimettiAlSuoPosto(inMostra);
         return;
     }
-    if (scriviRighe(modello, *contenuto)) {
-        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::Mostrato);
-    } else {
-        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta, "invio interrotto");
-    }
-    if (modello.porta == Porta::Riaperta) porta.close();
     files.remove(inMostra);
+}
+
+// A port left open across a display unplugged and plugged in again holds a stale handle that
+// takes not one byte: opened afresh, it reaches the display that came back. Tried once, so a
+// port that still fails keeps the text rather than every tick waiting on it.
+platform::Written DisplayOutput::scriviTesto(const Modello& modello, const std::string& contenuto) {
+    platform::SerialPort& porta = ctx_.services.MSComm1;
+    const platform::Written scritto = scriviRighe(modello, contenuto);
+    if (scritto != platform::Written::Nothing) return scritto;
+    porta.close();
+    if (!porta.open()) return platform::Written::Nothing;
+    return scriviRighe(modello, contenuto);
 }
 
 // A text a run left half shown, when it ended or when its file could not be deleted, stands
@@ -72,8 +97,9 @@ void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra) {
     if (!files.rename(inMostra, ctx_.cfg.Display_File)) files.remove(inMostra);
 }
 
-// False when the line stopped taking bytes.
-bool DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
+// Nothing when not one byte of the text reached the line, Part when the line stopped taking
+// bytes after some had.
+platform::Written DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
     platform::SerialPort& porta = ctx_.services.MSComm1;
     core::TextLines righe(contenuto);
     bool prima = true;
@@ -84,11 +110,12 @@ bool DisplayOutput::scriviRighe(const Modello& modello, const std::string& conte
         bytes.reserve(inizio.size() + larghezza + modello.fine.size());
         bytes.append(inizio).append(riga->substr(0, larghezza)).append(modello.fine);
         // A line that stopped taking bytes has closed its port: the rest would fail too.
-        if (!porta.write(bytes)) return false;
-        if (modello.soloPrimaRiga) return true;
+        const platform::Written scritto = porta.write(bytes);
+        if (scritto != platform::Written::All) return prima ? scritto : platform::Written::Part;
+        if (modello.soloPrimaRiga) return platform::Written::All;
         prima = false;
     }
-    return true;
+    return platform::Written::All;
 }
 
 void DisplayOutput::apriSeChiusa() {

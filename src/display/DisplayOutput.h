@@ -22,12 +22,15 @@ public:
 
 private:
     void mostraFile(const Modello& modello);
-    bool scriviRighe(const Modello& modello, const std::string& contenuto);
+    platform::Written scriviTesto(const Modello& modello, const std::string& contenuto);
+    platform::Written scriviRighe(const Modello& modello, const std::string& contenuto);
     void apriSeChiusa();
     bool riprendiTestoLasciato(const std::string& inMostra);
     void rimettiAlSuoPosto(const std::string& inMostra);
 
     core::Context& ctx_;
+    // A display without a port is told once, not at every tick its text waits.
+    bool senzaPortaDetto_ = false;
 };
 
 }  // namespace pontix::display

@@ -31,6 +31,8 @@ std::string bufferedPath(const std::string& gestaroFolder, int number) {
 
 }  // namespace
 
+bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron || isDriverProtocol(prot); }
+
 // The job goes on with the settings it began with: a save while it waits counts from the next.
 core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
     cfg_ = ctx_.cfg;

@@ -26,6 +26,9 @@ inline constexpr const char* kProtGlobe = "GLOBE DRIVER - 106";
 inline constexpr std::int64_t kAttesaRispostaBloccata = 500;
 inline constexpr std::int16_t kPassoRiprova = 2;
 
+// The protocols whose hand-over waits on the driver in steps of `MF_Ritardo`.
+bool attendeIlDriver(const std::string& prot);
+
 class FiscalDelivery {
 public:
     explicit FiscalDelivery(core::Context& context) : ctx_(context) {}

@@ -89,4 +89,10 @@ void FiscalSettings::scrivi(const char* key, const Valore& value) {
     ctx_.ini.ScriviValore(key, value, ctx_.cfg.IniPath);
 }
 
+std::optional<std::string> FiscalSettings::avvisoRitardo() const {
+    const core::Configurazione& cfg = ctx_.cfg;
+    if (!cfg.MF_Active || cfg.MF_Ritardo > 0 || !attendeIlDriver(cfg.MF_Prot)) return std::nullopt;
+    return "MF_Ritardo " + std::to_string(cfg.MF_Ritardo) + ": il driver non ha tempo di rispondere";
+}
+
 }  // namespace pontix::fiscal

@@ -1,5 +1,8 @@
 #pragma once
 // The fiscal printer's lists of the main window, and the takeover of its settings from Gestaro.
+#include <optional>
+#include <string>
+
 #include "core/Context.h"
 
 namespace pontix::fiscal {
@@ -13,6 +16,9 @@ public:
     void MF_StartUP_Valori();
     // Only while `Gestaro_Setting` is true. A failure abandons the rest; what is written stays.
     void MF_StartUP_Gestaro();
+    // A wait step of 0 or less, which leaves the driver no time to take or answer a receipt:
+    // kept as set, but told. Nothing when the steps are fine or nothing waits on them.
+    std::optional<std::string> avvisoRitardo() const;
 
 private:
     void scriviComeGestaro(const Misuratore& m);

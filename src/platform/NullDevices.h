@@ -21,7 +21,7 @@ public:
     bool open() override { return false; }
     void close() override {}
     bool isOpen() const override { return false; }
-    bool write(const std::string&) override { return false; }
+    Written write(const std::string&) override { return Written::Nothing; }
 
 private:
     int number_ = 1;

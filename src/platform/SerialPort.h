@@ -6,6 +6,10 @@ namespace pontix::platform {
 enum class Handshaking { None, XonXoff, RtsCts, Both };
 enum class InputMode { Text, Binary };
 
+// How much of one write reached the line: all of it, none (the port took not even its first
+// byte, as a handle left stale by a device unplugged and plugged in again), or only a part.
+enum class Written { All, Nothing, Part };
+
 // A serial port as the system drives it: settings are taken while closed and used at open; a
 // new port number or new line settings given to an open port close it.
 class SerialPort {
@@ -23,9 +27,10 @@ public:
     virtual bool open() = 0;
     virtual void close() = 0;
     virtual bool isOpen() const = 0;
-    // Every byte is on its way to the line before this returns. A real port whose line stops
-    // taking bytes closes itself, so a stuck line costs one bounded wait, not one per write.
-    virtual bool write(const std::string& bytes) = 0;
+    // All: every byte is on its way to the line before this returns. A real port whose line
+    // stops taking bytes closes itself, so a stuck line costs one bounded wait, not one per
+    // write. A closed port writes Nothing; an open one writes an empty text whole (All).
+    virtual Written write(const std::string& bytes) = 0;
 };
 
 }  // namespace pontix::platform

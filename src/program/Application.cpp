@@ -47,11 +47,13 @@ void Application::Form_Load() {
     absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     cmdNascondi_Click();
     avvisaLavoriAccantonati(accantonati);
+    absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("Form_Load: verificaIniGestaro", [&] { verificaIniGestaro(); });
 }
 
 void Application::cmdSalva_Click() {
     absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); });
+    absorb("cmdSalva_Click: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
 }
 
@@ -62,6 +64,17 @@ void Application::avvisaLavoriAccantonati(int count) {
                                         : std::to_string(count) + " lavori non stampati messi da parte";
     avvisi_.informa(text);
     log_.scrivi("Avvio: " + text);
+}
+
+// A setting that cannot work as written is told once a load, in the tray and in the log, rather
+// than found out from the jobs it loses.
+void Application::avvisaImpostazioni() {
+    std::vector<std::string> avvisi = settings_.avvisi();
+    if (auto ritardo = fiscalSettings_.avvisoRitardo()) avvisi.push_back(*ritardo);
+    for (const std::string& text : avvisi) {
+        avvisi_.informa(text);
+        log_.scrivi("Impostazioni: " + text);
+    }
 }
 
 // A mistyped Gestaro folder would switch devices off unseen: the takeover writes its defaults.

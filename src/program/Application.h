@@ -65,6 +65,7 @@ private:
     void rimuoviIniTemporaneo();
     void scriviFlagIniziali();
     void avvisaLavoriAccantonati(int count);
+    void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
     core::Task<core::Esito> stampaPreconto(std::string job);

@@ -95,11 +95,7 @@ core::Task<> PollingCycle::passoPreconto() {
     ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), iniPath);
 }
 
-// A missing or blank flag counts as true; a word that is no number holds the step back.
-bool PollingCycle::flagVero(const char* key) {
-    const Valore value = ctx_.ini.LeggiValoreDef(key, Valore::intero(true), ctx_.cfg.IniPath);
-    return value.toTruth(ctx_.numbers()).value_or(false);
-}
+bool PollingCycle::flagVero(const char* key) { return ctx_.ini.LeggiFlag(key, ctx_.cfg.IniPath); }
 
 bool PollingCycle::esiste(const std::string& path) { return ctx_.services.files.fileExists(path); }
 

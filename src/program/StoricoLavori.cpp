@@ -41,7 +41,10 @@ constexpr TestoRisultato kRisultati[] = {
     {Risultato::AccantonatoAllAvvio, "messo da parte all'avvio", ""},
     {Risultato::Mostrato, "mostrato sul display", ""},
     {Risultato::PortaNonAperta, "porta del display non aperta", "porta del display non aperta"},
+    {Risultato::PortaNonImpostata, "porta del display non impostata", "porta del display non impostata"},
     {Risultato::IniNonTrovato, "_Local.ini di Gestaro non trovato", "_Local.ini di Gestaro non trovato"},
+    {Risultato::NonSpostato, "fermo, non preso dalla cartella", "lavoro fermo, non preso dalla cartella"},
+    {Risultato::NonCancellato, "consegnato, non cancellato", "lavoro consegnato, non cancellato"},
 };
 
 const TestoRisultato& testoDi(Risultato risultato) {

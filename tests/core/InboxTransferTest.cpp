@@ -63,6 +63,7 @@ protected:
     InboxTransfer transfer{context, [this](const std::string& job) { return record(job); },
                            [this](const std::string& job) {
                                courtesy.push_back(job);
+                               if (onDelivery) onDelivery();
                                return Esito::Consegnato;
                            }};
 };
@@ -280,6 +281,44 @@ TEST_F(InboxTransferTest, AFileDroppedDuringTheTransferWaitsForTheNextTick) {
     pass();
     EXPECT_EQ(names(), (std::vector<std::string>{"b.txt", "c.txt", "a.txt"}));
     EXPECT_EQ(delivered.back().bytes, "late");
+}
+
+// Gestaro holds a device back while a burst of more than two groups goes through: the group
+// already in the inbox finishes, and nothing more leaves the outbox until a later tick.
+TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
+    struct Channel {
+        const char* kind;
+        const char* outbox;
+        const char* inbox;
+        const char* flag;
+    };
+    for (const Channel& c : {Channel{kCodiceMisuratore, "Gestaro", "IN", "MF_Vuoto"},
+                             Channel{kCodicePreconto, "CortGestaro", "CortIN", "Cort_Vuoto"}}) {
+        SCOPED_TRACE(c.kind);
+        outbox = w.folder / c.outbox;
+        inbox = w.folder / c.inbox;
+        w.folder.files().createFolder(outbox);
+        for (int i = 0; i < 250; ++i) w.folder.write(std::string(c.outbox) + "\\" + std::to_string(1000 + i) + ".txt", "x");
+        std::size_t count = 0;
+        onDelivery = [&] {
+            if (++count == 20) context.ini.ScriviValore(c.flag, Valore::intero(false), w.ini());
+        };
+        pass(c.kind);
+        EXPECT_EQ(count, kPostiLista);
+        EXPECT_EQ(files.listFiles(outbox).size(), 250 - kPostiLista);
+        EXPECT_TRUE(files.listFiles(inbox).empty());
+        // The end of the transfer says it is done, as always; the next tick finds the flag true.
+        EXPECT_TRUE(context.ini.LeggiFlag(c.flag, w.ini()));
+        onDelivery = [&] { ++count; };
+        pass(c.kind);
+        EXPECT_EQ(count, 250u);
+        EXPECT_TRUE(files.listFiles(outbox).empty());
+    }
+    std::vector<std::string> expected;
+    for (int i = 0; i < 250; ++i) expected.push_back(std::to_string(1000 + i) + ".txt");
+    EXPECT_EQ(names(), expected);
+    ASSERT_EQ(courtesy.size(), 250u);
+    EXPECT_EQ(courtesy.back(), w.folder / "CortIN" + "\\1249.txt");
 }
 
 TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {

@@ -76,18 +76,49 @@ TEST_F(SettingsTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
 }
 
 TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
-    given("MF_Buffer=1\r\nMF_Ritardo=abc\r\nRF_Righe=x\r\n");
+    given("MF_Buffer=1\r\nRF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
     settings.CaricaConfigurazione();
     EXPECT_TRUE(world.cfg().MF_Buffer);
     EXPECT_TRUE(world.form().checked(Campo::MF_Buffer));
-    EXPECT_EQ(world.cfg().MF_Ritardo, 0);
-    EXPECT_EQ(world.form().text(Campo::MF_Delay), "0");
+    EXPECT_EQ(world.cfg().RF_Righe, 0);
+    EXPECT_EQ(world.cfg().Display_Delay, 0);
 
-    given("MF_Ritardo=70\r\n");
+    given("RF_Righe=41\r\nDisplay_Active=-1\r\nDisplay_Delay=20\r\n");
     settings.CaricaConfigurazione();
-    given("MF_Ritardo=abc\r\n");
+    given("RF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_EQ(world.cfg().RF_Righe, 41);
+    EXPECT_EQ(world.cfg().Display_Delay, 20);
+    EXPECT_TRUE(settings.avvisi().empty());
+}
+
+// A wait step of 0 would give every receipt up before its driver has started: one that cannot
+// be read counts as the default, at start-up and after a save alike, and the load says so.
+TEST_F(SettingsTest, AWaitStepThatCannotBeReadCountsAsTheDefault) {
+    given("MF_Active=-1\r\nMF_Ritardo=70\r\n");
     settings.CaricaConfigurazione();
     EXPECT_EQ(world.cfg().MF_Ritardo, 70);
+    EXPECT_TRUE(settings.avvisi().empty());
+    given("MF_Active=-1\r\nMF_Ritardo=abc\r\n");
+    settings.CaricaConfigurazione();
+    EXPECT_EQ(world.cfg().MF_Ritardo, 50);
+    EXPECT_EQ(world.form().text(Campo::MF_Delay), "50");
+    EXPECT_EQ(settings.avvisi(), std::vector<std::string>{"MF_Ritardo \"abc\" non valido: usato 50"});
+}
+
+// Without a port number the display has no port: it never falls back on COM1, or on the port it
+// had before.
+TEST_F(SettingsTest, ADisplayWithoutAPortNumberHasNoPort) {
+    for (const char* com : {"", "abc", "COM3", "0"}) {
+        SCOPED_TRACE(com);
+        given("Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=3\r\n");
+        settings.CaricaConfigurazione();
+        ASSERT_EQ(world.display.portNumber(), 3);
+        given(std::string("Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=") + com + "\r\n");
+        settings.CaricaConfigurazione();
+        EXPECT_EQ(world.display.portNumber(), 0);
+        EXPECT_EQ(world.form().text(Campo::DLY_com), com);
+    }
 }
 
 TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {

@@ -180,12 +180,15 @@ TEST_F(PrecontoTest, Dpt282ClosesAPortThatWasOpenBeforeTheJob) {
     EXPECT_FALSE(w.courtesy.isOpen());
 }
 
-TEST_F(PrecontoTest, Dpt282WithAPortNameKeepsThePortNumberItHad) {
+// A port that is no number names no line: the pre-bill goes nowhere, rather than to the port
+// the courtesy printer had (another device's, COM1 at first).
+TEST_F(PrecontoTest, Dpt282WithAPortNameSendsNothingToThePortItHad) {
     w.courtesy.setPortNumber(6);
     w.setCourtesy("DPT-282", "Ne01");
     w.print("N2x:A\r\n");
     EXPECT_EQ(w.courtesy.portNumber(), 6);
-    EXPECT_EQ(w.courtesy.received, "A\r\n" + kClosing);
+    EXPECT_TRUE(w.courtesy.received.empty());
+    EXPECT_FALSE(w.courtesy.isOpen());
 }
 
 TEST_F(PrecontoTest, Dpt282OnAPortThatDoesNotOpenLosesTheJobSilently) {
@@ -232,6 +235,7 @@ TEST_F(PrecontoTest, EachPreBillIsReportedPrintedOnlyWhenItPrinted) {
         {"SAMSUNG, no printer on its port", "SAMSUNG", "9", "A\r\n#1\r\n", false, false, true, core::Risultato::NonStampato},
         {"DPT-282 sent", "DPT-282", "4", "N2x:A\r\n", false, false, true, core::Risultato::Stampato},
         {"DPT-282, line does not open", "DPT-282", "4", "N2x:A\r\n", false, false, false, core::Risultato::NonStampato},
+        {"DPT-282, no port number", "DPT-282", "Ne01", "N2x:A\r\n", false, false, true, core::Risultato::NonStampato},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

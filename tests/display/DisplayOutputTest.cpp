@@ -259,6 +259,103 @@ TEST_F(DisplayOutputTest, ATextCutShortIsReportedAndNotSentAgain) {
     EXPECT_EQ(reports[1].risultato, core::Risultato::Mostrato);
 }
 
+// A port held open across a display unplugged and plugged in again has a stale handle, which
+// takes not one byte: the port is opened afresh and the whole text goes once more. A port that
+// still takes nothing keeps the text, as one that would not open.
+TEST_F(DisplayOutputTest, ATextOfWhichNothingReachedTheLineIsTriedOnceMoreOnAFreshPort) {
+    struct Case {
+        const char* type;
+        int refused;
+        std::string shown;
+        std::vector<std::string> events;
+        bool kept;
+    };
+    const std::string asem = kEsc + "QAL1\r" + kEsc + "QBL2\r";
+    const std::string wincor = kEsc + "[1;1HL1" + kEsc + "[2;1HL2";
+    const Case cases[] = {
+        {"ASEM", 1, asem, {"refused", "close", "open"}, false},
+        {"KUBE-D", 1, "L1", {"refused", "close", "open"}, false},
+        {"CD1-01", 1, kEsc + "F AL1\r" + kEsc + "F BL2\r", {"refused", "close", "open"}, false},
+        {"POSLINE", 1, kEsc + "AL1\r" + kEsc + "BL2\r", {"refused", "close", "open"}, false},
+        {"WINCOR-NIXDORF", 1, wincor, {"close", "open", "refused", "close", "open", "close"}, false},
+        {"ASEM", 1000, asem, {"refused", "close", "open", "refused"}, true},
+        {"WINCOR-NIXDORF", 1000, wincor, {"close", "open", "refused", "close", "open", "refused"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " refused " + std::to_string(c.refused));
+        std::vector<core::Lavoro> reports;
+        context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
+        display.setPortNumber(3);
+        display.open();
+        display.received.clear();
+        display.events.clear();
+        display.writesRefused = c.refused;
+        show(c.type, "L1\r\nL2\r\n");
+        EXPECT_EQ(display.received, c.kept ? "" : c.shown);
+        EXPECT_EQ(display.events, c.events);
+        EXPECT_EQ(fileLeft(), c.kept);
+        EXPECT_FALSE(folder.exists("Display.txt.in mostra"));
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].risultato, c.kept ? core::Risultato::PortaNonAperta : core::Risultato::Mostrato);
+        if (c.kept) {
+            EXPECT_EQ(reports[0].dettaglio, "COM3");
+            display.writesRefused = 0;
+            core::completa(clock, output.LanciaFileDLY());
+            EXPECT_EQ(display.received, c.shown);
+            EXPECT_FALSE(fileLeft());
+            EXPECT_EQ(reports.back().risultato, core::Risultato::Mostrato);
+        }
+        display.writesRefused = 0;
+        display.close();
+    }
+}
+
+// A text of which the line took a part before it stopped is not tried again, also when the
+// first try took nothing and the fresh port stopped part-way.
+TEST_F(DisplayOutputTest, ATextCutShortOnTheFreshPortIsNotSentAgain) {
+    std::vector<core::Lavoro> reports;
+    context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
+    display.open();
+    display.writesRefused = 1;
+    display.onWrite = [&] { display.writesRefused = 1; };
+    show("ASEM", "L1\r\nL2\r\n");
+    display.onWrite = nullptr;
+    EXPECT_EQ(display.received, kEsc + "QAL1\r");
+    EXPECT_FALSE(fileLeft());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].risultato, core::Risultato::PortaNonAperta);
+    EXPECT_EQ(reports[0].dettaglio, "invio interrotto");
+}
+
+// Without a port number the display has no port of its own: its texts wait where Gestaro put
+// them, nothing is sent to any port, and it is told once, not at every tick.
+TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
+    std::vector<core::Lavoro> reports;
+    context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
+    context.cfg.Display_Delay = 5;
+    display.setPortNumber(0);
+    for (const char* type : {"ASEM", "WINCOR-NIXDORF", "KUBE-D"}) {
+        SCOPED_TRACE(type);
+        show(type, "L1\r\n");
+        core::completa(clock, output.LanciaFileDLY());
+        EXPECT_TRUE(fileLeft());
+        EXPECT_EQ(folder.read("Display.txt"), "L1\r\n");
+    }
+    EXPECT_EQ(display.received, "");
+    EXPECT_TRUE(display.events.empty());
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].risultato, core::Risultato::PortaNonImpostata);
+    EXPECT_EQ(reports[0].file, "Display.txt");
+    EXPECT_EQ(clock.now, 6 * 5) << "the display delay still follows each look";
+
+    display.setPortNumber(2);
+    core::completa(clock, output.LanciaFileDLY());
+    EXPECT_EQ(display.received, "L1");
+    EXPECT_FALSE(fileLeft());
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].risultato, core::Risultato::Mostrato);
+}
+
 TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
     context.cfg.Display_Delay = 5;
     files.held.insert(file());

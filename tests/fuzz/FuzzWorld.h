@@ -106,9 +106,9 @@ public:
     bool open() override { return open_ = true; }
     void close() override { open_ = false; }
     bool isOpen() const override { return open_; }
-    bool write(const std::string& bytes) override {
+    platform::Written write(const std::string& bytes) override {
         writes.push_back(bytes);
-        return open_;
+        return open_ ? platform::Written::All : platform::Written::Nothing;
     }
     void reset() {
         writes.clear();

@@ -158,6 +158,36 @@ TEST_F(DisplayLineTest, NewPortSettingsTakeEffectAtTheNextFile) {
     EXPECT_EQ(port->settings(), "9600,O,8,1");
 }
 
+#ifndef _WIN32
+// The display unplugged and plugged in again while its port stays open: the first text after it
+// takes not one byte on the old handle, and reaches the display on the port opened afresh.
+TEST_F(DisplayLineTest, TheFirstTextAfterTheDisplayCameBackIsShown) {
+    struct Model {
+        const char* type;
+        std::string before, after;
+    };
+    const Model models[] = {
+        {"ASEM", kEsc + "QAprima\r", kEsc + "QAdopo\r"},
+        {"KUBE-D", "prima", "dopo"},
+        {"CD1-01", kEsc + "F Aprima\r", kEsc + "F Adopo\r"},
+        {"POSLINE", kEsc + "Aprima\r", kEsc + "Adopo\r"},
+    };
+    for (const Model& m : models) {
+        SCOPED_TRACE(m.type);
+        useSettings(m.type, lines.a().port, "9600,N,8,1");
+        show("prima\r\n");
+        EXPECT_EQ(lines.a().read(m.before.size()), m.before);
+        ASSERT_TRUE(port->isOpen()) << "these models keep their port open";
+
+        lines.a().replug();
+        show("dopo\r\n");
+        EXPECT_EQ(lines.a().read(m.after.size()), m.after);
+        EXPECT_FALSE(fileLeft());
+        EXPECT_TRUE(port->isOpen());
+    }
+}
+#endif
+
 #ifdef _WIN32
 TEST_F(DisplayLineTest, AFileLockedByItsWriterIsShownOnceReleased) {
     folder.write("Display.txt", "L1\r\n");

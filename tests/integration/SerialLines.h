@@ -96,8 +96,14 @@ private:
 #else
 struct Line {
     int port;
-    SerialPtyPair pair;
-    std::string read(std::size_t count) { return pair.read(count); }
+    std::unique_ptr<SerialPtyPair> pair = std::make_unique<SerialPtyPair>();
+    std::string read(std::size_t count) { return pair->read(count); }
+    // The device unplugged and plugged in again: its line goes, and a new one comes up for the
+    // same port number.
+    void replug() {
+        pair.reset();
+        pair = std::make_unique<SerialPtyPair>();
+    }
 };
 
 class Lines {
@@ -107,15 +113,15 @@ public:
     Line& b() { return b_; }
     std::unique_ptr<platform::SerialPort> newPort() {
         return std::make_unique<platform::posix::PosixSerialPort>([this](int n) -> std::string {
-            if (n == a_.port) return a_.pair.deviceEnd();
-            if (n == b_.port) return b_.pair.deviceEnd();
+            if (n == a_.port) return a_.pair->deviceEnd();
+            if (n == b_.port) return b_.pair->deviceEnd();
             return "/dev/pontix-no-such-port";
         });
     }
 
 private:
-    Line a_{3, {}};
-    Line b_{4, {}};
+    Line a_{3};
+    Line b_{4};
 };
 #endif
 

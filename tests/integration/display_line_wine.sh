@@ -4,15 +4,18 @@
 # when a session starts, so the prefix of the other tests is left alone).
 #   lines:  runs the display line tests (EXE) with COM5 -> COM6 and COM7 -> COM8 as two lines;
 #   pontix: the real Pontix.exe (EXE) with Display_Type "ASEM" on COM5; a display file dropped
-#           beside it must reach the far end of the line as the display's bytes, and go.
+#           beside it must reach the far end of the line as the display's bytes, and go;
+#   replug: the same, on a line that goes and comes back under the same name, as a display
+#           unplugged and plugged in again while the program holds its port open: the first
+#           text after it must reach the line whole;
 #   beside: the real Pontix.exe with the display on COM5 and the fiscal printer on a driver that
 #           never answers (DRIVER), at the default wait: while the driver's wait steps run, each
 #           display text dropped reaches the line, and the window answers every WM_NULL that
-#           PINGER sends it; once the steps are over the receipt is dropped as always.
+#           PINGER sends it; once the steps are over the receipt is dropped as always;
 #   box:    the same with a driver that answers (DRIVER) and a "SAMSUNG" pre-bill printer that
 #           is not installed: while its "Stampante NON trovata" waits for OK, receipts reach the
 #           driver and display texts the line.
-# Usage: display_line_wine.sh lines|pontix EXE PREFIX
+# Usage: display_line_wine.sh lines|pontix|replug EXE PREFIX
 #        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
 #        display_line_wine.sh box EXE PREFIX DRIVER
 set -euo pipefail
@@ -48,6 +51,28 @@ map_ports() {
   wineserver -w >/dev/null 2>&1 || true
 }
 
+# A program folder under drive C: with Pontix.exe and the ASEM display on COM5.
+prepare_pontix() {
+  folder="$WINEPREFIX/drive_c/pontix-display"
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  cp "$exe" "$folder/Pontix.exe"
+  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
+    >"$folder/_Pontix.ini"
+}
+
+start_pontix() {
+  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
+  pids+=($!)
+  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
+}
+
+# Written aside and renamed, so the program never sees half a file.
+show_text() {
+  printf "$1" >"$folder/Display.tmp"
+  mv "$folder/Display.tmp" "$folder/Display.txt"
+}
+
 case "$mode" in
 lines)
   start_pair a
@@ -62,23 +87,14 @@ lines)
 pontix)
   start_pair a
   map_ports "COM5=$(end_of a 1)"
-  folder="$WINEPREFIX/drive_c/pontix-display"
-  rm -rf "$folder"
-  mkdir -p "$folder"
-  cp "$exe" "$folder/Pontix.exe"
-  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
-    >"$folder/_Pontix.ini"
+  prepare_pontix
   printf '\033QABuongiorno\r\033QBTotale \200 12,50\r' >"$work/expected"
   reader=$(end_of a 2)
   stty -F "$reader" raw -echo
   timeout 120 head -c "$(stat -c %s "$work/expected")" "$reader" >"$work/received" &
   pids+=($!)
-  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
-  pids+=($!)
-  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
-  # Written aside and renamed, so the program never sees half a file.
-  printf 'Buongiorno\r\nTotale \200 12,50\r\n' >"$folder/Display.tmp"
-  mv "$folder/Display.tmp" "$folder/Display.txt"
+  start_pontix
+  show_text 'Buongiorno\r\nTotale \200 12,50\r\n'
   wait_for '[ ! -e "$folder/Display.txt" ]'
   wait_for '[ "$(stat -c %s "$work/received")" -ge "$(stat -c %s "$work/expected")" ]'
   if ! cmp "$work/expected" "$work/received"; then
@@ -166,6 +182,41 @@ beside | box)
     check box_open "the box is still open after the receipts"
     check '[ "$(grep -c "^started: " "$folder/Driver/journal.txt")" = 3 ]' "the driver is started once a receipt"
   fi
+  exit $fail
+  ;;
+replug)
+  # One end of the line under a fixed name, its bytes into a file: the line can go and come back.
+  link="$work/display-line"
+  listen() {
+    socat -u "pty,raw,echo=0,link=$link" STDOUT >"$1" 2>/dev/null &
+    line_pid=$!
+    pids+=($line_pid)
+    wait_for '[ -e "$link" ]'
+  }
+  listen "$work/before"
+  map_ports "COM5=$link"
+  prepare_pontix
+  start_pontix
+  show_text 'Prima\r\n'
+  printf '\033QAPrima\r' >"$work/expected-before"
+  wait_for 'cmp -s "$work/expected-before" "$work/before"'
+  kill "$line_pid"
+  wait "$line_pid" 2>/dev/null || true
+  listen "$work/after"
+  show_text 'Dopo\r\n'
+  printf '\033QADopo\r' >"$work/expected-after"
+  wait_within 60 '[ "$(stat -c %s "$work/after")" -ge "$(stat -c %s "$work/expected-after")" ]' || true
+  if ! cmp "$work/expected-after" "$work/after"; then
+    echo "FAILED: after the line came back it got"; od -An -c "$work/after"
+    grep -a "Display" "$folder/Pontix.log" || true
+    exit 1
+  fi
+  gone='[ ! -e "$folder/Display.txt" ] && [ ! -e "$folder/Display.txt.in mostra" ]'
+  wait_within 20 "$gone" || true
+  check "$gone" "the text shown after the line came back is gone"
+  check '! grep -q "invio interrotto" "$folder/Pontix.log"' "no text is counted as cut short"
+  check '! grep -q "porta del display non aperta" "$folder/Pontix.log"' "the text goes at once, on the port opened afresh"
+  echo "the first text after the line came back reached it whole"
   exit $fail
   ;;
 esac

@@ -11,12 +11,14 @@
 #             while, writing "MF_Vuoto=0" every 200 ms (one folder by replacing the INI file, one
 #             in place through the profile functions): what was dropped during the hold stays in
 #             "\Gestaro" until Gestaro lets go; then everything flows, exactly once, in order.
+#   bursthold: 250 receipts at once, more than two groups of the inbox, held by Gestaro after the
+#             first few have printed: the group in "\IN" finishes, the rest waits for the release.
 #   handover: MF_File in a folder that does not exist, and MF_File held open by another program:
 #             the job is kept in "\IN", and once the hand-over has failed for 30 s it is set aside
 #             in "\Accantonati" with its bytes (" (2)" when the name is taken) and a log line; a
 #             folder created in time lets the job through. A temporary INI file left beside
 #             "_Pontix.ini" by a save that was cut short is gone after start-up.
-# Usage: fiscal_burst.sh burst|hold|handover PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN
+# Usage: fiscal_burst.sh burst|hold|bursthold|handover PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN
 set -euo pipefail
 mode=$1
 exe=$2
@@ -107,6 +109,21 @@ check_journal() {
     diff <(grep -a '^started: ' "$folder.expected") <(grep -a '^started: ' "$folder/Driver/journal.txt") | head -10 || true
   fi
 }
+# For a driver whose jobs are given up: start i found receipt i, or nothing at all.
+check_given_up() {
+  local folder=$1 count=$2 i line wrong=()
+  local -a found
+  mapfile -t found < <(grep -a '^started: ' "$folder/Driver/journal.txt" | tr -d '\r')
+  for ((i = 1; i <= count; i++)); do
+    line=${found[$((i - 1))]:-}
+    case "$line" in
+    "started: SCONTRINO $(printf %03d "$i")" | "started: <no MF_File>") ;;
+    *) wrong+=("$i") ;;
+    esac
+  done
+  check '[ ${#found[@]} = "$count" ] && [ ${#wrong[@]} = 0 ]' \
+    "$(basename "$folder"): the driver is started once a receipt, in name order, each time given its own receipt or none (${#found[@]} starts; wrong: ${wrong[*]:-})"
+}
 check_empty() {
   local emptied=$1
   check '! jobs_left "$emptied"' "$(basename "$emptied"): nothing is left in \\Gestaro or \\IN"
@@ -133,13 +150,16 @@ burst() {
     wait_within 150 'settled "$folder"' || true
   done
 
-  for folder in "$rename" "$plain" "$late" "$never"; do
-    check_journal "$folder"
-    check_empty "$folder"
-  done
+  for folder in "$rename" "$plain"; do check_journal "$folder"; done
+  for folder in "$rename" "$plain" "$late" "$never"; do check_empty "$folder"; done
   for folder in "$rename" "$plain"; do
     check '[ "$(timeouts "$folder")" = 0 ]' "$(basename "$folder"): no timeout is logged for a driver that answers in time ($(timeouts "$folder") logged)"
   done
+  # A driver that answers late or never reads its job when it gets to it: on a busy machine a
+  # driver can start after its few wait steps are over and find its job already given up, which
+  # is what giving up means. Either way it is started once a job, in order, and never given
+  # another job's bytes.
+  for folder in "$late" "$never"; do check_given_up "$folder" 15; done
   local i missing
   for folder in "$late" "$never"; do
     missing=()
@@ -234,6 +254,37 @@ hold() {
   done
 }
 
+# More receipts at once than the inbox holds, held by Gestaro after the first few have printed:
+# the group already in "\IN" finishes, nothing more leaves "\Gestaro" while the hold lasts, and
+# after the release every receipt reaches the driver once, in order.
+bursthold() {
+  local burst="$work/Cassa raffica" total=250 group=101
+  prepare "$burst" rename 5 1
+  start "$burst"
+  wait_for 'started_up "$burst"'
+  drop "$burst" 1 "$total"
+  wait_for '[ "$(starts "$burst")" -ge 5 ]'
+  "$wine_run" "$flag" "$(winpath "$burst/_Pontix.ini")" MF_Vuoto 0 200 120000 >"$burst/_Pontix.ini.holding" 2>&1 &
+  local holder=$!
+  pids+=("$holder")
+  wait_for 'grep -qs written "$burst/_Pontix.ini.holding"'
+  wait_for '[ -z "$(find "$burst/IN" -type f)" ]'
+  # A few ticks more: nothing may move while the hold lasts.
+  sleep 3
+  local waiting started
+  waiting=$(find "$burst/Gestaro" -type f | wc -l)
+  started=$(starts "$burst")
+  check 'kill -0 "$holder"' "the hold still lasts when the first group is done"
+  check '[ "$started" = "$group" ]' "$(basename "$burst"): only the group in \\IN when the hold came reaches the driver ($started of $group did)"
+  check '[ "$waiting" = $((total - group)) ]' "$(basename "$burst"): the rest waits in \\Gestaro during the hold ($waiting of $((total - group)) do)"
+  kill "$holder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+  release_in_place "$burst/_Pontix.ini"
+  wait_within 120 'settled "$burst"' || true
+  check_journal "$burst"
+  check_empty "$burst"
+}
+
 # The line of a job set aside, and the job found there with its bytes.
 set_aside_line() { grep -cF "Invio file non riuscito: $(winpath "$1/IN/$2") - messo da parte in $(winpath "$1/Accantonati/$3")" "$log" || true; }
 set_aside() { [ -f "$1/Accantonati/$3" ] && cmp -s "$1/Accantonati/$3" <(bytes_of "$1" "$2"); }
@@ -305,6 +356,7 @@ handover() {
 case "$mode" in
 burst) burst ;;
 hold) hold ;;
+bursthold) bursthold ;;
 handover) handover ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac

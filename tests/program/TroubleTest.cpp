@@ -33,6 +33,7 @@ TEST_F(TroubleTest, EachFailureNamesItsDeviceAndWhatHappened) {
         {Dispositivo::Misuratore, Risultato::NonConsegnato, "Misuratore fiscale: scontrino non consegnato al driver"},
         {Dispositivo::Misuratore, Risultato::Accantonato, "Misuratore fiscale: lavoro non stampato, messo da parte"},
         {Dispositivo::Display, Risultato::PortaNonAperta, "Display: porta del display non aperta"},
+        {Dispositivo::Display, Risultato::PortaNonImpostata, "Display: porta del display non impostata"},
         {Dispositivo::Preconto, Risultato::NonStampato, "Stampante di cortesia: lavoro non stampato"},
         {Dispositivo::Ricevute, Risultato::Accantonato, "Stampante ricevute: lavoro non stampato, messo da parte"},
     };

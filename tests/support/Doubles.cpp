@@ -59,11 +59,17 @@ void RecordingSerialPort::close() {
     open_ = false;
 }
 
-bool RecordingSerialPort::write(const std::string& bytes) {
-    if (!open_) return false;
+platform::Written RecordingSerialPort::write(const std::string& bytes) {
+    if (!open_) return platform::Written::Nothing;
+    if (writesRefused > 0) {
+        --writesRefused;
+        events.push_back("refused");
+        open_ = false;
+        return platform::Written::Nothing;
+    }
     received += bytes;
     if (onWrite) onWrite();
-    return true;
+    return platform::Written::All;
 }
 
 std::optional<std::string> FakeProtection::unprotect(const std::string& text) {

@@ -111,11 +111,14 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return open_; }
-    bool write(const std::string& bytes) override;
+    platform::Written write(const std::string& bytes) override;
 
     std::string received;
-    std::vector<std::string> events;
+    std::vector<std::string> events;  // "open", "close", and "refused" for a write refused
     bool canOpen = true;
+    // The next n writes take not one byte, as on a handle left stale by a display unplugged
+    // and plugged in again; like a real port, the port then closes itself.
+    int writesRefused = 0;
     // Runs after every write, for tests that change the world while the program sends.
     std::function<void()> onWrite;
     int outputBufferSize = 0, inputBufferSize = 0;

@@ -170,11 +170,31 @@ bool PosixFiles::rename(const std::string& from, const std::string& to) {
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
+// Written beside the target under a hidden name and renamed into place once whole: a driver
+// that watches the target never sees part of a job (a full disk stops the copy halfway), and a
+// copy that fails leaves nothing behind. One left by a crash is hidden and bears the temporary
+// suffix, so nothing takes it for a job; the next copy to the same target writes over it.
 bool PosixFiles::copy(const std::string& from, const std::string& to) {
     const auto bytes = readAll(from);
     if (!bytes) return false;
-    Descriptor out(::open(nativePath(to).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-    return out.valid() && writeAll(out.get(), *bytes);
+    const std::string target = nativePath(to);
+    const std::size_t slash = target.find_last_of('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    const std::string temporary = target.substr(0, nameAt) + "." + target.substr(nameAt) + kTemporarySuffix;
+    {
+        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        if (!out.valid()) return false;
+        const bool written = writeAll(out.get(), *bytes) && ::fsync(out.get()) == 0;
+        if (!written || ::close(out.release()) != 0) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 // Files only: a folder is refused by the call itself.

@@ -185,8 +185,8 @@ void PosixSerialPort::close() {
     fd_ = -1;
 }
 
-bool PosixSerialPort::write(const std::string& bytes) {
-    if (!isOpen()) return false;
+Written PosixSerialPort::write(const std::string& bytes) {
+    if (!isOpen()) return Written::Nothing;
     const auto line = parseLineSettings(settings());
     const long baud = line ? line->baud : 9600;
     const auto deadline = std::chrono::steady_clock::now() + writeAllowance(bytes.size(), baud);
@@ -203,12 +203,12 @@ bool PosixSerialPort::write(const std::string& bytes) {
             // The line does not take bytes: the rest of this output fails at once instead of
             // waiting on every write, and the next open starts afresh.
             close();
-            return false;
+            return sent == 0 ? Written::Nothing : Written::Part;
         }
         pollfd p{fd_, POLLOUT, 0};
         ::poll(&p, 1, static_cast<int>(left.count()));
     }
-    return true;
+    return Written::All;
 }
 
 std::optional<std::string> PosixSerialPort::read(int waitMs) {

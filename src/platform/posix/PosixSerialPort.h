@@ -22,7 +22,7 @@ public:
     bool open() override;
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
-    bool write(const std::string& bytes) override;
+    Written write(const std::string& bytes) override;
     // For a listener at the far end of a line (the program itself never reads): the bytes that
     // arrive within `waitMs`, empty when none; nothing when the line is closed or gone.
     std::optional<std::string> read(int waitMs);

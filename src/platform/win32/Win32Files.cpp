@@ -1,8 +1,11 @@
 #include "platform/win32/Win32Files.h"
 
+#include "platform/NameForm.h"
 #include "platform/win32/Owned.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 namespace pontix::platform::win32 {
 
@@ -10,24 +13,181 @@ namespace {
 
 constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-DWORD attributesOf(const std::string& path) { return ::GetFileAttributesA(path.c_str()); }
+// Paths and names are the system's text, bytes in the code page; the file system is asked in
+// UTF-16, so that a name the code page cannot hold (written in the listing's escaped form) and a
+// path past 260 characters are reached like any other.
+std::wstring fromCodePage(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
+    return wide;
+}
 
-bool writeAll(HANDLE file, const std::string& bytes) {
+std::string toCodePage(std::wstring_view wide) {
+    if (wide.empty()) return {};
+    const int size = static_cast<int>(wide.size());
+    const int length = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<std::size_t>(std::max(length, 0)), '\0');
+    if (length > 0) ::WideCharToMultiByte(CP_ACP, 0, wide.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+// The name a text stands for: its code-page runs converted, its escaped units as they are.
+std::wstring wideOf(const std::string& text) {
+    std::wstring wide;
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto unit = escapedUnitAt(text, i);
+        if (!unit) {
+            ++i;
+            continue;
+        }
+        wide += fromCodePage(std::string_view(text).substr(run, i - run));
+        wide += static_cast<wchar_t>(*unit);
+        i += kEscapedUnitLength;
+        run = i;
+    }
+    return wide + fromCodePage(std::string_view(text).substr(run));
+}
+
+bool convertsExactly(std::wstring_view wide, const std::string& bytes) { return fromCodePage(bytes) == wide; }
+
+// A listed name as the system's text: in the code page when it goes there and back unchanged
+// (a best fit such as "a" for "α" does not), else with the units the code page lacks escaped.
+std::string listedName(std::wstring_view name) {
+    std::string whole = toCodePage(name);
+    if (convertsExactly(name, whole)) return whole;
+    std::string listed;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const std::wstring_view unit = name.substr(i, 1);
+        const bool surrogate = unit[0] >= 0xD800 && unit[0] <= 0xDFFF;
+        const std::string bytes = surrogate ? std::string() : toCodePage(unit);
+        listed += !surrogate && convertsExactly(unit, bytes) ? bytes : escapedUnit(static_cast<char16_t>(unit[0]));
+    }
+    return listed;
+}
+
+// Characters no Windows path may hold in a name; a share or a Unix file system can still list
+// them (":" and "?" in a name written from a Mac or Linux).
+bool refusedInAName(std::wstring_view name) {
+    return std::any_of(name.begin(), name.end(), [](wchar_t c) {
+        return c < 0x20 || std::wstring_view(L"<>:\"/\\|?*").find(c) != std::wstring_view::npos;
+    });
+}
+
+// How the listing names an entry: by its short name when its own cannot be given in a path, so
+// it is reached all the same (a job moved so bears its short name in the inbox).
+std::string reachableName(const WIN32_FIND_DATAW& data) {
+    const std::wstring_view name = data.cFileName;
+    if (refusedInAName(name) && data.cAlternateFileName[0] != L'\0') return listedName(data.cAlternateFileName);
+    return listedName(name);
+}
+
+bool isDriveAbsolute(const std::wstring& path) {
+    return path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z')) &&
+           path[1] == L':' && path[2] == L'\\';
+}
+
+// "\\?\C:\a\b" and "\\?\UNC\server\share\b": no length limit, and no name rewritten by the
+// system. The steps it then leaves alone are taken here: "/" is "\", repeated separators are
+// one, "." and ".." are resolved; a relative path is completed as the system completes it.
+std::wstring longForm(std::wstring path) {
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    if (path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0) return path;
+    std::wstring root;
+    std::size_t start = 0;
+    std::size_t kept = 0;  // components ".." may not climb above: a share's server and name
+    if (path.rfind(L"\\\\", 0) == 0) {
+        root = L"\\\\?\\UNC\\";
+        start = 2;
+        kept = 2;
+    } else if (isDriveAbsolute(path)) {
+        root = L"\\\\?\\" + path.substr(0, 3);
+        start = 3;
+    } else {
+        const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+        if (length == 0) return path;
+        std::wstring full(length, L'\0');
+        full.resize(::GetFullPathNameW(path.c_str(), length, full.data(), nullptr));
+        if (full.rfind(L"\\\\", 0) != 0 && !isDriveAbsolute(full)) return path;
+        return longForm(std::move(full));
+    }
+    std::vector<std::wstring_view> parts;
+    const std::wstring_view rest = std::wstring_view(path).substr(start);
+    for (std::size_t at = 0; at <= rest.size();) {
+        const std::size_t end = std::min(rest.find(L'\\', at), rest.size());
+        const std::wstring_view part = rest.substr(at, end - at);
+        if (part == L"..") {
+            if (parts.size() > kept) parts.pop_back();
+        } else if (!part.empty() && part != L".") {
+            parts.push_back(part);
+        }
+        at = end + 1;
+    }
+    std::wstring joined = root;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) joined += L'\\';
+        joined += parts[i];
+    }
+    return joined;
+}
+
+std::wstring longPath(const std::string& path) { return longForm(wideOf(path)); }
+
+std::wstring wideSuffix(const char* ascii) { return std::wstring(ascii, ascii + std::char_traits<char>::length(ascii)); }
+
+std::wstring searchPattern(const std::string& folder) {
+    std::wstring pattern = longPath(folder);
+    if (pattern.empty() || pattern.back() != L'\\') pattern += L'\\';
+    return pattern + L"*";
+}
+
+DWORD attributesOf(const std::string& path) { return ::GetFileAttributesW(longPath(path).c_str()); }
+
+bool writeAll(HANDLE file, const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
+    while (done < size) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1 << 20));
         DWORD written = 0;
-        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0)
-            return false;
+        if (!::WriteFile(file, data + done, chunk, &written, nullptr) || written == 0) return false;
         done += written;
     }
     return true;
 }
 
+bool writeAll(HANDLE file, const std::string& bytes) { return writeAll(file, bytes.data(), bytes.size()); }
+
+bool copyAll(HANDLE from, HANDLE to) {
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        DWORD count = 0;
+        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &count, nullptr)) return false;
+        if (count == 0) return true;
+        if (!writeAll(to, buffer.data(), count)) return false;
+    }
+}
+
 // Opened as a read opens it, so a file its writer holds has no stamp either.
 OwnedFile openForReading(const std::string& path) {
-    return OwnedFile(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return OwnedFile(::CreateFileW(longPath(path).c_str(), GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// The names in a folder whose attributes pass, in the file system's order.
+template <typename Keep>
+std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data{};
+    OwnedFind find(::FindFirstFileW(searchPattern(folder).c_str(), &data));
+    if (!find.valid()) return names;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if (name != L"." && name != L".." && keep(data.dwFileAttributes)) names.push_back(reachableName(data));
+    } while (::FindNextFileW(find.get(), &data));
+    return names;
 }
 
 std::uint64_t wide(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
@@ -52,27 +212,11 @@ std::optional<FileStamp> settledStamp(HANDLE file) {
 }  // namespace
 
 std::vector<std::string> Win32Files::listFiles(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data{};
-    OwnedFind find(::FindFirstFileA((folder + "\\*.*").c_str(), &data));
-    if (!find.valid()) return names;
-    do {
-        if ((data.dwFileAttributes & kNotOrdinary) == 0) names.emplace_back(data.cFileName);
-    } while (::FindNextFileA(find.get(), &data));
-    return names;
+    return namesIn(folder, [](DWORD attributes) { return (attributes & kNotOrdinary) == 0; });
 }
 
 std::vector<std::string> Win32Files::listFolders(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data{};
-    OwnedFind find(::FindFirstFileA((folder + "\\*.*").c_str(), &data));
-    if (!find.valid()) return names;
-    do {
-        const std::string name = data.cFileName;
-        const bool folderOnly = (data.dwFileAttributes & kNotOrdinary) == FILE_ATTRIBUTE_DIRECTORY;
-        if (folderOnly && name != "." && name != "..") names.push_back(name);
-    } while (::FindNextFileA(find.get(), &data));
-    return names;
+    return namesIn(folder, [](DWORD attributes) { return (attributes & kNotOrdinary) == FILE_ATTRIBUTE_DIRECTORY; });
 }
 
 bool Win32Files::fileExists(const std::string& path) {
@@ -90,18 +234,59 @@ bool Win32Files::entryExists(const std::string& path) {
 }
 
 bool Win32Files::createFolder(const std::string& path) {
-    return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+    return ::CreateDirectoryW(longPath(path).c_str(), nullptr) != 0;
 }
 
 bool Win32Files::rename(const std::string& from, const std::string& to) {
-    return ::MoveFileA(from.c_str(), to.c_str()) != 0;
+    return ::MoveFileW(longPath(from).c_str(), longPath(to).c_str()) != 0;
 }
 
+// Written beside the target under a hidden name and renamed into place once whole: a driver
+// that watches the target never sees part of a job (a full disk stops the copy halfway), and a
+// copy that fails leaves nothing behind. One left by a crash is hidden and bears the temporary
+// suffix, so neither a device nor the program takes it for a job; the next copy to the same
+// target writes over it. The copy is an ordinary file whatever the source's attributes, so a
+// read-only job does not make a driver's input read-only.
 bool Win32Files::copy(const std::string& from, const std::string& to) {
-    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
+    const std::wstring target = longPath(to);
+    const std::wstring temporary = target + wideSuffix(kTemporarySuffix);
+    {
+        // Shared for reading only: a file its writer still has open is not copied half written.
+        const OwnedFile in(::CreateFileW(longPath(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+        if (!in.valid()) return false;
+        OwnedFile out(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_HIDDEN, nullptr));
+        if (!out.valid()) return false;
+        if (!copyAll(in.get(), out.get()) || !::FlushFileBuffers(out.get())) {
+            out.reset();
+            ::DeleteFileW(temporary.c_str());
+            return false;
+        }
+    }
+    if (!::SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL) ||
+        !::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
-bool Win32Files::remove(const std::string& path) { return ::DeleteFileA(path.c_str()) != 0; }
+// A read-only file is deleted too, its attribute cleared first: a job Gestaro wrote read-only
+// would otherwise stay behind once handed over. Put back when the delete still fails.
+bool Win32Files::remove(const std::string& path) {
+    const std::wstring file = longPath(path);
+    if (::DeleteFileW(file.c_str())) return true;
+    const DWORD attributes = ::GetFileAttributesW(file.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+        (attributes & FILE_ATTRIBUTE_READONLY) == 0)
+        return false;
+    const DWORD writable = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (!::SetFileAttributesW(file.c_str(), writable == 0 ? FILE_ATTRIBUTE_NORMAL : writable)) return false;
+    if (::DeleteFileW(file.c_str())) return true;
+    ::SetFileAttributesW(file.c_str(), attributes);
+    return false;
+}
 
 std::optional<std::string> Win32Files::readAll(const std::string& path) {
     StampedBytes read;
@@ -139,37 +324,37 @@ bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
 
 // The new contents go to a file beside the old one, which then takes its place in one step.
 bool Win32Files::replaceContents(const std::string& path, const std::string& bytes) {
-    const DWORD attributes = attributesOf(path);
+    const std::wstring target = longPath(path);
+    const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)) != 0)
         return false;
-    const std::string temporary = path + kTemporarySuffix;
+    const std::wstring temporary = target + wideSuffix(kTemporarySuffix);
     {
-        OwnedFile file(::CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        OwnedFile file(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!file.valid()) return false;
         if (!writeAll(file.get(), bytes) || !::FlushFileBuffers(file.get())) {
             file.reset();
-            ::DeleteFileA(temporary.c_str());
+            ::DeleteFileW(temporary.c_str());
             return false;
         }
     }
-    if (!::MoveFileExA(temporary.c_str(), path.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        ::DeleteFileA(temporary.c_str());
+    if (!::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        ::DeleteFileW(temporary.c_str());
         return false;
     }
     return true;
 }
 
-bool Win32Files::removeFolder(const std::string& path) { return ::RemoveDirectoryA(path.c_str()) != 0; }
+bool Win32Files::removeFolder(const std::string& path) { return ::RemoveDirectoryW(longPath(path).c_str()) != 0; }
 
 // Another program (a second copy in another program folder) may be appending to the same log
 // at that moment: with append-only access every write lands whole at the end, so the file is
 // shared for writing rather than a line lost to a sharing violation.
 bool Win32Files::append(const std::string& path, const std::string& bytes) {
-    OwnedFile file(::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    OwnedFile file(::CreateFileW(longPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file.valid() && writeAll(file.get(), bytes);
 }
 

@@ -76,22 +76,23 @@ bool Win32SerialPort::configure(HANDLE port) const {
     return ::SetCommTimeouts(port, &timeouts) != FALSE;
 }
 
-bool Win32SerialPort::write(const std::string& bytes) {
-    if (!isOpen()) return false;
+Written Win32SerialPort::write(const std::string& bytes) {
+    if (!isOpen()) return Written::Nothing;
     std::size_t sent = 0;
     while (sent < bytes.size()) {
         const std::size_t left = bytes.size() - sent;
         const DWORD chunk = left > static_cast<std::size_t>(INT_MAX) ? INT_MAX : static_cast<DWORD>(left);
         DWORD written = 0;
-        if (!::WriteFile(port_.get(), bytes.data() + sent, chunk, &written, nullptr) || written == 0) {
+        const bool taken = ::WriteFile(port_.get(), bytes.data() + sent, chunk, &written, nullptr) != FALSE;
+        sent += written;
+        if (!taken || written == 0) {
             // The line does not take bytes: the rest of this output fails at once instead of
             // waiting on every write, and the next open starts afresh.
             close();
-            return false;
+            return sent == 0 ? Written::Nothing : Written::Part;
         }
-        sent += written;
     }
-    return true;
+    return Written::All;
 }
 
 // The port's reads return at once, so the wait is a short sleep between them.

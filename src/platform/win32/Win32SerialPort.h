@@ -21,7 +21,7 @@ public:
     bool open() override;
     void close() override { port_.reset(); }
     bool isOpen() const override { return port_.valid(); }
-    bool write(const std::string& bytes) override;
+    Written write(const std::string& bytes) override;
     // For a listener at the far end of a line (the program itself never reads): the bytes that
     // arrive within `waitMs`, empty when none; nothing when the port is closed or fails.
     std::optional<std::string> read(int waitMs);

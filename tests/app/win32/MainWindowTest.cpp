@@ -367,7 +367,7 @@ TEST_F(Window, EditsReachTheModelAndASaveWritesThem) {
     EXPECT_EQ(key("MF_Ritardo"), "abc");
     EXPECT_EQ(key("MF_Driver"), "<none>");
     EXPECT_EQ(key("MF_ChkLog"), "-1");
-    // Reloaded after the save: letters cannot become a delay, so the old one stays.
+    // Reloaded after the save: letters cannot become a delay, so the default is used.
     EXPECT_EQ(textOf(field(Campo::MF_Delay)), "50");
 }
 

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <memory>
+
 #include "SerialPtyPair.h"
 
 namespace pontix::testing {
 namespace {
 
+using platform::Written;
 using platform::posix::PosixSerialPort;
 
 class SerialPortTest : public ::testing::Test {
@@ -34,7 +37,7 @@ TEST_F(SerialPortTest, WritesEveryByteValueUnchanged) {
     std::string all;
     for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
     all += "\r\n\r\x1bQA";
-    EXPECT_TRUE(port.write(all));
+    EXPECT_EQ(port.write(all), Written::All);
     EXPECT_EQ(line.read(all.size()), all);
 }
 
@@ -62,7 +65,7 @@ TEST_F(SerialPortTest, AppliesTheLineSettingsAtOpen) {
         EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStops);
         EXPECT_EQ(t.c_oflag & OPOST, 0u);
         EXPECT_EQ(t.c_lflag & ICANON, 0u);
-        EXPECT_TRUE(port.write("\r\n"));
+        EXPECT_EQ(port.write("\r\n"), Written::All);
         EXPECT_EQ(line.read(2), "\r\n");
         port.close();
     }
@@ -82,7 +85,7 @@ TEST_F(SerialPortTest, APortThatDoesNotExistNeitherOpensNorWrites) {
         port.setPortNumber(n);
         EXPECT_FALSE(port.open());
         EXPECT_FALSE(port.isOpen());
-        EXPECT_FALSE(port.write("x"));
+        EXPECT_EQ(port.write("x"), Written::Nothing);
     }
 }
 
@@ -94,7 +97,7 @@ TEST_F(SerialPortTest, APortHeldByAnotherProgramDoesNotOpenUntilReleased) {
     EXPECT_FALSE(port.open());
     other.close();
     EXPECT_TRUE(port.open());
-    EXPECT_TRUE(port.write("ok"));
+    EXPECT_EQ(port.write("ok"), Written::All);
     EXPECT_EQ(line.read(2), "ok");
 }
 
@@ -123,11 +126,27 @@ TEST_F(SerialPortTest, ALineThatStopsTakingBytesClosesThePort) {
     ASSERT_TRUE(port.open());
     const std::string chunk(1024, 'x');
     int written = 0;
-    while (written < 100'000 && port.write(chunk)) ++written;
+    Written last = Written::All;
+    while (written < 100'000 && (last = port.write(chunk)) == Written::All) ++written;
     EXPECT_LT(written, 100'000);
+    EXPECT_NE(last, Written::All);
     EXPECT_FALSE(port.isOpen());
-    EXPECT_FALSE(port.write("x"));
+    EXPECT_EQ(port.write("x"), Written::Nothing);
     EXPECT_TRUE(port.open());
+}
+
+// A line whose far end went away (socat ended, the display unplugged) takes not one byte of
+// the next write, and says so: the caller can open the port afresh and try again.
+TEST(PosixSerialPortGoneLine, AWriteToALineThatWentAwayWritesNothing) {
+    auto line = std::make_unique<SerialPtyPair>();
+    const std::string device = line->deviceEnd();
+    PosixSerialPort port([&](int) { return device; });
+    port.setPortNumber(3);
+    ASSERT_TRUE(port.open());
+    ASSERT_EQ(port.write("ok"), Written::All);
+    line.reset();
+    EXPECT_EQ(port.write("lost"), Written::Nothing);
+    EXPECT_FALSE(port.isOpen());
 }
 
 TEST(PosixSerialPortPaths, PortNumbersNameTheHostsSerialDevices) {

@@ -37,7 +37,7 @@ TEST(Win32SerialPortTest, APortThatDoesNotExistNeitherOpensNorWrites) {
         port.setPortNumber(n);
         EXPECT_FALSE(port.open());
         EXPECT_FALSE(port.isOpen());
-        EXPECT_FALSE(port.write("x"));
+        EXPECT_EQ(port.write("x"), platform::Written::Nothing);
     }
 }
 
