@@ -1,11 +1,9 @@
 #pragma once
 // The courtesy printer's serial port, `COMPreconto`, as the "DPT-282" pre-bill and the test
 // print use it: the same settings, and the same closing part after the text.
-#include <cstddef>
 #include <string>
 
 #include "core/Context.h"
-#include "core/Task.h"
 
 namespace pontix::courtesy {
 
@@ -16,13 +14,5 @@ std::string chiusuraPreconto();
 // sizes and modes of the courtesy printer. False when `Cort_Com` is no port number: the port
 // keeps the number it had.
 bool impostaPortaPreconto(core::Context& ctx);
-
-// Writes `bytes` in pieces of what the line carries in about a twentieth of a second, giving
-// the other devices and the window their turn between pieces. False once the line stopped
-// taking them.
-core::Task<bool> scriviAPezzi(core::Context& ctx, platform::SerialPort& porta, std::string bytes);
-
-// The bytes a line of these settings ("9600,N,8,1") carries in a twentieth of a second.
-std::size_t byteInUnVentesimo(const std::string& impostazioni);
 
 }  // namespace pontix::courtesy

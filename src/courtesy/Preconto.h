@@ -4,7 +4,6 @@
 #include <string>
 
 #include "core/Context.h"
-#include "core/Task.h"
 
 namespace pontix::courtesy {
 
@@ -14,7 +13,7 @@ public:
 
     // Hands the job to the renderer of `Cort_Printer`; a type with no renderer prints nothing.
     // Nothing it meets goes further: the transfer deletes the job afterwards in any case.
-    core::Task<> LanciaFileCort(std::string job);
+    void LanciaFileCort(const std::string& job);
 
     // Each reads the job whole before it prints, so the file is never left open; true only when
     // the printer (or the line) took the whole pre-bill, so the history never calls a refused
@@ -22,8 +21,7 @@ public:
     bool Preconto_SAMSUNG(const std::string& job);
     bool Preconto_OLIVETTI(const std::string& job);
     bool Preconto_UNIPOS(const std::string& job);
-    // On a serial line it gives the other devices their turn while the line takes the bytes.
-    core::Task<bool> Preconto_DPT282(std::string job);
+    bool Preconto_DPT282(const std::string& job);
 
     // Makes the first installed printer on `port` (in the system's order) the current one;
     // `exact` compares with case, otherwise capitals and small letters are one.

@@ -68,7 +68,6 @@ private:
     void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
-    core::Task<core::Esito> stampaPreconto(std::string job);
     void chiudiAFineLavoro();
     void chiudiSeLibero();
 
