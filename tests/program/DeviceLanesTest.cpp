@@ -17,16 +17,16 @@ constexpr const char* kEsc = "\x1b";
 
 class DeviceLanesTest : public ::testing::Test {
 protected:
-    void start(const std::string& extra) {
+    void start(const std::string& extra = "", const std::string& ritardo = "50") {
         w.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\n"
                                       "MF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_File=" + (w.folder / "MF_File.txt") +
                                       "\r\nMF_File_Output=" + (w.folder / "out.txt") +
-                                      "\r\nMF_Driver=C:\\Onda\\OndaDriver.exe\r\nMF_Ritardo=50\r\nMF_ChkLog=-1\r\n"
+                                      "\r\nMF_Driver=C:\\Onda\\OndaDriver.exe\r\nMF_Ritardo=" + ritardo +
+                                      "\r\nMF_ChkLog=-1\r\n"
                                       "Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=1\r\nDisplay_File=" +
                                       (w.folder / "Display.txt") + "\r\nDisplay_Delay=20\r\n" + extra);
         w.app.Form_Load();
     }
-    void start() { start(""); }
 
     // The program's loop up to `until`, with `world` run after every turn (Gestaro, drivers).
     void runUntil(std::int64_t until) {
@@ -76,6 +76,24 @@ TEST_F(DeviceLanesTest, ASilentDriverHoldsBackNeitherTheDisplayNorItsOwnSteps) {
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
     EXPECT_EQ(fiscalLog(), "18/12/2026 09:05 - File scontrino: " + (w.folder / "IN\\scontrino.txt") +
                                " - non ha generato file di output " + (w.folder / "out.txt") + "\r\n");
+}
+
+// Receipts whose driver steps take no time at all (`MF_Ritardo` 0): the fiscal printer goes
+// through its backlog one receipt a turn, and the program's loop (the window, the other
+// devices) has its turn between any two.
+TEST_F(DeviceLanesTest, ABacklogGoesOneJobATurn) {
+    start("", "0");
+    for (int i = 1; i <= 5; ++i) w.folder.write("Gestaro\\S" + std::to_string(i) + ".txt", "receipt");
+    w.folder.write("Display.txt", "Benvenuti\r\n");
+    w.clock.now = 50;
+    for (std::size_t turn = 1; turn <= 5; ++turn) {
+        w.app.esegui();
+        EXPECT_EQ(w.process.started.size(), turn);
+    }
+    EXPECT_TRUE(shown("Benvenuti"));
+    w.app.esegui();
+    EXPECT_TRUE(w.folder.files().listFiles(w.folder / "IN").empty());
+    EXPECT_EQ(w.process.started.size(), 5u);
 }
 
 TEST_F(DeviceLanesTest, AHeldFlagHoldsBackOnlyItsOwnDevice) {
