@@ -1,10 +1,11 @@
 ; The per-user installer of Pontix: no administrator rights, the program folder under the
-; user's local application data unless chosen otherwise, a Start-menu entry, autostart at logon
-; through the current user's Run key, and an uninstaller that stops a running Pontix first and
-; leaves its settings and job folders in place.
+; user's local application data unless chosen otherwise, a Start-menu folder (Pontix, LEGGIMI,
+; the uninstaller), autostart at logon through the current user's Run key, an upgrade that
+; closes a running Pontix the way "Esci" does, and an uninstaller that closes it too and leaves
+; its settings and job folders in place.
 ;
-; makensis -DVERSION=1.0.0 -DEXE64=... -DEXE32=... -DLEGGIMI=... -DSAMPLEINI=... -DOUTFILE=...
-; (scripts/package passes them).
+; makensis -DVERSION=1.0.0 -DEXE64=... -DEXE32=... -DLEGGIMI=... -DSAMPLEINI=... -DICON=...
+;          -DPANEL=... -DOUTFILE=...   (scripts/package passes them).
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -19,6 +20,13 @@ RequestExecutionLevel user
 !define RUN_KEY "Software\Microsoft\Windows\CurrentVersion\Run"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Pontix"
 !define SETTINGS_KEY "Software\Pontix"
+!define START_MENU "$SMPROGRAMS\Pontix"
+; The window message that ends Pontix without its "Chiudere il programma" question, once the
+; job in flight is done (the program's window layer registers the same name).
+!define CLOSE_MESSAGE "PontixChiudi"
+; How long a running copy is given to finish its job and end: the longest fiscal wait (102
+; checks of the driver's answer) at a slow pace, before it is ended by force.
+!define CLOSE_WAIT_MS 120000
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -27,6 +35,8 @@ InstallDir "$LOCALAPPDATA\Pontix"
 InstallDirRegKey HKCU "${SETTINGS_KEY}" "InstallDir"
 ShowInstDetails show
 ShowUninstDetails show
+BrandingText "Pontix ${VERSION}"
+CompletedText "Completato"
 
 VIProductVersion "${VERSION}.0"
 VIAddVersionKey /LANG=1040 "ProductName" "${PRODUCT}"
@@ -35,21 +45,72 @@ VIAddVersionKey /LANG=1040 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1040 "FileDescription" "Installazione di Pontix ${VERSION}"
 VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+; The side picture of the first and last pages (164 x 314, 24-bit), drawn from the icon:
+;   convert -size 164x314 gradient:'#1E5AA8-#103A70' \( src/app/win32/Pontix.ico[7] \)
+;     -gravity north -geometry +0+56 -composite -font LiberationSans-Bold.ttf -pointsize 26
+;     -fill white -annotate +0+168 Pontix -font LiberationSans-Regular.ttf -pointsize 12
+;     -fill '#DDE6F2' -annotate +0+204 'le periferiche di cassa' -annotate +0+220
+;     'accanto a Gestaro' -alpha off -type TrueColor BMP3:packaging/pannello.bmp
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${PANEL}"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${PANEL}"
 !define MUI_ABORTWARNING
+!define MUI_ABORTWARNING_TEXT "Interrompere l'installazione di Pontix?"
+!define MUI_UNABORTWARNING
+!define MUI_UNABORTWARNING_TEXT "Interrompere la disinstallazione di Pontix?"
+
+!define MUI_WELCOMEPAGE_TITLE "Installazione di Pontix ${VERSION}"
+!define MUI_WELCOMEPAGE_TEXT "Pontix collega Gestaro alle periferiche di cassa: misuratore fiscale, display cliente, stampante di preconto e stampante ricevute.$\r$\n$\r$\nViene installato per l'utente corrente, senza diritti di amministratore, e parte a ogni accesso.$\r$\n$\r$\nSe Pontix è già in funzione, l'installazione lo chiude dopo il lavoro in corso e lo aggiorna: impostazioni, lavori e registri restano come sono.$\r$\n$\r$\nPer proseguire, fare clic su Avanti."
+!insertmacro MUI_PAGE_WELCOME
+
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Pontix viene installato nella cartella indicata, che sarà anche la sua cartella di lavoro: vi restano _Pontix.ini, le cartelle dei lavori, Accantonati e Pontix.log. Per aggiornare un'installazione esistente lasciare la cartella proposta."
+!define MUI_DIRECTORYPAGE_TEXT_DESTINATION "Cartella del programma"
+!insertmacro MUI_PAGE_DIRECTORY
+
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Installazione completata"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "Pontix ${VERSION} è installato."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Installazione interrotta"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Pontix non è stato installato."
+!insertmacro MUI_PAGE_INSTFILES
+
+!define MUI_FINISHPAGE_TITLE "Pontix ${VERSION} è installato"
+!define MUI_FINISHPAGE_TEXT "Pontix parte a ogni accesso e resta accanto all'orologio: un clic sulla sua icona apre la finestra delle impostazioni.$\r$\n$\r$\nNel menu Start, cartella Pontix: il programma, LEGGIMI e la disinstallazione."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Pontix.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Avvia Pontix"
-!insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_DIRECTORY
-!insertmacro MUI_PAGE_INSTFILES
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\LEGGIMI.txt"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "Apri LEGGIMI"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_BUTTON "Fine"
 !insertmacro MUI_PAGE_FINISH
+
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Pontix viene chiuso, dopo il lavoro in corso, e tolto da questo computer. Nella cartella restano _Pontix.ini, le cartelle dei lavori, Accantonati e Pontix.log."
+!define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Cartella:"
 !insertmacro MUI_UNPAGE_CONFIRM
+
+; (The page macros leave the abort headers defined.)
+!undef MUI_INSTFILESPAGE_ABORTHEADER_TEXT
+!undef MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT
+!define MUI_INSTFILESPAGE_FINISHHEADER_TEXT "Disinstallazione completata"
+!define MUI_INSTFILESPAGE_FINISHHEADER_SUBTEXT "Pontix è stato disinstallato."
+!define MUI_INSTFILESPAGE_ABORTHEADER_TEXT "Disinstallazione interrotta"
+!define MUI_INSTFILESPAGE_ABORTHEADER_SUBTEXT "Pontix non è stato disinstallato del tutto."
 !insertmacro MUI_UNPAGE_INSTFILES
+
+!define MUI_FINISHPAGE_TITLE "Pontix è stato disinstallato"
+!define MUI_FINISHPAGE_TEXT "Pontix è stato tolto da questo computer: il programma, LEGGIMI, la cartella del menu Start e l'avvio automatico.$\r$\n$\r$\nNella cartella del programma restano _Pontix.ini, le cartelle dei lavori, Accantonati e Pontix.log."
+!define MUI_FINISHPAGE_BUTTON "Fine"
+!insertmacro MUI_UNPAGE_FINISH
+
 !insertmacro MUI_LANGUAGE "Italian"
 
-; Ends every running Pontix.exe whose image is $INSTDIR\Pontix.exe (one a program folder):
-; its window would ask "Chiudere il programma" on a close, and the settings file is always
-; replaced whole, so ending the process loses nothing. A Pontix of another folder is left alone.
-; $PontixWasRunning is "1" once a copy was ended.
+; Closes every running Pontix.exe whose image is $INSTDIR\Pontix.exe (one a program folder)
+; the way the user's "Esci" does, through its close message: the job in flight finishes, then
+; the program ends without its question. A copy that does not answer the message as one that
+; knows it (an older version), or that has not ended within CLOSE_WAIT_MS (a message box
+; waiting for an answer, a program that no longer answers), is ended by force; the settings
+; file is always replaced whole, so that loses nothing either. A Pontix of another folder is
+; left alone. $PontixWasRunning is "1" once a copy was closed.
 Var PontixWasRunning
 !macro STOP_PONTIX un
 Function ${un}StopPontix
@@ -59,6 +120,10 @@ Function ${un}StopPontix
   Push $3
   Push $4
   Push $5
+  Push $6
+  Push $7
+  Push $8
+  System::Call 'user32::RegisterWindowMessageW(w "${CLOSE_MESSAGE}") i .r8'
   ; TH32CS_SNAPPROCESS
   System::Call 'kernel32::CreateToolhelp32Snapshot(i 2, i 0) p .r0'
   ${If} $0 P<> -1
@@ -75,10 +140,31 @@ Function ${un}StopPontix
         StrCpy $5 ""
         System::Call 'kernel32::QueryFullProcessImageNameW(p r4, i 0, w .r5, *i ${NSIS_MAX_STRLEN})'
         ${If} $5 == "$INSTDIR\Pontix.exe"
-          DetailPrint "Chiusura di Pontix (processo $3)"
-          System::Call 'kernel32::TerminateProcess(p r4, i 0)'
+          DetailPrint "Chiusura di Pontix (processo $3) dopo il lavoro in corso"
           StrCpy $PontixWasRunning "1"
-          System::Call 'kernel32::WaitForSingleObject(p r4, i 10000)'
+          ; Its main window (hidden behind the tray icon) among the top-level windows. The
+          ; answer comes between two of its jobs; 1 says the close will follow.
+          StrCpy $5 0
+          StrCpy $6 0
+          ${Do}
+            System::Call 'user32::FindWindowExW(p 0, p r6, w "PontixMainWindow", p 0) p .r6'
+            ${IfThen} $6 P= 0 ${|} ${ExitDo} ${|}
+            System::Call 'user32::GetWindowThreadProcessId(p r6, *i .r7)'
+            ${If} $7 = $3
+              StrCpy $7 0
+              System::Call 'user32::SendMessageTimeoutW(p r6, i r8, p 0, p 0, i 0, i ${CLOSE_WAIT_MS}, *p .r7)'
+              ${IfThen} $7 = 1 ${|} StrCpy $5 1 ${|}
+            ${EndIf}
+          ${Loop}
+          StrCpy $7 1
+          ${If} $5 = 1
+            System::Call 'kernel32::WaitForSingleObject(p r4, i ${CLOSE_WAIT_MS}) i .r7'
+          ${EndIf}
+          ${If} $7 <> 0
+            DetailPrint "Pontix non si è chiuso: terminato"
+            System::Call 'kernel32::TerminateProcess(p r4, i 1)'
+            System::Call 'kernel32::WaitForSingleObject(p r4, i 10000)'
+          ${EndIf}
         ${EndIf}
         System::Call 'kernel32::CloseHandle(p r4)'
       ${EndIf}
@@ -87,6 +173,9 @@ Function ${un}StopPontix
     System::Free $1
     System::Call 'kernel32::CloseHandle(p r0)'
   ${EndIf}
+  Pop $8
+  Pop $7
+  Pop $6
   Pop $5
   Pop $4
   Pop $3
@@ -115,7 +204,12 @@ Section "Pontix" SecPontix
   SetOverwrite on
   WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
-  CreateShortCut "$SMPROGRAMS\Pontix.lnk" "$INSTDIR\Pontix.exe" "" "$INSTDIR\Pontix.exe" 0
+  ; The Start-menu folder; the single entry of earlier versions goes.
+  Delete "$SMPROGRAMS\Pontix.lnk"
+  CreateDirectory "${START_MENU}"
+  CreateShortCut "${START_MENU}\Pontix.lnk" "$INSTDIR\Pontix.exe" "" "$INSTDIR\Pontix.exe" 0
+  CreateShortCut "${START_MENU}\LEGGIMI.lnk" "$INSTDIR\LEGGIMI.txt"
+  CreateShortCut "${START_MENU}\Disinstalla Pontix.lnk" "$INSTDIR\${UNINSTALLER}" "" "$INSTDIR\${UNINSTALLER}" 0
   WriteRegStr HKCU "${RUN_KEY}" "Pontix" '"$INSTDIR\Pontix.exe"'
 
   WriteRegStr HKCU "${SETTINGS_KEY}" "InstallDir" "$INSTDIR"
@@ -146,6 +240,10 @@ Section "Uninstall"
   Delete "$INSTDIR\LEGGIMI.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
   RMDir "$INSTDIR"
+  Delete "${START_MENU}\Pontix.lnk"
+  Delete "${START_MENU}\LEGGIMI.lnk"
+  Delete "${START_MENU}\Disinstalla Pontix.lnk"
+  RMDir "${START_MENU}"
   Delete "$SMPROGRAMS\Pontix.lnk"
   ; The autostart of a copy in another folder is not this one's to remove.
   ReadRegStr $0 HKCU "${RUN_KEY}" "Pontix"

@@ -1,8 +1,9 @@
 #pragma once
 // The key table of the program's INI file, section "VARIE": every key, the default a load
 // takes when it is missing, who writes it, and the key of Gestaro's "_Local.ini" it is taken
-// from. The key reference docs/keys.md is printed from it, and a test holds it to what the
-// load, the save, the takeover and the hand-shake really read and write.
+// from. The key reference docs/keys.md and the packages' sample "_Pontix.ini" are printed from
+// it, and a test holds it to what the load, the save, the takeover and the hand-shake really
+// read and write.
 #include <span>
 
 namespace pontix::core {
@@ -13,6 +14,7 @@ enum Scrittore : unsigned {
     Takeover = 2,   // the takeover of Gestaro's settings at start-up
     HandShake = 4,  // the hand-shake with Gestaro: start-up and the polling cycle
     AMano = 8,      // nobody: edited by hand
+    FinestraStorico = 16,  // the "Ultimi lavori" window, when it closes
 };
 
 // How the load reads a key.
@@ -20,7 +22,11 @@ enum class Lettura {
     Testo,   // as text
     Valore,  // as a value: text, a number or a truth
     No,      // not read back by any part of the program
+    DallaFinestra,  // read by the window that writes it, not by the settings load
 };
+
+// The size the "Ultimi lavori" window was left at, which only that window reads and writes.
+inline constexpr const char* kChiaveFinestraStorico = "UltimiLavori_Finestra";
 
 struct ChiaveIni {
     const char* nome;         // as its writers write it; names match without regard to case
@@ -32,6 +38,9 @@ struct ChiaveIni {
     const char* chiaveGestaro;  // the key of Gestaro's "_Local.ini" it is taken from ("" when none)
     bool copiata;             // the Gestaro key's text is written unchanged
     const char* significato;
+    // Its comment in the sample "_Pontix.ini" of the packages, in Italian, in the system code
+    // page; every key a shop may set has one.
+    const char* nota = "";
 };
 
 std::span<const ChiaveIni> chiaviIni();

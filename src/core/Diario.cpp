@@ -10,20 +10,29 @@ bool riuscito(Risultato risultato) {
         case Risultato::Consegnato:
         case Risultato::Risposto:
         case Risultato::Stampato:
-        case Risultato::Mostrato: return true;
+        case Risultato::Mostrato:
+        case Risultato::Rimandato: return true;
         default: return false;
     }
 }
 
 // A report that cannot be kept must not stop the job that made it. A name outside the code page
 // is told as the code page shows it.
+void Diario::riporta(Lavoro lavoro) {
+    if (!ascoltatore_) return;
+    lavoro.file = platform::shownName(lavoro.file);
+    lavoro.dettaglio = platform::shownName(lavoro.dettaglio);
+    absorb("Diario: registra", [&] { ascoltatore_(lavoro); });
+}
+
 void Diario::registra(Dispositivo dispositivo, const std::string& file, Risultato risultato,
                       std::string dettaglio) {
-    if (!ascoltatore_) return;
-    absorb("Diario: registra", [&] {
-        ascoltatore_(Lavoro{dispositivo, platform::shownName(nomeFile(file)), risultato,
-                            platform::shownName(dettaglio)});
-    });
+    riporta(Lavoro{dispositivo, nomeFile(file), risultato, std::move(dettaglio)});
+}
+
+void Diario::registraDaRiprovare(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+                                 std::string dettaglio) {
+    riporta(Lavoro{dispositivo, nomeFile(file), risultato, std::move(dettaglio), true});
 }
 
 std::string nomeFile(const std::string& path) {

@@ -6,7 +6,8 @@
 
 namespace pontix::core {
 
-enum class Dispositivo { Misuratore, Display, Preconto, Ricevute, Gestaro };
+// `Programma` is Pontix itself: its own log, for instance.
+enum class Dispositivo { Misuratore, Display, Preconto, Ricevute, Gestaro, Programma };
 
 enum class Risultato {
     Consegnato,      // handed over to the device or its software
@@ -23,6 +24,7 @@ enum class Risultato {
     IniNonTrovato,   // Gestaro's settings file is not where the settings say
     NonSpostato,     // a job that would not leave Gestaro's folder for a while; still tried
     NonCancellato,   // handed over, but its file would not go from the inbox; still tried
+    Rimandato,       // a set-aside job sent again, by hand, `dettaglio` says from where
 };
 
 // A job that went well clears its device's warning; every other outcome raises it.
@@ -33,6 +35,9 @@ struct Lavoro {
     std::string file;  // the job's file name, never its content
     Risultato risultato;
     std::string dettaglio;
+    // Not handed over and kept for a later pass: the next report of this file with the same
+    // outcome is another try of the same job, not a new job.
+    bool daRiprovare = false;
 };
 
 class Diario {
@@ -43,8 +48,13 @@ public:
     void ascolta(Ascoltatore ascoltatore) { ascoltatore_ = std::move(ascoltatore); }
     void registra(Dispositivo dispositivo, const std::string& file, Risultato risultato,
                   std::string dettaglio = {});
+    // The same for a job that stays where it is, to be tried again at a later pass.
+    void registraDaRiprovare(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+                             std::string dettaglio = {});
 
 private:
+    void riporta(Lavoro lavoro);
+
     Ascoltatore ascoltatore_;
 };
 

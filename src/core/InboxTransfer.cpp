@@ -38,6 +38,8 @@ bool beforeByName(const std::string& a, const std::string& b) {
 
 std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
 
+}  // namespace
+
 // "name.txt", then "name (2).txt", "name (3).txt" ...: a set-aside job never replaces another.
 std::string freeNameIn(platform::Files& files, const std::string& folder, const std::string& name) {
     const std::size_t dot = name.find_last_of('.');
@@ -48,8 +50,6 @@ std::string freeNameIn(platform::Files& files, const std::string& folder, const 
         candidate = folder + "\\" + stem + " (" + std::to_string(n) + ")" + extension;
     return candidate;
 }
-
-}  // namespace
 
 std::vector<std::string> inOrdineDiNome(std::vector<std::string> names) {
     std::stable_sort(names.begin(), names.end(), beforeByName);

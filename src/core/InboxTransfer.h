@@ -20,6 +20,9 @@ namespace pontix::core {
 
 inline constexpr const char* kCodiceMisuratore = "MF";
 inline constexpr const char* kCodicePreconto = "CR";
+// The outboxes Gestaro drops the jobs into, below the program folder.
+inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
+inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
 // Jobs in one device's inbox at a time; the rest wait in the outbox for their turn.
 inline constexpr std::size_t kPostiLista = 101;
 // Where jobs that could not be handed over are kept, below the program folder.
@@ -92,6 +95,10 @@ private:
     Coda codaMisuratore_;
     Coda codaPreconto_;
 };
+
+// A path in `folder` for a file of that name that replaces nothing: "name.txt", else
+// "name (2).txt", "name (3).txt" ...
+std::string freeNameIn(platform::Files& files, const std::string& folder, const std::string& name);
 
 // The outbox's file names in the order Windows lists a folder: by name, case-blind.
 std::vector<std::string> inOrdineDiNome(std::vector<std::string> names);

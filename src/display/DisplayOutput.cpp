@@ -59,8 +59,8 @@ void DisplayOutput::mostraFile(const Modello& modello) {
         ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta, "invio interrotto");
         break;
     case platform::Written::Nothing:
-        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
-                             "COM" + std::to_string(porta.portNumber()));
+        ctx_.diario.registraDaRiprovare(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
+                                        "COM" + std::to_string(porta.portNumber()));
         rimettiAlSuoPosto(inMostra);
         return;
     }

@@ -15,6 +15,13 @@ constexpr std::int16_t kMaxAtteseOutput = 101;          // drivers: 102 wait ste
 constexpr const char* kSenzaAttesa = "DLY_ZIP.TXT";
 constexpr int kFileNelBuffer = 20;
 
+// As the process service starts it: the program quoted, then its arguments.
+std::string rigaDiComando(const DriverCommand& command) {
+    std::string line = "\"" + command.program + "\"";
+    if (!command.arguments.empty()) line += " " + command.arguments;
+    return line;
+}
+
 bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -56,12 +63,12 @@ core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(const std::string& j
                 riporta(job, core::Risultato::Consegnato);
                 co_return core::Esito::Consegnato;
             }
-            riporta(job, core::Risultato::NonConsegnato, "copia in " + core::nomeFile(cfg.MF_File) + " non riuscita");
+            riportaDaRiprovare(job, "copia in " + core::nomeFile(cfg.MF_File) + " non riuscita");
             co_return core::Esito::DaRiprovare;
         }
         if (n > kMaxAttesePrimaDiAnnullare) {
             log("Invio file annullato: " + job);
-            riporta(job, core::Risultato::NonConsegnato, core::nomeFile(cfg.MF_File) + " non liberato dal driver");
+            riportaDaRiprovare(job, core::nomeFile(cfg.MF_File) + " non liberato dal driver");
             co_return core::Esito::DaRiprovare;
         }
         log("Loop in attesa di liberare " + cfg.MF_File);
@@ -112,7 +119,7 @@ core::Task<core::Esito> FiscalDelivery::consegnaDriver(const std::string& job) {
     if (!driver) {
         // Not handed over: no driver will read it, and the job is tried again later.
         files.remove(cfg.MF_File);
-        co_return nonConsegnato(job, "driver non avviato");
+        co_return nonConsegnato(job, "driver non avviato: " + rigaDiComando(command) + ": " + perche());
     }
     ultimoNonConsegnato_.clear();
     if (co_await attendiOutputDriver()) {
@@ -132,8 +139,14 @@ core::Task<core::Esito> FiscalDelivery::consegnaDriver(const std::string& job) {
 core::Esito FiscalDelivery::nonConsegnato(const std::string& job, const std::string& causa) {
     if (job != ultimoNonConsegnato_) log("Invio file non riuscito: " + job + " - driver non avviato");
     ultimoNonConsegnato_ = job;
-    riporta(job, core::Risultato::NonConsegnato, causa);
+    riportaDaRiprovare(job, causa);
     return core::Esito::DaRiprovare;
+}
+
+// What the system said of the failed start, for a technician to act on.
+std::string FiscalDelivery::perche() const {
+    const std::string said = ctx_.services.process.failureText();
+    return said.empty() ? "motivo non indicato dal sistema" : said;
 }
 
 bool FiscalDelivery::driverPrecedenteInCorso() {
@@ -172,6 +185,11 @@ core::Task<bool> FiscalDelivery::attendiOutputDriver() {
 
 void FiscalDelivery::riporta(const std::string& job, core::Risultato risultato, std::string dettaglio) {
     ctx_.diario.registra(core::Dispositivo::Misuratore, job, risultato, std::move(dettaglio));
+}
+
+void FiscalDelivery::riportaDaRiprovare(const std::string& job, std::string causa) {
+    ctx_.diario.registraDaRiprovare(core::Dispositivo::Misuratore, job, core::Risultato::NonConsegnato,
+                                    std::move(causa));
 }
 
 core::Attesa FiscalDelivery::passo() { return core::Attesa(ctx_.services.clock, cfg_.MF_Ritardo); }

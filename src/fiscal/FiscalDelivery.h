@@ -49,6 +49,8 @@ private:
     core::Task<bool> attendiOutputDriver();
     core::Attesa passo();
     void riporta(const std::string& job, core::Risultato risultato, std::string dettaglio = {});
+    void riportaDaRiprovare(const std::string& job, std::string causa);
+    std::string perche() const;
     void log(const std::string& text);
 
     core::Context& ctx_;

@@ -68,6 +68,9 @@ public:
     virtual bool replaceContents(const std::string& path, const std::string& bytes) = 0;
     // Appends to an existing file or creates it; never creates the folder.
     virtual bool append(const std::string& path, const std::string& bytes) = 0;
+    // Why the last append failed: "disco pieno" for a full disk, else the system's words;
+    // empty when it did not say.
+    virtual std::string appendFailureText() const { return {}; }
 };
 
 }  // namespace pontix::platform

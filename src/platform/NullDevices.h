@@ -63,6 +63,7 @@ public:
     void showTrouble(const std::string&) override {}
     void clearTrouble() override {}
     void balloon(const std::string&, const std::string&) override {}
+    void openFolder(const std::string&) override {}
 };
 
 }  // namespace pontix::platform

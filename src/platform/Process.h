@@ -19,6 +19,8 @@ public:
     // could not be started. `program` is the executable's path; `arguments` may be empty.
     virtual std::unique_ptr<StartedProgram> startMinimized(const std::string& program,
                                                            const std::string& arguments) = 0;
+    // Why the last start failed, in the system's words; empty when it did not say.
+    virtual std::string failureText() const { return {}; }
 };
 
 }  // namespace pontix::platform

@@ -19,6 +19,8 @@ public:
     virtual void clearTrouble() = 0;
     // The tray's own notification: never modal, never takes the focus.
     virtual void balloon(const std::string& title, const std::string& text) = 0;
+    // Shows a folder to the user in the system's file browser, that folder and nothing else.
+    virtual void openFolder(const std::string& folder) = 0;
 };
 
 }  // namespace pontix::platform

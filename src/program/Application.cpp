@@ -1,6 +1,7 @@
 #include "program/Application.h"
 
 #include "core/Absorb.h"
+#include "core/Version.h"
 
 namespace pontix::program {
 
@@ -9,6 +10,7 @@ Application::Application(Context& context)
       log_(context),
       storico_(context, log_),
       avvisi_(context),
+      accantonati_(context, storico_),
       settings_(context),
       gestaro_(context),
       displaySettings_(context),
@@ -30,11 +32,21 @@ Application::Application(Context& context)
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
     });
+    // A log that cannot be written (a full disk) is told in the tray; the history keeps its
+    // entries meanwhile.
+    log_.osserva([this](const std::optional<std::string>& guasto) {
+        if (guasto) {
+            avvisi_.segnala(core::Dispositivo::Programma, "Pontix.log non scritto: " + *guasto);
+        } else {
+            avvisi_.cancella(core::Dispositivo::Programma);
+        }
+    });
 }
 
 void Application::Form_Load() {
     Configurazione& cfg = ctx_.cfg;
     cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
+    absorb("Form_Load: rileggiDalLog", [&] { storico_.rileggiDalLog(); });
     absorb("Form_Load: rimuoviIniTemporaneo", [&] { rimuoviIniTemporaneo(); });
     scriviFlagIniziali();
     absorb("Form_Load: rimuoviAccantonatiScaduti", [&] { rimuoviAccantonatiScaduti(ctx_); });
@@ -46,6 +58,37 @@ void Application::Form_Load() {
     avvisaLavoriAccantonati(accantonati);
     absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("Form_Load: verificaIniGestaro", [&] { verificaIniGestaro(); });
+    log_.scrivi("Avvio: " + descrizione());
+}
+
+namespace {
+
+// What a technician needs to know of a device that is on, never a password nor a job.
+struct Attivo {
+    bool Configurazione::*acceso;
+    core::Dispositivo dispositivo;
+    std::string (*come)(const Configurazione&);
+};
+
+const Attivo kAttivi[] = {
+    {&Configurazione::MF_Active, core::Dispositivo::Misuratore, [](const Configurazione& c) { return c.MF_Prot; }},
+    {&Configurazione::Display_Active, core::Dispositivo::Display,
+     [](const Configurazione& c) { return c.Display_Type + " su COM" + c.Display_COM; }},
+    {&Configurazione::RF_Active, core::Dispositivo::Ricevute, [](const Configurazione& c) { return c.RF_Stampante; }},
+    {&Configurazione::Cort_Active, core::Dispositivo::Preconto, [](const Configurazione& c) { return c.Cort_Printer; }},
+};
+
+}  // namespace
+
+std::string Application::descrizione() const {
+    std::string devices;
+    for (const Attivo& a : kAttivi) {
+        if (!(ctx_.cfg.*a.acceso)) continue;
+        if (!devices.empty()) devices += ", ";
+        devices += nomeDispositivo(a.dispositivo) + " (" + a.come(ctx_.cfg) + ")";
+    }
+    return std::string(kNomeProgramma) + " versione " + kVersione + ", cartella " + ctx_.paths.programFolder +
+           ", dispositivi attivi: " + (devices.empty() ? "nessuno" : devices);
 }
 
 void Application::cmdSalva_Click() {
@@ -146,6 +189,7 @@ void Application::esegui() {
 }
 
 void Application::Form_Unload() {
+    absorb("Form_Unload: log", [&] { log_.scrivi("Chiusura: " + descrizione()); });
     ctx_.services.shell.removeTrayIcon();
 }
 

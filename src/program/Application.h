@@ -9,6 +9,7 @@
 #include "core/GestaroTakeover.h"
 #include "program/AccantonaAvvio.h"
 #include "program/Avvisi.h"
+#include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
 #include "program/PollingCycle.h"
 #include "program/StoricoLavori.h"
@@ -53,6 +54,9 @@ public:
     // The program's loop: every device whose time has come has its turn; after "Esci", the
     // window goes once no job is in flight.
     void esegui();
+    // Ends the program once no job is on its way: no device starts another, and one with a
+    // backlog stops after the job in hand.
+    void chiudiAFineLavoro();
     // When a device falls due next; nothing when none will.
     std::optional<std::int64_t> prossimaScadenza() const { return polling_.prossimaScadenza(); }
 
@@ -60,6 +64,9 @@ public:
     LogProgramma& log() { return log_; }
     const StoricoLavori& storico() const { return storico_; }
     const Avvisi& avvisi() const { return avvisi_; }
+    LavoriAccantonati& accantonati() { return accantonati_; }
+    // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
+    std::string descrizione() const;
 
 private:
     void rimuoviIniTemporaneo();
@@ -68,13 +75,13 @@ private:
     void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
-    void chiudiAFineLavoro();
     void chiudiSeLibero();
 
     Context& ctx_;
     LogProgramma log_;
     StoricoLavori storico_;
     Avvisi avvisi_;
+    LavoriAccantonati accantonati_;
     Settings settings_;
     GestaroTakeover gestaro_;
     display::DisplaySettings displaySettings_;

@@ -6,9 +6,11 @@
 
 namespace pontix::program {
 
-// What start-up set aside is told once, as a count, and says nothing of a device.
+// What start-up set aside is told once, as a count, and says nothing of a device; a job sent
+// again by hand says nothing of its device either, until its device has tried it.
 void Avvisi::registra(const core::Lavoro& lavoro) {
-    if (lavoro.risultato == core::Risultato::AccantonatoAllAvvio) return;
+    if (lavoro.risultato == core::Risultato::AccantonatoAllAvvio || lavoro.risultato == core::Risultato::Rimandato)
+        return;
     if (core::riuscito(lavoro.risultato)) {
         cancella(lavoro.dispositivo);
     } else {

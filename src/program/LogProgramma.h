@@ -2,10 +2,14 @@
 // "Pontix.log" in the program folder: the job history's lines and the absorbed failures, one
 // writer for both. At its limit the file becomes "Pontix.log.1" (the one older file kept) and a
 // new one begins. Each line goes out in one append, so a program killed while writing leaves
-// whole lines behind.
+// whole lines behind. Lines are stamped to the second in local time, so the history can be
+// read back from them.
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Context.h"
 
@@ -15,21 +19,43 @@ inline constexpr const char* kFileLogProgramma = "\\Pontix.log";
 inline constexpr const char* kSuffissoLogPrecedente = ".1";
 inline constexpr std::size_t kLogMassimoByte = 1024 * 1024;
 
+// "dd/mm/yyyy hh:nn:ss - " + text + CR LF.
+std::string rigaLogProgramma(const platform::Clock::LocalTime& quando, const std::string& text);
+
+struct RigaLog {
+    platform::Clock::LocalTime quando;
+    std::string testo;
+};
+// A line as the log writes it (also the older form without seconds), without its CR LF;
+// nothing for a line that is not one.
+std::optional<RigaLog> leggiRigaLog(std::string_view line);
+
 class LogProgramma {
 public:
+    // Told when the log stops taking lines (with why: "disco pieno" or the system's words) and
+    // when it takes them again (nothing).
+    using Osservatore = std::function<void(const std::optional<std::string>& guasto)>;
+
     explicit LogProgramma(core::Context& context) : ctx_(context) {}
 
     // One time-stamped line; a line break inside `text` is written as a blank. False when the
     // line could not be written.
     bool scrivi(const std::string& text);
+    void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
 
     std::string file() const { return ctx_.paths.programFolder + kFileLogProgramma; }
+    // The lines of the older file and then of the current one, oldest first; `Pontix.log.1` is
+    // read only when `Pontix.log` holds fewer lines than `bastano` for which `conta` is true.
+    std::vector<RigaLog> rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta);
 
 private:
     void ruota();
+    void segnalaGuasto(bool scritto);
 
     core::Context& ctx_;
     std::optional<std::size_t> size_;
+    Osservatore osservatore_;
+    std::optional<std::string> guasto_;
 };
 
 }  // namespace pontix::program

@@ -76,7 +76,7 @@ core::Task<> PollingCycle::passoMisuratore() {
         co_return;
     const std::string folder = ctx_.paths.programFolder;
     const std::string iniPath = cfg.IniPath;
-    co_await transfer_.TrasferisciFile(folder + "\\Gestaro", iniPath, folder + "\\IN", core::kCodiceMisuratore);
+    co_await transfer_.TrasferisciFile(folder + core::kUscitaMisuratore, iniPath, folder + "\\IN", core::kCodiceMisuratore);
     ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), iniPath);
 }
 
@@ -91,7 +91,8 @@ core::Task<> PollingCycle::passoPreconto() {
     if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) co_return;
     const std::string folder = ctx_.paths.programFolder;
     const std::string iniPath = cfg.IniPath;
-    co_await transfer_.TrasferisciFile(folder + "\\CortGestaro", iniPath, folder + "\\CortIN", core::kCodicePreconto);
+    co_await transfer_.TrasferisciFile(folder + core::kUscitaPreconto, iniPath, folder + "\\CortIN",
+                                       core::kCodicePreconto);
     ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), iniPath);
 }
 

@@ -21,6 +21,7 @@ constexpr NomeDispositivo kDispositivi[] = {
     {Dispositivo::Preconto, "Stampante di cortesia"},
     {Dispositivo::Ricevute, "Stampante ricevute"},
     {Dispositivo::Gestaro, "Settaggi come Gestaro"},
+    {Dispositivo::Programma, "Pontix"},
 };
 
 // Each outcome as the history says it and, for a failure, as the tray tells it.
@@ -45,12 +46,64 @@ constexpr TestoRisultato kRisultati[] = {
     {Risultato::IniNonTrovato, "_Local.ini di Gestaro non trovato", "_Local.ini di Gestaro non trovato"},
     {Risultato::NonSpostato, "fermo, non preso dalla cartella", "lavoro fermo, non preso dalla cartella"},
     {Risultato::NonCancellato, "consegnato, non cancellato", "lavoro consegnato, non cancellato"},
+    {Risultato::Rimandato, "rimandato", ""},
 };
 
 const TestoRisultato& testoDi(Risultato risultato) {
     for (const TestoRisultato& t : kRisultati)
         if (t.risultato == risultato) return t;
     return kRisultati[0];
+}
+
+constexpr const char* kSeparatore = " - ";
+constexpr const char* kPrefissoAccantonati = "Accantonati\\";
+
+bool startsWith(const std::string& text, const std::string& head) { return text.compare(0, head.size(), head) == 0; }
+
+// A detail of ours closes what it opens; a file name's "(1)" followed by " - outcome (...)" does not.
+bool parenthesesBalance(const std::string& text) {
+    int depth = 0;
+    for (const char c : text) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) return false;
+    }
+    return depth == 0;
+}
+
+// `rest` is "file - outcome" or "file - outcome (detail)"; the file's name may itself hold " - ".
+std::optional<core::Lavoro> esitoDaTesto(Dispositivo dispositivo, const std::string& rest) {
+    std::optional<core::Lavoro> found;
+    std::size_t foundAt = std::string::npos;
+    for (const TestoRisultato& t : kRisultati) {
+        const std::string marker = std::string(kSeparatore) + t.storico;
+        for (std::size_t at = rest.find(marker); at != std::string::npos && at < foundAt;
+             at = rest.find(marker, at + 1)) {
+            const std::string after = rest.substr(at + marker.size());
+            const bool bare = after.empty();
+            // An empty detail is never written: "()" belongs to the file's name.
+            const bool detailed = after.size() > 3 && startsWith(after, " (") && after.back() == ')' &&
+                                  parenthesesBalance(after.substr(2, after.size() - 3));
+            if (!bare && !detailed) continue;
+            found = core::Lavoro{dispositivo, rest.substr(0, at), t.risultato,
+                                 detailed ? after.substr(2, after.size() - 3) : std::string()};
+            foundAt = at;
+            break;
+        }
+    }
+    return found;
+}
+
+// A path of our own making, kept to the set-aside jobs' folder: nothing climbs out of it.
+bool sottoAccantonati(const std::string& path) {
+    if (!startsWith(path, kPrefissoAccantonati) || path.find_first_of(":/") != std::string::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('\\', start), path.size());
+        const std::string part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace
@@ -67,6 +120,13 @@ std::string testoEsito(const core::Lavoro& lavoro) {
     return text;
 }
 
+std::string testoEsito(const VoceStorico& voce) {
+    std::string text = testoEsito(voce.lavoro);
+    if (voce.tentativi > 1) text += ", " + std::to_string(voce.tentativi) + " tentativi";
+    if (voce.rimandato) text += ", rimandato";
+    return text;
+}
+
 std::string testoAvviso(const core::Lavoro& lavoro) {
     return nomeDispositivo(lavoro.dispositivo) + ": " + testoDi(lavoro.risultato).avviso;
 }
@@ -78,27 +138,95 @@ std::string testoOra(const platform::Clock::LocalTime& t) {
     return text;
 }
 
-// A job that fails the same way at every tick (a display file waiting for its port) is one
-// entry, at the time it first failed, and one log line: it neither floods the history nor
-// moves the list under an operator reading it.
+std::optional<core::Lavoro> lavoroDaRiga(const std::string& text) {
+    for (const NomeDispositivo& d : kDispositivi) {
+        const std::string head = std::string(d.nome) + kSeparatore;
+        if (startsWith(text, head)) return esitoDaTesto(d.dispositivo, text.substr(head.size()));
+    }
+    return std::nullopt;
+}
+
+// Set aside while the program ran, the detail names the job's new path; at start-up, the folder
+// it went into, under its own name.
+std::optional<std::string> percorsoAccantonato(const VoceStorico& voce) {
+    const core::Lavoro& lavoro = voce.lavoro;
+    const std::string in = "in ";
+    if (!startsWith(lavoro.dettaglio, in)) return std::nullopt;
+    std::string path = lavoro.dettaglio.substr(in.size());
+    if (lavoro.risultato == Risultato::AccantonatoAllAvvio) {
+        path += "\\" + lavoro.file;
+    } else if (lavoro.risultato != Risultato::Accantonato) {
+        return std::nullopt;
+    }
+    if (!sottoAccantonati(path)) return std::nullopt;
+    return path;
+}
+
+// Every job is an entry and a log line of its own, even under a name used before ("SCONTRINO.TXT"
+// for every receipt). Only a job that stays for a later pass and fails again the same way is
+// the same entry, with its tries counted and the time of the last one: it neither floods the
+// history nor hides that it is still being tried.
 void StoricoLavori::registra(const core::Lavoro& lavoro) {
-    const auto sameDevice = std::find_if(voci_.begin(), voci_.end(), [&](const VoceStorico& v) {
+    if (altroTentativo(lavoro)) return;
+    aggiungi(ctx_.services.clock.localTime(), lavoro);
+    log_.scrivi(nomeDispositivo(lavoro.dispositivo) + kSeparatore + lavoro.file + kSeparatore + testoEsito(lavoro));
+}
+
+bool StoricoLavori::altroTentativo(const core::Lavoro& lavoro) {
+    if (!lavoro.daRiprovare) return false;
+    const auto newest = std::find_if(voci_.begin(), voci_.end(), [&](const VoceStorico& v) {
         return v.lavoro.dispositivo == lavoro.dispositivo;
     });
-    if (sameDevice != voci_.end() && sameDevice->lavoro.file == lavoro.file &&
-        sameDevice->lavoro.risultato == lavoro.risultato && sameDevice->lavoro.dettaglio == lavoro.dettaglio)
-        return;
-    voci_.push_front({ctx_.services.clock.localTime(), lavoro});
+    if (newest == voci_.end()) return false;
+    const core::Lavoro& before = newest->lavoro;
+    if (!before.daRiprovare || before.file != lavoro.file || before.risultato != lavoro.risultato ||
+        before.dettaglio != lavoro.dettaglio)
+        return false;
+    VoceStorico again = *newest;
+    ++again.tentativi;
+    again.quando = ctx_.services.clock.localTime();
+    voci_.erase(newest);
+    voci_.push_front(std::move(again));
+    ++versione_;
+    return true;
+}
+
+void StoricoLavori::aggiungi(const platform::Clock::LocalTime& quando, const core::Lavoro& lavoro) {
+    if (lavoro.risultato == Risultato::Rimandato) segnaRimandato(lavoro);
+    voci_.push_front({++ultimoNumero_, quando, lavoro});
     if (voci_.size() > kVociStorico) voci_.pop_back();
     ++versione_;
-    log_.scrivi(nomeDispositivo(lavoro.dispositivo) + " - " + lavoro.file + " - " + testoEsito(lavoro));
+}
+
+// The set-aside entry a resend came from knows it, so it is never offered again.
+void StoricoLavori::segnaRimandato(const core::Lavoro& lavoro) {
+    const std::string from = "da ";
+    if (!startsWith(lavoro.dettaglio, from)) return;
+    const std::string path = lavoro.dettaglio.substr(from.size());
+    for (VoceStorico& v : voci_) {
+        if (v.rimandato || v.lavoro.dispositivo != lavoro.dispositivo) continue;
+        if (percorsoAccantonato(v) == path) v.rimandato = true;
+    }
+}
+
+void StoricoLavori::rileggiDalLog() {
+    const auto lines = log_.rileggi(kVociStorico, [](const RigaLog& line) { return lavoroDaRiga(line.testo).has_value(); });
+    for (const RigaLog& line : lines) {
+        if (const auto lavoro = lavoroDaRiga(line.testo)) aggiungi(line.quando, *lavoro);
+    }
+}
+
+const VoceStorico* StoricoLavori::voce(std::uint64_t numero) const {
+    for (const VoceStorico& v : voci_)
+        if (v.numero == numero) return &v;
+    return nullptr;
 }
 
 std::string StoricoLavori::testo() const {
     std::string text;
     for (const VoceStorico& v : voci_) {
         text += testoOra(v.quando) + "\t" + nomeDispositivo(v.lavoro.dispositivo) + "\t" + v.lavoro.file + "\t" +
-                testoEsito(v.lavoro) + "\r\n";
+                testoEsito(v) + "\r\n";
     }
     return text;
 }

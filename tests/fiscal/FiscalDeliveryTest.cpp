@@ -191,6 +191,10 @@ TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
         EXPECT_TRUE(w.clock.waits.empty()) << driver;
         EXPECT_FALSE(w.folder.exists("MF_File.txt"));
         EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + thisJob + " - driver non avviato"});
+        // Pontix.log says, whatever MF_ChkLog, which command line failed and what the system said.
+        const std::string said = std::string("driver non avviato: \"") + driver + "\": " + w.process.failure;
+        EXPECT_EQ(w.app.storico().voci().front().lavoro.dettaglio, said);
+        EXPECT_NE(w.folder.read("Pontix.log").find("non consegnato al driver (" + said + ")\r\n"), std::string::npos);
     }
 }
 

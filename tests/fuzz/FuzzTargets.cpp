@@ -12,6 +12,8 @@
 #include "core/Valore.h"
 #include "courtesy/FormatiPreconto.h"
 #include "display/DisplayOutput.h"
+#include "program/LogProgramma.h"
+#include "program/StoricoLavori.h"
 #include "receipt/CampiRicevuta.h"
 
 namespace pontix::fuzz {
@@ -257,6 +259,36 @@ void numberText(std::string_view input) {
         expect(core::parseNumber(written, format) == number, "\"" + written + "\" does not read back as written");
         expect(core::Valore::numero(*number).toInteger(format) == core::roundToInt16(*number),
                "a number and its text round apart");
+    }
+}
+
+// ---- Pontix.log, read back into the history ------------------------------------------------------
+
+// Every line of a log, whatever it holds: a time that is read is a real one, a job that is read
+// is written back as the very text it was read from, and a line written reads back as written.
+void logLines(std::string_view input) {
+    std::size_t start = 0;
+    while (start <= input.size()) {
+        const std::size_t end = std::min(input.find('\n', start), input.size());
+        std::string_view line = input.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (const auto read = program::leggiRigaLog(line)) {
+            const platform::Clock::LocalTime& t = read->quando;
+            expect(t.month >= 1 && t.month <= 12 && t.day >= 1 && t.day <= 31 && t.hour <= 23 && t.minute <= 59 &&
+                       t.second >= 0 && t.second <= 59,
+                   "a time out of range was read");
+            if (const auto job = program::lavoroDaRiga(read->testo)) {
+                const std::string again =
+                    program::nomeDispositivo(job->dispositivo) + " - " + job->file + " - " + program::testoEsito(*job);
+                expect(again == read->testo, "\"" + read->testo + "\" reads as a job written \"" + again + "\"");
+            }
+            if (read->testo.find_first_of("\r\n") == std::string::npos) {
+                const std::string written = program::rigaLogProgramma(t, read->testo);
+                const auto back = program::leggiRigaLog(std::string_view(written).substr(0, written.size() - 2));
+                expect(back && back->testo == read->testo, "a written line does not read back");
+            }
+        }
+        start = end + 1;
     }
 }
 

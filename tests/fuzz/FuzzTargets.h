@@ -28,6 +28,7 @@ void fieldLine(std::string_view input);
 void receiptFields(std::string_view input);
 void displayFraming(std::string_view input);
 void numberText(std::string_view input);
+void logLines(std::string_view input);
 
 inline constexpr Target kTargets[] = {
     {"ini", iniFile},
@@ -36,6 +37,7 @@ inline constexpr Target kTargets[] = {
     {"receipt", receiptFields},
     {"display", displayFraming},
     {"numbers", numberText},
+    {"log", logLines},
 };
 
 }  // namespace pontix::fuzz

@@ -150,9 +150,17 @@ TEST_F(FiscalDriverTest, ProcessServiceTellsWhetherAStartedProgramStillRuns) {
 
 TEST_F(FiscalDriverTest, ProcessServiceReportsAProgramItCannotStart) {
     platform::Process& p = process;
+    // Each with the system's own words for why, for the log.
     EXPECT_FALSE(p.startMinimized("", ""));
+    EXPECT_EQ(p.failureText(), "nessun programma indicato");
     EXPECT_FALSE(p.startMinimized(folder / "nothing.exe", ""));
+    const std::string missing = p.failureText();
+    EXPECT_FALSE(missing.empty());
+    EXPECT_EQ(missing.find_first_of("\r\n"), std::string::npos) << missing;
     EXPECT_FALSE(p.startMinimized(folder / "Driver", ""));
+    EXPECT_FALSE(p.failureText().empty());
+    ASSERT_TRUE(p.startMinimized(install(PONTIX_DRIVER_STANDIN, "Driver\\Quick.exe", 1), ""));
+    EXPECT_EQ(p.failureText(), "");
 }
 
 }  // namespace

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
-# The installer under Wine, in a prefix of the test's own: a silent install leaves the files,
-# the Start-menu entry and the Run key; Pontix starts from the Run key's command line; an
-# upgrade over the running copy keeps a changed _Pontix.ini; the uninstaller stops the program
-# and removes what it installed and nothing else.
-# In a 64-bit prefix the x64 exe is installed, in a 32-bit one (x86) the x86 exe.
-# Usage: installer_wine.sh SETUP_EXE PREFIX x64|x86
+# The installer under Wine, in a prefix of the test's own: the installer and the uninstaller
+# show Pontix's icon; a silent install leaves the files, the Start-menu folder (Pontix, LEGGIMI,
+# the uninstaller) and the Run key; Pontix starts from the Run key's command line; an upgrade
+# over the running copy closes it through its close message, without the exit question, once
+# the fiscal receipt it is delivering is done, and keeps a changed _Pontix.ini; the uninstaller
+# stops the program, removes what it installed and nothing else, and its last page says it
+# uninstalled.
+# In a 64-bit prefix the x64 exe is installed, in a 32-bit one (x86) the x86 exe; the stand-in
+# driver and the page reader are 64-bit programs, so the job in flight and the pages are
+# looked at in the 64-bit prefix only.
+# Usage: installer_wine.sh SETUP_EXE PREFIX x64|x86 PONTIX_ICO STANDIN_EXE SETUP_PAGES_EXE
 set -euo pipefail
 setup=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
 use_wine_prefix "$2"
 arch=$3
+icon=$4
+standin=$5
+setup_pages=$6
 if [ "$arch" = x86 ]; then
   [ -e /usr/lib/wine/wine ] || { echo "no 32-bit Wine (wine32:i386): skipped"; exit 77; }
   export WINEARCH=win32
@@ -17,10 +25,14 @@ fi
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 
 pontix_running() { [ -n "$(pontix_pids)" ]; }
-at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -w >/dev/null 2>&1')
+# (A page left open on a failure would hold wineserver -w: the prefix is the test's own.)
+at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1')
 rm -rf "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
+
+shows_pontix_icon() { python3 "$(dirname "${BASH_SOURCE[0]}")/pe_icons.py" "$1" "$icon"; }
+check 'shows_pontix_icon "$setup"' "the installer shows Pontix's icon"
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 reg_value() {  # KEY NAME: the value's data, or nothing
@@ -39,8 +51,17 @@ check '[ "$(realpath -m "$folder")" = "$(realpath -m "$local_appdata/Pontix")" ]
 for file in Pontix.exe LEGGIMI.txt _Pontix.ini "Disinstalla Pontix.exe"; do
   check '[ -f "$folder/$file" ]' "$file is installed"
 done
+check 'shows_pontix_icon "$folder/Disinstalla Pontix.exe"' "the uninstaller shows Pontix's icon"
 start_menu=$(winepath -u "$(wine cmd /c 'echo %APPDATA%' 2>/dev/null | tr -d '\r')")"/Microsoft/Windows/Start Menu/Programs"
-check '[ -f "$start_menu/Pontix.lnk" ]' "the Start-menu entry is there"
+# A link names its target's path; Wine's links carry it in the ANSI and in the UTF-16 form.
+links_to() {
+  [ -f "$1" ] || return 1
+  grep -qaF "$2" "$1" || grep -qaF "$(printf '%s' "$2" | iconv -f UTF-8 -t UTF-16LE)" "$1"
+}
+check 'links_to "$start_menu/Pontix/Pontix.lnk" "Pontix.exe"' "the Start-menu folder holds Pontix"
+check 'links_to "$start_menu/Pontix/LEGGIMI.lnk" "LEGGIMI.txt"' "the Start-menu folder holds LEGGIMI"
+check 'links_to "$start_menu/Pontix/Disinstalla Pontix.lnk" "Disinstalla Pontix.exe"' "the Start-menu folder holds the uninstaller"
+check '[ ! -e "$start_menu/Pontix.lnk" ]' "no single entry beside the folder"
 # The PE header's machine field: 8664 for x64, 014c for x86.
 pe_machine() {
   local offset
@@ -55,13 +76,30 @@ check '[ -n "$(reg_value "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Un
   "the uninstaller is registered for this user"
 [ $fail -eq 0 ] || exit 1
 
+# The shop's fiscal printer: an RCH ONDA taken over from Gestaro, its driver a stand-in that
+# answers a receipt after ten seconds, so the upgrade comes while a receipt is being delivered.
+# (Only in the 64-bit prefix, where the 64-bit stand-in runs.)
+with_job=$([ "$arch" = x64 ] && echo 1 || echo 0)
+if [ "$with_job" = 1 ]; then
+  mkdir -p "$work/Tarvenix" "$work/Driver"
+  cp "$standin" "$work/Driver/Onda Driver.exe"
+  printf '%s\r\n' "$(winpath "$work/Driver/MF_File.txt")" "$(winpath "$work/Driver/MF_Output.txt")" \
+    "$(winpath "$work/Driver/journal.txt")" 1000 >"$work/Driver/Onda Driver.exe.args"
+  printf '[Varie]\r\nMisPre=91\r\nDelay=30\r\nMF_FILE_DRIVER=%s\r\n' \
+    "$(winpath "$work/Driver/Onda Driver.exe")" >"$work/Tarvenix/_Local.ini"
+  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\n' \
+    "$(winpath "$work/Tarvenix")" "$(winpath "$work/Driver/MF_File.txt")" \
+    "$(winpath "$work/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
+fi
+
 # At logon Windows runs the Run key's command line: a quoted program path, started from a
 # working folder that is not the program's.
 start_from_run_key() {
   local program=${command_line#\"}
   program=${program%\"}
   (cd "$work" && exec wine "$program") >"$work/pontix.log" 2>&1 &
-  pids+=($!)
+  launcher=$!
+  pids+=($launcher)
   wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini" && [ -d "$folder/IN" ]'
 }
 start_from_run_key
@@ -69,13 +107,34 @@ check 'pontix_running' "Pontix runs, started from the Run key"
 
 # The shop's own settings and jobs, which an upgrade and the uninstaller must leave alone.
 printf 'MF_ChkLog=-1\r\n' >>"$folder/_Pontix.ini"
-mkdir -p "$folder/Accantonati"
-printf 'job' >"$folder/Accantonati/20261218-1200 scontrino.txt"
 printf 'note' >"$folder/note del tecnico.txt"
+
+if [ "$with_job" = 1 ]; then
+  receipt=$(printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n')
+  printf '%s' "$receipt" >"$folder/scontrino.tmp"
+  mv "$folder/scontrino.tmp" "$folder/Gestaro/scontrino 1.txt"
+  # Handed to the driver, whose answer is still to come.
+  wait_for 'grep -q "^started: " "$work/Driver/journal.txt" 2>/dev/null'
+  check '[ ! -e "$work/Driver/MF_Output.txt" ] && [ -n "$(find "$folder/IN" -type f)" ]' \
+    "the receipt is still with the driver when the upgrade starts"
+fi
 
 running_before=$(pontix_pids)
 wine "$setup" /S >"$work/upgrade.log" 2>&1
 check '[ -f "$folder/Pontix.exe" ]' "the upgrade leaves an exe"
+# Ended by its close message it returns 0, like "Esci"; ended by force, 1.
+status=0
+wait "$launcher" || status=$?
+check '[ "$status" = 0 ]' "the upgrade closed the running copy through its close message (exit status $status)"
+if [ "$with_job" = 1 ]; then
+  check '[ "$(grep -c "^started: " "$work/Driver/journal.txt")" = 1 ]' "the receipt in flight went to the driver once"
+  check '[ "$(cat "$work/Driver/MF_File.txt" 2>/dev/null)" = "$receipt" ] || [ ! -e "$work/Driver/MF_File.txt" ]' \
+    "the driver was given the receipt"
+  check '[ ! -e "$work/Driver/MF_Output.txt" ]' "the driver's answer was taken before the program ended"
+  check '[ -z "$(find "$folder/Gestaro" "$folder/IN" -type f)" ]' "the receipt left the work folders"
+  check '[ -z "$(find "$folder/Accantonati" -type f 2>/dev/null)" ]' \
+    "the copy started again found no half-done receipt to set aside"
+fi
 # (Wine's launcher of an ended program may take a moment to follow it.)
 for p in $running_before; do
   wait_for "[ ! -e /proc/$p ]" || true
@@ -86,8 +145,23 @@ check 'pontix_running' "the copy that ran before the upgrade runs again after it
 # (The copy started again rewrites its flags and takeover keys; the shop's own change stays.)
 check 'grep -q "^MF_ChkLog=-1" "$folder/_Pontix.ini"' "the upgrade keeps the changed _Pontix.ini"
 
+mkdir -p "$folder/Accantonati"
+printf 'job' >"$folder/Accantonati/20261218-1200 scontrino.txt"
 (cd "$folder" && find . | sort) >"$work/files-before"
-wine "$folder/Disinstalla Pontix.exe" /S >"$work/uninstall.log" 2>&1
+if [ "$with_job" = 1 ]; then
+  # Through its pages, as the technician does: the last one says it uninstalled.
+  pages() { wine "$setup_pages" "$@" 2>/dev/null | tr -d '\r'; }
+  wine "$folder/Disinstalla Pontix.exe" >"$work/uninstall.log" 2>&1 &
+  check 'pages click "Disinstallazione di Pontix" "Disinstalla" >/dev/null' "the uninstaller asks before it uninstalls"
+  check 'pages wait "Disinstallazione di Pontix" "Fine" >/dev/null' "the uninstaller reaches its last page"
+  pages texts "Disinstallazione di Pontix" >"$work/last-page.txt" || true
+  check 'grep -q "Pontix è stato disinstallato" "$work/last-page.txt"' "the last page says Pontix was uninstalled"
+  check '! grep -qi "installazione completata" "$work/last-page.txt" || grep -q "Disinstallazione completata" "$work/last-page.txt"' \
+    "the last page does not say an installation was completed"
+  pages click "Disinstallazione di Pontix" "Fine" >/dev/null || true
+else
+  wine "$folder/Disinstalla Pontix.exe" /S >"$work/uninstall.log" 2>&1
+fi
 # The uninstaller runs on from a copy of itself; it is done when its own file is gone.
 wait_for '[ ! -e "$folder/Disinstalla Pontix.exe" ]'
 wait_for '! pontix_running'
@@ -95,7 +169,7 @@ check '! pontix_running' "the uninstaller stopped Pontix"
 for file in Pontix.exe LEGGIMI.txt "Disinstalla Pontix.exe"; do
   check '[ ! -e "$folder/$file" ]' "$file is removed"
 done
-check '[ ! -e "$start_menu/Pontix.lnk" ]' "the Start-menu entry is removed"
+check '[ ! -e "$start_menu/Pontix" ]' "the Start-menu folder is removed"
 check '[ -z "$(reg_value "$run_key" Pontix)" ]' "the Run key value is removed"
 check '[ -z "$(reg_value "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pontix" UninstallString)" ]' \
   "the uninstall entry is removed"
@@ -105,5 +179,5 @@ for sub in Gestaro IN CortGestaro CortIN; do check '[ -d "$folder/$sub" ]' "the 
 grep -vx -e './Pontix.exe' -e './LEGGIMI.txt' -e './Disinstalla Pontix.exe' "$work/files-before" >"$work/files-expected"
 (cd "$folder" && find . | sort) >"$work/files-after"
 check 'diff "$work/files-expected" "$work/files-after"' "everything else in the folder stays"
-[ $fail -eq 0 ] && echo "$arch: installed silently, started from the Run key, upgraded keeping the settings, uninstalled leaving the settings and jobs"
+[ $fail -eq 0 ] && echo "$arch: installed silently with its icons and Start-menu folder, started from the Run key, upgraded by closing the running copy after its job and keeping the settings, uninstalled leaving the settings and jobs"
 exit $fail

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A zip package: it holds exactly Pontix.exe, LEGGIMI.txt and _Pontix.ini; the exe is the
-# architecture the name says and carries the version of the name in its version resource; the
-# texts are Windows texts; unzipped into a folder, the exe starts under Wine and settles in.
+# architecture the name says, carries the version of the name in its version resource and no
+# symbol table (the exe with its symbols lies beside the zip); the texts are Windows texts, the
+# sample _Pontix.ini the one printed from the key table, LEGGIMI in the system code page with its
+# accents; unzipped into a folder, the exe starts under Wine and settles in.
 # Usage: zip_wine.sh ZIP x64|x86 PREFIX
 set -euo pipefail
 zipfile=$1
@@ -27,6 +29,17 @@ pe_machine() {
 }
 expected_machine=$([ "$arch" = x64 ] && echo 8664 || echo 014c)
 check '[ "$(pe_machine "$folder/Pontix.exe")" = "$expected_machine" ]' "Pontix.exe is built for $arch"
+# The COFF header's symbol count: none in what the shop gets, all of them in the file kept for
+# crash reports.
+pe_symbols() {
+  local offset
+  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  od -An -t u4 -j $((offset + 16)) -N 4 "$1" | tr -d ' '
+}
+symbols_exe="$(dirname "$zipfile")/Pontix-$version-$arch-symbols.exe"
+check '[ "$(pe_symbols "$folder/Pontix.exe")" = 0 ]' "the shipped Pontix.exe carries no symbol table"
+check '[ -f "$symbols_exe" ] && [ "$(pe_symbols "$symbols_exe")" -gt 0 ]' "the exe with its symbols is kept beside the zip"
+check '[ "$(stat -c %s "$folder/Pontix.exe")" -lt "$(stat -c %s "$symbols_exe")" ]' "the shipped exe is the smaller one"
 utf16_version=$(printf '%s' "$version" | iconv -f ASCII -t UTF-16LE | od -An -tx1 | tr -d ' \n')
 check 'od -An -tx1 -v "$folder/Pontix.exe" | tr -d " \n" | grep -q "$utf16_version"' \
   "the version resource says $version"
@@ -34,8 +47,17 @@ for text in LEGGIMI.txt _Pontix.ini; do
   check '[ "$(grep -c $'"'"'\r$'"'"' "$folder/$text")" = "$(wc -l <"$folder/$text")" ]' "$text has CR LF lines"
 done
 check 'grep -q "PONTIX $version" "$folder/LEGGIMI.txt"' "LEGGIMI.txt names the version"
+# "è" is the one byte E8 of the system code page, not the two of UTF-8; no apostrophe stands
+# for an accent.
+check 'grep -q $'"'"'\xe8'"'"' "$folder/LEGGIMI.txt" && ! iconv -f UTF-8 -t UTF-16 "$folder/LEGGIMI.txt" >/dev/null 2>&1' \
+  "LEGGIMI.txt has its accented letters in the system code page"
+check '! iconv -f CP1252 -t UTF-8 "$folder/LEGGIMI.txt" | grep -nE "[AEIOUaeiou]'"'"'([^[:alpha:]]|\$)"' \
+  "LEGGIMI.txt has no apostrophe in place of an accent"
+source_folder="$(dirname "${BASH_SOURCE[0]}")/../../packaging"
+check 'sed "s/\$/\r/" "$source_folder/_Pontix.ini" | cmp -s - "$folder/_Pontix.ini"' \
+  "_Pontix.ini is the sample printed from the key table, with CR LF lines"
 # Every line of the sample is a comment, the section header or a key.
-check '! tr -d "\r" <"$folder/_Pontix.ini" | grep -vE "^(;.*|\[VARIE\]|[A-Za-z_]+=.*)\$"' \
+check '! tr -d "\r" <"$folder/_Pontix.ini" | LC_ALL=C grep -avE "^(;.*|\[VARIE\]|[A-Za-z_]+=.*)\$"' \
   "_Pontix.ini holds only comments, [VARIE] and keys"
 [ $fail -eq 0 ] || exit 1
 
@@ -50,6 +72,6 @@ pids+=($!)
 wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini" && [ -d "$folder/IN" ]'
 check 'kill -0 "${pids[0]}"' "the $arch exe keeps running"
 check 'grep -q "^; Impostazioni di Pontix" "$folder/_Pontix.ini"' "the sample's comments survive the start"
-check 'grep -q "^Display_Delay=5" "$folder/_Pontix.ini"' "the sample's keys are read and kept"
+check 'grep -q "^MF_Buffer=0" "$folder/_Pontix.ini"' "the sample's keys are read and kept"
 [ $fail -eq 0 ] && echo "the $arch zip holds its three files and its exe starts under Wine"
 exit $fail

@@ -23,9 +23,9 @@ TEST(FailureLogTest, WritesEachStepOnceAMinute) {
         core::absorb("passoDisplay", [] { throw std::runtime_error("porta assente"); });
     }
     EXPECT_EQ(w.folder.read("Pontix.log"),
-              "18/12/2026 09:05 - Errore in passoDisplay: porta assente\r\n"
-              "18/12/2026 09:05 - Errore in passoRicevute: unknown failure\r\n"
-              "18/12/2026 09:05 - Errore in passoDisplay: porta assente\r\n");
+              "18/12/2026 09:05:07 - Errore in passoDisplay: porta assente\r\n"
+              "18/12/2026 09:05:07 - Errore in passoRicevute: unknown failure\r\n"
+              "18/12/2026 09:05:07 - Errore in passoDisplay: porta assente\r\n");
 }
 
 class LogProgrammaTest : public ::testing::Test {
@@ -42,12 +42,12 @@ TEST_F(LogProgrammaTest, RotatesAtItsLimitKeepingOneOlderFile) {
     w.folder.write("Pontix.log", nearlyFull);
     ASSERT_TRUE(log.scrivi("Misuratore fiscale - a.txt - confermato dal driver"));
     EXPECT_EQ(w.folder.read("Pontix.log.1"), nearlyFull);
-    EXPECT_EQ(w.folder.read("Pontix.log"), "18/12/2026 09:05 - Misuratore fiscale - a.txt - confermato dal driver\r\n");
+    EXPECT_EQ(w.folder.read("Pontix.log"), "18/12/2026 09:05:07 - Misuratore fiscale - a.txt - confermato dal driver\r\n");
     ASSERT_TRUE(log.scrivi("second"));
     EXPECT_EQ(w.folder.read("Pontix.log.1"), nearlyFull);
     EXPECT_EQ(w.folder.read("Pontix.log"),
-              "18/12/2026 09:05 - Misuratore fiscale - a.txt - confermato dal driver\r\n"
-              "18/12/2026 09:05 - second\r\n");
+              "18/12/2026 09:05:07 - Misuratore fiscale - a.txt - confermato dal driver\r\n"
+              "18/12/2026 09:05:07 - second\r\n");
 }
 
 TEST_F(LogProgrammaTest, ManyLinesNeverPassTheLimitAndEveryLineIsWhole) {
@@ -56,14 +56,14 @@ TEST_F(LogProgrammaTest, ManyLinesNeverPassTheLimitAndEveryLineIsWhole) {
     for (const char* name : {"Pontix.log", "Pontix.log.1"}) {
         const std::string bytes = w.folder.read(name);
         EXPECT_LE(bytes.size(), kLogMassimoByte) << name;
-        EXPECT_EQ(bytes.size() % (text.size() + 21), 0u) << name;
+        EXPECT_EQ(bytes.size() % (text.size() + 24), 0u) << name;
     }
 }
 
 // A line break inside a text would split its line in two.
 TEST_F(LogProgrammaTest, ALineBreakInsideATextStaysOnItsLine) {
     ASSERT_TRUE(log.scrivi("uno\r\ndue\nt"));
-    EXPECT_EQ(w.folder.read("Pontix.log"), "18/12/2026 09:05 - uno  due t\r\n");
+    EXPECT_EQ(w.folder.read("Pontix.log"), "18/12/2026 09:05:07 - uno  due t\r\n");
 }
 
 }  // namespace

@@ -204,8 +204,12 @@ class SerialLine:
             time.sleep(0.05)
 
     def vanish(self):
-        self.proc.kill()
+        # Ended so that it takes its link along: a link left behind names a pty number that the
+        # system gives the next pty anyone opens, another test's line among them.
+        self.proc.terminate()
         self.proc.wait()
+        if os.path.lexists(self.link):
+            os.unlink(self.link)
         self.down.append([now_ms(), None])
 
     def back(self):

@@ -63,6 +63,7 @@ public:
     void balloon(const std::string& title, const std::string& text) override {
         balloons.push_back({title, text});
     }
+    void openFolder(const std::string& folder) override { openedFolders.push_back(folder); }
 
     struct Balloon {
         std::string title, text;
@@ -74,6 +75,7 @@ public:
     std::vector<std::string> events;
     std::optional<std::string> trouble;  // the warning tooltip while the icon shows its warning
     std::vector<Balloon> balloons;
+    std::vector<std::string> openedFolders;
     bool visible = true;
     bool icon = false;
     bool unloaded = false;
@@ -86,12 +88,14 @@ public:
     std::unique_ptr<platform::StartedProgram> startMinimized(const std::string& program,
                                                              const std::string& arguments) override;
     void endAll() { *generation_ += 1; }
+    std::string failureText() const override { return succeed ? std::string() : failure; }
 
     struct Start {
         std::string program, arguments;
     };
     std::vector<Start> started;
     bool succeed = true;
+    std::string failure = "Impossibile trovare il file specificato";  // what the system says when not
     bool endAtOnce = true;
 
 private:

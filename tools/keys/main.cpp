@@ -1,7 +1,10 @@
-// PontixKeys: prints the key reference of "_Pontix.ini" (docs/keys.md) from the program's key
-// table. A test compares its output with the committed file:
+// PontixKeys: prints the key reference of "_Pontix.ini" (docs/keys.md), or with --ini the
+// sample "_Pontix.ini" of the packages (packaging/_Pontix.ini, in the system code page), from
+// the program's key table. Tests compare both with the committed files:
 //   build/host/bin/PontixKeys > docs/keys.md
+//   build/host/bin/PontixKeys --ini > packaging/_Pontix.ini
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/ChiaviIni.h"
@@ -23,6 +26,7 @@ std::string reading(const ChiaveIni& chiave) {
     const std::string byDefault = *chiave.predefinito ? code(chiave.predefinito) : "empty";
     switch (chiave.lettura) {
     case Lettura::No: return "not read";
+    case Lettura::DallaFinestra: return "by that window, " + byDefault;
     case Lettura::Testo: return "text, " + byDefault;
     case Lettura::Valore: break;
     }
@@ -40,6 +44,7 @@ std::string writers(const ChiaveIni& chiave) {
     add(pontix::core::Takeover, std::string("takeover (") + code(chiave.routine) + ")");
     add(pontix::core::HandShake, "hand-shake");
     add(pontix::core::AMano, "nobody (by hand)");
+    add(pontix::core::FinestraStorico, "window \"Ultimi lavori\"");
     return text;
 }
 
@@ -57,9 +62,41 @@ std::string gestaro(const ChiaveIni& chiave) {
     return text + (chiave.copiata ? " (copied)" : "");
 }
 
+// The keys a shop may set: those the program reads back, but for Gestaro's hand-shake flags and
+// what a window keeps of itself.
+bool inSample(const ChiaveIni& chiave) {
+    return chiave.lettura != Lettura::No && chiave.lettura != Lettura::DallaFinestra &&
+           chiave.scrittori != pontix::core::HandShake;
+}
+
+// Each key with its default; a key whose default is empty stands as a comment, because an empty
+// value is not always the same as a missing one (Display_Delay then stays empty, not 5).
+int printSample() {
+    std::puts("; Impostazioni di Pontix, sezione [VARIE], con i valori predefiniti.");
+    std::puts("; Le righe che iniziano con il punto e virgola sono commenti; una chiave in commento");
+    std::puts("; (\";Chiave=\") vale come assente: il programma usa il suo valore predefinito.");
+    std::puts(";");
+    std::puts("; Con Gestaro_Setting attivo Pontix prende a ogni avvio le impostazioni di display,");
+    std::puts("; misuratore fiscale e stampante di preconto dal file _Local.ini di Gestaro, nella");
+    std::puts("; cartella Gestaro_Directory, e le scrive qui; spento valgono quelle scritte qui o");
+    std::puts("; salvate dalla finestra. Valori di verit\xE0: -1 vero, 0 falso (caselle: 1 s\xEC, 0 no).");
+    std::puts("[VARIE]");
+    for (const ChiaveIni& chiave : pontix::core::chiaviIni()) {
+        if (!inSample(chiave)) continue;
+        if (!*chiave.nota) {
+            std::fprintf(stderr, "%s has no comment for the sample _Pontix.ini\n", chiave.nome);
+            return 1;
+        }
+        std::printf("; %s\n%s%s=%s\n", chiave.nota, *chiave.predefinito ? "" : ";", chiave.nome,
+                    chiave.predefinito);
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--ini") == 0) return printSample();
     std::puts("# The keys of `_Pontix.ini`");
     std::puts("");
     std::puts("<!-- Made by tools/keys (build/host/bin/PontixKeys > docs/keys.md) from the program's key");
@@ -73,6 +110,8 @@ int main() {
     std::puts("\"Settaggi come Gestaro\" is on, except `Dir_StartUP_Gestaro`, which always runs), the");
     std::puts("hand-shake with Gestaro, or nobody. *From Gestaro* names the key of section `[Varie]` of");
     std::puts("Gestaro's `_Local.ini` the takeover reads; *copied* means its text is written unchanged.");
+    std::puts("The \"Ultimi lavori\" window keeps its own size in a key of its own, which no other part");
+    std::puts("of the program reads or writes.");
     std::puts("");
     std::puts("| Key | Read as, default | Written by | From Gestaro | Meaning |");
     std::puts("|---|---|---|---|---|");

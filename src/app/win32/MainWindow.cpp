@@ -1,8 +1,10 @@
 #include "app/win32/MainWindow.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "app/win32/Layout.h"
@@ -65,6 +67,7 @@ bool MainWindow::create() {
     // Explorer sends this when the taskbar is created again after a crash, or late after
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
+    closeMessage_ = ::RegisterWindowMessageA(kCloseMessageName);
     return true;
 }
 
@@ -77,7 +80,8 @@ void MainWindow::load(program::Application& application) {
     view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
     centreOnScreen();
-    app_->Form_Load();
+    // The start-up may show a message box, which dispatches a close that comes meanwhile.
+    handling([&] { app_->Form_Load(); });
     armaTimer();
 }
 
@@ -155,10 +159,22 @@ void MainWindow::balloon(const std::string& title, const std::string& text) {
     if (!unloaded_) tray_->balloon(title, text);
 }
 
+// The folder is opened, never run: only a folder that exists is named to the shell.
+void MainWindow::openFolder(const std::string& folder) {
+    const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return;
+    ::ShellExecuteA(window_, "open", folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
 LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == taskbarCreated_ && taskbarCreated_ != 0) {
         if (tray_ && !unloaded_) tray_->taskbarCreated();
         return 0;
+    }
+    if (message == closeMessage_ && closeMessage_ != 0) {
+        closeRequested_ = true;
+        closeWhenIdle();
+        return kCloseMessageAccepted;
     }
     switch (message) {
     case WMAPP_NOTIFYCALLBACK:
@@ -168,11 +184,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (wParam == kTimerDispositivi) eseguiDispositivi();
         return 0;
     case WM_COMMAND:
-        onCommand(LOWORD(wParam), HIWORD(wParam));
+        handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
         return 0;
     case WM_CLOSE:
         // An unattended program must not end on a stray click: the close box asks like "Esci".
-        requestExit();
+        handling([&] { requestExit(); });
         return 0;
     case WM_ENDSESSION:
         // Windows is shutting down: the unload path, without a question.
@@ -233,10 +249,32 @@ void MainWindow::requestExit() {
     askingToExit_ = false;
 }
 
+// A handler that may run a job or show a message box: a close asked for meanwhile waits for it.
+void MainWindow::handling(const std::function<void()>& handler) {
+    ++handlersRunning_;
+    handler();
+    --handlersRunning_;
+    closeWhenIdle();
+}
+
+// A close asked for from outside ends the program once no handler runs: a question on screen is
+// answered first, and the program ends once the jobs on their way have finished.
+void MainWindow::closeWhenIdle() {
+    if (!closeRequested_ || handlersRunning_ != 0) return;
+    closeRequested_ = false;
+    if (app_ != nullptr) {
+        app_->chiudiAFineLavoro();
+    } else {
+        unloadMainWindow();
+    }
+}
+
 // Each device whose time has come has its turn, up to its next wait; a device already running
 // (its message box has brought us here) is left alone. Then the timer is set to the next.
 void MainWindow::eseguiDispositivi() {
-    if (app_ != nullptr && !unloaded_) app_->esegui();
+    handling([&] {
+        if (app_ != nullptr && !unloaded_) app_->esegui();
+    });
     ultimiLavori_.aggiorna();
     armaTimer();
 }

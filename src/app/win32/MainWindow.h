@@ -3,6 +3,7 @@
 // its events to the application object and keeps the tray icon. No device logic lives here.
 #include <windows.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -17,6 +18,13 @@
 #include "platform/Shell.h"
 
 namespace pontix::app {
+
+// The registered window message that ends Pontix the way "Esci" answered "Si" does, without the
+// question: the installer and the uninstaller send it to the copy they are about to replace.
+// A job in flight finishes first.
+// Its answer says the close will come; a program that does not know the message answers 0.
+inline constexpr const char* kCloseMessageName = "PontixChiudi";
+inline constexpr LRESULT kCloseMessageAccepted = 1;
 
 class MainWindow final : public platform::Shell {
 public:
@@ -52,6 +60,7 @@ public:
     void showTrouble(const std::string& text) override;
     void clearTrouble() override;
     void balloon(const std::string& title, const std::string& text) override;
+    void openFolder(const std::string& folder) override;
     const TrayIcon* tray() const { return tray_.get(); }
 
 private:
@@ -65,6 +74,8 @@ private:
     void onButton(Pulsante pulsante);
     void onTrayEvent(UINT mouseMessage);
     void requestExit();
+    void handling(const std::function<void()>& handler);
+    void closeWhenIdle();
     void armaTimer();
     void onDestroy();
 
@@ -83,6 +94,11 @@ private:
     UltimiLavoriWindow ultimiLavori_;
     program::Application* app_ = nullptr;
     UINT taskbarCreated_ = 0;
+    UINT closeMessage_ = 0;
+    // Handlers running now (a menu command, a button, a tick); a message box inside one of
+    // them dispatches messages, so a close that comes meanwhile waits for them to end.
+    int handlersRunning_ = 0;
+    bool closeRequested_ = false;
     bool askingToExit_ = false;
     bool unloaded_ = false;
 };

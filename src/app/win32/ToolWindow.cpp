@@ -6,6 +6,8 @@ namespace {
 
 constexpr DWORD kStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
 constexpr DWORD kExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+constexpr DWORD kResizableStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+constexpr DWORD kResizableExStyle = WS_EX_CONTROLPARENT;
 
 HMENU asMenu(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
 
@@ -19,16 +21,40 @@ OwnedFont fontOfFace(const char* face, int dpi) {
 
 }  // namespace
 
-ToolWindow::ToolWindow(HINSTANCE instance, const char* className, const char* caption, int width, int height)
-    : instance_(instance), className_(className), caption_(caption), width_(width), height_(height) {}
+ToolWindow::ToolWindow(HINSTANCE instance, const char* className, const char* caption, int width, int height,
+                       bool resizable)
+    : instance_(instance),
+      className_(className),
+      caption_(caption),
+      width_(width),
+      height_(height),
+      resizable_(resizable),
+      restored_{0, 0, width, height} {}
+
+DWORD ToolWindow::style() const { return resizable_ ? kResizableStyle : kStyle; }
+DWORD ToolWindow::exStyle() const { return resizable_ ? kResizableExStyle : kExStyle; }
+
+void ToolWindow::setInside(int width, int height) {
+    width_ = width;
+    height_ = height;
+    restored_ = {0, 0, width, height};
+}
+
+void ToolWindow::setSmallestInside(int width, int height) {
+    smallestWidth_ = width;
+    smallestHeight_ = height;
+}
 
 ToolWindow::~ToolWindow() {
     if (window_ != nullptr) ::DestroyWindow(window_);
 }
 
 void ToolWindow::show(HWND owner) {
-    if (window_ == nullptr && !create(owner)) return;
-    ::ShowWindow(window_, SW_SHOWNORMAL);
+    const bool created = window_ == nullptr;
+    if (created && !create(owner)) return;
+    ::ShowWindow(window_, showCommand());
+    // Shown for the first time, a window may be put back at the size it was created with.
+    if (created) fitInside(dpi());
     ::SetForegroundWindow(window_);
 }
 
@@ -38,11 +64,18 @@ void ToolWindow::close() {
 
 bool ToolWindow::create(HWND owner) {
     if (!registerWindowClass<ToolWindow>(instance_, className_)) return false;
-    ::CreateWindowExA(kExStyle, className_, caption_, kStyle, CW_USEDEFAULT, CW_USEDEFAULT, width_, height_, owner,
-                      nullptr, instance_, this);
+    onCreating();
+    // Created at its size already, as far as the owner's scaling tells.
+    const int expected = owner != nullptr ? dpiOf(owner) : kBaseDpi;
+    RECT frame{0, 0, scaled(width_, expected), scaled(height_, expected)};
+    ::AdjustWindowRectEx(&frame, style(), FALSE, exStyle());
+    ::CreateWindowExA(exStyle(), className_, caption_, style(), CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
+                      frame.bottom - frame.top, owner, nullptr, instance_, this);
     if (window_ == nullptr) return false;
+    laidOut_ = false;
     createControls();
     applyDpi(dpi());
+    laidOut_ = true;
     onCreated();
     placeBeside(owner);
     return true;
@@ -65,13 +98,55 @@ void ToolWindow::applyDpi(int dpi) {
         if (c.face != nullptr && !faceFont_) faceFont_ = fontOfFace(c.face, dpi);
         HFONT font = c.face != nullptr && faceFont_ ? faceFont_.get() : font_.get();
         ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    placeControls(dpi);
+    onScaled();
+    fitInside(dpi);
+}
+
+void ToolWindow::fitInside(int dpi) {
+    if (::IsZoomed(window_)) return;
+    const int width = scaled(width_, dpi), height = scaled(height_, dpi);
+    RECT frame{0, 0, width, height};
+    ::AdjustWindowRectEx(&frame, style(), FALSE, exStyle());
+    ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Corrected by what the frame really takes, which may differ from what the system says.
+    RECT outer{}, inner{};
+    ::GetWindowRect(window_, &outer);
+    ::GetClientRect(window_, &inner);
+    const int dx = width - (inner.right - inner.left), dy = height - (inner.bottom - inner.top);
+    if (dx != 0 || dy != 0)
+        ::SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left + dx, outer.bottom - outer.top + dy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void ToolWindow::placeControls(int dpi) {
+    for (const Controllo& c : controlli()) {
+        HWND child = control(c.id);
+        if (child == nullptr) continue;
         const Box b = scaled(c.box, dpi);
         ::MoveWindow(child, b.x, b.y, b.width, b.height, TRUE);
     }
-    RECT frame{0, 0, scaled(width_, dpi), scaled(height_, dpi)};
-    ::AdjustWindowRectEx(&frame, kStyle, FALSE, kExStyle);
-    ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The table is laid out again for the new inside, whether dragged, maximised or restored.
+void ToolWindow::followSize(int clientWidth, int clientHeight, bool restored) {
+    if (!resizable_ || !laidOut_ || clientWidth <= 0 || clientHeight <= 0) return;
+    const int at = dpi();
+    width_ = ::MulDiv(clientWidth, kBaseDpi, at);
+    height_ = ::MulDiv(clientHeight, kBaseDpi, at);
+    if (restored) restored_ = {0, 0, width_, height_};
+    placeControls(at);
+}
+
+void ToolWindow::keepSmallest(MINMAXINFO& limits) {
+    if (!resizable_ || smallestWidth_ == 0) return;
+    const int at = dpi();
+    RECT frame{0, 0, scaled(smallestWidth_, at), scaled(smallestHeight_, at)};
+    ::AdjustWindowRectEx(&frame, style(), FALSE, exStyle());
+    limits.ptMinTrackSize.x = frame.right - frame.left;
+    limits.ptMinTrackSize.y = frame.bottom - frame.top;
 }
 
 // Centred over the main window when it is shown, else over the screen.
@@ -98,6 +173,17 @@ LRESULT ToolWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_CLOSE:
         close();
+        return 0;
+    case WM_NOTIFY:
+        return onNotify(*reinterpret_cast<const NMHDR*>(lParam));
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) followSize(LOWORD(lParam), HIWORD(lParam), wParam == SIZE_RESTORED);
+        return 0;
+    case WM_GETMINMAXINFO:
+        keepSmallest(*reinterpret_cast<MINMAXINFO*>(lParam));
+        return 0;
+    case WM_DESTROY:
+        onDestroying();
         return 0;
     default:
         return ::DefWindowProcA(window_, message, wParam, lParam);

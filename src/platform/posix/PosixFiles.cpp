@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 namespace pontix::platform::posix {
@@ -264,8 +265,11 @@ bool PosixFiles::replaceContents(const std::string& path, const std::string& byt
 }
 
 bool PosixFiles::append(const std::string& path, const std::string& bytes) {
+    appendFailure_.clear();
     Descriptor out(::open(nativePath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
-    return out.valid() && writeAll(out.get(), bytes);
+    if (out.valid() && writeAll(out.get(), bytes)) return true;
+    appendFailure_ = errno == ENOSPC ? "disco pieno" : std::strerror(errno);
+    return false;
 }
 
 }  // namespace pontix::platform::posix

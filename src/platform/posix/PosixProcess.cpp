@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstring>
 
 extern char** environ;
 
@@ -49,7 +50,11 @@ PosixProcess::~PosixProcess() { reapFinished(); }
 std::unique_ptr<StartedProgram> PosixProcess::startMinimized(const std::string& program,
                                                              const std::string& arguments) {
     reapFinished();
-    if (program.empty()) return nullptr;
+    failure_.clear();
+    if (program.empty()) {
+        failure_ = "nessun programma indicato";
+        return nullptr;
+    }
     const std::string path = paths_.nativePath(program);
     std::vector<std::string> words = splitArguments(arguments);
     words.insert(words.begin(), path);
@@ -57,7 +62,10 @@ std::unique_ptr<StartedProgram> PosixProcess::startMinimized(const std::string& 
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return nullptr;
+    if (const int error = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), environ); error != 0) {
+        failure_ = std::strerror(error);
+        return nullptr;
+    }
     running_.push_back(child);
     return std::make_unique<PosixStartedProgram>(*this, child);
 }

@@ -19,6 +19,7 @@ public:
 
     std::unique_ptr<StartedProgram> startMinimized(const std::string& program,
                                                    const std::string& arguments) override;
+    std::string failureText() const override { return failure_; }
     // Whether a child started here has not ended yet.
     bool running(pid_t child);
 
@@ -27,6 +28,7 @@ private:
 
     const PosixFiles& paths_;
     std::vector<pid_t> running_;
+    std::string failure_;
 };
 
 // Arguments split at blanks; a double-quoted part keeps its blanks.

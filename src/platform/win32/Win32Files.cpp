@@ -2,6 +2,7 @@
 
 #include "platform/NameForm.h"
 #include "platform/win32/Owned.h"
+#include "platform/win32/SystemError.h"
 
 #include <algorithm>
 #include <string_view>
@@ -353,9 +354,12 @@ bool Win32Files::removeFolder(const std::string& path) { return ::RemoveDirector
 // at that moment: with append-only access every write lands whole at the end, so the file is
 // shared for writing rather than a line lost to a sharing violation.
 bool Win32Files::append(const std::string& path, const std::string& bytes) {
+    appendFailure_.clear();
     OwnedFile file(::CreateFileW(longPath(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file.valid() && writeAll(file.get(), bytes);
+    if (file.valid() && writeAll(file.get(), bytes)) return true;
+    appendFailure_ = writeErrorText(::GetLastError());
+    return false;
 }
 
 }  // namespace pontix::platform::win32

@@ -20,6 +20,10 @@ public:
     bool readStamped(const std::string& path, StampedBytes& read) override;
     bool replaceContents(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
+    std::string appendFailureText() const override { return appendFailure_; }
+
+private:
+    std::string appendFailure_;
 };
 
 }  // namespace pontix::platform::win32

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/win32/Owned.h"
+#include "platform/win32/SystemError.h"
 
 namespace pontix::platform::win32 {
 
@@ -23,7 +24,11 @@ private:
 
 std::unique_ptr<StartedProgram> Win32Process::startMinimized(const std::string& program,
                                                              const std::string& arguments) {
-    if (program.empty()) return nullptr;
+    failure_.clear();
+    if (program.empty()) {
+        failure_ = "nessun programma indicato";
+        return nullptr;
+    }
     std::string commandLine = "\"" + program + "\"";
     if (!arguments.empty()) commandLine += " " + arguments;
     std::vector<char> writable(commandLine.begin(), commandLine.end());
@@ -35,8 +40,10 @@ std::unique_ptr<StartedProgram> Win32Process::startMinimized(const std::string& 
     startup.wShowWindow = SW_SHOWMINNOACTIVE;
     PROCESS_INFORMATION started{};
     if (!::CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &started))
+                          nullptr, &startup, &started)) {
+        failure_ = systemErrorText(::GetLastError());
         return nullptr;
+    }
     // Not waited for: the process handle is kept only to ask whether it has ended.
     const OwnedHandle thread(started.hThread);
     return std::make_unique<Win32StartedProgram>(started.hProcess);

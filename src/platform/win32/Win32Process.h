@@ -9,6 +9,10 @@ class Win32Process final : public Process {
 public:
     std::unique_ptr<StartedProgram> startMinimized(const std::string& program,
                                                    const std::string& arguments) override;
+    std::string failureText() const override { return failure_; }
+
+private:
+    std::string failure_;
 };
 
 }  // namespace pontix::platform::win32

@@ -3,6 +3,8 @@
 // window, texts measured in a window's font, a control's text and class.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <string>
 #include <utility>
 
@@ -46,6 +48,27 @@ inline std::string textOf(HWND window) {
     const int length = ::GetWindowTextLengthA(window);
     std::string text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, '\0');
     text.resize(static_cast<std::size_t>(::GetWindowTextA(window, text.data(), length + 1)));
+    return text;
+}
+
+// The rows of a report-view list, its columns split by tabs, each row ended by CR LF.
+inline std::string listText(HWND list) {
+    const int rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            char cell[2048] = {};
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = cell;
+            item.cchTextMax = sizeof cell;
+            ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+            text += (column > 0 ? "\t" : "") + std::string(cell);
+        }
+        text += "\r\n";
+    }
     return text;
 }
 

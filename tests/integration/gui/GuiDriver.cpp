@@ -1,5 +1,6 @@
 #include "GuiDriver.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <fstream>
@@ -125,6 +126,77 @@ std::string textOf(HWND window) {
     const LRESULT got = ::SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(static_cast<std::size_t>(got > 0 ? got : 0));
     return text;
+}
+
+namespace {
+
+// Memory in another process, freed when it goes.
+class RemoteMemory {
+public:
+    RemoteMemory(HANDLE process, std::size_t bytes)
+        : process_(process), memory_(::VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT, PAGE_READWRITE)) {}
+    ~RemoteMemory() {
+        if (memory_ != nullptr) ::VirtualFreeEx(process_, memory_, 0, MEM_RELEASE);
+    }
+    RemoteMemory(const RemoteMemory&) = delete;
+    RemoteMemory& operator=(const RemoteMemory&) = delete;
+    char* get() const { return static_cast<char*>(memory_); }
+
+private:
+    HANDLE process_;
+    void* memory_;
+};
+
+}  // namespace
+
+// A list's item texts live in its own process: each cell is asked for into memory there.
+std::string listText(HWND list) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(list, &processId);
+    const platform::win32::OwnedHandle process(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    if (!process.valid()) return "<no access to the list>";
+    constexpr std::size_t kCell = 4096;
+    const RemoteMemory remote(process.get(), sizeof(LVITEMA) + kCell);
+    if (remote.get() == nullptr) return "<no memory in the list's process>";
+    const int rows = static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    HWND header = reinterpret_cast<HWND>(::SendMessageA(list, LVM_GETHEADER, 0, 0));
+    const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+    std::string text;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            LVITEMA item{};
+            item.iSubItem = column;
+            item.pszText = remote.get() + sizeof(LVITEMA);
+            item.cchTextMax = kCell;
+            std::vector<char> cell(kCell, '\0');
+            if (!::WriteProcessMemory(process.get(), remote.get(), &item, sizeof item, nullptr) ||
+                !::WriteProcessMemory(process.get(), item.pszText, cell.data(), 1, nullptr))
+                return "<cannot write into the list's process>";
+            ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remote.get()));
+            if (!::ReadProcessMemory(process.get(), item.pszText, cell.data(), kCell, nullptr))
+                return "<cannot read the list's process>";
+            cell.back() = '\0';
+            text += (column > 0 ? "\t" : "") + std::string(cell.data());
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool selectListRow(HWND list, int row) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(list, &processId);
+    const platform::win32::OwnedHandle process(
+        ::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId));
+    if (!process.valid()) return false;
+    const RemoteMemory remote(process.get(), sizeof(LVITEMA));
+    if (remote.get() == nullptr) return false;
+    LVITEMA state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    if (!::WriteProcessMemory(process.get(), remote.get(), &state, sizeof state, nullptr)) return false;
+    return ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote.get())) != FALSE;
 }
 
 void typeInto(HWND mainWindow, core::Campo campo, const std::string& text) {

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "GuiDriver.h"
+#include "app/win32/MainWindow.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/resource.h"
 
@@ -360,6 +361,37 @@ TEST_F(Gui, WindowsShuttingDownEndsTheProgramWithoutAQuestion) {
     ::SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 30000, &result);
     ASSERT_TRUE(program_->waitForEnd());
     EXPECT_FALSE(trayIconShown(main, app::kTrayIconId));
+}
+
+// The installer's way to end a running copy before it replaces it.
+TEST_F(Gui, TheCloseMessageEndsTheProgramWithoutAQuestion) {
+    start();
+    HWND main = window();
+    DWORD_PTR answer = 0;
+    ASSERT_NE(::SendMessageTimeoutA(main, ::RegisterWindowMessageA(app::kCloseMessageName), 0, 0, SMTO_NORMAL,
+                                    30000, &answer),
+              0);
+    EXPECT_EQ(answer, static_cast<DWORD_PTR>(app::kCloseMessageAccepted)) << "the installer knows it was understood";
+    ASSERT_TRUE(program_->waitForEnd());
+    EXPECT_EQ(program_->exitCode(), 0u);
+    EXPECT_FALSE(trayIconShown(main, app::kTrayIconId));
+}
+
+// A question on screen belongs to a handler still running: the close comes once it is answered.
+TEST_F(Gui, TheCloseMessageWaitsForTheQuestionOnScreen) {
+    start();
+    showThroughTray();
+    menuCommand(window(), IDM_ESCI);
+    HWND box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    // Sent, not posted: handled before the program answers the next message.
+    ::SendNotifyMessageA(window(), ::RegisterWindowMessageA(app::kCloseMessageName), 0, 0);
+    ASSERT_TRUE(program_->responds());
+    EXPECT_TRUE(program_->running());
+    EXPECT_TRUE(::IsWindow(box));
+    answerExitQuestion(IDNO);
+    ASSERT_TRUE(program_->waitForEnd());
+    EXPECT_EQ(program_->exitCode(), 0u);
 }
 
 TEST_F(Gui, AboutTwiceOpensOneBoxThatOpensAgainAfterChiudi) {

@@ -1,5 +1,6 @@
 // Drives the real Pontix.exe from a script: "show EXE FOLDER" starts it in FOLDER, opens its
-// window through the tray icon and leaves it running; "esci" ends it through "File" > "Esci";
+// window through the tray icon and leaves it running; "storico EXE FOLDER" starts it the same
+// way and opens "Ultimi lavori" instead; "esci" ends it through "File" > "Esci";
 // "started MARK" waits until the copy whose executable path holds MARK has ended its start-up
 // and says whether its main window is "hidden" (exit code 0) or "shown" (1); "message MARK"
 // waits for a message box of such a copy and prints its text.
@@ -24,6 +25,21 @@ int show(const std::string& exe, const std::string& folder) {
     trayEvent(program.mainWindow(), WM_LBUTTONUP);
     if (!program.responds() || !::IsWindowVisible(program.mainWindow())) {
         std::fprintf(stderr, "the window did not open\n");
+        return 1;
+    }
+    program.leaveRunning();
+    return 0;
+}
+
+int storico(const std::string& exe, const std::string& folder) {
+    PontixProcess program(exe, folder);
+    if (!program.started() || program.mainWindow() == nullptr) {
+        std::fprintf(stderr, "Pontix did not start\n");
+        return 1;
+    }
+    sendCommand(program.mainWindow(), IDM_ULTIMI_LAVORI);
+    if (program.windows("PontixUltimiLavori", "Ultimi lavori").empty()) {
+        std::fprintf(stderr, "\"Ultimi lavori\" did not open\n");
         return 1;
     }
     program.leaveRunning();
@@ -116,9 +132,11 @@ int started(const std::string& mark) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "show" && argc == 4) return show(argv[2], argv[3]);
+    if (command == "storico" && argc == 4) return storico(argv[2], argv[3]);
     if (command == "esci") return esci();
     if (command == "started" && argc == 3) return started(argv[2]);
     if (command == "message" && argc == 3) return message(argv[2]);
-    std::fprintf(stderr, "usage: PontixGuiDriver show EXE FOLDER | esci | started MARK | message MARK\n");
+    std::fprintf(stderr,
+                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | esci | started MARK | message MARK\n");
     return 2;
 }

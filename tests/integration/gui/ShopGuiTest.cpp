@@ -51,7 +51,7 @@ std::string jobName(const char* prefix, int round, int n) {
 
 // Every line whole: a time stamp, a text, CR LF.
 bool onlyWholeLines(const std::string& log) {
-    static const std::regex line("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2} - [^\r\n]*");
+    static const std::regex line("[0-9]{2}/[0-9]{2}/[0-9]{4} [0-9]{2}:[0-9]{2}(:[0-9]{2})? - [^\r\n]*");
     std::size_t start = 0;
     while (start < log.size()) {
         const std::size_t end = log.find("\r\n", start);
@@ -110,7 +110,9 @@ protected:
     }
     std::string historyText(int id) {
         HWND window = history();
-        return window == nullptr ? "" : textOf(::GetDlgItem(window, id));
+        if (window == nullptr) return "";
+        HWND control = ::GetDlgItem(window, id);
+        return id == IDC_STORICO_LISTA ? listText(control) : textOf(control);
     }
     int started() {
         const std::string journal = contentsOf(driverFile("journal.txt"));
@@ -146,9 +148,133 @@ TEST_F(Shop, ASilentDriverShowsAndTheNextAnsweredReceiptClearsIt) {
     EXPECT_TRUE(program_->running());
 }
 
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++found;
+    return found;
+}
+
+// Gestaro names every receipt alike: three receipts are three entries and three log lines, and
+// after the program was closed and started again "Ultimi lavori" still lists them.
+TEST_F(Shop, EveryReceiptIsAnEntryOfItsOwnAndARestartStillListsThem) {
+    useDriver(PONTIX_DRIVER_STANDIN, 2);
+    start();
+    const std::string answered = "\tMisuratore fiscale\tSCONTRINO.TXT\tconfermato dal driver\r\n";
+    for (int i = 1; i <= 3; ++i) {
+        drop("SCONTRINO.TXT", "SCONTRINO " + std::to_string(i) + "\r\n");
+        ASSERT_TRUE(waitUntil([&] { return countOf(historyText(IDC_STORICO_LISTA), answered) == std::size_t(i); }, 60000))
+            << historyText(IDC_STORICO_LISTA);
+    }
+    EXPECT_EQ(started(), 3);
+    EXPECT_EQ(countOf(log(), " - Misuratore fiscale - SCONTRINO.TXT - confermato dal driver\r\n"), 3u);
+    EXPECT_NE(log().find(" - Avvio: Pontix versione "), std::string::npos);
+    const std::string before = historyText(IDC_STORICO_LISTA);
+
+    // Closed the way the user closes it, then started again.
+    menuCommand(program_->mainWindow(), IDM_ESCI);
+    HWND box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    click(::GetDlgItem(box, IDYES));
+    ASSERT_TRUE(program_->waitForEnd());
+    EXPECT_NE(log().find(" - Chiusura: Pontix versione "), std::string::npos);
+    start();
+    const std::string after = historyText(IDC_STORICO_LISTA);
+    EXPECT_EQ(countOf(after, answered), 3u) << after;
+    // The same entries at the same times, to the second.
+    std::size_t from = 0;
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t at = before.find(answered, from);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t lineStart = before.rfind("\r\n", at);
+        const std::string line = before.substr(lineStart == std::string::npos ? 0 : lineStart + 2,
+                                               at + answered.size() - (lineStart == std::string::npos ? 0 : lineStart + 2));
+        EXPECT_NE(after.find(line), std::string::npos) << line;
+        from = at + 1;
+    }
+}
+
+// A receipt whose driver cannot be started is tried at every tick: one entry with its tries
+// counted, and one log line that names the command line and the system's reason, until it is
+// set aside.
+TEST_F(Shop, AReceiptTriedAtEveryTickIsOneEntryWithItsTries) {
+    fs::remove(driver());
+    start();
+    drop("SCONTRINO.TXT", "SCONTRINO\r\n");
+    const std::regex tries(", ([0-9]+) tentativi\r\n");
+    std::smatch found;
+    ASSERT_TRUE(waitUntil([&] {
+        const std::string lines = historyText(IDC_STORICO_LISTA);
+        return std::regex_search(lines, found, tries) && std::stoi(found[1]) >= 3;
+    }, 60000)) << historyText(IDC_STORICO_LISTA);
+    const std::string lines = historyText(IDC_STORICO_LISTA);
+    EXPECT_EQ(countOf(lines, "\tSCONTRINO.TXT\tnon consegnato al driver (driver non avviato: \"" + driver() + "\": "), 1u)
+        << lines;
+    ASSERT_TRUE(waitUntil([&] { return historyText(IDC_STORICO_LISTA).find("messo da parte (in Accantonati\\SCONTRINO.TXT)") != std::string::npos; },
+                          90000));
+    EXPECT_EQ(countOf(log(), " - Misuratore fiscale - SCONTRINO.TXT - non consegnato al driver (driver non avviato: \""), 1u)
+        << log();
+    EXPECT_TRUE(fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"));
+}
+
+// A receipt set aside while the driver's folder was missing goes back from "Ultimi lavori" after
+// a Yes, once: the driver prints it once, and the entry offers it no more.
+TEST_F(Shop, ASetAsideReceiptIsSentAgainOnceAfterYes) {
+    useDriver(PONTIX_DRIVER_STANDIN, 2);
+    start();
+    fs::rename(folder_ / "Driver", folder_ / "Driver via");
+    drop("SCONTRINO.TXT", "SCONTRINO DA RIMANDARE\r\n");
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"); }, 90000));
+    fs::rename(folder_ / "Driver via", folder_ / "Driver");
+    HWND window = history();
+    ASSERT_NE(window, nullptr);
+    HWND list = ::GetDlgItem(window, IDC_STORICO_LISTA);
+    HWND rimanda = ::GetDlgItem(window, IDC_STORICO_RIMANDA);
+    const std::string before = listText(list);
+    const std::string newest = before.substr(0, before.find("\r\n"));
+    ASSERT_NE(newest.find("\tMisuratore fiscale\tSCONTRINO.TXT\tmesso da parte (in Accantonati\\SCONTRINO.TXT)"),
+              std::string::npos)
+        << before;
+    ASSERT_TRUE(selectListRow(list, 0));
+    ASSERT_TRUE(program_->responds());
+    ASSERT_TRUE(::IsWindowEnabled(rimanda));
+
+    // Asked first: No keeps it where it is.
+    ::PostMessageA(rimanda, BM_CLICK, 0, 0);
+    HWND box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(messageBoxText(box), "Rimandare SCONTRINO.TXT al misuratore fiscale?\r\n\r\n"
+                                   "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta.");
+    click(::GetDlgItem(box, IDNO));
+    ASSERT_TRUE(program_->responds());
+    EXPECT_TRUE(fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"));
+    EXPECT_EQ(started(), 0);
+
+    // Yes, by a double click: one question, one receipt printed.
+    ::PostMessageA(rimanda, BM_CLICK, 0, 0);
+    ::PostMessageA(rimanda, BM_CLICK, 0, 0);
+    box = program_->waitForMessageBox();
+    ASSERT_NE(box, nullptr);
+    click(::GetDlgItem(box, IDYES));
+    ASSERT_TRUE(waitUntil([&] { return started() == 1; }, 60000));
+    for (int tick = 0; tick < 6; ++tick) {
+        ::Sleep(500);
+        ASSERT_TRUE(program_->responds());
+    }
+    EXPECT_TRUE(program_->windows("#32770").empty() || !::IsWindowVisible(program_->windows("#32770").front()));
+    EXPECT_EQ(started(), 1);
+    EXPECT_FALSE(fs::exists(folder_ / "Accantonati" / "SCONTRINO.TXT"));
+    const std::string lines = listText(list);
+    EXPECT_NE(lines.find("\tMisuratore fiscale\tSCONTRINO.TXT\tconfermato dal driver\r\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("\tMisuratore fiscale\tSCONTRINO.TXT\trimandato (da Accantonati\\SCONTRINO.TXT)\r\n"), std::string::npos);
+    EXPECT_NE(lines.find("messo da parte (in Accantonati\\SCONTRINO.TXT), rimandato\r\n"), std::string::npos);
+    EXPECT_NE(log().find(" - Misuratore fiscale - SCONTRINO.TXT - rimandato (da Accantonati\\SCONTRINO.TXT)\r\n"),
+              std::string::npos);
+}
+
 // At its limit the log becomes Pontix.log.1, whole; killed while it writes, it keeps whole lines.
 TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
-    // Whole lines up to 100 bytes short of the limit: the second line of this run rotates it.
+    // Whole lines up to 100 bytes short of the limit: the run's first line, its start line with the
+    // version, folder and devices, is longer and rotates it.
     const std::size_t room = 1024 * 1024 - 100;
     std::string full;
     const std::string line = "01/12/2026 08:00 - " + std::string(1000, 'v') + "\r\n";
@@ -161,10 +287,9 @@ TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
     ASSERT_TRUE(waitUntil([&] { return started() == 5 && fs::exists(folder_ / "Pontix.log.1"); }, 60000))
         << started() << "\n" << log().substr(log().size() > 2000 ? log().size() - 2000 : 0);
     const std::string older = contentsOf(folder_ / "Pontix.log.1");
-    EXPECT_EQ(older.substr(0, full.size()), full);
-    EXPECT_TRUE(onlyWholeLines(older.substr(full.size())));
-    EXPECT_NE(older.find(jobName("S", 0, 0)), std::string::npos);
-    EXPECT_EQ(log().find(jobName("S", 0, 0)), std::string::npos);
+    EXPECT_EQ(older, full);
+    EXPECT_EQ(log().find(" - Avvio: Pontix versione "), 19u) << log().substr(0, 300);
+    EXPECT_NE(log().find(jobName("S", 0, 0)), std::string::npos);
     EXPECT_LE(fs::file_size(folder_ / "Pontix.log.1"), 1024u * 1024u);
     ASSERT_TRUE(waitUntil([&] { return log().find(jobName("S", 0, 4)) != std::string::npos; }));
     EXPECT_TRUE(onlyWholeLines(log())) << log();

@@ -1,0 +1,96 @@
+#include "program/LavoriAccantonati.h"
+
+#include "core/InboxTransfer.h"
+
+namespace pontix::program {
+
+namespace {
+
+// The devices a set-aside job can go back to, and how the question names them.
+struct Ritorno {
+    core::Dispositivo dispositivo;
+    const char* uscita;
+    const char* aChi;
+    const char* avvertenza;
+};
+
+constexpr Ritorno kRitorni[] = {
+    {core::Dispositivo::Misuratore, core::kUscitaMisuratore, "al misuratore fiscale",
+     "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta."},
+    {core::Dispositivo::Preconto, core::kUscitaPreconto, "alla stampante di cortesia",
+     "Se il preconto era stato stampato comunque, verr\xE0 stampato una seconda volta."},
+};
+
+const Ritorno* ritornoDi(core::Dispositivo dispositivo) {
+    for (const Ritorno& r : kRitorni)
+        if (r.dispositivo == dispositivo) return &r;
+    return nullptr;
+}
+
+std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+}  // namespace
+
+std::optional<std::string> LavoriAccantonati::cartella(const VoceStorico& voce) const {
+    const auto path = percorsoAccantonato(voce);
+    if (!path) return std::nullopt;
+    const std::string folder = folderOf(ctx_.paths.programFolder + "\\" + *path);
+    if (!ctx_.services.files.folderExists(folder)) return std::nullopt;
+    return folder;
+}
+
+bool LavoriAccantonati::apriCartella(std::uint64_t numero) {
+    const VoceStorico* voce = storico_.voce(numero);
+    if (voce == nullptr) return false;
+    const auto folder = cartella(*voce);
+    if (!folder) return false;
+    ctx_.services.shell.openFolder(*folder);
+    return true;
+}
+
+bool LavoriAccantonati::rimandabile(const VoceStorico& voce) const {
+    if (voce.rimandato || ritornoDi(voce.lavoro.dispositivo) == nullptr) return false;
+    const auto path = percorsoAccantonato(voce);
+    return path && ctx_.services.files.fileExists(ctx_.paths.programFolder + "\\" + *path);
+}
+
+// The question dispatches messages while it is open: a second click meanwhile asks nothing, and
+// the entry is looked at again after the answer, as a tick may have moved the history on.
+bool LavoriAccantonati::rimanda(std::uint64_t numero) {
+    if (chiedendo_) return false;
+    const VoceStorico* voce = storico_.voce(numero);
+    if (voce == nullptr || !rimandabile(*voce)) return false;
+    chiedendo_ = true;
+    const bool si = chiedi(*voce);
+    chiedendo_ = false;
+    voce = storico_.voce(numero);
+    if (!si || voce == nullptr || !rimandabile(*voce)) return false;
+    return sposta(*voce);
+}
+
+bool LavoriAccantonati::chiedi(const VoceStorico& voce) {
+    const Ritorno& r = *ritornoDi(voce.lavoro.dispositivo);
+    const std::string text = "Rimandare " + voce.lavoro.file + " " + r.aChi + "?\r\n\r\n" + r.avvertenza;
+    return ctx_.services.messages.show(text, platform::MessageButtons::YesNo) == platform::MessageAnswer::Yes;
+}
+
+// Into the outbox under a name that replaces nothing waiting there; the entry it came from
+// learns of it through the history.
+bool LavoriAccantonati::sposta(const VoceStorico& voce) {
+    platform::Files& files = ctx_.services.files;
+    const Ritorno& r = *ritornoDi(voce.lavoro.dispositivo);
+    const std::string path = *percorsoAccantonato(voce);
+    const std::string outbox = ctx_.paths.programFolder + r.uscita;
+    if (!files.folderExists(outbox)) files.createFolder(outbox);
+    const std::string target = core::freeNameIn(files, outbox, voce.lavoro.file);
+    if (!files.rename(ctx_.paths.programFolder + "\\" + path, target)) {
+        ctx_.services.messages.show("Errore: " + voce.lavoro.file + " non rimandato, resta in " + path,
+                                    platform::MessageButtons::Ok, platform::MessageIcon::Error);
+        return false;
+    }
+    const core::Dispositivo dispositivo = voce.lavoro.dispositivo;  // the history may drop the entry it records
+    ctx_.diario.registra(dispositivo, target, core::Risultato::Rimandato, "da " + path);
+    return true;
+}
+
+}  // namespace pontix::program
