@@ -384,15 +384,15 @@ TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
 TEST_F(DisplayOutputTest, ATextItsWriterStillHasOpenSharingEverythingIsNotShownInPart) {
     drop("L1\r\n");
     files.openSharing.insert(file());
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     ASSERT_TRUE(files.append(file(), "L2\r\n"));
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "");
     EXPECT_TRUE(fileLeft());
     EXPECT_FALSE(folder.exists(std::string("Display.txt") + display::kSuffissoInMostra));
 
     files.openSharing.clear();
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QBL2\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -443,13 +443,13 @@ TEST_F(DisplayOutputTest, ATextWrittenThroughAFullySharedHandleIsShownOnlyOnceCl
                written == bytes.size();
     };
     ASSERT_TRUE(write("L1\r\n"));
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "");
     EXPECT_TRUE(fileLeft());
 
     ASSERT_TRUE(write("L2\r\n"));
     writer.reset();
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QBL2\r");
     EXPECT_FALSE(fileLeft());
 }
