@@ -88,6 +88,7 @@ bool MainWindow::routeDialogMessage(MSG& message) {
 // behind its tray icon starts without them, and they show the settings as they are then.
 void MainWindow::openView() {
     if (view_ || app_ == nullptr) return;
+    app_->primaApertura();
     useCommonControls();
     view_ = std::make_unique<FormView>(app_->context().form);
     view_->create(window_, instance_);
