@@ -78,7 +78,7 @@ void BM_TwoLineDisplayFileToItsLastByte(benchmark::State& state) {
     for (auto _ : state) {
         program.drop(file);
         const auto start = std::chrono::steady_clock::now();
-        program.output.LanciaFileDLY();
+        core::completa(program.context.services.clock, program.output.LanciaFileDLY());
         program.line.receive(bytes);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());

@@ -66,7 +66,7 @@ void BM_HandOverAnsweredReceipt(benchmark::State& state) {
     fiscal::FiscalDelivery delivery(context);
     const std::string job = p.folder / "scontrino.txt";
     for (auto _ : state) {
-        if (delivery.LanciaFileMF(job) != core::Esito::Consegnato) state.SkipWithError("not handed over");
+        if (core::completa(context.services.clock, delivery.LanciaFileMF(job)) != core::Esito::Consegnato) state.SkipWithError("not handed over");
     }
 }
 BENCHMARK(BM_HandOverAnsweredReceipt)->Unit(benchmark::kMicrosecond);

@@ -62,7 +62,7 @@ void BM_TransferThousandFiles(benchmark::State& state) {
         p.folders.fillOutbox();
         state.ResumeTiming();
         for (std::size_t moved = 0; moved < kFiles; moved += core::kPostiLista)
-            p.transfer.TrasferisciFile(outbox, ini, inbox, core::kCodiceMisuratore);
+            core::completa(p.context.services.clock, p.transfer.TrasferisciFile(outbox, ini, inbox, core::kCodiceMisuratore));
     }
     if (!p.files.listFiles(outbox).empty() || !p.files.listFiles(inbox).empty())
         state.SkipWithError("files were left behind");

@@ -56,12 +56,12 @@ std::vector<std::string> inOrdineDiNome(std::vector<std::string> names) {
     return names;
 }
 
-void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string& iniFile,
-                                    const std::string& inbox, const std::string& kind) {
+Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox,
+                                      std::string kind) {
     creaSeManca(ctx_.services.files, outbox);
     creaSeManca(ctx_.services.files, inbox);
     const Canale* c = canale(kind);
-    if (c == nullptr) return;
+    if (c == nullptr) co_return;
     Coda& coda = this->*(c->coda);
     const std::string from = withBackslash(outbox);
     const std::string to = withBackslash(inbox);
@@ -78,7 +78,7 @@ void InboxTransfer::TrasferisciFile(const std::string& outbox, const std::string
     for (std::size_t next = 0;;) {
         spostaNellInbox(*c, from, to, names, next, carried);
         carried = 0;
-        if (!consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
+        if (!co_await consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
     absorb("TrasferisciFile: ScriviValore",
            [&] { ctx_.ini.ScriviValore(c->flag, Valore::intero(true), iniFile); });
@@ -163,7 +163,7 @@ void InboxTransfer::cancellaRimasti(Coda& coda) {
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so receipts
 // never reach the printer out of their order. True once every queued job is done with.
-bool InboxTransfer::consegnaInOrdine(const Canale& c) {
+Task<bool> InboxTransfer::consegnaInOrdine(const Canale& c) {
     platform::Files& files = ctx_.services.files;
     Coda& coda = this->*(c.coda);
     const Consegna& consegna = this->*(c.consegna);
@@ -176,20 +176,18 @@ bool InboxTransfer::consegnaInOrdine(const Canale& c) {
         }
         next.tried = true;
         Esito esito = Esito::DaRiprovare;
-        absorb("TrasferisciFile: consegna", [&] {
-            if (consegna) esito = consegna(job);
-        });
+        if (consegna) esito = co_await absorbTask("TrasferisciFile: consegna", consegna(job), Esito::DaRiprovare);
         if (esito == Esito::Consegnato) {
             coda.failingSince.reset();
             absorb("TrasferisciFile: cancella", [&] { cancella(c, job); });
-            coda.jobs.pop_front();
-            continue;
+        } else {
+            if (!daAccantonare(coda)) co_return false;
+            if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) co_return false;
         }
-        if (!daAccantonare(coda)) return false;
-        if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) return false;
         coda.jobs.pop_front();
+        if (!co_await Cedi(ctx_.services.clock)) co_return false;
     }
-    return true;
+    co_return true;
 }
 
 // A flag that cannot be read holds the rest back too: it waits for the next tick, which reads

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Context.h"
+#include "core/Task.h"
 
 namespace pontix::core {
 
@@ -39,13 +40,14 @@ enum class Esito {
 class InboxTransfer {
 public:
     // Delivers one inbox file, given by its full path; it must not delete the file.
-    using Consegna = std::function<Esito(const std::string& job)>;
+    using Consegna = Routine<Esito, const std::string&>;
 
     InboxTransfer(Context& context, Consegna misuratore, Consegna preconto)
         : ctx_(context), misuratore_(std::move(misuratore)), preconto_(std::move(preconto)) {}
 
-    void TrasferisciFile(const std::string& outbox, const std::string& iniFile,
-                         const std::string& inbox, const std::string& kind);
+    // Between two jobs the device gives the others their turn; when the program is closing it
+    // stops there, and what is left waits in the inbox.
+    Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox, std::string kind);
 
 private:
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
@@ -82,7 +84,7 @@ private:
     static void dimenticaFermi(Coda& coda, const std::vector<std::string>& listed);
     void cancella(const Canale& c, const std::string& job);
     void cancellaRimasti(Coda& coda);
-    bool consegnaInOrdine(const Canale& c);
+    Task<bool> consegnaInOrdine(const Canale& c);
     bool ancoraLibero(const Canale& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);
     void accantona(const Canale& c, const std::string& job);

@@ -5,17 +5,16 @@
 #include <string_view>
 
 #include "core/Absorb.h"
-#include "core/Attesa.h"
 #include "core/TextLines.h"
 #include "display/ModelliDisplay.h"
 
 namespace pontix::display {
 
-void DisplayOutput::LanciaFileDLY() {
+core::Task<> DisplayOutput::LanciaFileDLY() {
     const core::Configurazione& cfg = ctx_.cfg;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
         core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
-    core::Attesa(ctx_.services.clock, cfg.Display_Delay);
+    co_await core::Attesa(ctx_.services.clock, cfg.Display_Delay);
 }
 
 void DisplayOutput::mostraFile(const Modello& modello) {

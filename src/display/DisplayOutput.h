@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "core/Task.h"
 
 namespace pontix::display {
 
@@ -16,7 +17,8 @@ class DisplayOutput {
 public:
     explicit DisplayOutput(core::Context& context) : ctx_(context) {}
 
-    void LanciaFileDLY();
+    // The delay after the text holds back only the display.
+    core::Task<> LanciaFileDLY();
 
 private:
     void mostraFile(const Modello& modello);

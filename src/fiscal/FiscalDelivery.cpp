@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/Absorb.h"
-#include "core/Attesa.h"
 #include "fiscal/DriverCommand.h"
 #include "core/ScriviLog.h"
 
@@ -41,44 +40,46 @@ std::string bufferedPath(const std::string& gestaroFolder, int number) {
 
 bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron || isDriverProtocol(prot); }
 
-core::Esito FiscalDelivery::LanciaFileMF(const std::string& job) {
-    const std::string& prot = ctx_.cfg.MF_Prot;
-    if (prot == kProtCasioDitron) return consegnaCasioDitron(job);
-    if (prot == kProtFPMate) return consegnaFPMate(job);
-    if (isDriverProtocol(prot)) return consegnaDriver(job);
-    return core::Esito::Consegnato;
+// The job goes on with the settings it began with: a save while it waits counts from the next.
+core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
+    cfg_ = ctx_.cfg;
+    const std::string& prot = cfg_.MF_Prot;
+    if (prot == kProtCasioDitron) co_return co_await consegnaCasioDitron(job);
+    if (prot == kProtFPMate) co_return consegnaFPMate(job);
+    if (isDriverProtocol(prot)) co_return co_await consegnaDriver(job);
+    co_return core::Esito::Consegnato;
 }
 
 // The resident driver takes MF_File away when it has read it; a job waits up to six steps for
 // it. A job the driver has not made room for is not dropped: it is tried again later.
-core::Esito FiscalDelivery::consegnaCasioDitron(const std::string& job) {
-    const core::Configurazione& cfg = ctx_.cfg;
+core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(const std::string& job) {
+    const core::Configurazione& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     for (std::int16_t n = 0;; ++n) {
         if (!files.fileExists(cfg.MF_File)) {
             log("Invio file: " + job);
-            if (!endsWith(job, kSenzaAttesa)) passo();
+            if (!endsWith(job, kSenzaAttesa)) co_await passo();
             if (files.copy(job, cfg.MF_File)) {
                 riporta(job, core::Risultato::Consegnato);
-                return core::Esito::Consegnato;
+                co_return core::Esito::Consegnato;
             }
             riportaDaRiprovare(job, "copia in " + core::nomeFile(cfg.MF_File) + " non riuscita");
-            return core::Esito::DaRiprovare;
+            co_return core::Esito::DaRiprovare;
         }
         if (n > kMaxAttesePrimaDiAnnullare) {
             log("Invio file annullato: " + job);
             riportaDaRiprovare(job, core::nomeFile(cfg.MF_File) + " non liberato dal driver");
-            return core::Esito::DaRiprovare;
+            co_return core::Esito::DaRiprovare;
         }
         log("Loop in attesa di liberare " + cfg.MF_File);
-        passo();
+        co_await passo();
     }
 }
 
 // The job file only triggers the hand-over. A receipt that cannot reach the exchange folder
 // stays in MF_File, and one FPMate has not taken yet is never overwritten.
 core::Esito FiscalDelivery::consegnaFPMate(const std::string& job) {
-    const core::Configurazione& cfg = ctx_.cfg;
+    const core::Configurazione& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     const std::string exchange = cfg.GestaroFolder + "\\Epson";
     if (cfg.MF_Buffer) {
@@ -106,32 +107,32 @@ void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string&
 
 // Nothing is started unless the driver will read this job and only an answer to it can count:
 // started anyway, it would print whatever MF_File still holds, or an old answer would confirm it.
-core::Esito FiscalDelivery::consegnaDriver(const std::string& job) {
-    const core::Configurazione& cfg = ctx_.cfg;
+core::Task<core::Esito> FiscalDelivery::consegnaDriver(const std::string& job) {
+    const core::Configurazione& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
-    if (driverPrecedenteInCorso() || !rimuoviRisposta(false)) return core::Esito::DaRiprovare;
+    if (driverPrecedenteInCorso() || !co_await rimuoviRisposta(false)) co_return core::Esito::DaRiprovare;
     if (!files.copy(job, cfg.MF_File))
-        return nonConsegnato(job, "copia in " + core::nomeFile(cfg.MF_File) + " non riuscita");
+        co_return nonConsegnato(job, "copia in " + core::nomeFile(cfg.MF_File) + " non riuscita");
     const DriverCommand command = splitDriverCommand(cfg.MF_Driver);
     std::unique_ptr<platform::StartedProgram> driver =
         ctx_.services.process.startMinimized(command.program, command.arguments);
     if (!driver) {
         // Not handed over: no driver will read it, and the job is tried again later.
         files.remove(cfg.MF_File);
-        return nonConsegnato(job, "driver non avviato: " + rigaDiComando(command) + ": " + perche());
+        co_return nonConsegnato(job, "driver non avviato: " + rigaDiComando(command) + ": " + perche());
     }
     ultimoNonConsegnato_.clear();
-    if (attendiOutputDriver()) {
-        rimuoviRisposta(true);
+    if (co_await attendiOutputDriver()) {
+        co_await rimuoviRisposta(true);
         riporta(job, core::Risultato::Risposto);
-        return core::Esito::Consegnato;
+        co_return core::Esito::Consegnato;
     }
     // Dropped: a late driver must not print it, nor read the next job in its place.
     files.remove(cfg.MF_File);
     driverSenzaRisposta_ = std::move(driver);
     log("File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
     riporta(job, core::Risultato::Scartato, "dopo " + std::to_string(kMaxAtteseOutput + 1) + " attese");
-    return core::Esito::Consegnato;
+    co_return core::Esito::Consegnato;
 }
 
 // A job is tried again twice a second while its hand-over fails: its line is written once.
@@ -156,9 +157,9 @@ bool FiscalDelivery::driverPrecedenteInCorso() {
 // A driver may still be writing its answer when it appears; right after it, its delete is tried
 // again until the writer lets go, for a short while. Before a hand-over it is tried once: the
 // job waits for a later pass rather than freezing every tick. False while an answer is there.
-bool FiscalDelivery::rimuoviRisposta(bool attendi) {
+core::Task<bool> FiscalDelivery::rimuoviRisposta(bool attendi) {
     platform::Files& files = ctx_.services.files;
-    const std::string& output = ctx_.cfg.MF_File_Output;
+    const std::string& output = cfg_.MF_File_Output;
     const std::int64_t start = ctx_.services.clock.nowHundredths();
     // Right after an answer the file is there: delete first. Before a hand-over it is usually
     // not: look first. Either way one call in the usual case.
@@ -167,18 +168,18 @@ bool FiscalDelivery::rimuoviRisposta(bool attendi) {
                        : !files.entryExists(output) || files.remove(output);
     };
     while (!gone()) {
-        if (!attendi || ctx_.services.clock.nowHundredths() - start >= kAttesaRispostaBloccata) return false;
-        core::Attesa(ctx_.services.clock, kPassoRiprova);
+        if (!attendi || ctx_.services.clock.nowHundredths() - start >= kAttesaRispostaBloccata) co_return false;
+        co_await core::Attesa(ctx_.services.clock, kPassoRiprova);
     }
-    return true;
+    co_return true;
 }
 
-bool FiscalDelivery::attendiOutputDriver() {
+core::Task<bool> FiscalDelivery::attendiOutputDriver() {
     platform::Files& files = ctx_.services.files;
     for (std::int16_t n = 0;; ++n) {
-        passo();
-        if (files.fileExists(ctx_.cfg.MF_File_Output)) return true;
-        if (n >= kMaxAtteseOutput) return false;
+        co_await passo();
+        if (files.fileExists(cfg_.MF_File_Output)) co_return true;
+        if (n >= kMaxAtteseOutput) co_return false;
     }
 }
 
@@ -191,11 +192,11 @@ void FiscalDelivery::riportaDaRiprovare(const std::string& job, std::string caus
                                     std::move(causa));
 }
 
-void FiscalDelivery::passo() { core::Attesa(ctx_.services.clock, ctx_.cfg.MF_Ritardo); }
+core::Attesa FiscalDelivery::passo() { return core::Attesa(ctx_.services.clock, cfg_.MF_Ritardo); }
 
 // A line that cannot be written is lost; delivery goes on.
 void FiscalDelivery::log(const std::string& text) {
-    if (!ctx_.cfg.MF_ChkLog) return;
+    if (!cfg_.MF_ChkLog) return;
     core::ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text);
 }
 

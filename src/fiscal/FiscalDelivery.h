@@ -10,6 +10,7 @@
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
+#include "core/Task.h"
 #include "platform/Process.h"
 
 namespace pontix::fiscal {
@@ -33,25 +34,28 @@ public:
     explicit FiscalDelivery(core::Context& context) : ctx_(context) {}
 
     // One job file of the inbox; the caller deletes it afterwards unless it is to be retried.
-    core::Esito LanciaFileMF(const std::string& job);
+    // Its waits suspend only the fiscal printer.
+    core::Task<core::Esito> LanciaFileMF(std::string job);
     // Moves the lowest-numbered buffered receipt to folder\name, unless one is still waiting there.
     void PrelevaBuffer(const std::string& folder, const std::string& name);
 
 private:
-    core::Esito consegnaCasioDitron(const std::string& job);
+    core::Task<core::Esito> consegnaCasioDitron(const std::string& job);
     core::Esito consegnaFPMate(const std::string& job);
-    core::Esito consegnaDriver(const std::string& job);
+    core::Task<core::Esito> consegnaDriver(const std::string& job);
     core::Esito nonConsegnato(const std::string& job, const std::string& causa);
     bool driverPrecedenteInCorso();
-    bool rimuoviRisposta(bool attendi);
-    bool attendiOutputDriver();
-    void passo();
+    core::Task<bool> rimuoviRisposta(bool attendi);
+    core::Task<bool> attendiOutputDriver();
+    core::Attesa passo();
     void riporta(const std::string& job, core::Risultato risultato, std::string dettaglio = {});
     void riportaDaRiprovare(const std::string& job, std::string causa);
     std::string perche() const;
     void log(const std::string& text);
 
     core::Context& ctx_;
+    // The settings of the job in hand, as they were when it began.
+    core::Configurazione cfg_;
     // The driver of the last job dropped unanswered, while it may still be running.
     std::unique_ptr<platform::StartedProgram> driverSenzaRisposta_;
     // The job whose failed hand-over was logged last, so a retried job is logged once.

@@ -22,11 +22,8 @@ Application::Application(Context& context)
       receiptPrinting_(context),
       preconto_(context),
       transfer_(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); },
-                [this](const std::string& job) {
-                    preconto_.LanciaFileCort(job);
-                    return core::Esito::Consegnato;
-                }),
-      polling_(context, [this] { displayOutput_.LanciaFileDLY(); }, transfer_,
+                [this](const std::string& job) { return stampaPreconto(job); }),
+      polling_(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
                [this] { receiptPrinting_.LanciaFileRF(); }) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
@@ -41,6 +38,12 @@ Application::Application(Context& context)
             avvisi_.cancella(core::Dispositivo::Programma);
         }
     });
+}
+
+// Whatever its renderer met, the transfer deletes the pre-bill: it is not tried again.
+core::Task<core::Esito> Application::stampaPreconto(std::string job) {
+    co_await preconto_.LanciaFileCort(std::move(job));
+    co_return core::Esito::Consegnato;
 }
 
 void Application::Form_Load() {
@@ -171,10 +174,30 @@ void Application::Esci() {
     });
     const auto answer = s.messages.show("Chiudere il programma", platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes) {
-        s.shell.unloadMainWindow();
+        chiudiAFineLavoro();
     } else {
         cmdNascondi_Click();
     }
+}
+
+// The jobs in flight finish first, each device stopping after the job in hand; what is left
+// waits in the working folders for the next start.
+void Application::chiudiAFineLavoro() {
+    polling_.ferma();
+    chiusura_ = true;
+    if (polling_.inCorso()) ctx_.services.shell.hideMainWindow();
+    chiudiSeLibero();
+}
+
+void Application::chiudiSeLibero() {
+    if (!chiusura_ || polling_.inCorso()) return;
+    chiusura_ = false;
+    ctx_.services.shell.unloadMainWindow();
+}
+
+void Application::esegui() {
+    polling_.esegui();
+    chiudiSeLibero();
 }
 
 void Application::Form_Unload() {

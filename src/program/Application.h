@@ -1,6 +1,9 @@
 #pragma once
 // The program below its window: start-up, the settings, the polling cycle and shutdown.
 // The window layer forwards its events here and mirrors the settings form.
+#include <cstdint>
+#include <optional>
+
 #include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
@@ -48,8 +51,16 @@ public:
     void cmdSalva_Click();
     // Button "Command1": the courtesy printer's test print.
     void Command1_Click() { courtesySettings_.Command1_Click(); }
-    // One tick of `Timer1`.
+    // One look at each device, each to its end, blocking on the clock (tests, benchmarks).
     void Timer1_Timer();
+    // The program's loop: every device whose time has come has its turn; after "Esci", the
+    // window goes once no job is in flight.
+    void esegui();
+    // Ends the program once no job is on its way: no device starts another, and one with a
+    // backlog stops after the job in hand.
+    void chiudiAFineLavoro();
+    // When a device falls due next; nothing when none will.
+    std::optional<std::int64_t> prossimaScadenza() const { return polling_.prossimaScadenza(); }
 
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
@@ -66,6 +77,8 @@ private:
     void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
+    core::Task<core::Esito> stampaPreconto(std::string job);
+    void chiudiSeLibero();
 
     Context& ctx_;
     bool apertaUnaVolta_ = false;
@@ -86,6 +99,7 @@ private:
     courtesy::Preconto preconto_;
     core::InboxTransfer transfer_;
     PollingCycle polling_;
+    bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight
 };
 
 }  // namespace pontix::program

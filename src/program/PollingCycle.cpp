@@ -1,6 +1,7 @@
 #include "program/PollingCycle.h"
 
 #include "core/Absorb.h"
+#include "core/Task.h"
 
 namespace pontix::program {
 
@@ -31,46 +32,68 @@ bool numeroPositivo(const Valore& value, platform::NumberFormat numbers) {
 
 }  // namespace
 
+PollingCycle::PollingCycle(Context& context, Routine lanciaFileDLY, core::InboxTransfer& transfer,
+                           Routine lanciaFileRF)
+    : ctx_(context),
+      lanciaFileDLY_(std::move(lanciaFileDLY)),
+      transfer_(transfer),
+      lanciaFileRF_(std::move(lanciaFileRF)),
+      corsie_(context.services.clock) {
+    const struct {
+        const char* nome;
+        const char* passo;
+        core::Task<> (PollingCycle::*guarda)();
+    } kPassi[] = {
+        {"passoDisplay", "Timer1_Timer: passoDisplay", &PollingCycle::passoDisplay},
+        {"passoMisuratore", "Timer1_Timer: passoMisuratore", &PollingCycle::passoMisuratore},
+        {"passoRicevute", "Timer1_Timer: passoRicevute", &PollingCycle::passoRicevute},
+        {"passoPreconto", "Timer1_Timer: passoPreconto", &PollingCycle::passoPreconto},
+    };
+    for (const auto& p : kPassi) {
+        corsie_.aggiungiCorsia(p.nome, [this, p] { return absorbTask(p.passo, (this->*p.guarda)()); },
+                               kIntervalloPolling);
+    }
+}
+
 void PollingCycle::Timer1_Timer() {
     if (busy_) return;
     const BusyFlag held(busy_);
-    absorb("Timer1_Timer: passoDisplay", [&] { passoDisplay(); });
-    absorb("Timer1_Timer: passoMisuratore", [&] { passoMisuratore(); });
-    absorb("Timer1_Timer: passoRicevute", [&] { passoRicevute(); });
-    absorb("Timer1_Timer: passoPreconto", [&] { passoPreconto(); });
+    corsie_.giroCompleto();
 }
 
-void PollingCycle::passoDisplay() {
+core::Task<> PollingCycle::passoDisplay() {
     const Configurazione& cfg = ctx_.cfg;
-    if (cfg.Display_Active && !cfg.Display_File.empty() && esiste(cfg.Display_File)) lanciaFileDLY_();
+    if (cfg.Display_Active && !cfg.Display_File.empty() && esiste(cfg.Display_File)) co_await lanciaFileDLY_();
 }
 
-void PollingCycle::passoMisuratore() {
+core::Task<> PollingCycle::passoMisuratore() {
     const Configurazione& cfg = ctx_.cfg;
-    if (!cfg.MF_Active || cfg.MF_File.empty() || !flagVero("MF_Vuoto")) return;
+    if (!cfg.MF_Active || cfg.MF_File.empty() || !flagVero("MF_Vuoto")) co_return;
     // A stale answer of the driver must not confirm the next job; while it cannot be removed
     // the transfer waits.
     if (!cfg.MF_File_Output.empty() && esiste(cfg.MF_File_Output) &&
         !ctx_.services.files.remove(cfg.MF_File_Output))
-        return;
-    const std::string& folder = ctx_.paths.programFolder;
-    transfer_.TrasferisciFile(folder + core::kUscitaMisuratore, cfg.IniPath, folder + "\\IN", core::kCodiceMisuratore);
-    ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), cfg.IniPath);
+        co_return;
+    const std::string folder = ctx_.paths.programFolder;
+    const std::string iniPath = cfg.IniPath;
+    co_await transfer_.TrasferisciFile(folder + core::kUscitaMisuratore, iniPath, folder + "\\IN", core::kCodiceMisuratore);
+    ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), iniPath);
 }
 
-void PollingCycle::passoRicevute() {
+core::Task<> PollingCycle::passoRicevute() {
     const Configurazione& cfg = ctx_.cfg;
-    if (!cfg.RF_Active || !esiste(cfg.RF_File) || cfg.RF_Stampante.empty()) return;
-    if (numeroPositivo(cfg.RF_Seriale, ctx_.numbers())) lanciaFileRF_();
+    if (!cfg.RF_Active || !esiste(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
+    if (numeroPositivo(cfg.RF_Seriale, ctx_.numbers())) co_await lanciaFileRF_();
 }
 
-void PollingCycle::passoPreconto() {
+core::Task<> PollingCycle::passoPreconto() {
     const Configurazione& cfg = ctx_.cfg;
-    if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) return;
-    const std::string& folder = ctx_.paths.programFolder;
-    transfer_.TrasferisciFile(folder + core::kUscitaPreconto, cfg.IniPath, folder + "\\CortIN",
-                              core::kCodicePreconto);
-    ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), cfg.IniPath);
+    if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) co_return;
+    const std::string folder = ctx_.paths.programFolder;
+    const std::string iniPath = cfg.IniPath;
+    co_await transfer_.TrasferisciFile(folder + core::kUscitaPreconto, iniPath, folder + "\\CortIN",
+                                       core::kCodicePreconto);
+    ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), iniPath);
 }
 
 bool PollingCycle::flagVero(const char* key) { return ctx_.ini.LeggiFlag(key, ctx_.cfg.IniPath); }

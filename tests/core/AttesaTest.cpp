@@ -1,4 +1,4 @@
-#include "core/Attesa.h"
+#include "core/Task.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,8 @@ private:
     std::int64_t longest_;
 };
 
+Task<> aspetta(platform::Clock& clock, std::int16_t hundredths) { co_await Attesa(clock, hundredths); }
+
 TEST(Attesa, WaitsUntilTheWholeTimeHasPassed) {
     struct Case {
         std::int16_t hundredths;
@@ -41,7 +43,7 @@ TEST(Attesa, WaitsUntilTheWholeTimeHasPassed) {
     };
     for (const Case& c : cases) {
         WakingClock clock(c.start, c.longestSleep);
-        Attesa(clock, c.hundredths);
+        completa(clock, aspetta(clock, c.hundredths));
         EXPECT_EQ(clock.asked, c.asked) << c.hundredths;
         EXPECT_GE(clock.nowHundredths() - c.start, std::max<std::int64_t>(c.hundredths, 0));
     }

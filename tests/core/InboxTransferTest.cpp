@@ -22,7 +22,7 @@ protected:
 
     // One pass of the "MF" channel; every delivery notes the job's name, its bytes and what the
     // two folders held at that moment.
-    void pass(const std::string& kind = kCodiceMisuratore) { transfer.TrasferisciFile(outbox, w.ini(), inbox, kind); }
+    void pass(const std::string& kind = kCodiceMisuratore) { core::completa(w.clock, transfer.TrasferisciFile(outbox, w.ini(), inbox, kind)); }
 
     struct Delivered {
         std::string name, bytes;

@@ -59,7 +59,7 @@ protected:
     void show(const std::string& type, const std::string& bytes) {
         context.cfg.Display_Type = type;
         drop(bytes);
-        output.LanciaFileDLY();
+        core::completa(clock, output.LanciaFileDLY());
     }
 
     TestFolder folder;
@@ -126,7 +126,7 @@ TEST_F(DisplayOutputTest, AFileRewrittenWhileItIsShownStaysForTheNextTick) {
     show("ASEM", "VECCHIO\r\n");
     EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r");
     ASSERT_TRUE(fileLeft());
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r" + kEsc + "QANUOVO\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -185,7 +185,7 @@ TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
     EXPECT_TRUE(fileLeft());
 
     display.canOpen = true;
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -201,7 +201,7 @@ TEST_F(DisplayOutputTest, ATextWrittenAsTheShownOneGoesIsKept) {
     };
     show("ASEM", "VECCHIO\r\n");
     ASSERT_TRUE(fileLeft());
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r" + kEsc + "QANUOVO\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -219,7 +219,7 @@ TEST_F(DisplayOutputTest, ATextLeftHalfShownIsShownAgainUnlessANewerOneCame) {
         display.received.clear();
         folder.write("Display.txt.in mostra", "MEZZO\r\n");
         if (c.newer) drop("NUOVO\r\n");
-        output.LanciaFileDLY();
+        core::completa(clock, output.LanciaFileDLY());
         EXPECT_EQ(display.received, c.expected);
         EXPECT_FALSE(fileLeft());
         EXPECT_FALSE(folder.exists("Display.txt.in mostra"));
@@ -233,7 +233,7 @@ TEST_F(DisplayOutputTest, ATextHeldBackByItsPortGivesWayToANewerOne) {
     show("ASEM", "VECCHIO\r\n");
     files.onRead = nullptr;
     display.canOpen = true;
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QANUOVO\r");
     EXPECT_FALSE(fileLeft());
     EXPECT_FALSE(folder.exists("Display.txt.in mostra"));
@@ -300,7 +300,7 @@ TEST_F(DisplayOutputTest, ATextOfWhichNothingReachedTheLineIsTriedOnceMoreOnAFre
         if (c.kept) {
             EXPECT_EQ(reports[0].dettaglio, "COM3");
             display.writesRefused = 0;
-            output.LanciaFileDLY();
+            core::completa(clock, output.LanciaFileDLY());
             EXPECT_EQ(display.received, c.shown);
             EXPECT_FALSE(fileLeft());
             EXPECT_EQ(reports.back().risultato, core::Risultato::Mostrato);
@@ -337,7 +337,7 @@ TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
     for (const char* type : {"ASEM", "WINCOR-NIXDORF", "KUBE-D"}) {
         SCOPED_TRACE(type);
         show(type, "L1\r\n");
-        output.LanciaFileDLY();
+        core::completa(clock, output.LanciaFileDLY());
         EXPECT_TRUE(fileLeft());
         EXPECT_EQ(folder.read("Display.txt"), "L1\r\n");
     }
@@ -349,7 +349,7 @@ TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
     EXPECT_EQ(clock.now, 6 * 5) << "the display delay still follows each look";
 
     display.setPortNumber(2);
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "L1");
     EXPECT_FALSE(fileLeft());
     ASSERT_EQ(reports.size(), 2u);
@@ -369,7 +369,7 @@ TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
     }
 
     files.held.clear();
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "L1");
     EXPECT_FALSE(fileLeft());
 }
@@ -397,12 +397,12 @@ TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
     platform::win32::OwnedFile writer(::CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer.valid());
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "");
     EXPECT_TRUE(fileLeft());
 
     writer.reset();
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAL1\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -422,9 +422,9 @@ TEST_F(DisplayOutputTest, EachFileIsReportedShownOrHeldByItsPort) {
     display.setPortNumber(3);
     display.canOpen = false;
     show("ASEM", "L1\r\n");
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     display.canOpen = true;
-    output.LanciaFileDLY();
+    core::completa(clock, output.LanciaFileDLY());
     ASSERT_EQ(reported.size(), 3u);
     for (int i : {0, 1}) {
         EXPECT_EQ(reported[i].dispositivo, core::Dispositivo::Display);

@@ -86,7 +86,7 @@ TEST_F(FiscalDeliveryTest, CasioDitronWaitsForTheInputFileThenCopies) {
         if (c.takenAfter > 0) afterWaits(c.takenAfter, [&] { w.folder.files().remove(cfg.MF_File); });
         else w.clock.onWait = nullptr;
 
-        const core::Esito esito = delivery.LanciaFileMF(job);
+        const core::Esito esito = core::completa(w.clock, delivery.LanciaFileMF(job));
 
         // A job the driver never made room for was not handed over: it is kept for later.
         EXPECT_EQ(esito, c.copied ? core::Esito::Consegnato : core::Esito::DaRiprovare);
@@ -106,7 +106,7 @@ TEST_F(FiscalDeliveryTest, CasioDitronDisplayZipJobIsCopiedWithoutAWaitStep) {
         w.clock.waits.clear();
         w.folder.files().remove(cfg.MF_File);
         w.folder.write(std::string("IN\\") + name, "zip");
-        delivery.LanciaFileMF(w.folder / (std::string("IN\\") + name));
+        core::completa(w.clock, delivery.LanciaFileMF(w.folder / (std::string("IN\\") + name)));
         EXPECT_EQ(w.clock.waits.size(), name[0] == 'D' ? 0u : 1u) << name;
         EXPECT_EQ(w.folder.read("MF_File.txt"), "zip");
     }
@@ -129,7 +129,7 @@ TEST_F(FiscalDeliveryTest, DriverProtocolsWaitForTheOutputFile) {
             if (c.answerAfter > 0) afterWaits(c.answerAfter, [&] { w.folder.write("MF_Output.txt", "OK"); });
             else w.clock.onWait = nullptr;
 
-            EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);  // a drop is by design
+            EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);  // a drop is by design
 
             ASSERT_EQ(w.process.started.size(), 1u);
             EXPECT_EQ(w.process.started[0].program, cfg.MF_Driver);
@@ -163,14 +163,14 @@ TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
         SCOPED_TRACE(c.name);
         cfg.MF_File = c.mfFile;
         w.folder.files().remove(w.context.paths.fiscalLog);
-        EXPECT_EQ(delivery.LanciaFileMF(c.jobPath), core::Esito::DaRiprovare);
+        EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(c.jobPath)), core::Esito::DaRiprovare);
         EXPECT_TRUE(w.process.started.empty());
         EXPECT_TRUE(w.clock.waits.empty());
         EXPECT_EQ(w.folder.read("MF_File.txt"), "previous receipt");
         EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + c.jobPath +
                                                          " - driver non avviato"});
         // Tried again at the next passes: the same job is not logged again.
-        delivery.LanciaFileMF(c.jobPath);
+        core::completa(w.clock, delivery.LanciaFileMF(c.jobPath));
         EXPECT_EQ(logLines(w).size(), 1u);
     }
 }
@@ -187,7 +187,7 @@ TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
         const std::string name = std::string("IN\\scontrino ") + (*driver ? "b" : "a") + ".txt";
         w.folder.write(name, "receipt");
         const std::string thisJob = w.folder / name;
-        EXPECT_EQ(delivery.LanciaFileMF(thisJob), core::Esito::DaRiprovare) << driver;
+        EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(thisJob)), core::Esito::DaRiprovare) << driver;
         EXPECT_TRUE(w.clock.waits.empty()) << driver;
         EXPECT_FALSE(w.folder.exists("MF_File.txt"));
         EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + thisJob + " - driver non avviato"});
@@ -208,13 +208,13 @@ TEST_F(FiscalDeliveryTest, AnOldAnswerIsRemovedBeforeTheDriverStartsOrHoldsTheJo
     FiscalDelivery held{context};
     w.folder.write("MF_Output.txt", "OK from before");
     files.hold(cfg.MF_File_Output);
-    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::DaRiprovare);
+    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
     EXPECT_TRUE(w.process.started.empty());
     EXPECT_TRUE(w.clock.waits.empty());
 
     files.release(cfg.MF_File_Output);
     afterWaits(3, [&] { w.folder.write("MF_Output.txt", "OK"); });
-    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.process.started.size(), 1u);
     EXPECT_EQ(w.clock.waits.size(), 3u);  // confirmed by its own answer, not the old one
 }
@@ -236,7 +236,7 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
         }
         if (n == 20) files.release(cfg.MF_File_Output);
     };
-    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
 
     // Held for longer than the short retry: this job counts as answered, and the next one is
@@ -247,10 +247,10 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
             files.hold(cfg.MF_File_Output);
         }
     };
-    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_TRUE(w.folder.exists("MF_Output.txt"));
     w.process.started.clear();
-    EXPECT_EQ(held.LanciaFileMF(job), core::Esito::DaRiprovare);
+    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
     EXPECT_TRUE(w.process.started.empty());
 }
 
@@ -259,13 +259,13 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
 TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
     cfg.MF_Prot = kProtOnda;
     w.process.endAtOnce = false;
-    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);  // dropped after 102 steps
+    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);  // dropped after 102 steps
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
 
     w.folder.write("IN\\scontrino 2.txt", "second");
     const std::string second = w.folder / "IN\\scontrino 2.txt";
     w.clock.waits.clear();
-    EXPECT_EQ(delivery.LanciaFileMF(second), core::Esito::DaRiprovare);
+    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(second)), core::Esito::DaRiprovare);
     EXPECT_EQ(w.process.started.size(), 1u);
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
     EXPECT_TRUE(w.clock.waits.empty());
@@ -274,7 +274,7 @@ TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
     w.process.endAll();
     w.process.endAtOnce = true;
     afterWaits(2, [&] { w.folder.write("MF_Output.txt", "OK"); });
-    EXPECT_EQ(delivery.LanciaFileMF(second), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(second)), core::Esito::Consegnato);
     EXPECT_EQ(w.process.started.size(), 2u);
     EXPECT_EQ(w.clock.waits.size(), 2u);
     EXPECT_EQ(w.folder.read("MF_File.txt"), "second");
@@ -284,7 +284,7 @@ TEST_F(FiscalDeliveryTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArgum
     cfg.MF_Prot = kProtOnda;
     cfg.MF_Driver = "\"C:\\Program Files\\Onda Driver\\OndaDriver.exe\" /silent";
     afterWaits(1, [&] { w.folder.write("MF_Output.txt", "OK"); });
-    delivery.LanciaFileMF(job);
+    core::completa(w.clock, delivery.LanciaFileMF(job));
     ASSERT_EQ(w.process.started.size(), 1u);
     EXPECT_EQ(w.process.started[0].program, "C:\\Program Files\\Onda Driver\\OndaDriver.exe");
     EXPECT_EQ(w.process.started[0].arguments, "/silent");
@@ -299,7 +299,7 @@ TEST_F(FiscalDeliveryTest, WaitStepLengthComesFromMFRitardo) {
     for (const Case& c : cases) {
         cfg.MF_Ritardo = c.ritardo;
         w.clock.now = 0;
-        delivery.LanciaFileMF(job);
+        core::completa(w.clock, delivery.LanciaFileMF(job));
         EXPECT_EQ(w.clock.now, c.waited) << c.ritardo;
         EXPECT_FALSE(w.folder.exists("MF_File.txt")) << c.ritardo;
     }
@@ -310,7 +310,7 @@ TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
     w.folder.files().createFolder(cfg.GestaroFolder);
     w.folder.files().createFolder(cfg.GestaroFolder + "\\Epson");
     w.folder.write("MF_File.txt", "<xml/>");
-    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<xml/>");
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
     EXPECT_TRUE(w.clock.waits.empty());
@@ -325,18 +325,18 @@ TEST_F(FiscalDeliveryTest, FPMateWaitsForTheExchangeFileToBeTaken) {
     w.folder.files().createFolder(cfg.GestaroFolder + "\\Epson");
     w.folder.write("MF_File.txt", "<second/>");
     w.folder.write("Gestaro\\Epson\\Scontr.xml", "<first/>");
-    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::DaRiprovare);
+    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::DaRiprovare);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<first/>");
     EXPECT_EQ(w.folder.read("MF_File.txt"), "<second/>");
     w.folder.files().remove(cfg.GestaroFolder + "\\Epson\\Scontr.xml");  // FPMate takes it
-    EXPECT_EQ(delivery.LanciaFileMF(job), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<second/>");
 }
 
 TEST_F(FiscalDeliveryTest, FPMateWithoutExchangeFolderKeepsTheReceipt) {
     cfg.MF_Prot = kProtFPMate;
     w.folder.write("MF_File.txt", "<xml/>");
-    delivery.LanciaFileMF(job);
+    core::completa(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("MF_File.txt"), "<xml/>");
 }
 
@@ -350,17 +350,17 @@ TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
     w.folder.write("Gestaro\\_Buffer\\#0003", "three");
     w.folder.write("Gestaro\\_Buffer\\#0005", "five");
 
-    delivery.LanciaFileMF(job);
+    core::completa(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "three");
     EXPECT_FALSE(w.folder.exists("Gestaro\\_Buffer\\#0003"));
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0005"));
 
-    delivery.LanciaFileMF(job);  // FPMate has not taken the receipt yet: nothing moves
+    core::completa(w.clock, delivery.LanciaFileMF(job));  // FPMate has not taken the receipt yet: nothing moves
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "three");
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0005"));
 
     files.remove(cfg.GestaroFolder + "\\Epson\\Scontr.xml");
-    delivery.LanciaFileMF(job);
+    core::completa(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "five");
 }
 
@@ -368,17 +368,17 @@ TEST_F(FiscalDeliveryTest, FPMateBufferWithMissingFoldersDoesNothing) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;
     w.folder.files().createFolder(cfg.GestaroFolder);
-    delivery.LanciaFileMF(job);  // no "\_Buffer", no "\Epson"
+    core::completa(w.clock, delivery.LanciaFileMF(job));  // no "\_Buffer", no "\Epson"
     w.folder.files().createFolder(cfg.GestaroFolder + "\\_Buffer");
     w.folder.write("Gestaro\\_Buffer\\#0001", "one");
-    delivery.LanciaFileMF(job);  // no "\Epson": the receipt stays buffered
+    core::completa(w.clock, delivery.LanciaFileMF(job));  // no "\Epson": the receipt stays buffered
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
 }
 
 TEST_F(FiscalDeliveryTest, OtherProtocolsDoNothing) {
     for (const char* prot : {"Nessuno", "Non Presente", "", "onda driver - 91", "FPMATE - 29"}) {
         cfg.MF_Prot = prot;
-        delivery.LanciaFileMF(job);
+        core::completa(w.clock, delivery.LanciaFileMF(job));
         EXPECT_TRUE(w.process.started.empty()) << prot;
         EXPECT_TRUE(w.clock.waits.empty()) << prot;
         EXPECT_FALSE(w.folder.exists("MF_File.txt")) << prot;
@@ -389,14 +389,14 @@ TEST_F(FiscalDeliveryTest, OtherProtocolsDoNothing) {
 TEST_F(FiscalDeliveryTest, LogOffOrLogFolderMissingLeavesNoFileAndDeliveryGoesOn) {
     cfg.MF_Prot = kProtCasioDitron;
     cfg.MF_ChkLog = false;
-    delivery.LanciaFileMF(job);
+    core::completa(w.clock, delivery.LanciaFileMF(job));
     EXPECT_FALSE(w.folder.exists("MF.log"));
     EXPECT_TRUE(w.folder.exists("MF_File.txt"));
 
     cfg.MF_ChkLog = true;
     w.context.paths.fiscalLog = w.folder / "Pontix\\MF.log";
     w.folder.files().remove(cfg.MF_File);
-    delivery.LanciaFileMF(job);
+    core::completa(w.clock, delivery.LanciaFileMF(job));
     EXPECT_FALSE(w.folder.exists("Pontix"));
     EXPECT_TRUE(w.folder.exists("MF_File.txt"));
 }

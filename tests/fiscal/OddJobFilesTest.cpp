@@ -31,7 +31,7 @@ struct Cassa {
         w.folder.files().createFolder(w.folder / "IN");
     }
 
-    void pass() { transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", core::kCodiceMisuratore); }
+    void pass() { core::completa(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", core::kCodiceMisuratore)); }
     // The resident driver takes its input away.
     std::string take() {
         const std::string bytes = w.folder.read("CAS.txt");

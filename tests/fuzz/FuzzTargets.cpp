@@ -227,7 +227,7 @@ void displayFraming(std::string_view input) {
     cfg.Display_File = "C:\\Pontix\\Display.txt";
     world.files.files[cfg.Display_File] = std::string(file);
 
-    display::DisplayOutput(world.context).LanciaFileDLY();
+    core::completa(world.context.services.clock, display::DisplayOutput(world.context).LanciaFileDLY());
 
     expect(!world.files.fileExists(cfg.Display_File), "the display file was left after it was shown");
     std::vector<std::string> expected;

@@ -46,7 +46,7 @@ protected:
     }
     void show(const std::string& bytes) {
         folder.write("Display.txt", bytes);
-        output->LanciaFileDLY();
+        core::completa(clock, output->LanciaFileDLY());
     }
     bool fileLeft() { return folder.exists("Display.txt"); }
 
@@ -95,7 +95,7 @@ TEST_F(DisplayLineTest, ATextForAPortThatDoesNotExistWaitsForThePort) {
     EXPECT_TRUE(fileLeft());
 
     useSettings("ASEM", lines.a().port, "9600,N,8,1");
-    output->LanciaFileDLY();
+    core::completa(clock, output->LanciaFileDLY());
     EXPECT_EQ(lines.a().read(8), kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -115,7 +115,7 @@ TEST_F(DisplayLineTest, ATextForAPortHeldByAnotherProgramWaitsForThePort) {
     EXPECT_TRUE(fileLeft());
 
     other->close();
-    output->LanciaFileDLY();
+    core::completa(clock, output->LanciaFileDLY());
     EXPECT_EQ(lines.a().read(8), kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -195,10 +195,10 @@ TEST_F(DisplayLineTest, AFileLockedByItsWriterIsShownOnceReleased) {
     platform::win32::OwnedFile writer(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer.valid());
-    output->LanciaFileDLY();
+    core::completa(clock, output->LanciaFileDLY());
     EXPECT_TRUE(fileLeft());
     writer.reset();
-    output->LanciaFileDLY();
+    core::completa(clock, output->LanciaFileDLY());
     EXPECT_EQ(lines.a().read(6), kEsc + "QAL1\r");
     EXPECT_FALSE(fileLeft());
 }

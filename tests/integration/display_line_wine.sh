@@ -7,8 +7,17 @@
 #           beside it must reach the far end of the line as the display's bytes, and go;
 #   replug: the same, on a line that goes and comes back under the same name, as a display
 #           unplugged and plugged in again while the program holds its port open: the first
-#           text after it must reach the line whole.
+#           text after it must reach the line whole;
+#   beside: the real Pontix.exe with the display on COM5 and the fiscal printer on a driver that
+#           never answers (DRIVER), at the default wait: while the driver's wait steps run, each
+#           display text dropped reaches the line, and the window answers every WM_NULL that
+#           PINGER sends it; once the steps are over the receipt is dropped as always;
+#   box:    the same with a driver that answers (DRIVER) and a "SAMSUNG" pre-bill printer that
+#           is not installed: while its "Stampante NON trovata" waits for OK, receipts reach the
+#           driver and display texts the line.
 # Usage: display_line_wine.sh lines|pontix|replug EXE PREFIX
+#        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
+#        display_line_wine.sh box EXE PREFIX DRIVER
 set -euo pipefail
 mode=$1
 exe=$2
@@ -93,6 +102,87 @@ pontix)
     exit 1
   fi
   echo "the display file reached the line as ESC QA line 1 CR ESC QB line 2 CR, and is gone"
+  ;;
+beside | box)
+  driver=$4
+  pinger=${5:-}
+  start_pair a
+  map_ports "COM5=$(end_of a 1)"
+  folder="$WINEPREFIX/drive_c/pontix-beside"
+  rm -rf "$folder"
+  mkdir -p "$folder/Driver" "$WINEPREFIX/drive_c/Pontix"
+  log="$WINEPREFIX/drive_c/Pontix/MF.log"
+  rm -f "$log"
+  cp "$exe" "$folder/Pontix.exe"
+  cp "$driver" "$folder/Driver/OndaDriver.exe"
+  printf 'C:\\pontix-beside\\Driver\\%s\r\n' MF_File.txt MF_Output.txt journal.txt >"$folder/Driver/OndaDriver.exe.args"
+  printf '30\r\n' >>"$folder/Driver/OndaDriver.exe.args"
+  {
+    printf '[VARIE]\r\nGestaro_Setting=0\r\n'
+    printf 'Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\n'
+    printf 'Display_File=C:\\pontix-beside\\Display.txt\r\nDisplay_Delay=0\r\n'
+    printf 'MF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_Ritardo=50\r\nMF_ChkLog=-1\r\n'
+    printf 'MF_File=C:\\pontix-beside\\Driver\\MF_File.txt\r\nMF_File_Output=C:\\pontix-beside\\Driver\\MF_Output.txt\r\n'
+    printf 'MF_Driver=C:\\pontix-beside\\Driver\\OndaDriver.exe\r\n'
+    # A "SAMSUNG" pre-bill printer on a port no installed printer has.
+    if [ "$mode" = box ]; then printf 'Cort_Active=-1\r\nCort_Printer=SAMSUNG\r\nCort_Com=9\r\n'; fi
+  } >"$folder/_Pontix.ini"
+  reader=$(end_of a 2)
+  stty -F "$reader" raw -echo
+  cat "$reader" >"$work/received" &
+  pids+=($!)
+  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
+  pids+=($!)
+  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
+
+  # Written aside and renamed, so the program never sees half a file.
+  drop() { printf '%s' "$3" >"$folder/$2.tmp"; mv "$folder/$2.tmp" "$folder/$1/$2"; }
+  show() {
+    drop . Display.txt "$(printf 'Testo %s\r\nTotale %s,00\r\n' "$1" "$1")"
+    wait_for "grep -qaF 'QATesto $1' '$work/received'"
+  }
+  if [ "$mode" = beside ]; then
+    drop Gestaro scontrino.txt "$(printf 'SCONTRINO 1\r\n')"
+    wait_for 'grep -q "^started: SCONTRINO 1" "$folder/Driver/journal.txt" 2>/dev/null'
+    # 102 steps of half a second from here: the receipt stays in "\IN" until they are over.
+    in_flight() { [ -e "$folder/IN/scontrino.txt" ] && ! grep -q "File scontrino: " "$log" 2>/dev/null; }
+    wine "$pinger" PontixMainWindow 40 200 >"$work/pings.log" 2>&1 &
+    pinger_pid=$!
+    pids+=($pinger_pid)
+    for text in 1 2 3 4 5 6; do
+      show "$text"
+      check in_flight "display text $text reached the line while the driver's wait was under way"
+      sleep 1
+    done
+  else
+    # "Stampante NON trovata" waits for OK, and the pre-bill stays in "\CortIN" while it does.
+    drop CortGestaro preconto.txt "$(printf 'Tavolo 4,0\r\n')"
+    wait_for '[ -e "$folder/CortIN/preconto.txt" ] && [ ! -e "$folder/CortGestaro/preconto.txt" ]'
+    box_open() { [ -e "$folder/CortIN/preconto.txt" ]; }
+    for receipt in 1 2 3; do
+      drop Gestaro "scontrino $receipt.txt" "$(printf 'SCONTRINO %s\r\n' "$receipt")"
+      wait_for "grep -q '^started: SCONTRINO $receipt' '$folder/Driver/journal.txt' 2>/dev/null && [ ! -e '$folder/IN/scontrino $receipt.txt' ]"
+      show "$receipt"
+      check box_open "receipt $receipt and display text $receipt went through while the box was open"
+      sleep 1
+    done
+  fi
+  if [ "$mode" = beside ]; then
+    pings=0
+    wait "$pinger_pid" || pings=$?
+    cat "$work/pings.log"
+    check '[ "$pings" = 0 ]' "the window answered every ping while the driver's wait was under way"
+    check in_flight "the pings ended while the driver's wait was still under way"
+    expected="File scontrino: C:\\pontix-beside\\IN\\scontrino.txt - non ha generato file di output C:\\pontix-beside\\Driver\\MF_Output.txt"
+    wait_for 'grep -qF "$expected" "$log" 2>/dev/null && [ ! -e "$folder/IN/scontrino.txt" ]' || true
+    check 'grep -qF "$expected" "$log"' "after its wait steps the receipt is dropped with its line in the log"
+    check '[ ! -e "$folder/Driver/MF_File.txt" ]' "the dropped receipt's MF_File is deleted"
+    check '[ "$(grep -c "^started: " "$folder/Driver/journal.txt")" = 1 ]' "the silent driver is started once"
+  else
+    check box_open "the box is still open after the receipts"
+    check '[ "$(grep -c "^started: " "$folder/Driver/journal.txt")" = 3 ]' "the driver is started once a receipt"
+  fi
+  exit $fail
   ;;
 replug)
   # One end of the line under a fixed name, its bytes into a file: the line can go and come back.

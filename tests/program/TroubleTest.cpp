@@ -90,7 +90,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     world.folder.write("IN\\S2.txt", "2");
     fiscal::FiscalDelivery delivery(world.context);
 
-    EXPECT_EQ(delivery.LanciaFileMF(world.folder / "IN\\S1.txt"), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S1.txt")), core::Esito::Consegnato);
     EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non confermato dal driver");
     EXPECT_EQ(world.shell.balloons.size(), 1u);
     const VoceStorico& dropped = world.app.storico().voci().front();
@@ -98,7 +98,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     EXPECT_EQ(testoEsito(dropped.lavoro), "non confermato dal driver, scartato (dopo 102 attese)");
 
     world.clock.onWait = [&] { world.folder.write("MF_Output.txt", "OK"); };
-    EXPECT_EQ(delivery.LanciaFileMF(world.folder / "IN\\S2.txt"), core::Esito::Consegnato);
+    EXPECT_EQ(core::completa(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S2.txt")), core::Esito::Consegnato);
     EXPECT_FALSE(trouble());
     EXPECT_EQ(testoEsito(world.app.storico().voci().front().lavoro), "confermato dal driver");
 }

@@ -17,6 +17,7 @@ platform::MessageAnswer RecordingMessages::show(const std::string& text,
 platform::MessageAnswer RecordingMessages::showCaptioned(const std::string& text, const std::string& caption,
                                                          platform::MessageButtons buttons) {
     shown.push_back({text, buttons, caption});
+    if (whileShown) whileShown();
     if (!answers.empty()) {
         const auto answer = answers.front();
         answers.pop_front();

@@ -47,6 +47,8 @@ public:
     static constexpr const char* kProgramTitle = "<program title>";
     std::vector<Shown> shown;
     std::deque<platform::MessageAnswer> answers;  // answered in order; then No / OK
+    // Runs while a box is open, as the box's own message loop would run the program's loop.
+    std::function<void()> whileShown;
 };
 
 class RecordingShell final : public platform::Shell {

@@ -27,7 +27,7 @@ protected:
         context.cfg.Display_Type = type;
         doubles.display.received.clear();
         folder.write("Display.txt", file);
-        output.LanciaFileDLY();
+        core::completa(doubles.clock, output.LanciaFileDLY());
         return doubles.display.received;
     }
 

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
@@ -14,8 +16,10 @@ namespace pontix::app {
 namespace {
 
 constexpr const char* kWindowClass = "PontixMainWindow";
-constexpr UINT_PTR kTimer1 = 1;
-constexpr UINT kTimer1Interval = 500;
+// Set to the nearest time a device falls due. The loop in WinMain wakes for it as well; the
+// timer is what keeps the devices going inside a modal loop (a message box, a menu, a move of
+// the window), which dispatches timer messages but never comes back to that loop.
+constexpr UINT_PTR kTimerDispositivi = 1;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HMENU createMainMenu() {
@@ -61,7 +65,6 @@ bool MainWindow::create() {
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
     closeMessage_ = ::RegisterWindowMessageA(kCloseMessageName);
-    ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
     return true;
 }
 
@@ -74,6 +77,7 @@ void MainWindow::load(program::Application& application) {
     centreOnScreen();
     // The start-up may show a message box, which dispatches a close that comes meanwhile.
     handling([&] { app_->Form_Load(); });
+    armaTimer();
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
@@ -194,7 +198,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         onTrayEvent(LOWORD(lParam));
         return 0;
     case WM_TIMER:
-        if (wParam == kTimer1) handling([&] { onTimer1(); });
+        if (wParam == kTimerDispositivi) eseguiDispositivi();
         return 0;
     case WM_COMMAND:
         handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
@@ -270,27 +274,49 @@ void MainWindow::handling(const std::function<void()>& handler) {
     closeWhenIdle();
 }
 
-// A close asked for from outside ends the program once no handler runs: a job begun in a tick
-// is finished, and a question on screen is answered, first.
+// A close asked for from outside ends the program once no handler runs: a question on screen is
+// answered first, and the program ends once the jobs on their way have finished.
 void MainWindow::closeWhenIdle() {
-    if (closeRequested_ && handlersRunning_ == 0) unloadMainWindow();
+    if (!closeRequested_ || handlersRunning_ != 0) return;
+    closeRequested_ = false;
+    if (app_ != nullptr) {
+        app_->chiudiAFineLavoro();
+    } else {
+        unloadMainWindow();
+    }
 }
 
-// The next tick comes a whole interval after this one has ended, however long it took: Gestaro
-// holds the transfers by writing its flags in that gap, and a tick already due when a long one
-// ends would start before it could. No tick can fall due while one runs, even when a message
-// box inside it dispatches messages.
-void MainWindow::onTimer1() {
-    ::KillTimer(window_, kTimer1);
-    if (app_ != nullptr) app_->Timer1_Timer();
+// Each device whose time has come has its turn, up to its next wait; a device already running
+// (its message box has brought us here) is left alone. Then the timer is set to the next.
+void MainWindow::eseguiDispositivi() {
+    handling([&] {
+        if (app_ != nullptr && !unloaded_) app_->esegui();
+    });
     ultimiLavori_.aggiorna();
-    if (!unloaded_) ::SetTimer(window_, kTimer1, kTimer1Interval, nullptr);
+    armaTimer();
+}
+
+DWORD MainWindow::millisecondiAlProssimo() const {
+    if (app_ == nullptr || unloaded_) return INFINITE;
+    const std::optional<std::int64_t> due = app_->prossimaScadenza();
+    if (!due) return INFINITE;
+    const std::int64_t left = *due - app_->context().services.clock.nowHundredths();
+    return left <= 0 ? 0 : static_cast<DWORD>(left * 10);
+}
+
+void MainWindow::armaTimer() {
+    const DWORD wait = millisecondiAlProssimo();
+    if (wait == INFINITE) {
+        ::KillTimer(window_, kTimerDispositivi);
+    } else {
+        ::SetTimer(window_, kTimerDispositivi, wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : wait, nullptr);
+    }
 }
 
 // The unload path. After it the window keeps nothing of the program: the program's objects
 // may go before the window object does.
 void MainWindow::onDestroy() {
-    ::KillTimer(window_, kTimer1);
+    ::KillTimer(window_, kTimerDispositivi);
     about_.close();
     testU295_.close();
     printerPorts_.close();

@@ -41,6 +41,10 @@ public:
     // Keyboard handling of the window and its tool windows (Tab, Enter, Escape); true when the
     // message was used up.
     bool routeDialogMessage(MSG& message);
+    // The program's loop gives every device whose time has come its turn, then sleeps for
+    // this long at most (INFINITE: until a message comes).
+    void eseguiDispositivi();
+    DWORD millisecondiAlProssimo() const;
 
     HWND handle() const { return window_; }
     HWND aboutBox() const { return about_.handle(); }
@@ -74,7 +78,7 @@ private:
     void requestExit();
     void handling(const std::function<void()>& handler);
     void closeWhenIdle();
-    void onTimer1();
+    void armaTimer();
     void onDestroy();
 
     HINSTANCE instance_;

@@ -1,5 +1,5 @@
 // Pontix.exe: wires the Win32 platform services to the application object and runs the
-// main window's message loop.
+// program's loop: the main window's messages and the devices' turns, on one thread.
 #include <windows.h>
 
 #include <string>
@@ -56,11 +56,21 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const core::ScopedFailureSink failuresLogged(failures);
     window.load(application);
 
-    MSG message{};
-    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-        if (window.routeDialogMessage(message)) continue;
-        ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+    // Messages first, then the devices whose time has come, then sleep until the next message
+    // or the next device's time: a device's wait never keeps the window waiting.
+    for (bool running = true; running;) {
+        MSG message{};
+        while (running && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                running = false;
+            } else if (!window.routeDialogMessage(message)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+            }
+        }
+        if (!running) break;
+        window.eseguiDispositivi();
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, window.millisecondiAlProssimo(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
     // However the loop ended, the unload path runs while the program's objects still exist.
     window.unloadMainWindow();

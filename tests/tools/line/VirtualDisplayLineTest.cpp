@@ -115,7 +115,7 @@ TEST(VirtualDisplayLine, PrintsTheRowsOfEachModelFromTheLine) {
         context.cfg.Display_Type = c.type;
         context.cfg.Display_File = folder / "Display.txt";
         folder.write("Display.txt", c.file);
-        display::DisplayOutput(context).LanciaFileDLY();
+        core::completa(doubles.clock, display::DisplayOutput(context).LanciaFileDLY());
 
         bool endedWell = false;
         EXPECT_EQ(program.output(endedWell), c.screen);

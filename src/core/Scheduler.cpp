@@ -1,0 +1,105 @@
+#include "core/Scheduler.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/Absorb.h"
+
+namespace pontix::core {
+
+namespace {
+
+// Held while a lane runs, released however its turn ends.
+class Running {
+public:
+    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
+    ~Running() { flag_ = false; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+void Scheduler::aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo) {
+    corsie_.push_back(Corsia{std::move(nome), std::move(giro), intervallo, clock_.nowHundredths() + intervallo, {}, {}});
+}
+
+void Scheduler::esegui() {
+    for (Corsia& corsia : corsie_) {
+        if (corsia.inEsecuzione) continue;
+        const std::int64_t now = clock_.nowHundredths();
+        if (!corsia.giroInCorso) {
+            if (fermo_ || now < corsia.prossimoGiro) continue;
+            avviaGiro(corsia, now);
+        }
+        if (now >= corsia.sospensione.dovuto) riprendi(corsia);
+    }
+}
+
+std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
+    std::optional<std::int64_t> nearest;
+    for (const Corsia& corsia : corsie_) {
+        if (corsia.inEsecuzione || (!corsia.giroInCorso && fermo_)) continue;
+        const std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
+        nearest = nearest ? std::min(*nearest, due) : due;
+    }
+    return nearest;
+}
+
+void Scheduler::giroCompleto() {
+    const std::int64_t start = clock_.nowHundredths();
+    for (Corsia& corsia : corsie_) {
+        if (corsia.inEsecuzione || corsia.giroInCorso) continue;
+        avviaGiro(corsia, start);
+        riprendi(corsia);
+    }
+    // Then round and round, each time to the nearest wait's end, until every look has ended.
+    for (;;) {
+        std::optional<std::int64_t> nearest;
+        for (const Corsia& corsia : corsie_) {
+            if (corsia.inEsecuzione || !corsia.giroInCorso) continue;
+            nearest = nearest ? std::min(*nearest, corsia.sospensione.dovuto) : corsia.sospensione.dovuto;
+        }
+        if (!nearest) return;
+        for (std::int64_t now = clock_.nowHundredths(); now < *nearest; now = clock_.nowHundredths())
+            clock_.waitHundredths(*nearest - now);
+        const std::int64_t now = clock_.nowHundredths();
+        for (Corsia& corsia : corsie_) {
+            if (!corsia.inEsecuzione && corsia.giroInCorso && now >= corsia.sospensione.dovuto) riprendi(corsia);
+        }
+    }
+}
+
+void Scheduler::ferma() {
+    fermo_ = true;
+    for (Corsia& corsia : corsie_) corsia.sospensione.fermare = true;
+}
+
+bool Scheduler::inCorso() const {
+    return std::any_of(corsie_.begin(), corsie_.end(), [](const Corsia& c) { return static_cast<bool>(c.giroInCorso); });
+}
+
+void Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
+    corsia.giroInCorso = corsia.giro();
+    corsia.sospensione.dovuto = now;
+    corsia.giroInCorso.avvia(corsia.sospensione);
+}
+
+// One turn: up to the look's next wait, or its end, after which the next look is due one
+// interval later. A failure that ended the look is reported; the lane goes on.
+void Scheduler::riprendi(Corsia& corsia) {
+    {
+        const Running running(corsia.inEsecuzione);
+        std::exchange(corsia.sospensione.riprendi, {}).resume();
+    }
+    if (!corsia.giroInCorso.done()) return;
+    Task<> ended = std::move(corsia.giroInCorso);
+    corsia.giroInCorso = Task<>();
+    corsia.prossimoGiro = clock_.nowHundredths() + corsia.intervallo;
+    absorb(corsia.nome, [&] { ended.risultato(); });
+}
+
+}  // namespace pontix::core

@@ -1,0 +1,239 @@
+#pragma once
+// A device's routine as a coroutine: it reads like the routine's list of steps, with `co_await`
+// where the routine waits, and only there. A wait suspends the whole chain of routines down to
+// the one that waits; whoever runs the outermost task (the scheduler's lane, or `completa`)
+// learns from its `Sospensione` what to resume and from when.
+//
+// Tasks start when they are awaited (or run), never when they are made, and end by handing
+// control back to the routine that awaited them. A failure inside one travels up the chain as
+// an exception, like a call's would.
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "core/Absorb.h"
+#include "platform/Clock.h"
+
+namespace pontix::core {
+
+// Where the chain of a running task waits: the innermost routine to resume, and the time from
+// which it may go on. `fermare` asks the routine to stop at its next point where nothing is lost.
+struct Sospensione {
+    std::coroutine_handle<> riprendi;
+    std::int64_t dovuto = 0;
+    bool fermare = false;
+};
+
+namespace detail {
+
+struct PromiseBase {
+    std::coroutine_handle<> continuation;
+    Sospensione* sospensione = nullptr;
+    std::exception_ptr failure;
+
+    std::suspend_always initial_suspend() noexcept { return {}; }
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        template <typename Promise>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> self) noexcept {
+            const std::coroutine_handle<> next = self.promise().continuation;
+            return next ? next : std::noop_coroutine();
+        }
+        void await_resume() noexcept {}
+    };
+    FinalAwaiter final_suspend() noexcept { return {}; }
+    void unhandled_exception() noexcept { failure = std::current_exception(); }
+    void rethrowFailure() const {
+        if (failure) std::rethrow_exception(failure);
+    }
+};
+
+template <typename T>
+struct Promise : PromiseBase {
+    std::optional<T> value;
+    template <typename U>
+    void return_value(U&& result) {
+        value.emplace(std::forward<U>(result));
+    }
+    T take() {
+        rethrowFailure();
+        return std::move(*value);
+    }
+};
+
+template <>
+struct Promise<void> : PromiseBase {
+    void return_void() noexcept {}
+    void take() const { rethrowFailure(); }
+};
+
+}  // namespace detail
+
+template <typename T = void>
+class [[nodiscard]] Task {
+public:
+    struct promise_type : detail::Promise<T> {
+        Task get_return_object() { return Task(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Task() = default;
+    Task(Task&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}
+    Task& operator=(Task&& other) noexcept {
+        if (this != &other) {
+            destroy();
+            handle_ = std::exchange(other.handle_, {});
+        }
+        return *this;
+    }
+    Task(const Task&) = delete;
+    Task& operator=(const Task&) = delete;
+    ~Task() { destroy(); }
+
+    explicit operator bool() const noexcept { return static_cast<bool>(handle_); }
+    bool done() const noexcept { return !handle_ || handle_.done(); }
+
+    // As the outermost task of a chain: its waits are told to `where`, and the first resume
+    // of `where.riprendi` starts it.
+    void avvia(Sospensione& where) {
+        handle_.promise().sospensione = &where;
+        where.riprendi = handle_;
+    }
+    // Once done: the result, or the failure that ended it.
+    T risultato() { return handle_.promise().take(); }
+
+    // Awaited, it runs as a step of the awaiting routine, and waits where that one would.
+    struct Awaiter {
+        Handle child;
+        bool await_ready() const noexcept { return !child || child.done(); }
+        template <typename Parent>
+        std::coroutine_handle<> await_suspend(std::coroutine_handle<Parent> parent) noexcept {
+            child.promise().continuation = parent;
+            child.promise().sospensione = parent.promise().sospensione;
+            return child;
+        }
+        T await_resume() { return child.promise().take(); }
+    };
+    Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+
+private:
+    explicit Task(Handle handle) : handle_(handle) {}
+    void destroy() {
+        if (handle_) handle_.destroy();
+        handle_ = {};
+    }
+
+    Handle handle_;
+};
+
+// The program's wait, `Attesa`: the routine goes on once `hundredths` have passed on the clock,
+// and meanwhile every other device and the window have their turn. 0 or less goes on at once.
+class Attesa {
+public:
+    Attesa(platform::Clock& clock, std::int64_t hundredths) : clock_(clock), hundredths_(hundredths) {}
+    bool await_ready() const noexcept { return hundredths_ <= 0; }
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> routine) {
+        Sospensione& where = *routine.promise().sospensione;
+        where.riprendi = routine;
+        where.dovuto = clock_.nowHundredths() + hundredths_;
+    }
+    void await_resume() const noexcept {}
+
+private:
+    platform::Clock& clock_;
+    std::int64_t hundredths_;
+};
+
+// A turn given to the others between two jobs of a long backlog. True while the routine may go
+// on with its next job; false once the program is closing and it should stop here.
+class Cedi {
+public:
+    explicit Cedi(platform::Clock& clock) : clock_(clock) {}
+    bool await_ready() const noexcept { return false; }
+    template <typename Promise>
+    void await_suspend(std::coroutine_handle<Promise> routine) {
+        where_ = routine.promise().sospensione;
+        where_->riprendi = routine;
+        where_->dovuto = clock_.nowHundredths();
+    }
+    bool await_resume() const noexcept { return where_ == nullptr || !where_->fermare; }
+
+private:
+    platform::Clock& clock_;
+    Sospensione* where_ = nullptr;
+};
+
+// Runs a task to its end on this thread, sleeping on the clock through its waits: for callers
+// that may block (tests, tools), never for the program's devices.
+template <typename T>
+T completa(platform::Clock& clock, Task<T> task) {
+    Sospensione where;
+    where.dovuto = clock.nowHundredths();
+    task.avvia(where);
+    while (!task.done()) {
+        for (std::int64_t now = clock.nowHundredths(); now < where.dovuto; now = clock.nowHundredths())
+            clock.waitHundredths(where.dovuto - now);
+        std::exchange(where.riprendi, {}).resume();
+    }
+    return task.risultato();
+}
+
+// `absorb` for a step that waits: its failure is absorbed and reported, and the caller goes on.
+inline Task<> absorbTask(std::string_view step, Task<> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& failure) {
+        reportAbsorbed(step, failure.what());
+    } catch (...) {
+        reportAbsorbed(step, "unknown failure");
+    }
+}
+
+// The same for a step with a result: `fallback` when it failed.
+template <typename T>
+Task<T> absorbTask(std::string_view step, Task<T> task, T fallback) {
+    try {
+        co_return co_await std::move(task);
+    } catch (const std::exception& failure) {
+        reportAbsorbed(step, failure.what());
+    } catch (...) {
+        reportAbsorbed(step, "unknown failure");
+    }
+    co_return fallback;
+}
+
+// A routine its caller awaits, whether it waits (a coroutine giving a `Task<R>`) or not (a plain
+// function giving an `R`), so a device with no wait in it needs no coroutine.
+template <typename R, typename... Args>
+class Routine {
+public:
+    Routine() = default;
+    Routine(std::nullptr_t) {}  // NOLINT: none, as a std::function can be
+    template <typename F>
+        requires std::is_invocable_v<F&, Args...> && (!std::is_same_v<std::decay_t<F>, Routine>)
+    Routine(F routine) {  // NOLINT: converts, as a std::function does
+        if constexpr (std::is_same_v<std::invoke_result_t<F&, Args...>, Task<R>>)
+            waits_ = std::move(routine);
+        else
+            plain_ = std::move(routine);
+    }
+    explicit operator bool() const noexcept { return waits_ || plain_; }
+
+    Task<R> operator()(std::decay_t<Args>... args) const {
+        if (waits_) co_return co_await waits_(args...);
+        co_return plain_(args...);
+    }
+
+private:
+    std::function<Task<R>(Args...)> waits_;
+    std::function<R(Args...)> plain_;
+};
+
+}  // namespace pontix::core
