@@ -30,9 +30,11 @@ std::string withoutTrailingBlanks(std::string text) {
 }  // namespace
 
 std::optional<ProfileStore::Contents> ProfileStore::contentsOf(const std::string& file) {
-    if (remembered_ && remembered_->file == file && remembered_->stamp &&
-        files_.stampOf(file) == remembered_->stamp)
+    if (remembered_ && remembered_->file == file &&
+        (readThisTime_ || (remembered_->stamp && files_.stampOf(file) == remembered_->stamp))) {
+        readThisTime_ = readingOnce_ > 0;
         return Contents{remembered_->bytes, true};
+    }
     if (!files_.readStamped(file, justRead_)) {
         remembered_.reset();
         return std::nullopt;
@@ -45,6 +47,7 @@ std::optional<ProfileStore::Contents> ProfileStore::contentsOf(const std::string
         remembered_->found.clear();
     }
     remembered_->stamp = justRead_.stamp;
+    readThisTime_ = readingOnce_ > 0;
     return Contents{remembered_->bytes, false};
 }
 
@@ -71,6 +74,8 @@ std::string ProfileStore::LeggiIni(const std::string& section, const std::string
 
 bool ProfileStore::ScriviIni(const std::string& section, const std::string& key,
                              const std::string& value, const std::string& file) {
+    // Whether the file holds the value already is asked of the file as it is now.
+    readThisTime_ = false;
     const auto contents = contentsOf(file);
     // The hand-shake flags are written at every tick, nearly always with the value they hold.
     if (contents && IniDocument::holds(lookup(section, key), value)) return true;

@@ -40,6 +40,22 @@ public:
 
     platform::NumberFormat numberFormat() { return locale_.numberFormat(); }
 
+    // While one lives, a file is read once for all the keys read from it (as long as nothing
+    // is written to it): a load of every key reads them all as they stood at one moment, and
+    // does not read a file written a moment ago once a key.
+    class ReadOnce {
+    public:
+        explicit ReadOnce(ProfileStore& store) : store_(store) { ++store_.readingOnce_; }
+        ~ReadOnce() {
+            if (--store_.readingOnce_ == 0) store_.readThisTime_ = false;
+        }
+        ReadOnce(const ReadOnce&) = delete;
+        ReadOnce& operator=(const ReadOnce&) = delete;
+
+    private:
+        ProfileStore& store_;
+    };
+
 private:
     // A tick reads and writes its flags in the same file several times, and that file may be
     // large: its bytes are kept while its stamp says it is as it was read.
@@ -65,6 +81,8 @@ private:
     platform::Locale& locale_;
     std::optional<Remembered> remembered_;
     platform::StampedBytes justRead_;  // the room each read of a file goes into
+    int readingOnce_ = 0;
+    bool readThisTime_ = false;  // the kept bytes were read (or found unchanged) within a ReadOnce
 };
 
 // Longest text a read gives back: the platform's read buffer of 255 characters, less the NUL.

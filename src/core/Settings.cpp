@@ -22,6 +22,7 @@ Valore stateOf(const SettingsForm& form, Campo campo) {
 }  // namespace
 
 void Settings::CaricaConfigurazione() {
+    const ProfileStore::ReadOnce once(ctx_.ini);
     avvisi_.clear();
     absorb("CaricaConfigurazione: caricaGestaro", [&] { caricaGestaro(); });
     absorb("CaricaConfigurazione: caricaDisplay", [&] { caricaDisplay(); });

@@ -153,9 +153,18 @@ void Application::chiamaRoutineDiAvvio() {
     absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { fiscalSettings_.MF_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: FTP_StartUP_Gestaro", [&] { gestaro_.FTP_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: WEB_StartUP_Gestaro", [&] { gestaro_.WEB_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: RF_StartUP_Valori", [&] { receiptSettings_.RF_StartUP_Valori(); });
     absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { courtesySettings_.Cort_StartUP_Valori(); });
     absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { courtesySettings_.Cort_StartUP_Gestaro(); });
+}
+
+// The receipt printer's list of the installed printers is the window's alone, and loading the
+// spooler to list them is the dearest step of a start: it is filled when the window is first
+// opened, and the printer of the settings is then selected in it as the load would have.
+void Application::primaApertura() {
+    if (apertaUnaVolta_) return;
+    apertaUnaVolta_ = true;
+    absorb("primaApertura: RF_StartUP_Valori", [&] { receiptSettings_.RF_StartUP_Valori(); });
+    ctx_.form.setText(core::Campo::RF_Printer, ctx_.cfg.RF_Stampante);
 }
 
 void Application::Esci() {

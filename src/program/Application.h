@@ -40,6 +40,8 @@ public:
 
     // The main window's load handler: the whole start-up, before the window is ever shown.
     void Form_Load();
+    // The main window is opened for the first time: what only the window shows is made ready.
+    void primaApertura();
     // Menu "File" -> "Esci": asks, then ends the program or goes back to the tray.
     void Esci();
     // The main window's unload handler, however the window goes.
@@ -79,6 +81,7 @@ private:
     void chiudiSeLibero();
 
     Context& ctx_;
+    bool apertaUnaVolta_ = false;
     LogProgramma log_;
     StoricoLavori storico_;
     Avvisi avvisi_;

@@ -169,5 +169,29 @@ TEST_F(ProfileStoreTest, AKeptFileChangedByAnotherWriterIsReadAnew) {
     EXPECT_EQ(folder.read("_Pontix.ini"), "[VARIE]\r\nMF_Vuoto=-1\r\nCort_Vuoto=+1\r\nAltro=2\r\n");
 }
 
+// A load reads its keys from one read of the file, however recently it was written; what
+// another writer changes meanwhile is read by the next load, and a write still goes to the file
+// as it is now.
+TEST_F(ProfileStoreTest, WithinReadOnceTheKeysComeFromOneReadOfTheFile) {
+    given("[VARIE]\r\nA=1\r\nB=1\r\nC=1\r\n");
+    EXPECT_EQ(store.LeggiIni("VARIE", "A", "", ini), "1");
+    given("[VARIE]\r\nA=2\r\nB=2\r\nC=2\r\n");
+    {
+        const ProfileStore::ReadOnce once(store);
+        // The bytes kept from before are not trusted: the first read within reads the file.
+        EXPECT_EQ(store.LeggiIni("VARIE", "A", "", ini), "2");
+        given("[VARIE]\r\nA=3\r\nB=3\r\nC=3\r\n");
+        EXPECT_EQ(store.LeggiIni("VARIE", "B", "", ini), "2");
+        // The bytes read before say B is 2 already; the file says otherwise.
+        EXPECT_TRUE(store.ScriviIni("VARIE", "B", "2", ini));
+        EXPECT_TRUE(store.ScriviIni("VARIE", "D", "4", ini));
+        EXPECT_EQ(folder.read("_Pontix.ini"), "[VARIE]\r\nA=3\r\nB=2\r\nC=3\r\nD=4\r\n");
+        EXPECT_EQ(store.LeggiIni("VARIE", "C", "", ini), "3");
+        given("[VARIE]\r\nA=5\r\nB=5\r\nC=5\r\nD=5\r\n");
+        EXPECT_EQ(store.LeggiIni("VARIE", "D", "", ini), "4");
+    }
+    EXPECT_EQ(store.LeggiIni("VARIE", "A", "", ini), "5");
+}
+
 }  // namespace
 }  // namespace pontix::core

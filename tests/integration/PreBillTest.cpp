@@ -341,6 +341,8 @@ TEST_F(PreBillOnASerialLine, ADpt282JobReachesThePrinterByteForByteAndGoes) {
 TEST_F(PreBillOnASerialLine, TheTestPrintButtonWritesItsTextToTheCourtesyPort) {
     // A type that prints elsewhere: the test print goes to the serial port all the same.
     start("Cort_Printer=SAMSUNG\r\n" + courtesyPort());
+    // The window opened through its tray icon, as the user reaches the button.
+    guitest::trayEvent(program_->mainWindow(), WM_LBUTTONUP);
     click(guitest::control(program_->mainWindow(), IDC_COMMAND1));
     const std::string expected = "ambaraBA CICI COCO TRE CIVETTE" + kClosing;
     EXPECT_EQ(received(expected.size()), expected);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
 #include "app/win32/resource.h"
 
@@ -52,8 +53,6 @@ MainWindow::~MainWindow() {
 bool MainWindow::create() {
     icon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
     smallIcon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON));
-    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
-    ::InitCommonControlsEx(&controls);
     if (!registerWindowClass<MainWindow>(instance_, kWindowClass)) return false;
     window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, caption_.c_str(), kStyle,
                                 CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, kInnerHeight, nullptr,
@@ -61,9 +60,7 @@ bool MainWindow::create() {
     if (window_ == nullptr) return false;
     ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
     ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
-    HICON trayIcon = smallIcon_ ? smallIcon_.get() : icon_.get();
-    warningIcon_ = createWarningIcon(trayIcon, ::GetSystemMetrics(smallIcon_ ? SM_CXSMICON : SM_CXICON));
-    tray_ = std::make_unique<TrayIcon>(window_, trayIcon, warningIcon_.get());
+    tray_ = std::make_unique<TrayIcon>(window_, trayIcon(), nullptr);
     // Explorer sends this when the taskbar is created again after a crash, or late after
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
@@ -76,8 +73,6 @@ void MainWindow::load(program::Application& application) {
     testU295_.bind(application.context());
     printerPorts_.bind(application.context());
     ultimiLavori_.bind(application);
-    view_ = std::make_unique<FormView>(application.context().form);
-    view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
     centreOnScreen();
     // The start-up may show a message box, which dispatches a close that comes meanwhile.
@@ -93,9 +88,22 @@ bool MainWindow::routeDialogMessage(MSG& message) {
     return window_ != nullptr && ::IsDialogMessageA(window_, &message);
 }
 
+// The window's controls are made when it is first opened: a program that spends its life
+// behind its tray icon starts without them, and they show the settings as they are then.
+void MainWindow::openView() {
+    if (view_ || app_ == nullptr) return;
+    app_->primaApertura();
+    useCommonControls();
+    view_ = std::make_unique<FormView>(app_->context().form);
+    view_->create(window_, instance_);
+    applyDpi(dpiOf(window_));
+}
+
 void MainWindow::applyDpi(int dpi) {
-    font_ = createUiFont(dpi);
-    if (view_) view_->applyLayout(dpi, font_.get());
+    if (view_) {
+        font_ = createUiFont(dpi);
+        view_->applyLayout(dpi, font_.get());
+    }
     sizeInsideTo(scaled(kInnerWidth, dpi), scaled(kInnerHeight, dpi));
 }
 
@@ -130,6 +138,7 @@ void MainWindow::hideMainWindow() {
 
 void MainWindow::showMainWindow() {
     if (unloaded_) return;
+    openView();
     ::ShowWindow(window_, ::IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     // Painted whole before anything else runs, so a tick never shows a half-drawn window.
     ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -147,8 +156,16 @@ void MainWindow::addTrayIcon() {
 
 void MainWindow::removeTrayIcon() { tray_->remove(); }
 
+HICON MainWindow::trayIcon() const { return smallIcon_ ? smallIcon_.get() : icon_.get(); }
+
+// Drawn when the first trouble comes: most runs never need it.
 void MainWindow::showTrouble(const std::string& text) {
-    if (!unloaded_) tray_->showTrouble(text);
+    if (unloaded_) return;
+    if (!warningIcon_) {
+        warningIcon_ = createWarningIcon(trayIcon(), ::GetSystemMetrics(smallIcon_ ? SM_CXSMICON : SM_CXICON));
+        tray_->setWarningIcon(warningIcon_.get());
+    }
+    tray_->showTrouble(text);
 }
 
 void MainWindow::clearTrouble() {

@@ -67,6 +67,8 @@ private:
     template <typename Owner>
     friend LRESULT CALLBACK windowProcedureOf(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void openView();
+    HICON trayIcon() const;
     void applyDpi(int dpi);
     void sizeInsideTo(int width, int height);
     void centreOnScreen();

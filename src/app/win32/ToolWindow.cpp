@@ -1,5 +1,7 @@
 #include "app/win32/ToolWindow.h"
 
+#include "app/win32/CommonControls.h"
+
 namespace pontix::app {
 
 namespace {
@@ -64,6 +66,7 @@ void ToolWindow::close() {
 
 bool ToolWindow::create(HWND owner) {
     if (!registerWindowClass<ToolWindow>(instance_, className_)) return false;
+    useCommonControls();
     onCreating();
     // Created at its size already, as far as the owner's scaling tells.
     const int expected = owner != nullptr ? dpiOf(owner) : kBaseDpi;

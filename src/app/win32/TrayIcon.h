@@ -33,6 +33,8 @@ public:
         : owner_(owner), icon_(icon), warningIcon_(warningIcon != nullptr ? warningIcon : icon) {}
     // Adding while the icon is shown leaves the one icon in place.
     void add(const std::string& tooltip);
+    // The warning variant, when it is made after the icon (nothing: the program's icon).
+    void setWarningIcon(HICON warningIcon) { warningIcon_ = warningIcon != nullptr ? warningIcon : icon_; }
     void remove();
     // The warning variant with its own tooltip, until `clearTrouble`.
     void showTrouble(const std::string& text);

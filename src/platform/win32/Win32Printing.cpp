@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/win32/BitmapFile.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace pontix::platform::win32 {
 
@@ -134,19 +135,32 @@ std::unique_ptr<PrintSurface> spoolerDocument(const std::string& deviceName, con
 }
 
 std::string defaultPrinterName() {
+    static const auto getDefaultPrinter = systemFunction<decltype(::GetDefaultPrinterA)>("winspool.drv", "GetDefaultPrinterA");
     DWORD size = 0;
-    ::GetDefaultPrinterA(nullptr, &size);
+    if (getDefaultPrinter == nullptr) return {};
+    getDefaultPrinter(nullptr, &size);
     if (size == 0) return {};
     std::string name(size, '\0');
-    if (!::GetDefaultPrinterA(name.data(), &size)) return {};
+    if (!getDefaultPrinter(name.data(), &size)) return {};
     name.resize(name.find('\0') == std::string::npos ? name.size() : name.find('\0'));
     return name;
 }
 
 Win32Printing::Win32Printing(std::string documentName, PrintSurfaces surfaces)
-    : documentName_(std::move(documentName)), surfaces_(std::move(surfaces)) {
+    : documentName_(std::move(documentName)), surfaces_(std::move(surfaces)) {}
+
+// The system's default printer is current until one is selected. Found at the first use: it
+// loads the spooler and the printer's driver, which a start that prints nothing does without.
+void Win32Printing::settle() {
+    if (settled_) return;
+    settled_ = true;
     const std::string initial = defaultPrinterName();
     if (!initial.empty()) makeCurrent(initial);
+}
+
+std::string Win32Printing::currentDeviceName() {
+    settle();
+    return deviceName_;
 }
 
 Win32Printing::~Win32Printing() { endJob(); }
@@ -154,8 +168,10 @@ Win32Printing::~Win32Printing() { endJob(); }
 std::vector<InstalledPrinter> Win32Printing::installedPrinters() {
     const DWORD which = PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS;
     std::vector<BYTE> buffer;
+    static const auto enumPrinters = systemFunction<decltype(::EnumPrintersA)>("winspool.drv", "EnumPrintersA");
+    if (enumPrinters == nullptr) return {};
     DWORD needed = 0, count = 0;
-    while (!::EnumPrintersA(which, nullptr, 2, buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count)) {
+    while (!enumPrinters(which, nullptr, 2, buffer.data(), static_cast<DWORD>(buffer.size()), &needed, &count)) {
         // The list may grow between the two calls: ask again with the size it needs now.
         if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= buffer.size()) return {};
         buffer.resize(needed);
@@ -170,6 +186,7 @@ std::vector<InstalledPrinter> Win32Printing::installedPrinters() {
 }
 
 bool Win32Printing::select(const std::string& deviceName) {
+    settle();
     for (const InstalledPrinter& printer : installedPrinters()) {
         if (printer.DeviceName == deviceName) {
             makeCurrent(deviceName);
@@ -189,6 +206,7 @@ void Win32Printing::makeCurrent(const std::string& deviceName) {
 }
 
 bool Win32Printing::setFontName(const std::string& faceName) {
+    settle();
     const auto found = faces_.find(lowerCase(faceName));
     if (found == faces_.end()) return false;
     state_.face = found->second;
@@ -196,24 +214,31 @@ bool Win32Printing::setFontName(const std::string& faceName) {
 }
 
 void Win32Printing::setFontSize(double points) {
+    settle();
     if (std::isfinite(points) && points > 0 && points <= kMostPoints) state_.points = points;
 }
 
-void Win32Printing::setBold(bool on) { state_.bold = on; }
+void Win32Printing::setBold(bool on) {
+    settle();
+    state_.bold = on;
+}
 
 void Win32Printing::setColour(Colour colour) {
+    settle();
     const auto part = [](int value) { return value >= 0 && value <= 255; };
     if (part(colour.red) && part(colour.green) && part(colour.blue))
         state_.colour = RGB(colour.red, colour.green, colour.blue);
 }
 
 void Win32Printing::setPosition(double xTwips, double yTwips) {
+    settle();
     if (!std::isfinite(xTwips) || !std::isfinite(yTwips) || xTwips < 0 || yTwips < 0) return;
     state_.xTwips = xTwips;
     state_.yTwips = yTwips;
 }
 
 HDC Win32Printing::jobDc() {
+    settle();
     if (!job_ && !deviceName_.empty()) job_ = surfaces_(deviceName_, documentName_);
     return job_ ? job_->dc() : nullptr;
 }

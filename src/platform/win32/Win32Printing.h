@@ -41,7 +41,7 @@ public:
 
     std::vector<InstalledPrinter> installedPrinters() override;
     bool select(const std::string& deviceName) override;
-    std::string currentDeviceName() override { return deviceName_; }
+    std::string currentDeviceName() override;
 
     bool setFontName(const std::string& faceName) override;
     void setFontSize(double points) override;
@@ -62,6 +62,7 @@ private:
         COLORREF colour = RGB(0, 0, 0);
         double xTwips = 0, yTwips = 0;
     };
+    void settle();
     void makeCurrent(const std::string& deviceName);
     HDC jobDc();
     bool newPage();
@@ -77,6 +78,7 @@ private:
     std::map<std::string, std::string> faces_;  // by the face name in lower case
     PrintState state_;
     std::unique_ptr<PrintSurface> job_;  // the job being filled
+    bool settled_ = false;  // the default printer looked up
 };
 
 // The system's default printer; empty when there is none.

@@ -4,6 +4,7 @@
 
 #include "platform/HexText.h"
 #include "platform/win32/Owned.h"
+#include "platform/win32/SystemLibrary.h"
 
 namespace pontix::platform::win32 {
 
@@ -53,7 +54,9 @@ std::optional<std::string> Win32DataProtection::protect(const std::string& secre
     DATA_BLOB in{static_cast<DWORD>(secret.size()),
                  reinterpret_cast<BYTE*>(const_cast<char*>(secret.data()))};
     DATA_BLOB out{};
-    if (!::CryptProtectData(&in, L"Pontix", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    static const auto cryptProtectData = systemFunction<decltype(::CryptProtectData)>("crypt32.dll", "CryptProtectData");
+    if (cryptProtectData == nullptr ||
+        !cryptProtectData(&in, L"Pontix", nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
     OwnedLocal<BYTE> owned(out.pbData);
     return toHexText(std::string(reinterpret_cast<const char*>(out.pbData), out.cbData));
@@ -64,7 +67,10 @@ std::optional<std::string> Win32DataProtection::unprotect(const std::string& pro
     if (!bytes) return std::nullopt;
     DATA_BLOB in{static_cast<DWORD>(bytes->size()), reinterpret_cast<BYTE*>(bytes->data())};
     DATA_BLOB out{};
-    if (!::CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+    static const auto cryptUnprotectData =
+        systemFunction<decltype(::CryptUnprotectData)>("crypt32.dll", "CryptUnprotectData");
+    if (cryptUnprotectData == nullptr ||
+        !cryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return std::nullopt;
     OwnedLocal<BYTE> owned(out.pbData);
     return std::string(reinterpret_cast<const char*>(out.pbData), out.cbData);

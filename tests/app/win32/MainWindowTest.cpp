@@ -129,13 +129,21 @@ TEST(Layout, FieldsWithoutALabelHaveNoLabelBox) {
     }
 }
 
+// Started, then opened as the user opens it: a click on the tray icon.
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
+        start();
+        openThroughTray();
+    }
+    void start() {
         std::ofstream(world.ini(), std::ios::binary) << ini;
         window = std::make_unique<MainWindow>(::GetModuleHandleA(nullptr), "Pontix - Versione 1.0.0");
         ASSERT_TRUE(window->create());
         window->load(world.app);
+    }
+    void openThroughTray() {
+        ::SendMessageA(window->handle(), WMAPP_NOTIFYCALLBACK, kTrayIconId, WM_LBUTTONUP);
     }
 
     HWND field(Campo campo) const { return ::GetDlgItem(window->handle(), controlId(campo)); }
@@ -251,6 +259,44 @@ TEST_F(Window, ShowsTheLoadedSettingsTheDesignTextsAndTheReadOnlyValues) {
     EXPECT_EQ(::SendMessageA(field(Campo::DLY_Active), BM_GETCHECK, 0, 0), BST_CHECKED);
     // An active display loads its file name, which is not stored here.
     EXPECT_EQ(textOf(field(Campo::DLY_File)), "");
+}
+
+BOOL CALLBACK countChild(HWND, LPARAM count) {
+    ++*reinterpret_cast<int*>(count);
+    return TRUE;
+}
+
+int childrenOf(HWND window) {
+    int count = 0;
+    ::EnumChildWindows(window, &countChild, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+class WindowNotYetOpened : public Window {
+protected:
+    void SetUp() override { start(); }
+};
+
+// A start behind the tray icon makes no controls; the first opening makes them once, showing
+// the settings as they are by then.
+TEST_F(WindowNotYetOpened, MakesItsControlsWhenFirstOpened) {
+    EXPECT_EQ(childrenOf(window->handle()), 0);
+    EXPECT_EQ(field(Campo::MF_File), nullptr);
+    ASSERT_TRUE(world.form().setText(Campo::MF_File, "C:\\Cassa\\Dopo.txt"));
+
+    openThroughTray();
+    EXPECT_TRUE(::IsWindowVisible(window->handle()));
+    EXPECT_EQ(textOf(field(Campo::MF_File)), "C:\\Cassa\\Dopo.txt");
+    EXPECT_EQ(textOf(field(Campo::DLY_Delay)), "9");
+    RECT inner{};
+    ::GetClientRect(window->handle(), &inner);
+    EXPECT_EQ(inner.right, scaled(kInnerWidth, dpiOf(window->handle())));
+    const int made = childrenOf(window->handle());
+    EXPECT_GT(made, 0);
+
+    ::SendMessageA(button(IDC_CMDNASCONDI), BM_CLICK, 0, 0);
+    openThroughTray();
+    EXPECT_EQ(childrenOf(window->handle()), made);
 }
 
 TEST(WindowBeforeLoading, ShowsTheDesignTexts) {
