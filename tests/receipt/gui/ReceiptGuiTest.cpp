@@ -76,7 +76,8 @@ protected:
     // Written whole under another name and then put in place, as a careful writer does.
     void ricevuta(const std::string& bytes) {
         std::ofstream(folder_ + "\\scrittura.tmp", std::ios::binary) << bytes;
-        ASSERT_TRUE(::MoveFileA((folder_ + "\\scrittura.tmp").c_str(), receiptFile().c_str()));
+        ASSERT_TRUE(::MoveFileA((folder_ + "\\scrittura.tmp").c_str(), receiptFile().c_str()))
+            << "error " << ::GetLastError();
     }
     std::string receiptFile() const { return folder_ + "\\Ricevuta.txt"; }
     std::string setAside(int n) const { return receiptFile() + kSuffissoNonStampato + std::to_string(n) + ".txt"; }
