@@ -1,10 +1,12 @@
 #pragma once
 // The key table of the program's INI file, section "VARIE": every key, the default a load
 // takes when it is missing, who writes it, and the key of Gestaro's "_Local.ini" it is taken
-// from. The key reference docs/keys.md and the packages' sample "_Pontix.ini" are printed from
-// it, and a test holds it to what the load, the save, the takeover and the hand-shake really
-// read and write.
+// from. Each device keeps the rows of its own keys; here are the rows of the keys that belong to
+// no device, and the one order the whole table is read in. The key reference docs/keys.md and
+// the packages' sample "_Pontix.ini" are printed from it, and a test holds it to what the load,
+// the save, the takeover and the hand-shake really read and write.
 #include <span>
+#include <vector>
 
 namespace pontix::core {
 
@@ -16,6 +18,7 @@ enum Scrittore : unsigned {
     AMano = 8,      // nobody: edited by hand
     FinestraStorico = 16,  // the "Ultimi lavori" window, when it closes
 };
+inline constexpr unsigned kFinestraETakeover = Finestra | Takeover;
 
 // How the load reads a key.
 enum class Lettura {
@@ -43,6 +46,11 @@ struct ChiaveIni {
     const char* nota = "";
 };
 
-std::span<const ChiaveIni> chiaviIni();
+// The keys that belong to no device: Gestaro's folder and the takeover's own, the program's.
+std::span<const ChiaveIni> chiaviComuni();
+
+// The whole table: first the keys the settings load reads (the common ones, then each device's
+// in the order given), then the hand-shake flags, then the keys no load reads.
+std::vector<ChiaveIni> tabellaChiavi(std::span<const std::span<const ChiaveIni>> dispositivi);
 
 }  // namespace pontix::core
