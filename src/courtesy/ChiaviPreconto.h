@@ -12,6 +12,8 @@ inline constexpr const char* kCort_Printer = "CORT_Printer";
 inline constexpr const char* kCort_PrinterLetta = "Cort_Printer";  // as the load reads it
 inline constexpr const char* kCort_COM = "CORT_COM";
 inline constexpr const char* kCort_COMLetta = "Cort_Com";  // as the load reads it
+// As the takeover writes it for a printer that is not there, when the key is missing.
+inline constexpr const char* kCort_COMNonPresente = "CORT_Com";
 inline constexpr const char* kCort_Sett = "CORT_Sett";
 inline constexpr const char* kCort_SettLetta = "Cort_Sett";  // as the load reads it
 inline constexpr const char* kCort_File = "CORT_File";

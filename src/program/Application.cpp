@@ -5,18 +5,29 @@
 
 namespace pontix::program {
 
+namespace {
+
+template <typename DeviceSettings>
+core::Settings::Parte parteDi(const char* nome, DeviceSettings& settings) {
+    return {nome, [&settings](std::vector<std::string>& avvisi) { settings.carica(avvisi); },
+            [&settings] { settings.salva(); }};
+}
+
+}  // namespace
+
 Application::Application(Context& context)
     : ctx_(context),
       log_(context),
       storico_(context, log_),
       avvisi_(context),
       accantonati_(context, storico_),
-      settings_(context),
-      gestaro_(context),
       displaySettings_(context),
       fiscalSettings_(context),
       receiptSettings_(context),
       courtesySettings_(context),
+      settings_(context, {parteDi("Display", displaySettings_), parteDi("Misuratore", fiscalSettings_),
+                          parteDi("Ricevute", receiptSettings_), parteDi("Preconto", courtesySettings_)}),
+      gestaro_(context),
       displayOutput_(context),
       fiscalDelivery_(context),
       receiptPrinting_(context),

@@ -65,6 +65,8 @@ public:
     const StoricoLavori& storico() const { return storico_; }
     const Avvisi& avvisi() const { return avvisi_; }
     LavoriAccantonati& accantonati() { return accantonati_; }
+    // The settings load and save, with every device's part.
+    Settings& settings() { return settings_; }
     // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
     std::string descrizione() const;
 
@@ -82,12 +84,12 @@ private:
     StoricoLavori storico_;
     Avvisi avvisi_;
     LavoriAccantonati accantonati_;
-    Settings settings_;
-    GestaroTakeover gestaro_;
     display::DisplaySettings displaySettings_;
     fiscal::FiscalSettings fiscalSettings_;
     receipt::ReceiptSettings receiptSettings_;
     courtesy::CourtesySettings courtesySettings_;
+    Settings settings_;
+    GestaroTakeover gestaro_;
     // The device routines of the polling cycle.
     display::DisplayOutput displayOutput_;
     fiscal::FiscalDelivery fiscalDelivery_;

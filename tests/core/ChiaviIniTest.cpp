@@ -74,7 +74,7 @@ protected:
 
 TEST_F(ChiaviIniTest, TheSaveWritesExactlyTheWindowsKeys) {
     world.folder.write("_Pontix.ini", "");
-    Settings(world.context).SalvaConfigurazione();
+    world.app.settings().SalvaConfigurazione();
     EXPECT_EQ(keysInFile(), tableKeys([](const ChiaveIni& c) { return (c.scrittori & Finestra) != 0; }));
 }
 
@@ -136,7 +136,7 @@ TEST_F(ChiaviIniTest, AStartAndASaveWriteOnlyKeysOfTheTable) {
     world.app.Form_Load();
     const Keys handShake = tableKeys([](const ChiaveIni& c) { return (c.scrittori & HandShake) != 0; });
     for (const std::string& flag : handShake) EXPECT_TRUE(keysInFile().count(flag)) << flag;
-    Settings(world.context).SalvaConfigurazione();
+    world.app.settings().SalvaConfigurazione();
     const Keys all = tableKeys([](const ChiaveIni&) { return true; });
     for (const std::string& written : keysInFile()) EXPECT_TRUE(all.count(written)) << written;
 }
