@@ -32,11 +32,11 @@ Application::Application(Context& context)
       fiscalDelivery_(context),
       receiptPrinting_(context),
       preconto_(context),
-      transfer_(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); },
-                [this](const std::string& job) {
-                    preconto_.LanciaFileCort(job);
-                    return core::Esito::Consegnato;
-                }),
+      transfer_(context, {fiscal::canaleMisuratore(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); }),
+                          courtesy::canalePreconto([this](const std::string& job) {
+                              preconto_.LanciaFileCort(job);
+                              return core::Esito::Consegnato;
+                          })}),
       polling_(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
                [this] { receiptPrinting_.LanciaFileRF(); }) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {

@@ -1,5 +1,8 @@
 #include "program/LavoriAccantonati.h"
 
+#include "courtesy/CanalePreconto.h"
+#include "fiscal/CanaleMisuratore.h"
+
 #include "core/InboxTransfer.h"
 
 namespace pontix::program {
@@ -15,9 +18,9 @@ struct Ritorno {
 };
 
 constexpr Ritorno kRitorni[] = {
-    {core::Dispositivo::Misuratore, core::kUscitaMisuratore, "al misuratore fiscale",
+    {core::Dispositivo::Misuratore, fiscal::kUscitaMisuratore, "al misuratore fiscale",
      "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta."},
-    {core::Dispositivo::Preconto, core::kUscitaPreconto, "alla stampante di cortesia",
+    {core::Dispositivo::Preconto, courtesy::kUscitaPreconto, "alla stampante di cortesia",
      "Se il preconto era stato stampato comunque, verr\xE0 stampato una seconda volta."},
 };
 

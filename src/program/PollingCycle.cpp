@@ -2,6 +2,8 @@
 
 #include "core/Absorb.h"
 #include "core/Task.h"
+#include "courtesy/CanalePreconto.h"
+#include "fiscal/CanaleMisuratore.h"
 
 namespace pontix::program {
 
@@ -76,7 +78,8 @@ core::Task<> PollingCycle::passoMisuratore() {
         co_return;
     const std::string folder = ctx_.paths.programFolder;
     const std::string iniPath = cfg.IniPath;
-    co_await transfer_.TrasferisciFile(folder + core::kUscitaMisuratore, iniPath, folder + "\\IN", core::kCodiceMisuratore);
+    co_await transfer_.TrasferisciFile(folder + fiscal::kUscitaMisuratore, iniPath, folder + fiscal::kIngressoMisuratore,
+                                       fiscal::kCodiceMisuratore);
     ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), iniPath);
 }
 
@@ -91,8 +94,8 @@ core::Task<> PollingCycle::passoPreconto() {
     if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) co_return;
     const std::string folder = ctx_.paths.programFolder;
     const std::string iniPath = cfg.IniPath;
-    co_await transfer_.TrasferisciFile(folder + core::kUscitaPreconto, iniPath, folder + "\\CortIN",
-                                       core::kCodicePreconto);
+    co_await transfer_.TrasferisciFile(folder + courtesy::kUscitaPreconto, iniPath, folder + courtesy::kIngressoPreconto,
+                                       courtesy::kCodicePreconto);
     ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), iniPath);
 }
 

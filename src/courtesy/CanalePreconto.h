@@ -1,0 +1,16 @@
+#pragma once
+// The pre-bill printer's working folders and its way through the inbox transfer.
+#include "core/InboxTransfer.h"
+
+namespace pontix::courtesy {
+
+inline constexpr const char* kCodicePreconto = "CR";
+// Below the program folder: Gestaro drops the pre-bills into the outbox, they are printed from
+// the inbox.
+inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
+inline constexpr const char* kIngressoPreconto = "\\CortIN";
+
+// Held by `Cort_Vuoto`.
+core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna);
+
+}  // namespace pontix::courtesy
