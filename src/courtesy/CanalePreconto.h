@@ -9,6 +9,8 @@ inline constexpr const char* kCodicePreconto = "CR";
 // the inbox.
 inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
 inline constexpr const char* kIngressoPreconto = "\\CortIN";
+inline constexpr core::CartellaDiLavoro kCartellePreconto[] = {{kUscitaPreconto, core::Dispositivo::Preconto},
+                                                               {kIngressoPreconto, core::Dispositivo::Preconto}};
 
 // Held by `Cort_Vuoto`.
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna);

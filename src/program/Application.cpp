@@ -2,6 +2,7 @@
 
 #include "core/Absorb.h"
 #include "core/Version.h"
+#include "program/Dispositivi.h"
 
 namespace pontix::program {
 
@@ -148,8 +149,8 @@ void Application::rimuoviIniTemporaneo() {
 }
 
 void Application::scriviFlagIniziali() {
-    for (const char* key : {"MF_Vuoto", "RF_Vuoto", "Cort_Vuoto"}) {
-        ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath);
+    for (const core::ChiaveIni& chiave : chiaviIni()) {
+        if (chiave.scrittori == core::HandShake) ctx_.ini.ScriviValore(chiave.nome, Valore::intero(true), ctx_.cfg.IniPath);
     }
 }
 

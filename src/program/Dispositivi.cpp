@@ -1,7 +1,12 @@
 #include "program/Dispositivi.h"
 
+#include <algorithm>
+#include <cstring>
+
+#include "courtesy/CanalePreconto.h"
 #include "courtesy/ChiaviPreconto.h"
 #include "display/ChiaviDisplay.h"
+#include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "receipt/ChiaviRicevute.h"
 
@@ -10,15 +15,24 @@ namespace pontix::program {
 namespace {
 
 constexpr ModuloDispositivo kModuli[] = {
-    {display::chiaviDisplay},
-    {fiscal::chiaviMisuratore},
-    {receipt::chiaviRicevute},
-    {courtesy::chiaviPreconto},
+    {display::chiaviDisplay, {}},
+    {fiscal::chiaviMisuratore, fiscal::kCartelleMisuratore},
+    {receipt::chiaviRicevute, {}},
+    {courtesy::chiaviPreconto, courtesy::kCartellePreconto},
 };
 
 }  // namespace
 
 std::span<const ModuloDispositivo> moduliDispositivi() { return kModuli; }
+
+std::vector<core::CartellaDiLavoro> cartelleDiLavoro() {
+    std::vector<core::CartellaDiLavoro> cartelle;
+    for (const ModuloDispositivo& modulo : kModuli) cartelle.insert(cartelle.end(), modulo.cartelle.begin(), modulo.cartelle.end());
+    std::sort(cartelle.begin(), cartelle.end(), [](const core::CartellaDiLavoro& a, const core::CartellaDiLavoro& b) {
+        return std::strcmp(a.cartella, b.cartella) < 0;
+    });
+    return cartelle;
+}
 
 const std::vector<core::ChiaveIni>& chiaviIni() {
     static const std::vector<core::ChiaveIni> tabella = [] {

@@ -5,15 +5,20 @@
 #include <vector>
 
 #include "core/ChiaviIni.h"
+#include "core/Diario.h"
 
 namespace pontix::program {
 
 struct ModuloDispositivo {
     std::span<const core::ChiaveIni> (*chiavi)();
+    std::span<const core::CartellaDiLavoro> cartelle;
 };
 
 // In the order the devices' keys stand in the key table.
 std::span<const ModuloDispositivo> moduliDispositivi();
+
+// Every device's working folders, by name: what a start finds there is set aside.
+std::vector<core::CartellaDiLavoro> cartelleDiLavoro();
 
 // The whole key table of "_Pontix.ini": the common keys and every device's.
 const std::vector<core::ChiaveIni>& chiaviIni();
