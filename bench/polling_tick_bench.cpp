@@ -19,6 +19,7 @@
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
+#include "program/Dispositivi.h"
 #include "courtesy/CanalePreconto.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "HostProgram.h"
@@ -76,7 +77,7 @@ struct Program {
     core::InboxTransfer transfer{context,
                                  {fiscal::canaleMisuratore(context, [](const std::string&) { return core::Esito::Consegnato; }),
                                   courtesy::canalePreconto([](const std::string&) { return core::Esito::Consegnato; })}};
-    program::PollingCycle cycle{context, [] {}, transfer, [] {}};
+    program::PollingCycle cycle{context, program::corsieDispositivi(context, [] {}, transfer, [] {})};
 };
 
 constexpr std::size_t kLargeIni = 5 * 1024 * 1024;

@@ -15,4 +15,8 @@ inline constexpr core::CartellaDiLavoro kCartellePreconto[] = {{kUscitaPreconto,
 // Held by `Cort_Vuoto`.
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna);
 
+// One look of the pre-bill printer's lane: while it is on and Gestaro does not hold it, its
+// pre-bills go through `transfer`; then the flag is set again.
+core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer);
+
 }  // namespace pontix::courtesy

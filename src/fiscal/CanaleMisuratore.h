@@ -15,4 +15,8 @@ inline constexpr core::CartellaDiLavoro kCartelleMisuratore[] = {{kUscitaMisurat
 // Held by `MF_Vuoto`; a receipt set aside is also written to the fiscal log while it is kept.
 core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::InboxTransfer::Consegna consegna);
 
+// One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
+// hold it, its receipts go through `transfer`; then the flag is set again.
+core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer);
+
 }  // namespace pontix::fiscal

@@ -38,8 +38,8 @@ Application::Application(Context& context)
                               preconto_.LanciaFileCort(job);
                               return core::Esito::Consegnato;
                           })}),
-      polling_(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
-               [this] { receiptPrinting_.LanciaFileRF(); }) {
+      polling_(context, corsieDispositivi(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
+                                          [this] { receiptPrinting_.LanciaFileRF(); })) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);

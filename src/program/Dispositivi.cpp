@@ -6,9 +6,11 @@
 #include "courtesy/CanalePreconto.h"
 #include "courtesy/ChiaviPreconto.h"
 #include "display/ChiaviDisplay.h"
+#include "display/PassoDisplay.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "receipt/ChiaviRicevute.h"
+#include "receipt/PassoRicevute.h"
 
 namespace pontix::program {
 
@@ -32,6 +34,16 @@ std::vector<core::CartellaDiLavoro> cartelleDiLavoro() {
         return std::strcmp(a.cartella, b.cartella) < 0;
     });
     return cartelle;
+}
+
+std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
+                                                    core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF) {
+    return {
+        {"Display", [&ctx, dly = std::move(lanciaFileDLY)] { return display::passoDisplay(ctx, dly); }},
+        {"Misuratore", [&ctx, &transfer] { return fiscal::passoMisuratore(ctx, transfer); }},
+        {"Ricevute", [&ctx, rf = std::move(lanciaFileRF)] { return receipt::passoRicevute(ctx, rf); }},
+        {"Preconto", [&ctx, &transfer] { return courtesy::passoPreconto(ctx, transfer); }},
+    };
 }
 
 const std::vector<core::ChiaveIni>& chiaviIni() {

@@ -6,6 +6,7 @@
 
 #include "courtesy/CanalePreconto.h"
 #include "fiscal/CanaleMisuratore.h"
+#include "program/Dispositivi.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
@@ -59,7 +60,7 @@ public:
                                       return core::Esito::Consegnato;
                                   })}};
     std::function<void()> display = [this] { calls.push_back("DLY"); };
-    PollingCycle cycle{context, [this] { display(); }, transfer, [this] { calls.push_back("RF"); }};
+    PollingCycle cycle{context, corsieDispositivi(context, [this] { display(); }, transfer, [this] { calls.push_back("RF"); })};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
