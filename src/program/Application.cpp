@@ -75,29 +75,20 @@ void Application::Form_Load() {
 
 namespace {
 
-// What a technician needs to know of a device that is on, never a password nor a job.
-struct Attivo {
-    bool Configurazione::*acceso;
-    core::Dispositivo dispositivo;
-    std::string (*come)(const Configurazione&);
-};
-
-const Attivo kAttivi[] = {
-    {&Configurazione::MF_Active, core::Dispositivo::Misuratore, [](const Configurazione& c) { return c.MF_Prot; }},
-    {&Configurazione::Display_Active, core::Dispositivo::Display,
-     [](const Configurazione& c) { return c.Display_Type + " su COM" + c.Display_COM; }},
-    {&Configurazione::RF_Active, core::Dispositivo::Ricevute, [](const Configurazione& c) { return c.RF_Stampante; }},
-    {&Configurazione::Cort_Active, core::Dispositivo::Preconto, [](const Configurazione& c) { return c.Cort_Printer; }},
-};
+// The order the log's start and end lines have always named the devices in.
+constexpr core::Dispositivo kOrdineNelLog[] = {core::Dispositivo::Misuratore, core::Dispositivo::Display,
+                                               core::Dispositivo::Ricevute, core::Dispositivo::Preconto};
 
 }  // namespace
 
 std::string Application::descrizione() const {
     std::string devices;
-    for (const Attivo& a : kAttivi) {
-        if (!(ctx_.cfg.*a.acceso)) continue;
+    for (const core::Dispositivo dispositivo : kOrdineNelLog) {
+        const core::DescrizioneDispositivo* d = descrizioneDi(dispositivo);
+        const auto inUso = d ? d->inUso(ctx_.cfg) : std::nullopt;
+        if (!inUso) continue;
         if (!devices.empty()) devices += ", ";
-        devices += nomeDispositivo(a.dispositivo) + " (" + a.come(ctx_.cfg) + ")";
+        devices += std::string(d->nome) + " (" + *inUso + ")";
     }
     return std::string(kNomeProgramma) + " versione " + kVersione + ", cartella " + ctx_.paths.programFolder +
            ", dispositivi attivi: " + (devices.empty() ? "nessuno" : devices);

@@ -3,33 +3,37 @@
 #include <algorithm>
 #include <cstring>
 
-#include "courtesy/CanalePreconto.h"
-#include "courtesy/ChiaviPreconto.h"
-#include "display/ChiaviDisplay.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DispositivoDisplay.h"
 #include "display/PassoDisplay.h"
-#include "fiscal/CanaleMisuratore.h"
-#include "fiscal/ChiaviMisuratore.h"
-#include "receipt/ChiaviRicevute.h"
+#include "fiscal/DispositivoMisuratore.h"
+#include "receipt/DispositivoRicevute.h"
 #include "receipt/PassoRicevute.h"
 
 namespace pontix::program {
 
 namespace {
 
-constexpr ModuloDispositivo kModuli[] = {
-    {display::chiaviDisplay, {}},
-    {fiscal::chiaviMisuratore, fiscal::kCartelleMisuratore},
-    {receipt::chiaviRicevute, {}},
-    {courtesy::chiaviPreconto, courtesy::kCartellePreconto},
+constexpr const core::DescrizioneDispositivo* kDispositivi[] = {
+    &display::kDispositivoDisplay,
+    &fiscal::kDispositivoMisuratore,
+    &receipt::kDispositivoRicevute,
+    &courtesy::kDispositivoPreconto,
 };
 
 }  // namespace
 
-std::span<const ModuloDispositivo> moduliDispositivi() { return kModuli; }
+std::span<const core::DescrizioneDispositivo* const> dispositivi() { return kDispositivi; }
+
+const core::DescrizioneDispositivo* descrizioneDi(core::Dispositivo dispositivo) {
+    for (const core::DescrizioneDispositivo* d : kDispositivi)
+        if (d->dispositivo == dispositivo) return d;
+    return nullptr;
+}
 
 std::vector<core::CartellaDiLavoro> cartelleDiLavoro() {
     std::vector<core::CartellaDiLavoro> cartelle;
-    for (const ModuloDispositivo& modulo : kModuli) cartelle.insert(cartelle.end(), modulo.cartelle.begin(), modulo.cartelle.end());
+    for (const core::DescrizioneDispositivo* d : kDispositivi) cartelle.insert(cartelle.end(), d->cartelle.begin(), d->cartelle.end());
     std::sort(cartelle.begin(), cartelle.end(), [](const core::CartellaDiLavoro& a, const core::CartellaDiLavoro& b) {
         return std::strcmp(a.cartella, b.cartella) < 0;
     });
@@ -49,7 +53,7 @@ std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Ro
 const std::vector<core::ChiaveIni>& chiaviIni() {
     static const std::vector<core::ChiaveIni> tabella = [] {
         std::vector<std::span<const core::ChiaveIni>> chiavi;
-        for (const ModuloDispositivo& modulo : kModuli) chiavi.push_back(modulo.chiavi());
+        for (const core::DescrizioneDispositivo* d : kDispositivi) chiavi.push_back(d->chiavi());
         return core::tabellaChiavi(chiavi);
     }();
     return tabella;

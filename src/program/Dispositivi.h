@@ -5,19 +5,17 @@
 #include <vector>
 
 #include "core/ChiaviIni.h"
+#include "core/Device.h"
 #include "core/Diario.h"
 #include "core/InboxTransfer.h"
 #include "program/PollingCycle.h"
 
 namespace pontix::program {
 
-struct ModuloDispositivo {
-    std::span<const core::ChiaveIni> (*chiavi)();
-    std::span<const core::CartellaDiLavoro> cartelle;
-};
-
-// In the order the devices' keys stand in the key table.
-std::span<const ModuloDispositivo> moduliDispositivi();
+// In the order of the key table, the settings load and save, and the lanes.
+std::span<const core::DescrizioneDispositivo* const> dispositivi();
+// The device's description; nullptr for what is no device (Gestaro's settings, the program).
+const core::DescrizioneDispositivo* descrizioneDi(core::Dispositivo dispositivo);
 
 // Every device's working folders, by name: what a start finds there is set aside.
 std::vector<core::CartellaDiLavoro> cartelleDiLavoro();

@@ -157,9 +157,9 @@ namespace {
 TEST(ChiaviIni, TheTableIsTheCommonKeysAndEveryListedDevicesKeys) {
     std::multiset<std::string> expected;
     for (const core::ChiaveIni& chiave : core::chiaviComuni()) expected.insert(chiave.nome);
-    for (const ModuloDispositivo& modulo : moduliDispositivi()) {
-        ASSERT_FALSE(modulo.chiavi().empty());
-        for (const core::ChiaveIni& chiave : modulo.chiavi()) expected.insert(chiave.nome);
+    for (const core::DescrizioneDispositivo* d : dispositivi()) {
+        ASSERT_FALSE(d->chiavi().empty()) << d->nome;
+        for (const core::ChiaveIni& chiave : d->chiavi()) expected.insert(chiave.nome);
     }
     std::multiset<std::string> listed;
     for (const core::ChiaveIni& chiave : chiaviIni()) listed.insert(chiave.nome);
