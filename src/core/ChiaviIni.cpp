@@ -7,34 +7,34 @@ namespace pontix::core {
 namespace {
 
 constexpr ChiaveIni kChiavi[] = {
-    {"Gestaro_Directory", "", Lettura::Testo, "C:\\TARVENIX", kFinestraETakeover, "Dir_StartUP_Gestaro", "",
+    {kGestaro_Directory, "", Lettura::Testo, "C:\\TARVENIX", kFinestraETakeover, "Dir_StartUP_Gestaro", "",
      false,
      "Gestaro's working folder, which holds `_Local.ini`. Every start writes it back without a "
      "trailing `\\`, and as `C:\\Tarvenix` when it is empty.",
      "Cartella di lavoro di Gestaro, che contiene _Local.ini"},
-    {"Gestaro_Setting", "", Lettura::Testo, "-1", Finestra, "", "", false,
+    {kGestaro_Setting, "", Lettura::Testo, "-1", Finestra, "", "", false,
      "\"Settaggi come Gestaro\": take the device settings over from Gestaro at every start "
      "(check box state `0`/`1`; missing means true).",
      "Settaggi come Gestaro: a ogni avvio prende da _Local.ini le impostazioni delle periferiche (-1 o 1 s\xEC, 0 no)"},
     {kChiaveFinestraStorico, "", Lettura::DallaFinestra, "", FinestraStorico, "", "", false,
      "The size the \"Ultimi lavori\" window was left at: the width and height of its inside at 100 % "
      "scaling, then `,1` when it was maximised (`760,400,1`). A value it cannot use gives its first size."},
-    {"RunTimeGestaro", "", Lettura::No, "", Takeover, "Dir_StartUP_Gestaro", "RT_Access", true,
+    {kRunTimeGestaro, "", Lettura::No, "", Takeover, "Dir_StartUP_Gestaro", "RT_Access", true,
      "The database runtime that runs Gestaro (written at every start); default "
      "`C:\\Programmi\\Access 97 Runtime\\msaccess.exe`."},
-    {"FTP_Indirizzo", "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", "Si_FTP_ptp", true,
+    {kFTP_Indirizzo, "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", "Si_FTP_ptp", true,
      "Gestaro's FTP server address."},
-    {"FTP_User", "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", "Si_NomeUT_ptp", true,
+    {kFTP_User, "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", "Si_NomeUT_ptp", true,
      "Gestaro's FTP user name."},
-    {"FTP_Pw", "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", "Si_Psw_ptp", false,
+    {kFTP_Pw, "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", "Si_Psw_ptp", false,
      "Gestaro's FTP password, only in the protected form of Windows' per-user data protection."},
-    {"WEB_Connection", "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_CONNESSIONE", true,
+    {kWEB_Connection, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_CONNESSIONE", true,
      "Name of Gestaro's dial-up connection."},
-    {"WEB_User", "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_ACCOUNT", true,
+    {kWEB_User, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_ACCOUNT", true,
      "Its user name."},
-    {"WEB_Pw", "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_PSW", false,
+    {kWEB_Pw, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_PSW", false,
      "Its password, only in protected form."},
-    {"WEB_chkDial", "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_CONNESSIONE, GG_ACCOUNT, GG_PSW",
+    {kWEB_chkDial, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_CONNESSIONE, GG_ACCOUNT, GG_PSW",
      false, "`-1` when all three connection keys are set, `0` otherwise."},
 };
 

@@ -28,6 +28,18 @@ enum class Lettura {
     DallaFinestra,  // read by the window that writes it, not by the settings load
 };
 
+// The keys that belong to no device, each spelled here once.
+inline constexpr const char* kGestaro_Directory = "Gestaro_Directory";
+inline constexpr const char* kGestaro_Setting = "Gestaro_Setting";
+inline constexpr const char* kRunTimeGestaro = "RunTimeGestaro";
+inline constexpr const char* kFTP_Indirizzo = "FTP_Indirizzo";
+inline constexpr const char* kFTP_User = "FTP_User";
+inline constexpr const char* kFTP_Pw = "FTP_Pw";
+inline constexpr const char* kWEB_Connection = "WEB_Connection";
+inline constexpr const char* kWEB_User = "WEB_User";
+inline constexpr const char* kWEB_Pw = "WEB_Pw";
+inline constexpr const char* kWEB_chkDial = "WEB_chkDial";
+
 // The size the "Ultimi lavori" window was left at, which only that window reads and writes.
 inline constexpr const char* kChiaveFinestraStorico = "UltimiLavori_Finestra";
 

@@ -1,13 +1,11 @@
 #include "core/Settings.h"
 
 #include "core/Absorb.h"
+#include "core/ChiaviIni.h"
 
 namespace pontix::core {
 
 namespace {
-
-constexpr const char* kGestaro_Directory = "Gestaro_Directory";
-constexpr const char* kGestaro_Setting = "Gestaro_Setting";
 
 template <typename Field, typename Converted>
 void assignIf(Field& field, const Converted& converted) {
