@@ -171,6 +171,30 @@ bool PosixFiles::rename(const std::string& from, const std::string& to) {
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
+namespace {
+
+// The whole of `bytes`, on the disk, under `temporary`, then put in `target`'s place in one
+// step; nothing is left under either name when a step fails.
+bool writeThenRename(const std::string& temporary, const std::string& target, const std::string& bytes,
+                     mode_t mode) {
+    {
+        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
+        if (!out.valid()) return false;
+        const bool written = writeAll(out.get(), bytes) && ::fsync(out.get()) == 0;
+        if (!written || ::close(out.release()) != 0) {
+            ::unlink(temporary.c_str());
+            return false;
+        }
+    }
+    if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 // Written beside the target under a hidden name and renamed into place once whole: a driver
 // that watches the target never sees part of a job (a full disk stops the copy halfway), and a
 // copy that fails leaves nothing behind. One left by a crash is hidden and bears the temporary
@@ -182,20 +206,7 @@ bool PosixFiles::copy(const std::string& from, const std::string& to) {
     const std::size_t slash = target.find_last_of('/');
     const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
     const std::string temporary = target.substr(0, nameAt) + "." + target.substr(nameAt) + kTemporarySuffix;
-    {
-        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (!out.valid()) return false;
-        const bool written = writeAll(out.get(), *bytes) && ::fsync(out.get()) == 0;
-        if (!written || ::close(out.release()) != 0) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return writeThenRename(temporary, target, *bytes, 0666);
 }
 
 // Files only: a folder is refused by the call itself.
@@ -247,21 +258,7 @@ bool PosixFiles::replaceContents(const std::string& path, const std::string& byt
     const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 ||
                           ::access(target.c_str(), W_OK) != 0;
     if (exists && (!S_ISREG(info.st_mode) || readOnly)) return false;
-    const std::string temporary = target + kTemporarySuffix;
-    {
-        Descriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                              exists ? (info.st_mode & 07777) : 0666));
-        if (!out.valid()) return false;
-        if (!writeAll(out.get(), bytes) || ::fsync(out.get()) != 0) {
-            ::unlink(temporary.c_str());
-            return false;
-        }
-    }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    return writeThenRename(target + kTemporarySuffix, target, bytes, exists ? (info.st_mode & 07777) : 0666);
 }
 
 bool PosixFiles::append(const std::string& path, const std::string& bytes) {
