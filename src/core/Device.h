@@ -5,9 +5,11 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "core/ChiaviIni.h"
 #include "core/Configurazione.h"
+#include "core/Context.h"
 #include "core/Diario.h"
 
 namespace pontix::core {
@@ -21,6 +23,8 @@ struct Ritorno {
 
 struct DescrizioneDispositivo {
     Dispositivo dispositivo;
+    // Its name in the code's routines: "Display" has "caricaDisplay" and "passoDisplay".
+    const char* codice;
     // Its name in the log, the history and the window's lists.
     const char* nome;
     std::span<const ChiaveIni> (*chiavi)();
@@ -29,6 +33,12 @@ struct DescrizioneDispositivo {
     const Ritorno* ritorno;  // nullptr: its jobs do not go back
     // When it is on, what a technician needs to know of it, for the log's start and end lines.
     std::optional<std::string> (*inUso)(const Configurazione& cfg);
+    // Its part of `CaricaConfigurazione`, which tells what it finds that cannot be used as
+    // written, and of `SalvaConfigurazione`.
+    void (*carica)(Context& ctx, std::vector<std::string>& avvisi);
+    void (*salva)(Context& ctx);
+    // What a start or a save tells of its settings besides: nothing when they are fine.
+    std::optional<std::string> (*avviso)(Context& ctx);
 };
 
 }  // namespace pontix::core

@@ -1,6 +1,10 @@
 #pragma once
-// The customer display as the program knows it: its name in the log, the history and the window, its keys,
-// its working folders.
+// The customer display as the program knows it: its name in the log, the history and the window, its
+// keys and its settings.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
 
@@ -8,8 +12,12 @@ namespace pontix::display {
 
 // What the log's start line tells of it while it is on.
 std::optional<std::string> inUsoDisplay(const core::Configurazione& cfg);
+// Its part of the settings load and save.
+void caricaDisplay(core::Context& ctx, std::vector<std::string>& avvisi);
+void salvaDisplay(core::Context& ctx);
 
-inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{core::Dispositivo::Display, "Display", chiaviDisplay, {},
-                                                              nullptr, inUsoDisplay};
+inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
+    core::Dispositivo::Display, "Display", "Display", chiaviDisplay, {}, nullptr,
+    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr};
 
 }  // namespace pontix::display

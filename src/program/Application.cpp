@@ -8,10 +8,14 @@ namespace pontix::program {
 
 namespace {
 
-template <typename DeviceSettings>
-core::Settings::Parte parteDi(const char* nome, DeviceSettings& settings) {
-    return {nome, [&settings](std::vector<std::string>& avvisi) { settings.carica(avvisi); },
-            [&settings] { settings.salva(); }};
+// Each device's part of the settings load and save, in the order of the list.
+std::vector<core::Settings::Parte> partiDeiDispositivi(Context& ctx) {
+    std::vector<core::Settings::Parte> parti;
+    for (const core::DescrizioneDispositivo* d : dispositivi()) {
+        parti.push_back({d->codice, [&ctx, d](std::vector<std::string>& avvisi) { d->carica(ctx, avvisi); },
+                         [&ctx, d] { d->salva(ctx); }});
+    }
+    return parti;
 }
 
 }  // namespace
@@ -26,8 +30,7 @@ Application::Application(Context& context)
       fiscalSettings_(context),
       receiptSettings_(context),
       courtesySettings_(context),
-      settings_(context, {parteDi("Display", displaySettings_), parteDi("Misuratore", fiscalSettings_),
-                          parteDi("Ricevute", receiptSettings_), parteDi("Preconto", courtesySettings_)}),
+      settings_(context, partiDeiDispositivi(context)),
       gestaro_(context),
       displayOutput_(context),
       fiscalDelivery_(context),
@@ -113,7 +116,10 @@ void Application::avvisaLavoriAccantonati(int count) {
 // than found out from the jobs it loses.
 void Application::avvisaImpostazioni() {
     std::vector<std::string> avvisi = settings_.avvisi();
-    if (auto ritardo = fiscalSettings_.avvisoRitardo()) avvisi.push_back(*ritardo);
+    for (const core::DescrizioneDispositivo* d : dispositivi()) {
+        if (!d->avviso) continue;
+        if (auto avviso = d->avviso(ctx_)) avvisi.push_back(*avviso);
+    }
     for (const std::string& text : avvisi) {
         avvisi_.informa(text);
         log_.scrivi("Impostazioni: " + text);

@@ -43,10 +43,10 @@ std::vector<core::CartellaDiLavoro> cartelleDiLavoro() {
 std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
                                                     core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF) {
     return {
-        {"Display", [&ctx, dly = std::move(lanciaFileDLY)] { return display::passoDisplay(ctx, dly); }},
-        {"Misuratore", [&ctx, &transfer] { return fiscal::passoMisuratore(ctx, transfer); }},
-        {"Ricevute", [&ctx, rf = std::move(lanciaFileRF)] { return receipt::passoRicevute(ctx, rf); }},
-        {"Preconto", [&ctx, &transfer] { return courtesy::passoPreconto(ctx, transfer); }},
+        {display::kDispositivoDisplay.codice, [&ctx, dly = std::move(lanciaFileDLY)] { return display::passoDisplay(ctx, dly); }},
+        {fiscal::kDispositivoMisuratore.codice, [&ctx, &transfer] { return fiscal::passoMisuratore(ctx, transfer); }},
+        {receipt::kDispositivoRicevute.codice, [&ctx, rf = std::move(lanciaFileRF)] { return receipt::passoRicevute(ctx, rf); }},
+        {courtesy::kDispositivoPreconto.codice, [&ctx, &transfer] { return courtesy::passoPreconto(ctx, transfer); }},
     };
 }
 

@@ -1,6 +1,10 @@
 #pragma once
-// The receipt printer as the program knows it: its name in the log, the history and the window, its keys,
-// its working folders.
+// The receipt printer as the program knows it: its name in the log, the history and the window, its
+// keys and its settings.
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "core/Device.h"
 #include "receipt/ChiaviRicevute.h"
 
@@ -8,8 +12,12 @@ namespace pontix::receipt {
 
 // What the log's start line tells of it while it is on.
 std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg);
+// Its part of the settings load and save.
+void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi);
+void salvaRicevute(core::Context& ctx);
 
-inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{core::Dispositivo::Ricevute, "Stampante ricevute", chiaviRicevute, {},
-                                                              nullptr, inUsoRicevute};
+inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
+    core::Dispositivo::Ricevute, "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
+    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr};
 
 }  // namespace pontix::receipt
