@@ -8,7 +8,6 @@ using core::Finestra;
 using core::HandShake;
 using core::Lettura;
 using core::Takeover;
-using core::AMano;
 using core::kFinestraETakeover;
 
 constexpr core::ChiaveIni kChiavi[] = {

@@ -5,10 +5,8 @@ namespace pontix::display {
 namespace {
 
 using core::Finestra;
-using core::HandShake;
 using core::Lettura;
 using core::Takeover;
-using core::AMano;
 using core::kFinestraETakeover;
 
 constexpr core::ChiaveIni kChiavi[] = {

@@ -4,11 +4,11 @@ namespace pontix::fiscal {
 
 namespace {
 
+using core::AMano;
 using core::Finestra;
 using core::HandShake;
 using core::Lettura;
 using core::Takeover;
-using core::AMano;
 using core::kFinestraETakeover;
 
 constexpr core::ChiaveIni kChiavi[] = {

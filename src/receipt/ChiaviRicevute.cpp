@@ -7,9 +7,6 @@ namespace {
 using core::Finestra;
 using core::HandShake;
 using core::Lettura;
-using core::Takeover;
-using core::AMano;
-using core::kFinestraETakeover;
 
 constexpr core::ChiaveIni kChiavi[] = {
     {kRF_Active, "", Lettura::Valore, "0", Finestra, "", "", false,
