@@ -21,11 +21,12 @@ std::string withBackslash(std::string folder) {
     return folder;
 }
 
-// A rename never replaces, so an older inbox file of the same name is deleted first; tried only
-// when the rename is refused, which spares a test per file in the usual case.
+// Taken only once its writer has closed it, so a job is never moved while it is being written.
+// The move never replaces, so an older inbox file of the same name is deleted first; tried only
+// when the move is refused, which spares a test per file in the usual case.
 bool sposta(platform::Files& files, const std::string& from, const std::string& to) {
-    if (files.rename(from, to)) return true;
-    return files.entryExists(to) && files.remove(to) && files.rename(from, to);
+    if (files.takeClosed(from, to)) return true;
+    return files.entryExists(to) && files.remove(to) && files.takeClosed(from, to);
 }
 
 char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }

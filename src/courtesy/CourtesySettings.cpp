@@ -128,6 +128,13 @@ void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
 // The port is closed on every way out, so a failed test print does not keep it from the
 // "DPT-282" pre-bills or from other programs.
 void CourtesySettings::Command1_Click() {
+    // A pre-bill on its way is not cut into, nor its port taken from it.
+    if (precontoSullaLinea()) {
+        ctx_.services.messages.show("Errore: Porta COM" + std::to_string(ctx_.services.COMPreconto.portNumber()) +
+                                        " in uso per un preconto",
+                                    platform::MessageButtons::Ok);
+        return;
+    }
     const auto errore = stampaDiProva();
     ctx_.services.COMPreconto.close();
     if (errore) ctx_.services.messages.show("Errore: " + *errore, platform::MessageButtons::Ok);

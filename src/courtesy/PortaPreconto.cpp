@@ -1,5 +1,8 @@
 #include "courtesy/PortaPreconto.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace pontix::courtesy {
 
 std::string chiusuraPreconto() {
@@ -8,16 +11,62 @@ std::string chiusuraPreconto() {
     return bytes + "\x1bm";
 }
 
-bool impostaPortaPreconto(core::Context& ctx) {
-    platform::SerialPort& porta = ctx.services.COMPreconto;
-    const auto numero = ctx.cfg.Cort_Com.toInteger(ctx.numbers());
-    if (numero) porta.setPortNumber(*numero);
-    porta.setSettings(ctx.cfg.Cort_Sett);
+namespace {
+
+bool sullaLinea = false;
+
+// Held while a pre-bill's pieces go out, released however its sending ends.
+class SullaLinea {
+public:
+    SullaLinea() { sullaLinea = true; }
+    ~SullaLinea() { sullaLinea = false; }
+    SullaLinea(const SullaLinea&) = delete;
+    SullaLinea& operator=(const SullaLinea&) = delete;
+};
+
+void imposta(platform::SerialPort& porta, int numero, const std::string& impostazioni) {
+    porta.setPortNumber(numero);
+    porta.setSettings(impostazioni);
     porta.setOutputBufferSize(1024);
     porta.setInputBufferSize(2048);
     porta.setHandshaking(platform::Handshaking::None);
     porta.setInputMode(platform::InputMode::Text);
+}
+
+}  // namespace
+
+bool impostaPortaPreconto(core::Context& ctx) {
+    platform::SerialPort& porta = ctx.services.COMPreconto;
+    const auto numero = ctx.cfg.Cort_Com.toInteger(ctx.numbers());
+    imposta(porta, numero ? *numero : porta.portNumber(), ctx.cfg.Cort_Sett);
     return numero.has_value();
+}
+
+std::size_t byteInUnVentesimo(const std::string& impostazioni) {
+    constexpr std::size_t kBitPerByte = 10;  // start, eight data, stop
+    constexpr std::size_t kMinimo = 16;
+    const long baud = std::strtol(impostazioni.c_str(), nullptr, 10);
+    if (baud <= 0) return kMinimo;
+    return std::max(kMinimo, static_cast<std::size_t>(baud) / kBitPerByte / 20);
+}
+
+bool precontoSullaLinea() { return sullaLinea; }
+
+core::Task<bool> scriviPreconto(core::Context& ctx, std::string bytes) {
+    platform::SerialPort& porta = ctx.services.COMPreconto;
+    const SullaLinea held;
+    const int numero = porta.portNumber();
+    const std::string impostazioni = porta.settings();
+    const std::size_t pezzo = byteInUnVentesimo(impostazioni);
+    for (std::size_t from = 0; from < bytes.size(); from += pezzo) {
+        if (from > 0) {
+            co_await core::Cedi(ctx.services.clock);  // finished even when the program is closing
+            imposta(porta, numero, impostazioni);
+        }
+        if (!porta.isOpen()) porta.open();
+        if (porta.write(bytes.substr(from, pezzo)) != platform::Written::All) co_return false;
+    }
+    co_return true;
 }
 
 }  // namespace pontix::courtesy

@@ -11,17 +11,20 @@ namespace pontix::courtesy {
 
 namespace {
 
+// A renderer prints whole, or waits for its line: one of the two is set. False when the
+// pre-bill did not print.
 struct Renderer {
     std::string_view tipo;
-    bool (Preconto::*stampa)(const std::string&);  // false when the pre-bill did not print
+    bool (Preconto::*stampa)(const std::string&);
+    core::Task<bool> (Preconto::*stampaSullaLinea)(std::string);
     const char* passo;
 };
 
 constexpr Renderer kRenderers[] = {
-    {"OLIVETTI PRT100 NonFiscale", &Preconto::Preconto_OLIVETTI, "LanciaFileCort: Preconto_OLIVETTI"},
-    {"SAMSUNG", &Preconto::Preconto_SAMSUNG, "LanciaFileCort: Preconto_SAMSUNG"},
-    {"DPT-282", &Preconto::Preconto_DPT282, "LanciaFileCort: Preconto_DPT282"},
-    {"UNIPOS TARVENIX", &Preconto::Preconto_UNIPOS, "LanciaFileCort: Preconto_UNIPOS"},
+    {"OLIVETTI PRT100 NonFiscale", &Preconto::Preconto_OLIVETTI, nullptr, "LanciaFileCort: Preconto_OLIVETTI"},
+    {"SAMSUNG", &Preconto::Preconto_SAMSUNG, nullptr, "LanciaFileCort: Preconto_SAMSUNG"},
+    {"DPT-282", nullptr, &Preconto::Preconto_DPT282, "LanciaFileCort: Preconto_DPT282"},
+    {"UNIPOS TARVENIX", &Preconto::Preconto_UNIPOS, nullptr, "LanciaFileCort: Preconto_UNIPOS"},
 };
 
 // "§" is the byte A7 in the system's code page.
@@ -31,14 +34,18 @@ constexpr std::string_view kRigaDpt = "N2";
 
 }  // namespace
 
-void Preconto::LanciaFileCort(const std::string& job) {
+core::Task<> Preconto::LanciaFileCort(std::string job) {
     for (const Renderer& r : kRenderers) {
         if (ctx_.cfg.Cort_Printer == r.tipo) {
             bool stampato = false;
-            core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
+            if (r.stampa != nullptr) {
+                core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
+            } else {
+                stampato = co_await core::absorbTask(r.passo, (this->*r.stampaSullaLinea)(job), false);
+            }
             ctx_.diario.registra(core::Dispositivo::Preconto, job,
                                  stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
-            return;
+            co_return;
         }
     }
 }
@@ -87,8 +94,8 @@ bool Preconto::Preconto_UNIPOS(const std::string& job) {
     return printer.endJob() && stampato;
 }
 
-// One write for the whole pre-bill: a line that stops taking bytes costs one bounded wait.
-bool Preconto::Preconto_DPT282(const std::string& job) {
+// A line that stops taking bytes closes its port and costs one bounded wait, not one a piece.
+core::Task<bool> Preconto::Preconto_DPT282(std::string job) {
     platform::SerialPort& porta = ctx_.services.COMPreconto;
     // Without a port number of its own it would go to whatever port the line had last.
     const bool impostata = impostaPortaPreconto(ctx_);
@@ -102,10 +109,10 @@ bool Preconto::Preconto_DPT282(const std::string& job) {
         }
         bytes += chiusuraPreconto();
         if (!porta.isOpen()) porta.open();
-        stampato = porta.isOpen() && porta.write(bytes) == platform::Written::All;
+        stampato = porta.isOpen() && co_await scriviPreconto(ctx_, std::move(bytes));
     }
     porta.close();
-    return stampato;
+    co_return stampato;
 }
 
 }  // namespace pontix::courtesy

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "core/Task.h"
 
 namespace pontix::courtesy {
 
@@ -13,7 +14,7 @@ public:
 
     // Hands the job to the renderer of `Cort_Printer`; a type with no renderer prints nothing.
     // Nothing it meets goes further: the transfer deletes the job afterwards in any case.
-    void LanciaFileCort(const std::string& job);
+    core::Task<> LanciaFileCort(std::string job);
 
     // Each reads the job whole before it prints, so the file is never left open; true only when
     // the printer (or the line) took the whole pre-bill, so the history never calls a refused
@@ -21,7 +22,8 @@ public:
     bool Preconto_SAMSUNG(const std::string& job);
     bool Preconto_OLIVETTI(const std::string& job);
     bool Preconto_UNIPOS(const std::string& job);
-    bool Preconto_DPT282(const std::string& job);
+    // On its serial line it gives the other devices their turn while the line takes the bytes.
+    core::Task<bool> Preconto_DPT282(std::string job);
 
     // Makes the first installed printer on `port` (in the system's order) the current one;
     // `exact` compares with case, otherwise capitals and small letters are one.

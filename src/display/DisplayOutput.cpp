@@ -35,9 +35,9 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
     if (modello.porta == Porta::ApertaPrimaDelFile) apriSeChiusa();
     // Taken out of Gestaro's way first, so a text it writes while this one is on its way is a
-    // new file for the next tick, never deleted unseen. A file its writer still holds cannot be
-    // taken and is shown on a later tick.
-    if (!files.rename(file, inMostra) && !riprendiTestoLasciato(inMostra)) return;
+    // new file for the next tick, never deleted unseen. A file its writer still has open, however
+    // it shares it, is not taken and is shown on a later tick, never in part.
+    if (!files.takeClosed(file, inMostra) && !riprendiTestoLasciato(inMostra)) return;
     const auto contenuto = files.readAll(inMostra);
     if (!contenuto) {
         rimettiAlSuoPosto(inMostra);
@@ -87,7 +87,7 @@ bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
     const std::string& file = ctx_.cfg.Display_File;
     if (!files.entryExists(inMostra)) return false;
     if (!files.entryExists(file)) return true;
-    return files.remove(inMostra) && files.rename(file, inMostra);
+    return files.remove(inMostra) && files.takeClosed(file, inMostra);
 }
 
 // Back where Gestaro put it, for a later tick; a newer text Gestaro wrote meanwhile takes its

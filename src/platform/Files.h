@@ -41,6 +41,10 @@ public:
     virtual bool entryExists(const std::string& path) = 0;
     virtual bool createFolder(const std::string& path) = 0;
     virtual bool rename(const std::string& from, const std::string& to) = 0;
+    // A rename that takes a file only once its writer has closed it, whatever sharing the
+    // writer allows: while any program still has it open it stays where it is and this fails.
+    // Never replaces `to`. For the files other programs write into the program's way.
+    virtual bool takeClosed(const std::string& from, const std::string& to) = 0;
     // Overwrites `to` when it exists.
     virtual bool copy(const std::string& from, const std::string& to) = 0;
     virtual bool remove(const std::string& path) = 0;

@@ -37,10 +37,7 @@ Application::Application(Context& context)
       receiptPrinting_(context),
       preconto_(context),
       transfer_(context, {fiscal::canaleMisuratore(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); }),
-                          courtesy::canalePreconto([this](const std::string& job) {
-                              preconto_.LanciaFileCort(job);
-                              return core::Esito::Consegnato;
-                          })}),
+                          courtesy::canalePreconto([this](const std::string& job) { return stampaPreconto(job); })}),
       polling_(context, corsieDispositivi(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
                                           [this] { receiptPrinting_.LanciaFileRF(); })) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
@@ -56,6 +53,12 @@ Application::Application(Context& context)
             avvisi_.cancella(core::Dispositivo::Programma);
         }
     });
+}
+
+// Whatever its renderer met, the transfer deletes the pre-bill: it is not tried again.
+core::Task<core::Esito> Application::stampaPreconto(std::string job) {
+    co_await preconto_.LanciaFileCort(std::move(job));
+    co_return core::Esito::Consegnato;
 }
 
 void Application::Form_Load() {

@@ -79,6 +79,7 @@ private:
     void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
+    core::Task<core::Esito> stampaPreconto(std::string job);
     void chiudiSeLibero();
 
     Context& ctx_;

@@ -55,9 +55,9 @@ void ReceiptPrinting::LanciaFileRF() {
             throw std::runtime_error(cfg.RF_File + " was left half printed; set aside as " + target);
         });
     }
-    // Taken out of the way first: a file its writer still holds cannot be, and waits for the
-    // next tick; a file taken is never read while it is being written.
-    if (!files.rename(cfg.RF_File, inStampa)) return;
+    // Taken out of the way first: a file its writer still has open, however it shares it,
+    // cannot be, and waits for the next tick; a file taken is never read while it is being written.
+    if (!files.takeClosed(cfg.RF_File, inStampa)) return;
     if (const std::optional<int> lavori = stampaFile(*modello, inStampa)) {
         riporta(core::Risultato::Stampato, "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") +
                                                " su " + cfg.RF_Stampante);

@@ -141,6 +141,28 @@ TEST_F(InboxTransferTest, AFileHeldOpenWaitsInTheOutboxAndIsDeliveredOnceLater) 
     EXPECT_TRUE(files.listFiles(inbox).empty());
 }
 
+// A writer that shares its open file for reading, writing and deleting lets a rename through
+// in the middle of its writing: the job is still not moved before it is closed, then goes whole.
+TEST_F(InboxTransferTest, AJobItsWriterStillHasOpenSharingEverythingWaitsAndGoesWholeOnce) {
+    w.folder.write("Gestaro\\1.txt", "RIGA 1\r\n");
+    w.folder.write("Gestaro\\2.txt", "ALTRO\r\n");
+    files.holdShared(outbox + "\\1.txt");
+    pass();
+    ASSERT_TRUE(files.append(outbox + "\\1.txt", "RIGA 2\r\n"));
+    pass();
+    EXPECT_EQ(names(), std::vector<std::string>{"2.txt"});
+    EXPECT_TRUE(w.folder.exists("Gestaro\\1.txt"));
+    EXPECT_FALSE(w.folder.exists("IN\\1.txt"));
+
+    files.release(outbox + "\\1.txt");
+    pass();
+    pass();
+    ASSERT_EQ(names(), (std::vector<std::string>{"2.txt", "1.txt"}));
+    EXPECT_EQ(delivered[1].bytes, "RIGA 1\r\nRIGA 2\r\n");
+    EXPECT_TRUE(files.listFiles(outbox).empty());
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+}
+
 // A job that was not handed over stays in the inbox, and the ones behind it wait with it, so
 // receipts reach the printer in their order once the cause has passed.
 TEST_F(InboxTransferTest, AJobNotHandedOverStaysAndHoldsBackTheOnesBehindIt) {

@@ -39,7 +39,7 @@ struct CourtesyWorld : World {
     // The job as the transfer hands it over; the file must be free to delete afterwards.
     void print(const std::string& bytes) {
         const std::string path = job(bytes);
-        preconto.LanciaFileCort(path);
+        core::completa(clock, preconto.LanciaFileCort(path));
         EXPECT_TRUE(folder.files().remove(path)) << "the job file could not be deleted";
     }
     std::vector<std::string> shownTexts() const {

@@ -193,7 +193,7 @@ TEST_F(PrecontoSamsungTest, AMissingOrCorruptLogoStopsThePreBillExceptOnLayout50
 
 TEST_F(PrecontoSamsungTest, AJobThatCannotBeReadPrintsTheErrorPageOnTheCourtesyPrinter) {
     on(k350);
-    w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt");
+    core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
     EXPECT_EQ(w.printer.transcript, Transcript{"select " + k350} + kErrorPage);
     EXPECT_EQ(w.printer.current, k350);
 }

@@ -2,7 +2,9 @@
 // courtesy serial port for each courtesy printer type.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "courtesy/CourtesyWorld.h"
@@ -94,7 +96,7 @@ TEST_F(PrecontoTest, APlainTextJobThatCannotBeReadPrintsNothing) {
         SCOPED_TRACE(type);
         w.setCourtesy(type, "3");
         w.printer.transcript.clear();
-        w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt");
+        core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
         for (const std::string& op : w.printer.transcript) EXPECT_EQ(op.rfind("select ", 0), 0u) << op;
         EXPECT_EQ(w.printer.jobsEnded, 0);
     }
@@ -134,6 +136,62 @@ TEST_F(PrecontoTest, Dpt282WritesTheN2LinesThenItsClosingPartAndClosesThePort) {
     EXPECT_TRUE(w.printer.transcript.empty());
 }
 
+// A long pre-bill on a slow line goes in pieces of a twentieth of a second of line time, the
+// routine giving the other devices their turn after each: the same bytes, in the same order.
+TEST_F(PrecontoTest, Dpt282SendsALongPreBillInPiecesWithATurnForTheOthersBetween) {
+    std::string job, bytes;
+    for (int line = 1; line <= 30; ++line) {
+        const std::string text = "Riga " + std::to_string(line) + " ......................... 1,00";
+        job += "N21:" + text + "\r\n";
+        bytes += text + "\r\n";
+    }
+    bytes += kClosing;
+    w.setCourtesy("DPT-282", "4");
+    for (const auto& [settings, piece] : {std::pair{"9600,N,8,1", 48u}, std::pair{"19200,N,8,1", 96u},
+                                          std::pair{"1200,N,8,1", 16u}}) {
+        SCOPED_TRACE(settings);
+        w.cfg().Cort_Sett = settings;
+        w.courtesy.received.clear();
+        std::vector<std::size_t> pieces;
+        w.courtesy.onWrite = [&] { pieces.push_back(w.courtesy.received.size()); };
+        const std::string path = w.job(job);
+        core::Sospensione turn;
+        core::Task<> print = w.preconto.LanciaFileCort(path);
+        print.avvia(turn);
+        std::size_t turns = 0;
+        for (; !print.done(); ++turns) std::exchange(turn.riprendi, {}).resume();
+        EXPECT_EQ(w.courtesy.received, bytes);
+        EXPECT_EQ(pieces.size(), (bytes.size() + piece - 1) / piece);
+        EXPECT_EQ(turns, pieces.size());  // each piece in a turn of its own
+        for (std::size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i], std::min(bytes.size(), (i + 1) * piece));
+        EXPECT_EQ(w.courtesy.events.back(), "close");
+    }
+    w.courtesy.onWrite = nullptr;
+}
+
+// A save between two pieces that gives the courtesy printer another port: the pre-bill goes on
+// on the port it began on; and a test print meanwhile does not put its bytes between them.
+TEST_F(PrecontoTest, Dpt282KeepsItsPortThroughASaveAndATestPrintBetweenItsPieces) {
+    std::string job;
+    for (int line = 1; line <= 10; ++line) job += "N21:Riga " + std::to_string(line) + " ......................... 1,00\r\n";
+    w.setCourtesy("DPT-282", "4");
+    w.cfg().Cort_Sett = "9600,N,8,1";
+    core::Sospensione turn;
+    core::Task<> print = w.preconto.LanciaFileCort(w.job(job));
+    print.avvia(turn);
+    std::exchange(turn.riprendi, {}).resume();
+    ASSERT_FALSE(print.done());
+    const std::size_t first = w.courtesy.received.size();
+    w.app.Command1_Click();
+    EXPECT_EQ(w.courtesy.received.size(), first);
+    EXPECT_EQ(w.shownTexts(), (std::vector<std::string>{"Errore: Porta COM4 in uso per un preconto"}));
+    w.courtesy.setPortNumber(7);  // what a save applies to the port
+    w.courtesy.close();
+    while (!print.done()) std::exchange(turn.riprendi, {}).resume();
+    EXPECT_EQ(w.courtesy.portNumber(), 4);
+    EXPECT_EQ(w.courtesy.received.substr(w.courtesy.received.size() - kClosing.size()), kClosing);
+}
+
 TEST_F(PrecontoTest, Dpt282ClosesAPortThatWasOpenBeforeTheJob) {
     w.setCourtesy("DPT-282", "4");
     w.courtesy.setPortNumber(4);
@@ -169,7 +227,7 @@ TEST_F(PrecontoTest, Dpt282OnAPortThatDoesNotOpenLosesTheJobSilently) {
 TEST_F(PrecontoTest, Dpt282JobThatCannotBeReadSendsNothingAndLeavesThePortClosed) {
     w.setCourtesy("DPT-282", "4");
     ASSERT_TRUE(w.courtesy.open());
-    w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt");
+    core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
     EXPECT_TRUE(w.courtesy.received.empty());
     EXPECT_FALSE(w.courtesy.isOpen());
 }

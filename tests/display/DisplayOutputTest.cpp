@@ -22,14 +22,19 @@ namespace pontix::testing {
 namespace {
 
 // The real file service of the temporary folder, except that a file can be marked as still
-// held by its writer: it exists, but cannot be opened, moved or deleted.
+// held by its writer: it exists, but cannot be opened, moved or deleted; or as still open with
+// every sharing allowed: it can be renamed, read and deleted, but not taken.
 class HeldFiles final : public ForwardingFiles {
 public:
     using ForwardingFiles::ForwardingFiles;
     std::set<std::string> held;
+    std::set<std::string> openSharing;
 
     bool rename(const std::string& from, const std::string& to) override {
         return !held.count(from) && ForwardingFiles::rename(from, to);
+    }
+    bool takeClosed(const std::string& from, const std::string& to) override {
+        return !held.count(from) && !openSharing.count(from) && ForwardingFiles::takeClosed(from, to);
     }
     bool remove(const std::string& p) override {
         if (onRemove) onRemove();
@@ -374,6 +379,24 @@ TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
     EXPECT_FALSE(fileLeft());
 }
 
+// A writer that shares its open file for reading, writing and deleting lets a rename through:
+// the text is still not taken before it is closed, and then shown whole.
+TEST_F(DisplayOutputTest, ATextItsWriterStillHasOpenSharingEverythingIsNotShownInPart) {
+    drop("L1\r\n");
+    files.openSharing.insert(file());
+    core::completa(clock, output.LanciaFileDLY());
+    ASSERT_TRUE(files.append(file(), "L2\r\n"));
+    core::completa(clock, output.LanciaFileDLY());
+    EXPECT_EQ(display.received, "");
+    EXPECT_TRUE(fileLeft());
+    EXPECT_FALSE(folder.exists(std::string("Display.txt") + display::kSuffissoInMostra));
+
+    files.openSharing.clear();
+    core::completa(clock, output.LanciaFileDLY());
+    EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QBL2\r");
+    EXPECT_FALSE(fileLeft());
+}
+
 TEST_F(DisplayOutputTest, ALongFileIsSentLineByLineToItsEnd) {
     std::string bytes = std::string(1'000'000, 'x') + "\r\n";
     for (int i = 2; i <= 10'000; ++i) bytes += "riga " + std::to_string(i) + "\r\n";
@@ -404,6 +427,30 @@ TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
     writer.reset();
     core::completa(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAL1\r");
+    EXPECT_FALSE(fileLeft());
+}
+
+// The writer shares its open file for everything, as a rename would go through; it writes its
+// text in two steps.
+TEST_F(DisplayOutputTest, ATextWrittenThroughAFullySharedHandleIsShownOnlyOnceClosed) {
+    platform::win32::OwnedFile writer(::CreateFileA(file().c_str(), GENERIC_WRITE,
+                                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                                    nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(writer.valid());
+    const auto write = [&](const std::string& bytes) {
+        DWORD written = 0;
+        return ::WriteFile(writer.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size();
+    };
+    ASSERT_TRUE(write("L1\r\n"));
+    core::completa(clock, output.LanciaFileDLY());
+    EXPECT_EQ(display.received, "");
+    EXPECT_TRUE(fileLeft());
+
+    ASSERT_TRUE(write("L2\r\n"));
+    writer.reset();
+    core::completa(clock, output.LanciaFileDLY());
+    EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QBL2\r");
     EXPECT_FALSE(fileLeft());
 }
 #endif

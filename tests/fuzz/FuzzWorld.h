@@ -48,6 +48,8 @@ public:
         changed(to);
         return true;
     }
+    // Nothing in memory is ever held open.
+    bool takeClosed(const std::string& from, const std::string& to) override { return rename(from, to); }
     bool copy(const std::string& from, const std::string& to) override {
         if (!fileExists(from)) return false;
         files[to] = files[from];

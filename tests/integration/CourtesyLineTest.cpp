@@ -39,7 +39,7 @@ protected:
     }
     void print(const std::string& bytes) {
         folder.write("preconto.txt", bytes);
-        preconto->LanciaFileCort(folder / "preconto.txt");
+        core::completa(doubles.clock, preconto->LanciaFileCort(folder / "preconto.txt"));
         EXPECT_TRUE(folder.files().remove(folder / "preconto.txt"));
     }
     std::string shown() {

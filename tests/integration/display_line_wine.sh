@@ -14,13 +14,18 @@
 #           PINGER sends it; once the steps are over the receipt is dropped as always;
 #   box:    the same with a driver that answers (DRIVER) and a "SAMSUNG" pre-bill printer that
 #           is not installed: while its "Stampante NON trovata" waits for OK, receipts reach the
-#           driver and display texts the line.
+#           driver and display texts the line;
+#   slow:   texts of four lines written into the display file one line every 300 ms through a
+#           handle that shares reading, writing and deleting (WRITER): each reaches the line
+#           whole, once.
 # Usage: display_line_wine.sh lines|pontix|replug EXE PREFIX
 #        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
 #        display_line_wine.sh box EXE PREFIX DRIVER
+#        display_line_wine.sh slow EXE PREFIX WRITER
 set -euo pipefail
 mode=$1
 exe=$2
+writer=${4:-}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 use_wine_prefix "$3"
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
@@ -71,6 +76,15 @@ start_pontix() {
 show_text() {
   printf "$1" >"$folder/Display.tmp"
   mv "$folder/Display.tmp" "$folder/Display.txt"
+}
+
+# One end of the line under a fixed name, its bytes into a file: the line can go and come back.
+link="$work/display-line"
+listen() {
+  socat -u "pty,raw,echo=0,link=$link" STDOUT >"$1" 2>/dev/null &
+  line_pid=$!
+  pids+=($line_pid)
+  wait_for '[ -e "$link" ]'
 }
 
 case "$mode" in
@@ -185,14 +199,6 @@ beside | box)
   exit $fail
   ;;
 replug)
-  # One end of the line under a fixed name, its bytes into a file: the line can go and come back.
-  link="$work/display-line"
-  listen() {
-    socat -u "pty,raw,echo=0,link=$link" STDOUT >"$1" 2>/dev/null &
-    line_pid=$!
-    pids+=($line_pid)
-    wait_for '[ -e "$link" ]'
-  }
   listen "$work/before"
   map_ports "COM5=$link"
   prepare_pontix
@@ -217,6 +223,29 @@ replug)
   check '! grep -q "invio interrotto" "$folder/Pontix.log"' "no text is counted as cut short"
   check '! grep -q "porta del display non aperta" "$folder/Pontix.log"' "the text goes at once, on the port opened afresh"
   echo "the first text after the line came back reached it whole"
+  exit $fail
+  ;;
+slow)
+  listen "$work/received"
+  map_ports "COM5=$link"
+  prepare_pontix
+  start_pontix
+  : >"$work/expected"
+  for text in 1 2; do
+    printf 'Testo %s\r\nRiga 2\r\nRiga 3\r\nTotale %s,00\r\n' "$text" "$text" >"$work/text"
+    printf '\033QATesto %s\r\033QBRiga 2\r\033QBRiga 3\r\033QBTotale %s,00\r' "$text" "$text" >>"$work/expected"
+    wine "$writer" shared 'C:\pontix-display\Display.txt' "$(winpath "$work/text")" 300 >"$work/writer.log" 2>&1
+    check 'grep -q "^written" "$work/writer.log"' "the writer wrote text $text ($(cat "$work/writer.log"))"
+    wait_within 30 '[ ! -e "$folder/Display.txt" ] && [ ! -e "$folder/Display.txt.in mostra" ]' || true
+  done
+  wait_within 30 '[ "$(stat -c %s "$work/received")" -ge "$(stat -c %s "$work/expected")" ]' || true
+  # A text taken part-way would show as more rows, or as fewer bytes.
+  sleep 1
+  if ! cmp "$work/expected" "$work/received"; then
+    echo "FAILED: the line got"; od -An -c "$work/received"
+    exit 1
+  fi
+  echo "each text written slowly reached the line whole, once"
   exit $fail
   ;;
 esac

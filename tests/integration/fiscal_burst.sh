@@ -13,12 +13,16 @@
 #             "\Gestaro" until Gestaro lets go; then everything flows, exactly once, in order.
 #   bursthold: 250 receipts at once, more than two groups of the inbox, held by Gestaro after the
 #             first few have printed: the group in "\IN" finishes, the rest waits for the release.
+#   slow:     receipts of eight lines written into "\Gestaro" one line every 300 ms, by a writer that
+#             keeps its file open (a C stream; CreateFile sharing reading, writing and deleting)
+#             and by one that opens, appends and closes it for each line while it holds the fiscal
+#             printer back with "MF_Vuoto": each receipt reaches the driver once, whole, in order.
 #   handover: MF_File in a folder that does not exist, and MF_File held open by another program:
 #             the job is kept in "\IN", and once the hand-over has failed for 30 s it is set aside
 #             in "\Accantonati" with its bytes (" (2)" when the name is taken) and a log line; a
 #             folder created in time lets the job through. A temporary INI file left beside
 #             "_Pontix.ini" by a save that was cut short is gone after start-up.
-# Usage: fiscal_burst.sh burst|hold|bursthold|handover PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN
+# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE
 set -euo pipefail
 mode=$1
 exe=$2
@@ -27,6 +31,7 @@ silent=$4
 holder=$5
 flag=$6
 wine_run=$7
+writer=$8
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -285,6 +290,56 @@ bursthold() {
   check_empty "$burst"
 }
 
+# Receipt i of a slow writer: eight lines, which only a receipt taken whole has all of.
+slow_bytes_of() {
+  local line
+  printf 'SCONTRINO %03d\r\n' "$2"
+  for ((line = 2; line <= 8; line++)); do printf 'RIGA %d CASSA %s CAFF\xc8 %d,00 \xa7\r\n' "$line" "$(basename "$1")" "$2"; done
+}
+
+# Receipts FROM..TO written one after the other by the slow writer, the way HOW says, straight
+# into "\Gestaro"; "perline" holds the fiscal printer back while it writes.
+write_slowly() {
+  local folder=$1 how=$2 from=$3 to=$4 i hold=()
+  [ "$how" = perline ] && hold=("$(winpath "$folder/_Pontix.ini")" MF_Vuoto)
+  for ((i = from; i <= to; i++)); do
+    slow_bytes_of "$folder" "$i" >"$folder.source"
+    { printf 'started: '; cat "$folder.source"; printf '\n'; } >>"$folder.expected"
+    "$wine_run" "$writer" "$how" "$(winpath "$folder/Gestaro/$(name_of "$folder" "$i")")" \
+      "$(winpath "$folder.source")" 300 "${hold[@]}" >>"$folder.writer" 2>&1 || echo "writer failed" >>"$folder.writer"
+  done
+}
+
+# The fiscal printer's lines of Pontix.log other than a receipt confirmed.
+tried_early() { grep -a "Misuratore fiscale - " "$1/Pontix.log" | grep -av " - confermato dal driver" || true; }
+
+slow() {
+  local how folder folders=() writers=()
+  for how in fopen shared perline; do
+    folder="$work/Cassa $how"
+    prepare "$folder" rename 0 5
+    start "$folder"
+    folders+=("$folder")
+  done
+  wait_for 'started_up "${folders[0]}" && started_up "${folders[1]}" && started_up "${folders[2]}"'
+  for folder in "${folders[@]}"; do
+    write_slowly "$folder" "${folder##*Cassa }" 1 3 &
+    writers+=($!)
+  done
+  local pid
+  for pid in "${writers[@]}"; do wait "$pid"; done
+  for folder in "${folders[@]}"; do
+    check '[ "$(grep -c "^written" "$folder.writer")" = 3 ]' "$(basename "$folder"): the writer wrote its three receipts ($(cat "$folder.writer"))"
+    wait_within 60 'settled "$folder"' || true
+    check_journal "$folder"
+    check_empty "$folder"
+    # Taken before its writer was done, a receipt would be handed over in part, or tried and
+    # failed while its writer still held it.
+    check '[ -z "$(tried_early "$folder")" ]' \
+      "$(basename "$folder"): no receipt is tried before its writer is done ($(tried_early "$folder" | head -3))"
+  done
+}
+
 # The line of a job set aside, and the job found there with its bytes.
 set_aside_line() { grep -cF "Invio file non riuscito: $(winpath "$1/IN/$2") - messo da parte in $(winpath "$1/Accantonati/$3")" "$log" || true; }
 set_aside() { [ -f "$1/Accantonati/$3" ] && cmp -s "$1/Accantonati/$3" <(bytes_of "$1" "$2"); }
@@ -357,6 +412,7 @@ case "$mode" in
 burst) burst ;;
 hold) hold ;;
 bursthold) bursthold ;;
+slow) slow ;;
 handover) handover ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac

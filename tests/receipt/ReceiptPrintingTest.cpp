@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ostream>
 #include <string>
 
@@ -111,6 +113,30 @@ TEST_F(Ricevute, AFileItsWriterStillHoldsWaitsForTheNextTick) {
     files.release(cfg.RF_File);
     printing.LanciaFileRF();
     EXPECT_EQ(printer.jobsEnded, 1);
+    EXPECT_FALSE(resta("Ricevuta.txt"));
+}
+
+// A writer that shares its open file for reading, writing and deleting lets a rename through:
+// the file is still not taken before it is closed, and then prints whole.
+TEST_F(Ricevute, AFileItsWriterStillHasOpenSharingEverythingIsNotTakenBeforeItIsClosed) {
+    ricevuta("RR PANE\r\n");
+    files.holdShared(cfg.RF_File);
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 0);
+    EXPECT_TRUE(files.append(cfg.RF_File, "RR VINO\r\n"));
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 0);
+    EXPECT_TRUE(resta("Ricevuta.txt"));
+    EXPECT_FALSE(resta("Ricevuta.txt.in stampa"));
+    files.release(cfg.RF_File);
+    printing.LanciaFileRF();
+    EXPECT_EQ(printer.jobsEnded, 1);
+    const auto printed = [&](const std::string& text) {
+        return std::count_if(printer.transcript.begin(), printer.transcript.end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(printed("PANE"), 2) << "both copies";
+    EXPECT_EQ(printed("VINO"), 2) << "both copies";
     EXPECT_FALSE(resta("Ricevuta.txt"));
 }
 

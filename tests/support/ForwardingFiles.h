@@ -21,6 +21,9 @@ public:
     bool entryExists(const std::string& p) override { return real_.entryExists(p); }
     bool createFolder(const std::string& p) override { return real_.createFolder(p); }
     bool rename(const std::string& from, const std::string& to) override { return real_.rename(from, to); }
+    bool takeClosed(const std::string& from, const std::string& to) override {
+        return real_.takeClosed(from, to);
+    }
     bool copy(const std::string& from, const std::string& to) override { return real_.copy(from, to); }
     bool remove(const std::string& p) override { return real_.remove(p); }
     bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }

@@ -34,6 +34,9 @@ public:
     bool rename(const std::string& from, const std::string& to) override {
         return ForwardingFiles::rename(real(from), real(to));
     }
+    bool takeClosed(const std::string& from, const std::string& to) override {
+        return ForwardingFiles::takeClosed(real(from), real(to));
+    }
     bool copy(const std::string& from, const std::string& to) override {
         return ForwardingFiles::copy(real(from), real(to));
     }

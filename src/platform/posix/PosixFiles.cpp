@@ -171,6 +171,11 @@ bool PosixFiles::rename(const std::string& from, const std::string& to) {
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
+// POSIX has no way to learn cheaply and soundly whether another process still has a file open
+// (a lease is Linux's own, refused on many file systems, and breaking one signals the holder),
+// so this build takes the file by a plain rename; it serves the host's tests, never a till.
+bool PosixFiles::takeClosed(const std::string& from, const std::string& to) { return rename(from, to); }
+
 namespace {
 
 // The whole of `bytes`, on the disk, under `temporary`, then put in `target`'s place in one

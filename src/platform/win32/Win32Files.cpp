@@ -5,6 +5,9 @@
 #include "platform/win32/SystemError.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
 #include <string_view>
 #include <vector>
 
@@ -240,6 +243,25 @@ bool Win32Files::createFolder(const std::string& path) {
 
 bool Win32Files::rename(const std::string& from, const std::string& to) {
     return ::MoveFileW(longPath(from).c_str(), longPath(to).c_str()) != 0;
+}
+
+// Opened for delete and shared with nobody, which the system refuses while any other handle to
+// the file is open, whatever sharing that handle allows: a writer that shares reading, writing
+// and deleting would let a plain rename through in the middle of its writing. Renamed through
+// that same handle, so no writer can open the file between the test and the move.
+bool Win32Files::takeClosed(const std::string& from, const std::string& to) {
+    const OwnedFile file(::CreateFileW(longPath(from).c_str(), DELETE | SYNCHRONIZE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    const std::wstring target = longPath(to);
+    const std::size_t nameBytes = target.size() * sizeof(wchar_t);
+    const std::size_t nameAt = offsetof(FILE_RENAME_INFO, FileName);
+    std::vector<unsigned char> buffer(nameAt + nameBytes + sizeof(wchar_t), 0);
+    auto* info = new (buffer.data()) FILE_RENAME_INFO{};
+    info->RootDirectory = nullptr;  // never replaces: the record is zeroed
+    info->FileNameLength = static_cast<DWORD>(nameBytes);
+    std::memcpy(buffer.data() + nameAt, target.data(), nameBytes);
+    return ::SetFileInformationByHandle(file.get(), FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
 }
 
 // Written beside the target under a hidden name and renamed into place once whole: a driver

@@ -12,6 +12,7 @@ public:
     bool entryExists(const std::string& path) override;
     bool createFolder(const std::string& path) override;
     bool rename(const std::string& from, const std::string& to) override;
+    bool takeClosed(const std::string& from, const std::string& to) override;
     bool copy(const std::string& from, const std::string& to) override;
     bool remove(const std::string& path) override;
     bool removeFolder(const std::string& path) override;

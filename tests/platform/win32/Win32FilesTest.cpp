@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <set>
 
 #include "core/ProfileStore.h"
@@ -99,8 +100,10 @@ void expectHandledLikeAnyOther(Files& files, const std::string& outbox, const st
     const std::string name = listed.front();
     EXPECT_TRUE(files.fileExists(outbox + "\\" + name)) << name;
     EXPECT_EQ(files.readAll(outbox + "\\" + name), bytes) << name;
-    ASSERT_TRUE(files.rename(outbox + "\\" + name, inbox + "\\" + name)) << name;
+    ASSERT_TRUE(files.takeClosed(outbox + "\\" + name, inbox + "\\" + name)) << name;
     EXPECT_TRUE(files.listFiles(outbox).empty());
+    ASSERT_TRUE(files.rename(inbox + "\\" + name, inbox + "\\" + name + ".in stampa")) << name;
+    ASSERT_TRUE(files.rename(inbox + "\\" + name + ".in stampa", inbox + "\\" + name)) << name;
     ASSERT_TRUE(files.copy(inbox + "\\" + name, inbox + "\\MF_File.txt")) << name;
     EXPECT_EQ(files.readAll(inbox + "\\MF_File.txt"), bytes);
     EXPECT_TRUE(files.remove(inbox + "\\" + name)) << name;
@@ -158,6 +161,107 @@ TEST(Win32Files, AReadOnlyJobIsDeletedAndItsCopyIsWritable) {
     EXPECT_TRUE(::DeleteFileA((folder / "MF_File.txt").c_str()));
     EXPECT_TRUE(files.remove(job));
     EXPECT_FALSE(files.entryExists(job));
+}
+
+// How a writer may hold the file it is writing: every way keeps it from being taken, also the
+// ones that let a plain rename through.
+struct Writer {
+    const char* name;
+    DWORD access;
+    DWORD sharing;
+};
+
+const Writer kWriters[] = {
+    {"no sharing", GENERIC_WRITE, 0},
+    {"sharing reading", GENERIC_WRITE, FILE_SHARE_READ},
+    {"sharing reading and writing", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE},
+    {"sharing everything", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    {"appending, sharing everything", FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+    {"a reader sharing everything", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE},
+};
+
+bool writeTo(HANDLE file, const std::string& bytes) {
+    DWORD written = 0;
+    return ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+TEST(Win32Files, AFileIsTakenOnlyOnceEveryHandleToItIsClosed) {
+    for (const Writer& writer : kWriters) {
+        SCOPED_TRACE(writer.name);
+        testing::TestFolder folder;
+        Files& files = folder.files();
+        folder.write("Scontrino 1.txt", "RIGA 1\r\n");
+        const std::string job = folder / "Scontrino 1.txt";
+        const std::string taken = folder / "Scontrino 1.txt.in stampa";
+        OwnedFile open(::CreateFileA(job.c_str(), writer.access, writer.sharing, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(open.valid()) << ::GetLastError();
+        EXPECT_FALSE(files.takeClosed(job, taken));
+        EXPECT_TRUE(files.fileExists(job));
+        EXPECT_FALSE(files.entryExists(taken));
+        if (writer.access != GENERIC_READ) {
+            ::SetFilePointer(open.get(), 0, nullptr, FILE_END);
+            ASSERT_TRUE(writeTo(open.get(), "RIGA 2\r\n"));
+        }
+        open.reset();
+        ASSERT_TRUE(files.takeClosed(job, taken));
+        EXPECT_FALSE(files.entryExists(job));
+        EXPECT_EQ(files.readAll(taken), writer.access == GENERIC_READ ? "RIGA 1\r\n" : "RIGA 1\r\nRIGA 2\r\n");
+    }
+}
+
+// C's own stream, as a writer in C opens it: it shares reading and writing.
+TEST(Win32Files, AFileOpenInACStreamIsNotTakenUntilTheStreamIsClosed) {
+    testing::TestFolder folder;
+    Files& files = folder.files();
+    const std::string job = folder / "job.txt";
+    std::FILE* stream = std::fopen(job.c_str(), "wb");
+    ASSERT_NE(stream, nullptr);
+    std::fputs("RIGA 1\r\n", stream);
+    std::fflush(stream);
+    EXPECT_FALSE(files.takeClosed(job, folder / "taken.txt"));
+    std::fclose(stream);
+    EXPECT_TRUE(files.takeClosed(job, folder / "taken.txt"));
+    EXPECT_EQ(folder.read("taken.txt"), "RIGA 1\r\n");
+}
+
+// Taken to exactly the name asked for, never over another file, and never a folder or a file
+// that is not there.
+TEST(Win32Files, ATakeGoesToItsExactTargetAndNeverReplaces) {
+    testing::TestFolder folder;
+    Files& files = folder.files();
+    ASSERT_TRUE(files.createFolder(folder / "IN"));
+    folder.write("Scontrino 1.txt", "nuovo");
+    folder.write("IN\\Scontrino 1.txt", "vecchio");
+    const std::string job = folder / "Scontrino 1.txt";
+    EXPECT_FALSE(files.takeClosed(job, folder / "IN\\Scontrino 1.txt"));
+    EXPECT_EQ(folder.read("Scontrino 1.txt"), "nuovo");
+    EXPECT_EQ(folder.read("IN\\Scontrino 1.txt"), "vecchio");
+
+    ASSERT_TRUE(files.takeClosed(job, folder / "IN\\Scontrino 1.txt.in stampa"));
+    EXPECT_EQ(entriesOf(wideFolder(folder) + L"\\IN"),
+              (std::set<std::wstring>{L"Scontrino 1.txt", L"Scontrino 1.txt.in stampa"}));
+    EXPECT_EQ(folder.read("IN\\Scontrino 1.txt.in stampa"), "nuovo");
+    EXPECT_EQ(entriesOf(wideFolder(folder)), (std::set<std::wstring>{L"IN"}));
+
+    EXPECT_FALSE(files.takeClosed(folder / "missing.txt", folder / "IN\\missing.txt"));
+    EXPECT_FALSE(files.entryExists(folder / "IN\\missing.txt"));
+    ASSERT_TRUE(files.createFolder(folder / "sub"));
+    EXPECT_FALSE(files.takeClosed(folder / "sub", folder / "IN\\sub"));
+    EXPECT_TRUE(files.folderExists(folder / "sub"));
+}
+
+// Gestaro may write a job read-only: it is taken all the same once closed.
+TEST(Win32Files, AReadOnlyFileIsTakenOnceClosed) {
+    testing::TestFolder folder;
+    Files& files = folder.files();
+    folder.write("job.txt", "read-only");
+    const std::string job = folder / "job.txt";
+    ASSERT_TRUE(::SetFileAttributesA(job.c_str(), FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(files.takeClosed(job, folder / "taken.txt"));
+    EXPECT_EQ(folder.read("taken.txt"), "read-only");
+    EXPECT_TRUE(files.remove(folder / "taken.txt"));
 }
 
 // A copy leaves only its target: its temporary is gone, and one a crash left is no job.
