@@ -19,6 +19,9 @@
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
+#include "program/Dispositivi.h"
+#include "courtesy/CanalePreconto.h"
+#include "fiscal/CanaleMisuratore.h"
 #include "HostProgram.h"
 #include "program/PollingCycle.h"
 
@@ -71,9 +74,10 @@ struct Program {
     bench::HostProgram host{folder, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
-    core::InboxTransfer transfer{context, [](const std::string&) { return core::Esito::Consegnato; },
-                                 [](const std::string&) { return core::Esito::Consegnato; }};
-    program::PollingCycle cycle{context, [] {}, transfer, [] {}};
+    core::InboxTransfer transfer{context,
+                                 {fiscal::canaleMisuratore(context, [](const std::string&) { return core::Esito::Consegnato; }),
+                                  courtesy::canalePreconto([](const std::string&) { return core::Esito::Consegnato; })}};
+    program::PollingCycle cycle{context, program::corsieDispositivi(context, [] {}, transfer, [] {})};
 };
 
 constexpr std::size_t kLargeIni = 5 * 1024 * 1024;

@@ -14,6 +14,8 @@
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
+#include "courtesy/CanalePreconto.h"
+#include "fiscal/CanaleMisuratore.h"
 #include "HostProgram.h"
 
 namespace {
@@ -43,8 +45,9 @@ struct Program {
     bench::HostProgram host{folders, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
-    core::InboxTransfer transfer{context, [](const std::string&) { return core::Esito::Consegnato; },
-                                 [](const std::string&) { return core::Esito::Consegnato; }};
+    core::InboxTransfer transfer{context,
+                                 {fiscal::canaleMisuratore(context, [](const std::string&) { return core::Esito::Consegnato; }),
+                                  courtesy::canalePreconto([](const std::string&) { return core::Esito::Consegnato; })}};
 };
 
 Program& program() {
@@ -62,7 +65,7 @@ void BM_TransferThousandFiles(benchmark::State& state) {
         p.folders.fillOutbox();
         state.ResumeTiming();
         for (std::size_t moved = 0; moved < kFiles; moved += core::kPostiLista)
-            core::completa(p.context.services.clock, p.transfer.TrasferisciFile(outbox, ini, inbox, core::kCodiceMisuratore));
+            core::completa(p.context.services.clock, p.transfer.TrasferisciFile(outbox, ini, inbox, fiscal::kCodiceMisuratore));
     }
     if (!p.files.listFiles(outbox).empty() || !p.files.listFiles(inbox).empty())
         state.SkipWithError("files were left behind");

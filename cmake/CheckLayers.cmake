@@ -1,10 +1,12 @@
 # Fails when a source under src/ includes a header of a layer it may not depend on.
 # Each folder may include its own headers and those of the folders listed for it.
+# DEVICES: the device folders, separated by commas.
+string(REPLACE "," ";" devices "${DEVICES}")
 set(allowed_platform "platform")
 set(allowed_core "core;platform")
 set(allowed_device "core;platform")
-set(allowed_program "program;fiscal;display;courtesy;receipt;core;platform")
-set(allowed_app "app;program;fiscal;display;courtesy;receipt;core;platform")
+set(allowed_program program ${devices} core platform)
+set(allowed_app app program ${devices} core platform)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(faults "")

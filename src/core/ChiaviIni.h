@@ -1,10 +1,12 @@
 #pragma once
 // The key table of the program's INI file, section "VARIE": every key, the default a load
 // takes when it is missing, who writes it, and the key of Gestaro's "_Local.ini" it is taken
-// from. The key reference docs/keys.md and the packages' sample "_Pontix.ini" are printed from
-// it, and a test holds it to what the load, the save, the takeover and the hand-shake really
-// read and write.
+// from. Each device keeps the rows of its own keys; here are the rows of the keys that belong to
+// no device, and the one order the whole table is read in. The key reference docs/keys.md and
+// the packages' sample "_Pontix.ini" are printed from it, and a test holds it to what the load,
+// the save, the takeover and the hand-shake really read and write.
 #include <span>
+#include <vector>
 
 namespace pontix::core {
 
@@ -16,6 +18,7 @@ enum Scrittore : unsigned {
     AMano = 8,      // nobody: edited by hand
     FinestraStorico = 16,  // the "Ultimi lavori" window, when it closes
 };
+inline constexpr unsigned kFinestraETakeover = Finestra | Takeover;
 
 // How the load reads a key.
 enum class Lettura {
@@ -24,6 +27,18 @@ enum class Lettura {
     No,      // not read back by any part of the program
     DallaFinestra,  // read by the window that writes it, not by the settings load
 };
+
+// The keys that belong to no device, each spelled here once.
+inline constexpr const char* kGestaro_Directory = "Gestaro_Directory";
+inline constexpr const char* kGestaro_Setting = "Gestaro_Setting";
+inline constexpr const char* kRunTimeGestaro = "RunTimeGestaro";
+inline constexpr const char* kFTP_Indirizzo = "FTP_Indirizzo";
+inline constexpr const char* kFTP_User = "FTP_User";
+inline constexpr const char* kFTP_Pw = "FTP_Pw";
+inline constexpr const char* kWEB_Connection = "WEB_Connection";
+inline constexpr const char* kWEB_User = "WEB_User";
+inline constexpr const char* kWEB_Pw = "WEB_Pw";
+inline constexpr const char* kWEB_chkDial = "WEB_chkDial";
 
 // The size the "Ultimi lavori" window was left at, which only that window reads and writes.
 inline constexpr const char* kChiaveFinestraStorico = "UltimiLavori_Finestra";
@@ -43,6 +58,11 @@ struct ChiaveIni {
     const char* nota = "";
 };
 
-std::span<const ChiaveIni> chiaviIni();
+// The keys that belong to no device: Gestaro's folder and the takeover's own, the program's.
+std::span<const ChiaveIni> chiaviComuni();
+
+// The whole table: first the keys the settings load reads (the common ones, then each device's
+// in the order given), then the hand-shake flags, then the keys no load reads.
+std::vector<ChiaveIni> tabellaChiavi(std::span<const std::span<const ChiaveIni>> dispositivi);
 
 }  // namespace pontix::core

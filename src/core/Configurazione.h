@@ -7,7 +7,7 @@
 
 namespace pontix::core {
 
-// The wait step of the fiscal hand-over when "MF_Ritardo" is missing or cannot be read.
+// The wait step of the fiscal hand-over when its key is missing or cannot be read.
 inline constexpr std::int16_t kMF_RitardoPredefinito = 50;
 
 struct Configurazione {

@@ -58,6 +58,13 @@ private:
     Ascoltatore ascoltatore_;
 };
 
+// A device's working folder below the program folder: what a start finds there was left by the
+// previous run and is set aside in that device's name.
+struct CartellaDiLavoro {
+    const char* cartella;  // "\\Name"
+    Dispositivo dispositivo;
+};
+
 // The name of a file without its folder.
 std::string nomeFile(const std::string& path);
 

@@ -1,6 +1,7 @@
 #include "core/GestaroTakeover.h"
 
 #include "core/Absorb.h"
+#include "core/ChiaviIni.h"
 #include "core/Settings.h"
 
 namespace pontix::core {
@@ -16,7 +17,7 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
     Configurazione& cfg = ctx_.cfg;
     ProfileStore& ini = ctx_.ini;
     std::string folder =
-        ini.LeggiValoreDef("Gestaro_Directory", Valore::testo(""), cfg.IniPath).toText(ctx_.numbers());
+        ini.LeggiValoreDef(kGestaro_Directory, Valore::testo(""), cfg.IniPath).toText(ctx_.numbers());
     if (folder.empty()) {
         folder = kCartellaGestaroPredefinita;
     } else if (folder.back() == '\\') {
@@ -24,14 +25,14 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
     }
     cfg.GestaroFolder = folder;
     ctx_.form.setText(Campo::GestaroDir, folder);
-    ini.ScriviIni(kVarie, "Gestaro_Directory", cfg.GestaroFolder, cfg.IniPath);
+    ini.ScriviIni(kVarie, kGestaro_Directory, cfg.GestaroFolder, cfg.IniPath);
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 
     absorb("Dir_StartUP_Gestaro", [&] {
         const std::string runtime =
             ini.LeggiValoreDef("RT_Access", Valore::testo(kRuntimePredefinito), cfg.GestaroIni)
                 .toText(ctx_.numbers());
-        ini.ScriviValore("RunTimeGestaro", Valore::testo(runtime), cfg.IniPath);
+        ini.ScriviValore(kRunTimeGestaro, Valore::testo(runtime), cfg.IniPath);
     });
 }
 
@@ -57,9 +58,9 @@ void GestaroTakeover::FTP_StartUP_Gestaro() {
     const std::string user = leggiGestaro("Si_NomeUT_ptp");
     const std::string password = leggiGestaro("Si_Psw_ptp");
     const std::string& file = ctx_.cfg.IniPath;
-    ctx_.ini.ScriviIni(kVarie, "FTP_Indirizzo", address, file);
-    ctx_.ini.ScriviIni(kVarie, "FTP_User", user, file);
-    absorb("FTP_StartUP_Gestaro: scriviPassword", [&] { scriviPassword("FTP_Pw", password); });
+    ctx_.ini.ScriviIni(kVarie, kFTP_Indirizzo, address, file);
+    ctx_.ini.ScriviIni(kVarie, kFTP_User, user, file);
+    absorb("FTP_StartUP_Gestaro: scriviPassword", [&] { scriviPassword(kFTP_Pw, password); });
 }
 
 void GestaroTakeover::WEB_StartUP_Gestaro() {
@@ -69,10 +70,10 @@ void GestaroTakeover::WEB_StartUP_Gestaro() {
     const std::string password = leggiGestaro("GG_PSW");
     const bool dial = !connection.empty() && !account.empty() && !password.empty();
     const std::string& file = ctx_.cfg.IniPath;
-    ctx_.ini.ScriviIni(kVarie, "WEB_Connection", connection, file);
-    ctx_.ini.ScriviIni(kVarie, "WEB_User", account, file);
-    absorb("WEB_StartUP_Gestaro: scriviPassword", [&] { scriviPassword("WEB_Pw", password); });
-    ctx_.ini.ScriviIni(kVarie, "WEB_chkDial", dial ? "-1" : "0", file);
+    ctx_.ini.ScriviIni(kVarie, kWEB_Connection, connection, file);
+    ctx_.ini.ScriviIni(kVarie, kWEB_User, account, file);
+    absorb("WEB_StartUP_Gestaro: scriviPassword", [&] { scriviPassword(kWEB_Pw, password); });
+    ctx_.ini.ScriviIni(kVarie, kWEB_chkDial, dial ? "-1" : "0", file);
 }
 
 }  // namespace pontix::core

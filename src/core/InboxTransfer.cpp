@@ -61,9 +61,9 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
                                       std::string kind) {
     creaSeManca(ctx_.services.files, outbox);
     creaSeManca(ctx_.services.files, inbox);
-    const Canale* c = canale(kind);
+    Linea* c = linea(kind);
     if (c == nullptr) co_return;
-    Coda& coda = this->*(c->coda);
+    Coda& coda = c->coda;
     const std::string from = withBackslash(outbox);
     const std::string to = withBackslash(inbox);
     // One listing a call, so what arrives meanwhile waits for the next tick; its jobs go in groups
@@ -82,16 +82,12 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
         if (!co_await consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
     absorb("TrasferisciFile: ScriviValore",
-           [&] { ctx_.ini.ScriviValore(c->flag, Valore::intero(true), iniFile); });
+           [&] { ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile); });
 }
 
-const InboxTransfer::Canale* InboxTransfer::canale(const std::string& kind) {
-    static const Canale kCanali[] = {
-        {kCodiceMisuratore, "MF_Vuoto", Dispositivo::Misuratore, &InboxTransfer::misuratore_, &InboxTransfer::codaMisuratore_},
-        {kCodicePreconto, "Cort_Vuoto", Dispositivo::Preconto, &InboxTransfer::preconto_, &InboxTransfer::codaPreconto_},
-    };
-    for (const Canale& c : kCanali) {
-        if (kind == c.codice) return &c;
+InboxTransfer::Linea* InboxTransfer::linea(const std::string& kind) {
+    for (Linea& l : linee_) {
+        if (kind == l.canale.codice) return &l;
     }
     return nullptr;
 }
@@ -100,11 +96,11 @@ const InboxTransfer::Canale* InboxTransfer::canale(const std::string& kind) {
 // reached the inbox join the queue: a file Gestaro still holds open stays in the outbox for a
 // later tick, and no older inbox file of its name is ever delivered again. So a job held by its
 // writer does not hold back the ones listed after it: it follows when it is free.
-void InboxTransfer::spostaNellInbox(const Canale& c, const std::string& outbox, const std::string& inbox,
+void InboxTransfer::spostaNellInbox(Linea& c, const std::string& outbox, const std::string& inbox,
                                     const std::vector<std::string>& names, std::size_t& next,
                                     std::size_t carried) {
     platform::Files& files = ctx_.services.files;
-    Coda& coda = this->*(c.coda);
+    Coda& coda = c.coda;
     while (next < names.size() && coda.jobs.size() < kPostiLista) {
         const std::string& name = names[next++];
         const std::string job = inbox + name;
@@ -125,14 +121,14 @@ void InboxTransfer::spostaNellInbox(const Canale& c, const std::string& outbox, 
 
 // A writer that holds its file for a moment is usual; one that never lets go, or a file that
 // cannot be moved for another cause, is told once (log, history, tray) and still tried.
-void InboxTransfer::nonSpostato(const Canale& c, const std::string& outbox, const std::string& name) {
-    Coda& coda = this->*(c.coda);
+void InboxTransfer::nonSpostato(Linea& c, const std::string& outbox, const std::string& name) {
+    Coda& coda = c.coda;
     const std::int64_t now = ctx_.services.clock.nowHundredths();
     Fermo& fermo = coda.fermi.try_emplace(name, Fermo{now}).first->second;
     if (fermo.told || now - fermo.since < kFermoCentesimi) return;
     fermo.told = true;
     const std::string folder = outbox.substr(0, outbox.size() - 1);
-    ctx_.diario.registra(c.dispositivo, outbox + name, Risultato::NonSpostato,
+    ctx_.diario.registra(c.canale.dispositivo, outbox + name, Risultato::NonSpostato,
                          "in " + nomeFile(folder) + " da " + std::to_string((now - fermo.since) / 100) +
                              " s, riprovato");
 }
@@ -146,12 +142,12 @@ void InboxTransfer::dimenticaFermi(Coda& coda, const std::vector<std::string>& l
 
 // Once handed over, a job goes; one whose file will not go is told once and deleted at a later
 // pass, and is never handed over again.
-void InboxTransfer::cancella(const Canale& c, const std::string& job) {
+void InboxTransfer::cancella(Linea& c, const std::string& job) {
     platform::Files& files = ctx_.services.files;
     if (files.remove(job) || !files.entryExists(job)) return;
-    Coda& coda = this->*(c.coda);
+    Coda& coda = c.coda;
     coda.daCancellare.push_back(job);
-    ctx_.diario.registra(c.dispositivo, job, Risultato::NonCancellato,
+    ctx_.diario.registra(c.canale.dispositivo, job, Risultato::NonCancellato,
                          "resta in " + nomeFile(job.substr(0, job.find_last_of('\\'))) + ", riprovato");
 }
 
@@ -164,10 +160,10 @@ void InboxTransfer::cancellaRimasti(Coda& coda) {
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so receipts
 // never reach the printer out of their order. True once every queued job is done with.
-Task<bool> InboxTransfer::consegnaInOrdine(const Canale& c) {
+Task<bool> InboxTransfer::consegnaInOrdine(Linea& c) {
     platform::Files& files = ctx_.services.files;
-    Coda& coda = this->*(c.coda);
-    const Consegna& consegna = this->*(c.consegna);
+    Coda& coda = c.coda;
+    const Consegna& consegna = c.canale.consegna;
     while (!coda.jobs.empty()) {
         InAttesa& next = coda.jobs.front();
         const std::string job = next.path;
@@ -193,9 +189,9 @@ Task<bool> InboxTransfer::consegnaInOrdine(const Canale& c) {
 
 // A flag that cannot be read holds the rest back too: it waits for the next tick, which reads
 // the flag again before it moves anything.
-bool InboxTransfer::ancoraLibero(const Canale& c, const std::string& iniFile) {
+bool InboxTransfer::ancoraLibero(Linea& c, const std::string& iniFile) {
     bool libero = false;
-    absorb("TrasferisciFile: LeggiFlag", [&] { libero = ctx_.ini.LeggiFlag(c.flag, iniFile); });
+    absorb("TrasferisciFile: LeggiFlag", [&] { libero = ctx_.ini.LeggiFlag(c.canale.flag, iniFile); });
     return libero;
 }
 
@@ -207,19 +203,15 @@ bool InboxTransfer::daAccantonare(Coda& coda) {
 
 // Moved once, with its bytes; while even that fails the job stays in the inbox and is tried
 // again on the next pass, so it is never deleted unseen.
-void InboxTransfer::accantona(const Canale& c, const std::string& job) {
+void InboxTransfer::accantona(Linea& c, const std::string& job) {
     platform::Files& files = ctx_.services.files;
     const std::string folder = ctx_.paths.programFolder + kCartellaAccantonati;
     if (!files.folderExists(folder)) files.createFolder(folder);
     const std::string target = freeNameIn(files, folder, nameOf(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
-    const bool misuratore = std::string(c.codice) == kCodiceMisuratore;
-    ctx_.diario.registra(c.dispositivo, job, Risultato::Accantonato,
+    ctx_.diario.registra(c.canale.dispositivo, job, Risultato::Accantonato,
                          "in " + target.substr(ctx_.paths.programFolder.size() + 1));
-    if (misuratore && ctx_.cfg.MF_ChkLog) {
-        ScriviLog(files, ctx_.services.clock, ctx_.paths.fiscalLog,
-                  "Invio file non riuscito: " + job + " - messo da parte in " + target);
-    }
+    if (c.canale.accantonato) c.canale.accantonato(job, target);
 }
 
 }  // namespace pontix::core

@@ -18,11 +18,6 @@
 
 namespace pontix::core {
 
-inline constexpr const char* kCodiceMisuratore = "MF";
-inline constexpr const char* kCodicePreconto = "CR";
-// The outboxes Gestaro drops the jobs into, below the program folder.
-inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
-inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
 // Jobs in one device's inbox at a time; the rest wait in the outbox for their turn.
 inline constexpr std::size_t kPostiLista = 101;
 // Where jobs that could not be handed over are kept, below the program folder.
@@ -42,8 +37,19 @@ public:
     // Delivers one inbox file, given by its full path; it must not delete the file.
     using Consegna = Routine<Esito, const std::string&>;
 
-    InboxTransfer(Context& context, Consegna misuratore, Consegna preconto)
-        : ctx_(context), misuratore_(std::move(misuratore)), preconto_(std::move(preconto)) {}
+    // A device whose jobs go this way.
+    struct Canale {
+        std::string codice;  // what `TrasferisciFile` names it by
+        std::string flag;    // the hand-shake flag Gestaro holds its transfers with
+        Dispositivo dispositivo;
+        Consegna consegna;
+        // Told of a job set aside, and where it went, after the history (a device's own log).
+        std::function<void(const std::string& job, const std::string& target)> accantonato;
+    };
+
+    InboxTransfer(Context& context, std::vector<Canale> canali) : ctx_(context) {
+        for (Canale& canale : canali) linee_.push_back({std::move(canale), {}});
+    }
 
     // Between two jobs the device gives the others their turn; when the program is closing it
     // stops there, and what is left waits in the inbox.
@@ -69,31 +75,25 @@ private:
         // Handed over, but still in the inbox: deleted at a later pass, never handed over again.
         std::vector<std::string> daCancellare;
     };
-    struct Canale {
-        const char* codice;
-        const char* flag;
-        Dispositivo dispositivo;
-        Consegna InboxTransfer::*consegna;
-        Coda InboxTransfer::*coda;
+    struct Linea {
+        Canale canale;
+        Coda coda;
     };
-    static const Canale* canale(const std::string& kind);
+    Linea* linea(const std::string& kind);
 
-    void spostaNellInbox(const Canale& c, const std::string& outbox, const std::string& inbox,
+    void spostaNellInbox(Linea& c, const std::string& outbox, const std::string& inbox,
                          const std::vector<std::string>& names, std::size_t& next, std::size_t carried);
-    void nonSpostato(const Canale& c, const std::string& outbox, const std::string& name);
+    void nonSpostato(Linea& c, const std::string& outbox, const std::string& name);
     static void dimenticaFermi(Coda& coda, const std::vector<std::string>& listed);
-    void cancella(const Canale& c, const std::string& job);
+    void cancella(Linea& c, const std::string& job);
     void cancellaRimasti(Coda& coda);
-    Task<bool> consegnaInOrdine(const Canale& c);
-    bool ancoraLibero(const Canale& c, const std::string& iniFile);
+    Task<bool> consegnaInOrdine(Linea& c);
+    bool ancoraLibero(Linea& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);
-    void accantona(const Canale& c, const std::string& job);
+    void accantona(Linea& c, const std::string& job);
 
     Context& ctx_;
-    Consegna misuratore_;
-    Consegna preconto_;
-    Coda codaMisuratore_;
-    Coda codaPreconto_;
+    std::deque<Linea> linee_;
 };
 
 // A path in `folder` for a file of that name that replaces nothing: "name.txt", else

@@ -64,8 +64,7 @@ void Scheduler::giroCompleto() {
             nearest = nearest ? std::min(*nearest, corsia.sospensione.dovuto) : corsia.sospensione.dovuto;
         }
         if (!nearest) return;
-        for (std::int64_t now = clock_.nowHundredths(); now < *nearest; now = clock_.nowHundredths())
-            clock_.waitHundredths(*nearest - now);
+        clock_.sleepUntil(*nearest);
         const std::int64_t now = clock_.nowHundredths();
         for (Corsia& corsia : corsie_) {
             if (!corsia.inEsecuzione && corsia.giroInCorso && now >= corsia.sospensione.dovuto) riprendi(corsia);

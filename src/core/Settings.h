@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -9,10 +10,57 @@ namespace pontix::core {
 // `Gestaro_Setting` as stored; missing means true. Start-up reads it again before each takeover.
 void leggiGestaroSetting(Context& ctx);
 
-// Moves the configuration between the INI file, the record and the settings form.
+// Reads the program's keys the two ways the key table names: plain text, and a value with its
+// default. A conversion that cannot be done leaves the field as it was.
+class KeyReader {
+public:
+    explicit KeyReader(Context& ctx);
+
+    std::string text(const char* key);
+    void integerOfText(const char* key, std::int16_t& field);
+
+    Valore value(const char* key, const Valore& byDefault);
+    std::string valueText(const char* key, const char* byDefault = "");
+    void truth(const char* key, bool& field);
+    void integer(const char* key, const Valore& byDefault, std::int16_t& field);
+
+    platform::NumberFormat numbers() const { return numbers_; }
+
+private:
+    ProfileStore& ini_;
+    const std::string& file_;
+    platform::NumberFormat numbers_;
+};
+
+// Writes the program's keys from the settings form, as "SALVA CONFIGURAZIONE" does.
+class KeyWriter {
+public:
+    explicit KeyWriter(Context& ctx) : ctx_(ctx) {}
+
+    void value(const char* key, const Valore& value);
+    // -1 or 0.
+    void truth(const char* key, bool condition) { value(key, Valore::intero(condition)); }
+    void textOf(const char* key, Campo campo);
+    // A check box's state, 0, 1 or 2.
+    void stateOf(const char* key, Campo campo);
+
+private:
+    Context& ctx_;
+};
+
+// Moves the configuration between the INI file, the record and the settings form: Gestaro's
+// folder here, each device's settings in its own part.
 class Settings {
 public:
-    explicit Settings(Context& context) : ctx_(context) {}
+    struct Parte {
+        std::string nome;  // "Display": its load is the step "caricaDisplay"
+        // What it finds that cannot be used as written goes into the notices.
+        std::function<void(std::vector<std::string>& avvisi)> carica;
+        std::function<void()> salva;
+    };
+
+    explicit Settings(Context& context, std::vector<Parte> parti = {})
+        : ctx_(context), parti_(std::move(parti)) {}
 
     void CaricaConfigurazione();
     void SalvaConfigurazione();
@@ -22,12 +70,9 @@ public:
 
 private:
     void caricaGestaro();
-    void caricaDisplay();
-    void caricaMisuratore();
-    void caricaRicevute();
-    void caricaPreconto();
 
     Context& ctx_;
+    std::vector<Parte> parti_;
     std::vector<std::string> avvisi_;
 };
 

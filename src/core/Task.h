@@ -178,8 +178,7 @@ T completa(platform::Clock& clock, Task<T> task) {
     where.dovuto = clock.nowHundredths();
     task.avvia(where);
     while (!task.done()) {
-        for (std::int64_t now = clock.nowHundredths(); now < where.dovuto; now = clock.nowHundredths())
-            clock.waitHundredths(where.dovuto - now);
+        clock.sleepUntil(where.dovuto);
         std::exchange(where.riprendi, {}).resume();
     }
     return task.risultato();

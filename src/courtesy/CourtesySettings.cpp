@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "core/Settings.h"
+#include "courtesy/ChiaviPreconto.h"
 #include "courtesy/PortaPreconto.h"
 
 namespace pontix::courtesy {
@@ -45,34 +47,34 @@ struct ModelloGestaro {
 };
 
 constexpr ChiaveCortesia kSeriale[5] = {
-    {"CORT_Printer", Scrittura::No},
-    {"CORT_File", Scrittura::No},
-    {"CORT_COM", Scrittura::Porta},
-    {"CORT_Sett", Scrittura::ImpostazioniSePortaIndicata},
-    {"CORT_Logo", Scrittura::Proprio, "0"},
+    {kCort_Printer, Scrittura::No},
+    {kCort_File, Scrittura::No},
+    {kCort_COM, Scrittura::Porta},
+    {kCort_Sett, Scrittura::ImpostazioniSePortaIndicata},
+    {kCort_Logo, Scrittura::Proprio, "0"},
 };
 
 constexpr ModelloGestaro kModelli[] = {
     {28,
-     {{"CORT_Printer", Scrittura::Testo, "OLIVETTI PRT100 NonFiscale"},
-      {"CORT_File", Scrittura::Testo, ""},
-      {"CORT_COM", Scrittura::PortaSeIndicata},
-      {"CORT_Sett", Scrittura::No},
-      {"CORT_Logo", Scrittura::Testo, "0"}}},
+     {{kCort_Printer, Scrittura::Testo, "OLIVETTI PRT100 NonFiscale"},
+      {kCort_File, Scrittura::Testo, ""},
+      {kCort_COM, Scrittura::PortaSeIndicata},
+      {kCort_Sett, Scrittura::No},
+      {kCort_Logo, Scrittura::Testo, "0"}}},
     {66,
-     {{"CORT_Printer", Scrittura::Testo, "SAMSUNG"},
-      {"CORT_File", Scrittura::Proprio, kLogoGestaro},
-      {"CORT_COM", Scrittura::PortaSeIndicata},
-      {"CORT_Sett", Scrittura::No},
-      {"CORT_Logo", Scrittura::Proprio, "0"}}},
+     {{kCort_Printer, Scrittura::Testo, "SAMSUNG"},
+      {kCort_File, Scrittura::Proprio, kLogoGestaro},
+      {kCort_COM, Scrittura::PortaSeIndicata},
+      {kCort_Sett, Scrittura::No},
+      {kCort_Logo, Scrittura::Proprio, "0"}}},
     {108, {kSeriale[0], kSeriale[1], kSeriale[2], kSeriale[3], kSeriale[4]}},
     {111, {kSeriale[0], kSeriale[1], kSeriale[2], kSeriale[3], kSeriale[4]}},
     {0,
-     {{"CORT_Printer", Scrittura::Testo, "NON PRESENTE"},
-      {"CORT_File", Scrittura::Testo, ""},
-      {"CORT_Com", Scrittura::Testo, ""},
-      {"CORT_Sett", Scrittura::No},
-      {"CORT_Logo", Scrittura::Testo, "0"}}},
+     {{kCort_Printer, Scrittura::Testo, "NON PRESENTE"},
+      {kCort_File, Scrittura::Testo, ""},
+      {kCort_COMNonPresente, Scrittura::Testo, ""},
+      {kCort_Sett, Scrittura::No},
+      {kCort_Logo, Scrittura::Testo, "0"}}},
 };
 
 const ModelloGestaro& modelloDi(int codice) {
@@ -148,6 +150,39 @@ std::optional<std::string> CourtesySettings::stampaDiProva() {
         porta.write(chiusuraPreconto()) != platform::Written::All)
         return "Scrittura sulla porta " + nome + " non riuscita";
     return std::nullopt;
+}
+
+void CourtesySettings::carica(std::vector<std::string>&) {
+    core::Configurazione& cfg = ctx_.cfg;
+    core::SettingsForm& form = ctx_.form;
+    core::KeyReader read(ctx_);
+    read.truth(kCort_ActiveLetta, cfg.Cort_Active);
+    cfg.Cort_Printer = read.valueText(kCort_PrinterLetta, "NON PRESENTE");
+    cfg.Cort_Com = read.value(kCort_COMLetta, Valore::testo(""));
+    cfg.Cort_Sett = read.valueText(kCort_SettLetta, "9600,N,8,1");
+    cfg.Cort_File = read.valueText(kCort_FileLetta);
+    read.truth(kCort_LogoLetta, cfg.Cort_Logo);
+
+    form.setChecked(core::Campo::Cort_Active, cfg.Cort_Active);
+    form.setText(core::Campo::Cort_Printer, cfg.Cort_Printer);
+    form.setText(core::Campo::Cort_File, cfg.Cort_File);
+    form.setText(core::Campo::Cort_COM, cfg.Cort_Com.toText(read.numbers()));
+    form.setChecked(core::Campo::Cort_Logo, cfg.Cort_Logo);
+
+    if (cfg.Cort_Printer == "DPT-282") {
+        if (auto port = cfg.Cort_Com.toInteger(read.numbers())) ctx_.services.COMPreconto.setPortNumber(*port);
+        ctx_.services.COMPreconto.setSettings(cfg.Cort_Sett);
+    }
+}
+
+void CourtesySettings::salva() {
+    const core::SettingsForm& form = ctx_.form;
+    core::KeyWriter write(ctx_);
+    write.truth(kCort_Active, form.checked(core::Campo::Cort_Active) && form.text(core::Campo::Cort_Printer) != "NON PRESENTE");
+    write.textOf(kCort_Printer, core::Campo::Cort_Printer);
+    write.textOf(kCort_File, core::Campo::Cort_File);
+    write.textOf(kCort_COM, core::Campo::Cort_COM);
+    write.stateOf(kCort_Logo, core::Campo::Cort_Logo);
 }
 
 }  // namespace pontix::courtesy

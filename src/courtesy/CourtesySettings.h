@@ -3,6 +3,7 @@
 // Gestaro at start-up, and the test print of button `Command1`.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Context.h"
 
@@ -16,6 +17,9 @@ public:
 
     void Cort_StartUP_Valori();
     void Cort_StartUP_Gestaro();
+    // The pre-bill printer's part of `CaricaConfigurazione` and `SalvaConfigurazione`.
+    void carica(std::vector<std::string>& avvisi);
+    void salva();
     // Sends the test text to the courtesy serial port, whatever the printer type.
     void Command1_Click();
 

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "core/Settings.h"
+#include "display/ChiaviDisplay.h"
+
 namespace pontix::display {
 
 namespace {
@@ -40,16 +43,56 @@ void DisplaySettings::DLY_StartUP_Gestaro() {
     const char* tipo = tipoDelCodice(codice);
     const auto vuoto = core::Valore::testo("");
 
-    ini.ScriviValore("Display_Active", core::Valore::intero(tipo != nullptr), cfg.IniPath);
-    ini.ScriviValore("Display_Type", core::Valore::testo(tipo ? tipo : "NON PRESENTE"), cfg.IniPath);
-    ini.ScriviValore("Display_COM", tipo ? ini.LeggiValore("Dis_PortaCom", cfg.GestaroIni) : vuoto,
+    ini.ScriviValore(kDisplay_Active, core::Valore::intero(tipo != nullptr), cfg.IniPath);
+    ini.ScriviValore(kDisplay_Type, core::Valore::testo(tipo ? tipo : "NON PRESENTE"), cfg.IniPath);
+    ini.ScriviValore(kDisplay_COM, tipo ? ini.LeggiValore("Dis_PortaCom", cfg.GestaroIni) : vuoto,
                      cfg.IniPath);
-    ini.ScriviValore("Display_Parametri",
+    ini.ScriviValore(kDisplay_Parametri,
                      tipo ? ini.LeggiValore("Dis_Parametri", cfg.GestaroIni) : vuoto, cfg.IniPath);
     // The delay is Pontix's own: kept when set, 5 hundredths when missing.
-    ini.ScriviValore("Display_Delay",
-                     ini.LeggiValoreDef("Display_Delay", core::Valore::numero(5 * 10000), cfg.IniPath),
+    ini.ScriviValore(kDisplay_Delay,
+                     ini.LeggiValoreDef(kDisplay_Delay, core::Valore::numero(5 * 10000), cfg.IniPath),
                      cfg.IniPath);
+}
+
+void DisplaySettings::carica(std::vector<std::string>&) {
+    core::Configurazione& cfg = ctx_.cfg;
+    core::SettingsForm& form = ctx_.form;
+    core::KeyReader read(ctx_);
+    // A word where a number belongs is taken as "off": the display stays quiet.
+    if (!read.value(kDisplay_Active, core::Valore::intero(false)).toTruth(read.numbers()).value_or(false)) {
+        cfg.Display_Active = false;
+        form.setChecked(core::Campo::DLY_Active, false);
+        return;
+    }
+    cfg.Display_Active = true;
+    form.setChecked(core::Campo::DLY_Active, true);
+    cfg.Display_File = read.text(kDisplay_File);
+    cfg.Display_Type = read.text(kDisplay_Type);
+    cfg.Display_COM = read.text(kDisplay_COM);
+    cfg.Display_Parametri = read.text(kDisplay_Parametri);
+    read.integerOfText(kDisplay_Delay, cfg.Display_Delay);
+
+    form.setText(core::Campo::DLY_File, cfg.Display_File);
+    if (cfg.Display_Type != "0") form.setText(core::Campo::DLY_Type, cfg.Display_Type);
+    form.setText(core::Campo::DLY_com, cfg.Display_COM);
+    form.setText(core::Campo::DLY_Param, cfg.Display_Parametri);
+    form.setText(core::Campo::DLY_Delay, std::to_string(cfg.Display_Delay));
+
+    // No port number, no port: the display would otherwise write to whatever port it had, COM1
+    // at first, where another device may listen. Its texts wait until the port is set.
+    ctx_.services.MSComm1.setPortNumber(core::Valore::testo(cfg.Display_COM).toInteger(read.numbers()).value_or(0));
+    ctx_.services.MSComm1.setSettings(cfg.Display_Parametri);
+}
+
+void DisplaySettings::salva() {
+    const core::SettingsForm& form = ctx_.form;
+    core::KeyWriter write(ctx_);
+    write.truth(kDisplay_Active, form.checked(core::Campo::DLY_Active) && form.text(core::Campo::DLY_Type) != "NON PRESENTE");
+    write.textOf(kDisplay_File, core::Campo::DLY_File);
+    write.textOf(kDisplay_Type, core::Campo::DLY_Type);
+    write.textOf(kDisplay_COM, core::Campo::DLY_com);
+    write.textOf(kDisplay_Parametri, core::Campo::DLY_Param);
 }
 
 }  // namespace pontix::display

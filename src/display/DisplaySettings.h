@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+#include <vector>
+
 #include "core/Context.h"
 
 namespace pontix::display {
@@ -9,6 +12,9 @@ public:
 
     void DLY_StartUP_Valori();
     void DLY_StartUP_Gestaro();
+    // The display's part of `CaricaConfigurazione` and `SalvaConfigurazione`.
+    void carica(std::vector<std::string>& avvisi);
+    void salva();
 
 private:
     core::Context& ctx_;

@@ -1,5 +1,7 @@
 #include "fiscal/FiscalSettings.h"
 
+#include "core/Settings.h"
+#include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
 
 namespace pontix::fiscal {
@@ -55,25 +57,25 @@ void FiscalSettings::scriviComeGestaro(const Misuratore& m) {
     const auto leggi = [&](const char* key, const std::string& defaultText) {
         return resident ? leggiGestaroDef(key, Valore::testo(defaultText)) : leggiGestaroTesto(key, defaultText);
     };
-    scrivi("MF_Active", Valore::intero(true));
-    scrivi("MF_Type", Valore::testo(m.tipo));
-    scrivi("MF_Prot", Valore::testo(m.protocollo));
-    scrivi("MF_COM", leggi("CommPre", ctx_.form.text(Campo::MF_Com)));
-    scrivi("MF_Parametri", leggi("CF_SETTAGGIO", ctx_.form.text(Campo::MF_Param)));
-    scrivi("MF_Ritardo", leggiGestaroDef("Delay", Valore::testo("")));
+    scrivi(kMF_Active, Valore::intero(true));
+    scrivi(kMF_Type, Valore::testo(m.tipo));
+    scrivi(kMF_Prot, Valore::testo(m.protocollo));
+    scrivi(kMF_COM, leggi("CommPre", ctx_.form.text(Campo::MF_Com)));
+    scrivi(kMF_Parametri, leggi("CF_SETTAGGIO", ctx_.form.text(Campo::MF_Param)));
+    scrivi(kMF_Ritardo, leggiGestaroDef("Delay", Valore::testo("")));
     if (resident) {
-        scrivi("MF_File", Valore::testo(ctx_.cfg.GestaroFolder + "\\Casio\\CAS.txt"));
-        scrivi("MF_Driver", Valore::testo(""));
+        scrivi(kMF_File, Valore::testo(ctx_.cfg.GestaroFolder + "\\Casio\\CAS.txt"));
+        scrivi(kMF_Driver, Valore::testo(""));
     } else {
-        scrivi("MF_Driver", leggiGestaroDef("MF_FILE_DRIVER", Valore::testo(m.driver)));
+        scrivi(kMF_Driver, leggiGestaroDef("MF_FILE_DRIVER", Valore::testo(m.driver)));
     }
 }
 
 void FiscalSettings::scriviNonPresente() {
-    scrivi("MF_Active", Valore::intero(false));
-    scrivi("MF_Type", Valore::testo(kTipoNonPresente));
-    scrivi("MF_Prot", Valore::testo("Non Presente"));
-    for (const char* key : {"MF_File", "MF_COM", "MF_Parametri", "MF_Ritardo", "MF_Driver"})
+    scrivi(kMF_Active, Valore::intero(false));
+    scrivi(kMF_Type, Valore::testo(kTipoNonPresente));
+    scrivi(kMF_Prot, Valore::testo("Non Presente"));
+    for (const char* key : {kMF_File, kMF_COM, kMF_Parametri, kMF_Ritardo, kMF_Driver})
         scrivi(key, Valore::testo(""));
 }
 
@@ -92,7 +94,57 @@ void FiscalSettings::scrivi(const char* key, const Valore& value) {
 std::optional<std::string> FiscalSettings::avvisoRitardo() const {
     const core::Configurazione& cfg = ctx_.cfg;
     if (!cfg.MF_Active || cfg.MF_Ritardo > 0 || !attendeIlDriver(cfg.MF_Prot)) return std::nullopt;
-    return "MF_Ritardo " + std::to_string(cfg.MF_Ritardo) + ": il driver non ha tempo di rispondere";
+    return std::string(kMF_Ritardo) + " " + std::to_string(cfg.MF_Ritardo) + ": il driver non ha tempo di rispondere";
+}
+
+void FiscalSettings::carica(std::vector<std::string>& avvisi) {
+    core::Configurazione& cfg = ctx_.cfg;
+    core::SettingsForm& form = ctx_.form;
+    core::KeyReader read(ctx_);
+    read.truth(kMF_Active, cfg.MF_Active);
+    cfg.MF_File = read.valueText(kMF_File);
+    cfg.MF_File_Output = read.valueText(kMF_File_Output);
+    cfg.MF_Type = read.valueText(kMF_TypeLetta);
+    cfg.MF_Prot = read.valueText(kMF_Prot);
+    cfg.MF_COM = read.valueText(kMF_COM, "1");
+    cfg.MF_Parametri = read.valueText(kMF_Parametri, "9600,N,8,1");
+    read.truth(kMF_Buffer, cfg.MF_Buffer);
+    // A wait that cannot be read (letters, past 16 bits) would leave the field at 0, and every
+    // receipt would be given up before its driver has started: it counts as the default.
+    const Valore ritardo = read.value(kMF_Ritardo, Valore::numero(core::kMF_RitardoPredefinito * 10000));
+    const auto passo = ritardo.toInteger(read.numbers());
+    cfg.MF_Ritardo = passo.value_or(core::kMF_RitardoPredefinito);
+    read.truth(kMF_ChkLog, cfg.MF_ChkLog);
+    cfg.MF_Driver = read.valueText(kMF_Driver);
+
+    form.setChecked(Campo::MF_Active, cfg.MF_Active);
+    form.setText(Campo::MF_File, cfg.MF_File);
+    form.setText(Campo::MF_FileOutput, cfg.MF_File_Output);
+    form.setText(Campo::MF_Driver, cfg.MF_Driver);
+    form.setText(Campo::MF_Type, cfg.MF_Type);
+    form.setText(Campo::MF_Protocol, cfg.MF_Prot);
+    form.setText(Campo::MF_Com, cfg.MF_COM);
+    form.setText(Campo::MF_Param, cfg.MF_Parametri);
+    form.setChecked(Campo::MF_Buffer, cfg.MF_Buffer);
+    form.setText(Campo::MF_Delay, std::to_string(cfg.MF_Ritardo));
+    form.setChecked(Campo::MF_chkLog, cfg.MF_ChkLog);
+    if (!passo && cfg.MF_Active)
+        avvisi.push_back(std::string(kMF_Ritardo) + " \"" + ritardo.toText(read.numbers()) + "\" non valido: usato " +
+                         std::to_string(core::kMF_RitardoPredefinito));
+}
+
+void FiscalSettings::salva() {
+    const core::SettingsForm& form = ctx_.form;
+    core::KeyWriter write(ctx_);
+    write.truth(kMF_Active, form.checked(Campo::MF_Active) && form.text(Campo::MF_Type) != kTipoNonPresente);
+    write.textOf(kMF_File, Campo::MF_File);
+    write.textOf(kMF_File_Output, Campo::MF_FileOutput);
+    write.textOf(kMF_Type, Campo::MF_Type);
+    write.textOf(kMF_Prot, Campo::MF_Protocol);
+    write.textOf(kMF_COM, Campo::MF_Com);
+    write.textOf(kMF_Parametri, Campo::MF_Param);
+    write.stateOf(kMF_Buffer, Campo::MF_Buffer);
+    write.textOf(kMF_Ritardo, Campo::MF_Delay);
 }
 
 }  // namespace pontix::fiscal

@@ -2,6 +2,7 @@
 // The fiscal printer's lists of the main window, and the takeover of its settings from Gestaro.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Context.h"
 
@@ -19,6 +20,9 @@ public:
     // A wait step of 0 or less, which leaves the driver no time to take or answer a receipt:
     // kept as set, but told. Nothing when the steps are fine or nothing waits on them.
     std::optional<std::string> avvisoRitardo() const;
+    // The fiscal printer's part of `CaricaConfigurazione` and `SalvaConfigurazione`.
+    void carica(std::vector<std::string>& avvisi);
+    void salva();
 
 private:
     void scriviComeGestaro(const Misuratore& m);

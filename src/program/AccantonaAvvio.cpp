@@ -8,16 +8,13 @@
 
 #include "core/Absorb.h"
 #include "core/InboxTransfer.h"
+#include "program/Dispositivi.h"
 
 namespace pontix::program {
 
 namespace {
 
 // The pre-bill folders are the courtesy printer's, the others the fiscal printer's.
-core::Dispositivo dispositivoDi(std::string_view cartella) {
-    return cartella.starts_with("\\Cort") ? core::Dispositivo::Preconto : core::Dispositivo::Misuratore;
-}
-
 using Days = std::chrono::sys_days;
 
 std::optional<Days> dateOf(int year, int month, int day) {
@@ -85,7 +82,8 @@ void sposta(platform::Files& files, const std::string& from, const std::string& 
     throw std::runtime_error("cannot set aside " + from);
 }
 
-int accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const std::string& cartella) {
+int accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const core::CartellaDiLavoro& lavoro) {
+    const std::string cartella = lavoro.cartella;
     platform::Files& files = ctx.services.files;
     const std::string folder = ctx.paths.programFolder + cartella;
     if (!files.entryExists(folder)) {
@@ -99,7 +97,7 @@ int accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const std::strin
             const std::string sub = avvio.sottocartella(cartella);
             sposta(files, folder + "\\" + name, sub + "\\" + name);
             ++moved;
-            ctx.diario.registra(dispositivoDi(cartella), name, core::Risultato::AccantonatoAllAvvio,
+            ctx.diario.registra(lavoro.dispositivo, name, core::Risultato::AccantonatoAllAvvio,
                                 "in " + avvio.doveSotto(sub));
         });
     }
@@ -118,7 +116,7 @@ std::string nomeCartellaAvvio(const platform::Clock::LocalTime& t) {
 int accantonaLavoriRimasti(core::Context& context) {
     CartellaAvvio avvio(context);
     int moved = 0;
-    for (const char* cartella : kCartelleDiLavoro) {
+    for (const core::CartellaDiLavoro& cartella : cartelleDiLavoro()) {
         core::absorb("Form_Load: preparaCartella", [&] { moved += accantonaCartella(context, avvio, cartella); });
     }
     return moved;

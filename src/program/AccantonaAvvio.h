@@ -9,10 +9,9 @@
 
 namespace pontix::program {
 
-inline constexpr const char* kCartelleDiLavoro[] = {"\\CortGestaro", "\\CortIN", "\\Gestaro", "\\IN"};
 inline constexpr int kGiorniAccantonatiAvvio = 30;
 
-// Prepares the four working folders: each exists and is empty afterwards (a name taken by a
+// Prepares the devices' working folders: each exists and is empty afterwards (a name taken by a
 // file is left alone, and so are sub-folders). Returns how many jobs were set aside.
 int accantonaLavoriRimasti(core::Context& context);
 // Removes the start folders older than `kGiorniAccantonatiAvvio` days.

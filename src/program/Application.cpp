@@ -2,8 +2,23 @@
 
 #include "core/Absorb.h"
 #include "core/Version.h"
+#include "program/Dispositivi.h"
 
 namespace pontix::program {
+
+namespace {
+
+// Each device's part of the settings load and save, in the order of the list.
+std::vector<core::Settings::Parte> partiDeiDispositivi(Context& ctx) {
+    std::vector<core::Settings::Parte> parti;
+    for (const core::DescrizioneDispositivo* d : dispositivi()) {
+        parti.push_back({d->codice, [&ctx, d](std::vector<std::string>& avvisi) { d->carica(ctx, avvisi); },
+                         [&ctx, d] { d->salva(ctx); }});
+    }
+    return parti;
+}
+
+}  // namespace
 
 Application::Application(Context& context)
     : ctx_(context),
@@ -11,20 +26,20 @@ Application::Application(Context& context)
       storico_(context, log_),
       avvisi_(context),
       accantonati_(context, storico_),
-      settings_(context),
-      gestaro_(context),
       displaySettings_(context),
       fiscalSettings_(context),
       receiptSettings_(context),
       courtesySettings_(context),
+      settings_(context, partiDeiDispositivi(context)),
+      gestaro_(context),
       displayOutput_(context),
       fiscalDelivery_(context),
       receiptPrinting_(context),
       preconto_(context),
-      transfer_(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); },
-                [this](const std::string& job) { return stampaPreconto(job); }),
-      polling_(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
-               [this] { receiptPrinting_.LanciaFileRF(); }) {
+      transfer_(context, {fiscal::canaleMisuratore(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); }),
+                          courtesy::canalePreconto([this](const std::string& job) { return stampaPreconto(job); })}),
+      polling_(context, corsieDispositivi(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
+                                          [this] { receiptPrinting_.LanciaFileRF(); })) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
@@ -66,29 +81,20 @@ void Application::Form_Load() {
 
 namespace {
 
-// What a technician needs to know of a device that is on, never a password nor a job.
-struct Attivo {
-    bool Configurazione::*acceso;
-    core::Dispositivo dispositivo;
-    std::string (*come)(const Configurazione&);
-};
-
-const Attivo kAttivi[] = {
-    {&Configurazione::MF_Active, core::Dispositivo::Misuratore, [](const Configurazione& c) { return c.MF_Prot; }},
-    {&Configurazione::Display_Active, core::Dispositivo::Display,
-     [](const Configurazione& c) { return c.Display_Type + " su COM" + c.Display_COM; }},
-    {&Configurazione::RF_Active, core::Dispositivo::Ricevute, [](const Configurazione& c) { return c.RF_Stampante; }},
-    {&Configurazione::Cort_Active, core::Dispositivo::Preconto, [](const Configurazione& c) { return c.Cort_Printer; }},
-};
+// The order the log's start and end lines have always named the devices in.
+constexpr core::Dispositivo kOrdineNelLog[] = {core::Dispositivo::Misuratore, core::Dispositivo::Display,
+                                               core::Dispositivo::Ricevute, core::Dispositivo::Preconto};
 
 }  // namespace
 
 std::string Application::descrizione() const {
     std::string devices;
-    for (const Attivo& a : kAttivi) {
-        if (!(ctx_.cfg.*a.acceso)) continue;
+    for (const core::Dispositivo dispositivo : kOrdineNelLog) {
+        const core::DescrizioneDispositivo* d = descrizioneDi(dispositivo);
+        const auto inUso = d ? d->inUso(ctx_.cfg) : std::nullopt;
+        if (!inUso) continue;
         if (!devices.empty()) devices += ", ";
-        devices += nomeDispositivo(a.dispositivo) + " (" + a.come(ctx_.cfg) + ")";
+        devices += std::string(d->nome) + " (" + *inUso + ")";
     }
     return std::string(kNomeProgramma) + " versione " + kVersione + ", cartella " + ctx_.paths.programFolder +
            ", dispositivi attivi: " + (devices.empty() ? "nessuno" : devices);
@@ -113,7 +119,10 @@ void Application::avvisaLavoriAccantonati(int count) {
 // than found out from the jobs it loses.
 void Application::avvisaImpostazioni() {
     std::vector<std::string> avvisi = settings_.avvisi();
-    if (auto ritardo = fiscalSettings_.avvisoRitardo()) avvisi.push_back(*ritardo);
+    for (const core::DescrizioneDispositivo* d : dispositivi()) {
+        if (!d->avviso) continue;
+        if (auto avviso = d->avviso(ctx_)) avvisi.push_back(*avviso);
+    }
     for (const std::string& text : avvisi) {
         avvisi_.informa(text);
         log_.scrivi("Impostazioni: " + text);
@@ -140,8 +149,8 @@ void Application::rimuoviIniTemporaneo() {
 }
 
 void Application::scriviFlagIniziali() {
-    for (const char* key : {"MF_Vuoto", "RF_Vuoto", "Cort_Vuoto"}) {
-        ctx_.ini.ScriviValore(key, Valore::intero(true), ctx_.cfg.IniPath);
+    for (const core::ChiaveIni& chiave : chiaviIni()) {
+        if (chiave.scrittori == core::HandShake) ctx_.ini.ScriviValore(chiave.nome, Valore::intero(true), ctx_.cfg.IniPath);
     }
 }
 

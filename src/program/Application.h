@@ -14,10 +14,12 @@
 #include "program/PollingCycle.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
+#include "courtesy/CanalePreconto.h"
 #include "courtesy/CourtesySettings.h"
 #include "courtesy/Preconto.h"
 #include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
+#include "fiscal/CanaleMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
 #include "fiscal/FiscalSettings.h"
 #include "core/InboxTransfer.h"
@@ -67,6 +69,8 @@ public:
     const StoricoLavori& storico() const { return storico_; }
     const Avvisi& avvisi() const { return avvisi_; }
     LavoriAccantonati& accantonati() { return accantonati_; }
+    // The settings load and save, with every device's part.
+    Settings& settings() { return settings_; }
     // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
     std::string descrizione() const;
 
@@ -86,12 +90,12 @@ private:
     StoricoLavori storico_;
     Avvisi avvisi_;
     LavoriAccantonati accantonati_;
-    Settings settings_;
-    GestaroTakeover gestaro_;
     display::DisplaySettings displaySettings_;
     fiscal::FiscalSettings fiscalSettings_;
     receipt::ReceiptSettings receiptSettings_;
     courtesy::CourtesySettings courtesySettings_;
+    Settings settings_;
+    GestaroTakeover gestaro_;
     // The device routines of the polling cycle.
     display::DisplayOutput displayOutput_;
     fiscal::FiscalDelivery fiscalDelivery_;

@@ -1,30 +1,19 @@
 #include "program/LavoriAccantonati.h"
 
+#include "program/Dispositivi.h"
+
 #include "core/InboxTransfer.h"
 
 namespace pontix::program {
 
 namespace {
 
-// The devices a set-aside job can go back to, and how the question names them.
-struct Ritorno {
-    core::Dispositivo dispositivo;
-    const char* uscita;
-    const char* aChi;
-    const char* avvertenza;
-};
+using core::Ritorno;
 
-constexpr Ritorno kRitorni[] = {
-    {core::Dispositivo::Misuratore, core::kUscitaMisuratore, "al misuratore fiscale",
-     "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta."},
-    {core::Dispositivo::Preconto, core::kUscitaPreconto, "alla stampante di cortesia",
-     "Se il preconto era stato stampato comunque, verr\xE0 stampato una seconda volta."},
-};
-
+// Where a set-aside job of that device goes back to; nullptr when nowhere.
 const Ritorno* ritornoDi(core::Dispositivo dispositivo) {
-    for (const Ritorno& r : kRitorni)
-        if (r.dispositivo == dispositivo) return &r;
-    return nullptr;
+    const core::DescrizioneDispositivo* d = descrizioneDi(dispositivo);
+    return d ? d->ritorno : nullptr;
 }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }

@@ -19,39 +19,14 @@ private:
     bool& flag_;
 };
 
-// A port text that is no number (such as "Ne01") gives nothing: the step waits for a number.
-bool numeroPositivo(const Valore& value, platform::NumberFormat numbers) {
-    switch (value.kind()) {
-        case Valore::Kind::Number: return value.tenThousandths() > 0;
-        case Valore::Kind::Whole: return false;
-        case Valore::Kind::Text: break;
-    }
-    const auto number = core::parseNumber(value.rawText(), numbers);
-    return number && *number > 0;
-}
-
 }  // namespace
 
-PollingCycle::PollingCycle(Context& context, Routine lanciaFileDLY, core::InboxTransfer& transfer,
-                           Routine lanciaFileRF)
-    : ctx_(context),
-      lanciaFileDLY_(std::move(lanciaFileDLY)),
-      transfer_(transfer),
-      lanciaFileRF_(std::move(lanciaFileRF)),
-      corsie_(context.services.clock) {
-    const struct {
-        const char* nome;
-        const char* passo;
-        core::Task<> (PollingCycle::*guarda)();
-    } kPassi[] = {
-        {"passoDisplay", "Timer1_Timer: passoDisplay", &PollingCycle::passoDisplay},
-        {"passoMisuratore", "Timer1_Timer: passoMisuratore", &PollingCycle::passoMisuratore},
-        {"passoRicevute", "Timer1_Timer: passoRicevute", &PollingCycle::passoRicevute},
-        {"passoPreconto", "Timer1_Timer: passoPreconto", &PollingCycle::passoPreconto},
-    };
-    for (const auto& p : kPassi) {
-        corsie_.aggiungiCorsia(p.nome, [this, p] { return absorbTask(p.passo, (this->*p.guarda)()); },
-                               kIntervalloPolling);
+PollingCycle::PollingCycle(Context& context, std::vector<Corsia> corsie) : corsie_(context.services.clock) {
+    for (Corsia& corsia : corsie) {
+        const std::string nome = "passo" + corsia.nome;
+        corsie_.aggiungiCorsia(
+            nome, [passo = std::move(corsia.passo), step = "Timer1_Timer: " + nome] { return absorbTask(step, passo()); },
+            kIntervalloPolling);
     }
 }
 
@@ -60,44 +35,5 @@ void PollingCycle::Timer1_Timer() {
     const BusyFlag held(busy_);
     corsie_.giroCompleto();
 }
-
-core::Task<> PollingCycle::passoDisplay() {
-    const Configurazione& cfg = ctx_.cfg;
-    if (cfg.Display_Active && !cfg.Display_File.empty() && esiste(cfg.Display_File)) co_await lanciaFileDLY_();
-}
-
-core::Task<> PollingCycle::passoMisuratore() {
-    const Configurazione& cfg = ctx_.cfg;
-    if (!cfg.MF_Active || cfg.MF_File.empty() || !flagVero("MF_Vuoto")) co_return;
-    // A stale answer of the driver must not confirm the next job; while it cannot be removed
-    // the transfer waits.
-    if (!cfg.MF_File_Output.empty() && esiste(cfg.MF_File_Output) &&
-        !ctx_.services.files.remove(cfg.MF_File_Output))
-        co_return;
-    const std::string folder = ctx_.paths.programFolder;
-    const std::string iniPath = cfg.IniPath;
-    co_await transfer_.TrasferisciFile(folder + core::kUscitaMisuratore, iniPath, folder + "\\IN", core::kCodiceMisuratore);
-    ctx_.ini.ScriviValore("MF_Vuoto", Valore::intero(true), iniPath);
-}
-
-core::Task<> PollingCycle::passoRicevute() {
-    const Configurazione& cfg = ctx_.cfg;
-    if (!cfg.RF_Active || !esiste(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
-    if (numeroPositivo(cfg.RF_Seriale, ctx_.numbers())) co_await lanciaFileRF_();
-}
-
-core::Task<> PollingCycle::passoPreconto() {
-    const Configurazione& cfg = ctx_.cfg;
-    if (!cfg.Cort_Active || !flagVero("Cort_Vuoto")) co_return;
-    const std::string folder = ctx_.paths.programFolder;
-    const std::string iniPath = cfg.IniPath;
-    co_await transfer_.TrasferisciFile(folder + core::kUscitaPreconto, iniPath, folder + "\\CortIN",
-                                       core::kCodicePreconto);
-    ctx_.ini.ScriviValore("Cort_Vuoto", Valore::intero(true), iniPath);
-}
-
-bool PollingCycle::flagVero(const char* key) { return ctx_.ini.LeggiFlag(key, ctx_.cfg.IniPath); }
-
-bool PollingCycle::esiste(const std::string& path) { return ctx_.services.files.fileExists(path); }
 
 }  // namespace pontix::program

@@ -1,15 +1,13 @@
 #pragma once
-// The four device steps of the polling cycle, each in a lane of its own: the display, the
-// fiscal printer, the receipt printer and the courtesy printer each look for work every poll
-// interval after their last look ended, with their own condition, and a wait of one never
-// holds back another.
+// The polling cycle: each device in a lane of its own, looking for work every poll interval
+// after its last look ended, with its own condition; a wait of one never holds back another.
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Absorb.h"
 #include "core/Context.h"
-#include "core/InboxTransfer.h"
 #include "core/Scheduler.h"
 #include "core/Task.h"
 
@@ -26,10 +24,14 @@ inline constexpr std::int64_t kIntervalloPolling = 50;
 
 class PollingCycle {
 public:
-    using Routine = core::Routine<void>;
+    // A device's lane: "Display" looks with the step "passoDisplay".
+    struct Corsia {
+        std::string nome;
+        std::function<core::Task<>()> passo;
+    };
 
-    // `lanciaFileDLY` and `lanciaFileRF` are the display and receipt printer deliveries.
-    PollingCycle(Context& context, Routine lanciaFileDLY, core::InboxTransfer& transfer, Routine lanciaFileRF);
+    // The lanes in the order they have their turn within a tick.
+    PollingCycle(Context& context, std::vector<Corsia> corsie);
 
     // The program's loop: each device whose time has come has its turn.
     void esegui() { corsie_.esegui(); }
@@ -38,25 +40,14 @@ public:
     void ferma() { corsie_.ferma(); }
     bool inCorso() const { return corsie_.inCorso(); }
 
-    // One look at each device, in the order display, fiscal, receipt, courtesy, each to its end:
-    // for callers that may block on the clock (tests, benchmarks). One that falls due while one
-    // runs (a message box inside it dispatches the loop) does nothing. Nothing inside can end
-    // the program: a failing step is skipped.
+    // One look at each device, in the order of its lanes, each to its end: for callers that may
+    // block on the clock (tests, benchmarks). One that falls due while one runs (a message box
+    // inside it dispatches the loop) does nothing. Nothing inside can end the program: a failing
+    // step is skipped.
     void Timer1_Timer();
     bool busy() const { return busy_; }
 
 private:
-    core::Task<> passoDisplay();
-    core::Task<> passoMisuratore();
-    core::Task<> passoRicevute();
-    core::Task<> passoPreconto();
-    bool flagVero(const char* key);
-    bool esiste(const std::string& path);
-
-    Context& ctx_;
-    Routine lanciaFileDLY_;
-    core::InboxTransfer& transfer_;
-    Routine lanciaFileRF_;
     core::Scheduler corsie_;
     bool busy_ = false;
 };

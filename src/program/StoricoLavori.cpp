@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <vector>
+
+#include "program/Dispositivi.h"
 
 namespace pontix::program {
 
@@ -15,14 +19,22 @@ struct NomeDispositivo {
     const char* nome;
 };
 
-constexpr NomeDispositivo kDispositivi[] = {
-    {Dispositivo::Misuratore, "Misuratore fiscale"},
-    {Dispositivo::Display, "Display"},
-    {Dispositivo::Preconto, "Stampante di cortesia"},
-    {Dispositivo::Ricevute, "Stampante ricevute"},
+// What reports to the history besides the devices, which name themselves.
+constexpr NomeDispositivo kNonDispositivi[] = {
     {Dispositivo::Gestaro, "Settaggi come Gestaro"},
     {Dispositivo::Programma, "Pontix"},
 };
+
+// Every name the history goes by.
+const std::vector<NomeDispositivo>& nomi() {
+    static const std::vector<NomeDispositivo> tutti = [] {
+        std::vector<NomeDispositivo> n;
+        for (const core::DescrizioneDispositivo* d : dispositivi()) n.push_back({d->dispositivo, d->nome});
+        n.insert(n.end(), std::begin(kNonDispositivi), std::end(kNonDispositivi));
+        return n;
+    }();
+    return tutti;
+}
 
 // Each outcome as the history says it and, for a failure, as the tray tells it.
 struct TestoRisultato {
@@ -109,7 +121,7 @@ bool sottoAccantonati(const std::string& path) {
 }  // namespace
 
 std::string nomeDispositivo(Dispositivo dispositivo) {
-    for (const NomeDispositivo& d : kDispositivi)
+    for (const NomeDispositivo& d : nomi())
         if (d.dispositivo == dispositivo) return d.nome;
     return "";
 }
@@ -139,7 +151,7 @@ std::string testoOra(const platform::Clock::LocalTime& t) {
 }
 
 std::optional<core::Lavoro> lavoroDaRiga(const std::string& text) {
-    for (const NomeDispositivo& d : kDispositivi) {
+    for (const NomeDispositivo& d : nomi()) {
         const std::string head = std::string(d.nome) + kSeparatore;
         if (startsWith(text, head)) return esitoDaTesto(d.dispositivo, text.substr(head.size()));
     }

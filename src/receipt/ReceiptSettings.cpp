@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "core/Settings.h"
+#include "receipt/ChiaviRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
@@ -102,6 +104,33 @@ std::string ReceiptSettings::elencoPorteStampanti() {
         elenco += "-------------------------------------\r\n";
     }
     return elenco;
+}
+
+void ReceiptSettings::carica(std::vector<std::string>&) {
+    core::Configurazione& cfg = ctx_.cfg;
+    core::SettingsForm& form = ctx_.form;
+    core::KeyReader read(ctx_);
+    read.truth(kRF_Active, cfg.RF_Active);
+    cfg.RF_Stampante = read.valueText(kRF_Stampante);
+    cfg.RF_Seriale = read.value(kRF_Seriale, core::Valore::testo(""));
+    cfg.RF_File = read.valueText(kRF_File);
+    read.integer(kRF_Righe, core::Valore::testo(""), cfg.RF_Righe);
+
+    form.setChecked(core::Campo::RF_Active, cfg.RF_Active);
+    form.setText(core::Campo::RF_Printer, cfg.RF_Stampante);
+    form.setText(core::Campo::RF_COM, cfg.RF_Seriale.toText(read.numbers()));
+    form.setText(core::Campo::RF_File, cfg.RF_File);
+    form.setText(core::Campo::RF_Righe, std::to_string(cfg.RF_Righe));
+}
+
+void ReceiptSettings::salva() {
+    const core::SettingsForm& form = ctx_.form;
+    core::KeyWriter write(ctx_);
+    write.truth(kRF_Active, form.checked(core::Campo::RF_Active) && !core::trimBlanks(form.text(core::Campo::RF_File)).empty());
+    write.textOf(kRF_Stampante, core::Campo::RF_Printer);
+    write.textOf(kRF_Seriale, core::Campo::RF_COM);
+    write.textOf(kRF_File, core::Campo::RF_File);
+    write.textOf(kRF_Righe, core::Campo::RF_Righe);
 }
 
 }  // namespace pontix::receipt

@@ -2,6 +2,7 @@
 // The receipt printer's settings group and its two tool windows, below their windows: the
 // printer list of the settings group, the TM-U295 test print and the list of printers and ports.
 #include <string>
+#include <vector>
 
 #include "core/Context.h"
 
@@ -16,6 +17,9 @@ public:
 
     // `RF_Printer` gets the installed printers, in the system's order.
     void RF_StartUP_Valori();
+    // The receipt printer's part of `CaricaConfigurazione` and `SalvaConfigurazione`.
+    void carica(std::vector<std::string>& avvisi);
+    void salva();
 
     // The "Stampa TEST" button of the TM-U295 test window, with the texts of its two boxes.
     void cmdTest_Click(const std::string& testRow, const std::string& testChar);

@@ -2,10 +2,11 @@
 // save writes exactly the window's keys, each takeover routine exactly its own keys and copies
 // the Gestaro keys named as copied, and a whole start-up and a save write no key the table
 // does not know.
-#include "core/ChiaviIni.h"
+#include "program/Dispositivi.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -30,7 +31,7 @@ using Keys = std::set<std::string>;
 
 Keys tableKeys(const std::function<bool(const ChiaveIni&)>& which) {
     Keys keys;
-    for (const ChiaveIni& chiave : chiaviIni())
+    for (const ChiaveIni& chiave : program::chiaviIni())
         if (which(chiave)) keys.insert(upper(chiave.nome));
     return keys;
 }
@@ -73,7 +74,7 @@ protected:
 
 TEST_F(ChiaviIniTest, TheSaveWritesExactlyTheWindowsKeys) {
     world.folder.write("_Pontix.ini", "");
-    Settings(world.context).SalvaConfigurazione();
+    world.app.settings().SalvaConfigurazione();
     EXPECT_EQ(keysInFile(), tableKeys([](const ChiaveIni& c) { return (c.scrittori & Finestra) != 0; }));
 }
 
@@ -81,7 +82,7 @@ TEST_F(ChiaviIniTest, TheSaveWritesExactlyTheWindowsKeys) {
 // and one it does not; every Gestaro key the table names holds a text of its own.
 std::string gestaroFile(const std::string& codes) {
     std::string lines = codes;
-    for (const ChiaveIni& chiave : chiaviIni())
+    for (const ChiaveIni& chiave : program::chiaviIni())
         if (chiave.copiata) lines += std::string(chiave.chiaveGestaro) + "=G-" + chiave.chiaveGestaro + "\r\n";
     return lines;
 }
@@ -122,7 +123,7 @@ TEST_F(ChiaviIniTest, TheKeysMarkedCopiedHoldGestarosText) {
     world.folder.write("Tarvenix\\_Local.ini", "[Varie]\r\n" + file);
     world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Directory=" + gestaro + "\r\n");
     world.app.Form_Load();
-    for (const ChiaveIni& chiave : chiaviIni()) {
+    for (const ChiaveIni& chiave : program::chiaviIni()) {
         if (!chiave.copiata) continue;
         EXPECT_EQ(key(chiave.nome), std::string("G-") + chiave.chiaveGestaro) << chiave.nome;
     }
@@ -135,15 +136,57 @@ TEST_F(ChiaviIniTest, AStartAndASaveWriteOnlyKeysOfTheTable) {
     world.app.Form_Load();
     const Keys handShake = tableKeys([](const ChiaveIni& c) { return (c.scrittori & HandShake) != 0; });
     for (const std::string& flag : handShake) EXPECT_TRUE(keysInFile().count(flag)) << flag;
-    Settings(world.context).SalvaConfigurazione();
+    world.app.settings().SalvaConfigurazione();
     const Keys all = tableKeys([](const ChiaveIni&) { return true; });
     for (const std::string& written : keysInFile()) EXPECT_TRUE(all.count(written)) << written;
 }
 
 TEST(ChiaviIni, EveryKeyIsListedOnce) {
     Keys seen;
-    for (const ChiaveIni& chiave : chiaviIni()) EXPECT_TRUE(seen.insert(upper(chiave.nome)).second) << chiave.nome;
+    for (const ChiaveIni& chiave : program::chiaviIni()) EXPECT_TRUE(seen.insert(upper(chiave.nome)).second) << chiave.nome;
 }
 
 }  // namespace
 }  // namespace pontix::core
+
+namespace pontix::program {
+namespace {
+
+// docs/keys.md and the sample INI are printed from this table (a test compares them): every
+// device of the program's list has its keys there, and nothing else is.
+TEST(ChiaviIni, TheTableIsTheCommonKeysAndEveryListedDevicesKeys) {
+    std::multiset<std::string> expected;
+    for (const core::ChiaveIni& chiave : core::chiaviComuni()) expected.insert(chiave.nome);
+    for (const core::DescrizioneDispositivo* d : dispositivi()) {
+        ASSERT_FALSE(d->chiavi().empty()) << d->nome;
+        for (const core::ChiaveIni& chiave : d->chiavi()) expected.insert(chiave.nome);
+    }
+    std::multiset<std::string> listed;
+    for (const core::ChiaveIni& chiave : chiaviIni()) listed.insert(chiave.nome);
+    EXPECT_EQ(listed, expected);
+}
+
+// A device added to the list: its keys stand with the keys the load reads, after those of the
+// devices before it; its hand-shake flag with the flags; the keys no load reads stay last.
+TEST(ChiaviIni, ANewDevicesKeysTakeTheirPlaceInTheTable) {
+    using core::ChiaveIni;
+    using core::Lettura;
+    constexpr ChiaveIni primo[] = {{"A_Active", "", Lettura::Valore, "0", core::Finestra, "", "", false, ""},
+                                   {"A_Vuoto", "", Lettura::Valore, "-1", core::HandShake, "", "", false, ""}};
+    constexpr ChiaveIni nuovo[] = {{"B_Vuoto", "", Lettura::Valore, "-1", core::HandShake, "", "", false, ""},
+                                   {"B_Active", "", Lettura::Valore, "0", core::Finestra, "", "", false, ""}};
+    const std::span<const ChiaveIni> dispositivi[] = {primo, nuovo};
+    std::vector<std::string> names;
+    for (const ChiaveIni& chiave : core::tabellaChiavi(dispositivi)) names.push_back(chiave.nome);
+    const auto at = [&](const std::string& name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+    EXPECT_EQ(at("Gestaro_Directory"), 0);
+    EXPECT_LT(at("Gestaro_Setting"), at("A_Active"));
+    EXPECT_EQ(at("B_Active"), at("A_Active") + 1);
+    EXPECT_EQ(at("A_Vuoto"), at("B_Active") + 1);
+    EXPECT_EQ(at("B_Vuoto"), at("A_Vuoto") + 1);
+    EXPECT_EQ(at("UltimiLavori_Finestra"), at("B_Vuoto") + 1);
+    EXPECT_EQ(names.back(), "WEB_chkDial");
+}
+
+}  // namespace
+}  // namespace pontix::program

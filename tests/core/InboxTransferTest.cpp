@@ -7,6 +7,8 @@
 #include <set>
 #include <stdexcept>
 
+#include "courtesy/CanalePreconto.h"
+#include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
@@ -22,7 +24,7 @@ protected:
 
     // One pass of the "MF" channel; every delivery notes the job's name, its bytes and what the
     // two folders held at that moment.
-    void pass(const std::string& kind = kCodiceMisuratore) { core::completa(w.clock, transfer.TrasferisciFile(outbox, w.ini(), inbox, kind)); }
+    void pass(const std::string& kind = fiscal::kCodiceMisuratore) { core::completa(w.clock, transfer.TrasferisciFile(outbox, w.ini(), inbox, kind)); }
 
     struct Delivered {
         std::string name, bytes;
@@ -60,12 +62,13 @@ protected:
     std::set<std::string> refused;  // names whose hand-over fails
     bool countFolders = false;
     std::function<void()> onDelivery;
-    InboxTransfer transfer{context, [this](const std::string& job) { return record(job); },
-                           [this](const std::string& job) {
-                               courtesy.push_back(job);
-                               if (onDelivery) onDelivery();
-                               return Esito::Consegnato;
-                           }};
+    InboxTransfer transfer{context,
+                           {fiscal::canaleMisuratore(context, [this](const std::string& job) { return record(job); }),
+                            pontix::courtesy::canalePreconto([this](const std::string& job) {
+                                courtesy.push_back(job);
+                                if (onDelivery) onDelivery();
+                                return Esito::Consegnato;
+                            })}};
 };
 
 TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
@@ -75,7 +78,7 @@ TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
     EXPECT_TRUE(delivered.empty());
     EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
     EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "0");
-    pass(kCodicePreconto);
+    pass(pontix::courtesy::kCodicePreconto);
     EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "-1");
 }
 
@@ -314,8 +317,8 @@ TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
         const char* inbox;
         const char* flag;
     };
-    for (const Channel& c : {Channel{kCodiceMisuratore, "Gestaro", "IN", "MF_Vuoto"},
-                             Channel{kCodicePreconto, "CortGestaro", "CortIN", "Cort_Vuoto"}}) {
+    for (const Channel& c : {Channel{fiscal::kCodiceMisuratore, "Gestaro", "IN", "MF_Vuoto"},
+                             Channel{pontix::courtesy::kCodicePreconto, "CortGestaro", "CortIN", "Cort_Vuoto"}}) {
         SCOPED_TRACE(c.kind);
         outbox = w.folder / c.outbox;
         inbox = w.folder / c.inbox;
@@ -348,7 +351,7 @@ TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {
     inbox = w.folder / "CortIN";
     w.folder.files().createFolder(outbox);
     w.folder.write("CortGestaro\\preconto.txt", "x");
-    pass(kCodicePreconto);
+    pass(pontix::courtesy::kCodicePreconto);
     EXPECT_TRUE(delivered.empty());
     EXPECT_EQ(courtesy, std::vector<std::string>{inbox + "\\preconto.txt"});
     EXPECT_FALSE(w.folder.exists("CortIN\\preconto.txt"));

@@ -10,7 +10,7 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     testing::World world;
-    Settings settings{world.context};
+    Settings& settings = world.app.settings();
 
     void given(const std::string& lines) { world.folder.write("_Pontix.ini", "[VARIE]\r\n" + lines); }
     std::string key(const char* name) { return world.store().LeggiIni("VARIE", name, "<none>", world.ini()); }

@@ -141,7 +141,7 @@ TEST_F(CourtesySettingsTest, WhatTheImportWritesIsWhatTheSettingsLoad) {
     settings.Cort_StartUP_Valori();
     settings.Cort_StartUP_Gestaro();
     world.store().ScriviValore("CORT_Printer", core::Valore::testo("DPT-282"), world.ini());
-    core::Settings(world.context).CaricaConfigurazione();
+    world.app.settings().CaricaConfigurazione();
     EXPECT_EQ(world.cfg().Cort_Printer, "DPT-282");
     EXPECT_EQ(world.form().text(Campo::Cort_Printer), "DPT-282");
     EXPECT_EQ(world.form().text(Campo::Cort_COM), "3");

@@ -7,6 +7,8 @@
 
 #include "core/InboxTransfer.h"
 #include "fiscal/FiscalDelivery.h"
+#include "courtesy/CanalePreconto.h"
+#include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
 #include "support/OddNameFiles.h"
 #include "support/World.h"
@@ -31,7 +33,7 @@ struct Cassa {
         w.folder.files().createFolder(w.folder / "IN");
     }
 
-    void pass() { core::completa(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", core::kCodiceMisuratore)); }
+    void pass() { core::completa(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", kCodiceMisuratore)); }
     // The resident driver takes its input away.
     std::string take() {
         const std::string bytes = w.folder.read("CAS.txt");
@@ -51,8 +53,8 @@ struct Cassa {
     World& w;
     core::Context context;
     FiscalDelivery delivery{context};
-    core::InboxTransfer transfer{context, [this](const std::string& job) { return delivery.LanciaFileMF(job); },
-                                 nullptr};
+    core::InboxTransfer transfer{context,
+                                 {canaleMisuratore(context, [this](const std::string& job) { return delivery.LanciaFileMF(job); })}};
     std::vector<core::Lavoro> reports;
 };
 

@@ -13,6 +13,7 @@
 #include "core/Context.h"
 #include "core/Settings.h"
 #include "display/DisplayOutput.h"
+#include "display/DisplaySettings.h"
 #include "platform/Locale.h"
 #include "support/TestServices.h"
 #include "support/TestFolder.h"
@@ -42,7 +43,8 @@ protected:
                                         "\r\nDisplay_Parametri=" + parametri +
                                         "\r\nDisplay_File=" + (folder / "Display.txt") +
                                         "\r\nDisplay_Delay=0\r\n");
-        core::Settings(*context).CaricaConfigurazione();
+        std::vector<std::string> avvisi;
+        display::DisplaySettings(*context).carica(avvisi);
     }
     void show(const std::string& bytes) {
         folder.write("Display.txt", bytes);

@@ -4,6 +4,9 @@
 
 #include <stdexcept>
 
+#include "courtesy/CanalePreconto.h"
+#include "fiscal/CanaleMisuratore.h"
+#include "program/Dispositivi.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
@@ -46,17 +49,18 @@ public:
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
     core::InboxTransfer transfer{context,
-                                 [this](const std::string& job) {
-                                     calls.push_back("MF " + nameOf(job));
-                                     return core::Esito::Consegnato;
-                                 },
-                                 [this](const std::string& job) {
-                                     calls.push_back("CR " + nameOf(job));
-                                     if (duringCourtesy) duringCourtesy();
-                                     return core::Esito::Consegnato;
-                                 }};
+                                 {fiscal::canaleMisuratore(context,
+                                                           [this](const std::string& job) {
+                                                               calls.push_back("MF " + nameOf(job));
+                                                               return core::Esito::Consegnato;
+                                                           }),
+                                  courtesy::canalePreconto([this](const std::string& job) {
+                                      calls.push_back("CR " + nameOf(job));
+                                      if (duringCourtesy) duringCourtesy();
+                                      return core::Esito::Consegnato;
+                                  })}};
     std::function<void()> display = [this] { calls.push_back("DLY"); };
-    PollingCycle cycle{context, [this] { display(); }, transfer, [this] { calls.push_back("RF"); }};
+    PollingCycle cycle{context, corsieDispositivi(context, [this] { display(); }, transfer, [this] { calls.push_back("RF"); })};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {

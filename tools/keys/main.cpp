@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/ChiaviIni.h"
+#include "program/Dispositivi.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int printSample() {
     std::puts("; cartella Gestaro_Directory, e le scrive qui; spento valgono quelle scritte qui o");
     std::puts("; salvate dalla finestra. Valori di verit\xE0: -1 vero, 0 falso (caselle: 1 s\xEC, 0 no).");
     std::puts("[VARIE]");
-    for (const ChiaveIni& chiave : pontix::core::chiaviIni()) {
+    for (const ChiaveIni& chiave : pontix::program::chiaviIni()) {
         if (!inSample(chiave)) continue;
         if (!*chiave.nota) {
             std::fprintf(stderr, "%s has no comment for the sample _Pontix.ini\n", chiave.nome);
@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
     std::puts("");
     std::puts("| Key | Read as, default | Written by | From Gestaro | Meaning |");
     std::puts("|---|---|---|---|---|");
-    for (const ChiaveIni& chiave : pontix::core::chiaviIni()) {
+    for (const ChiaveIni& chiave : pontix::program::chiaviIni()) {
         std::printf("| %s | %s | %s | %s | %s |\n", key(chiave).c_str(), reading(chiave).c_str(),
                     writers(chiave).c_str(), gestaro(chiave).c_str(), chiave.significato);
     }

@@ -1,0 +1,22 @@
+#pragma once
+// The pre-bill printer's working folders and its way through the inbox transfer.
+#include "core/InboxTransfer.h"
+
+namespace pontix::courtesy {
+
+inline constexpr const char* kCodicePreconto = "CR";
+// Below the program folder: Gestaro drops the pre-bills into the outbox, they are printed from
+// the inbox.
+inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
+inline constexpr const char* kIngressoPreconto = "\\CortIN";
+inline constexpr core::CartellaDiLavoro kCartellePreconto[] = {{kUscitaPreconto, core::Dispositivo::Preconto},
+                                                               {kIngressoPreconto, core::Dispositivo::Preconto}};
+
+// Held by `Cort_Vuoto`.
+core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna);
+
+// One look of the pre-bill printer's lane: while it is on and Gestaro does not hold it, its
+// pre-bills go through `transfer`; then the flag is set again.
+core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer);
+
+}  // namespace pontix::courtesy

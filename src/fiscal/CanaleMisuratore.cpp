@@ -1,0 +1,32 @@
+#include "fiscal/CanaleMisuratore.h"
+
+#include "core/ScriviLog.h"
+#include "fiscal/ChiaviMisuratore.h"
+
+namespace pontix::fiscal {
+
+core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::InboxTransfer::Consegna consegna) {
+    return {kCodiceMisuratore, kMF_Vuoto, core::Dispositivo::Misuratore, std::move(consegna),
+            [&context](const std::string& job, const std::string& target) {
+                if (!context.cfg.MF_ChkLog) return;
+                core::ScriviLog(context.services.files, context.services.clock, context.paths.fiscalLog,
+                                "Invio file non riuscito: " + job + " - messo da parte in " + target);
+            }};
+}
+
+core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer) {
+    const core::Configurazione& cfg = ctx.cfg;
+    platform::Files& files = ctx.services.files;
+    if (!cfg.MF_Active || cfg.MF_File.empty() || !ctx.ini.LeggiFlag(kMF_Vuoto, cfg.IniPath)) co_return;
+    // A stale answer of the driver must not confirm the next job; while it cannot be removed
+    // the transfer waits.
+    if (!cfg.MF_File_Output.empty() && files.fileExists(cfg.MF_File_Output) && !files.remove(cfg.MF_File_Output))
+        co_return;
+    const std::string folder = ctx.paths.programFolder;
+    const std::string iniPath = cfg.IniPath;
+    co_await transfer.TrasferisciFile(folder + kUscitaMisuratore, iniPath, folder + kIngressoMisuratore,
+                                      kCodiceMisuratore);
+    ctx.ini.ScriviValore(kMF_Vuoto, core::Valore::intero(true), iniPath);
+}
+
+}  // namespace pontix::fiscal

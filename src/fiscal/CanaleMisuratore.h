@@ -1,0 +1,22 @@
+#pragma once
+// The fiscal printer's working folders and its way through the inbox transfer.
+#include "core/InboxTransfer.h"
+
+namespace pontix::fiscal {
+
+inline constexpr const char* kCodiceMisuratore = "MF";
+// Below the program folder: Gestaro drops the receipts into the outbox, they are delivered from
+// the inbox.
+inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
+inline constexpr const char* kIngressoMisuratore = "\\IN";
+inline constexpr core::CartellaDiLavoro kCartelleMisuratore[] = {{kUscitaMisuratore, core::Dispositivo::Misuratore},
+                                                                 {kIngressoMisuratore, core::Dispositivo::Misuratore}};
+
+// Held by `MF_Vuoto`; a receipt set aside is also written to the fiscal log while it is kept.
+core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::InboxTransfer::Consegna consegna);
+
+// One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
+// hold it, its receipts go through `transfer`; then the flag is set again.
+core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer);
+
+}  // namespace pontix::fiscal

@@ -1,0 +1,62 @@
+#include "program/Dispositivi.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DispositivoDisplay.h"
+#include "display/PassoDisplay.h"
+#include "fiscal/DispositivoMisuratore.h"
+#include "receipt/DispositivoRicevute.h"
+#include "receipt/PassoRicevute.h"
+
+namespace pontix::program {
+
+namespace {
+
+constexpr const core::DescrizioneDispositivo* kDispositivi[] = {
+    &display::kDispositivoDisplay,
+    &fiscal::kDispositivoMisuratore,
+    &receipt::kDispositivoRicevute,
+    &courtesy::kDispositivoPreconto,
+};
+
+}  // namespace
+
+std::span<const core::DescrizioneDispositivo* const> dispositivi() { return kDispositivi; }
+
+const core::DescrizioneDispositivo* descrizioneDi(core::Dispositivo dispositivo) {
+    for (const core::DescrizioneDispositivo* d : kDispositivi)
+        if (d->dispositivo == dispositivo) return d;
+    return nullptr;
+}
+
+std::vector<core::CartellaDiLavoro> cartelleDiLavoro() {
+    std::vector<core::CartellaDiLavoro> cartelle;
+    for (const core::DescrizioneDispositivo* d : kDispositivi) cartelle.insert(cartelle.end(), d->cartelle.begin(), d->cartelle.end());
+    std::sort(cartelle.begin(), cartelle.end(), [](const core::CartellaDiLavoro& a, const core::CartellaDiLavoro& b) {
+        return std::strcmp(a.cartella, b.cartella) < 0;
+    });
+    return cartelle;
+}
+
+std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
+                                                    core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF) {
+    return {
+        {display::kDispositivoDisplay.codice, [&ctx, dly = std::move(lanciaFileDLY)] { return display::passoDisplay(ctx, dly); }},
+        {fiscal::kDispositivoMisuratore.codice, [&ctx, &transfer] { return fiscal::passoMisuratore(ctx, transfer); }},
+        {receipt::kDispositivoRicevute.codice, [&ctx, rf = std::move(lanciaFileRF)] { return receipt::passoRicevute(ctx, rf); }},
+        {courtesy::kDispositivoPreconto.codice, [&ctx, &transfer] { return courtesy::passoPreconto(ctx, transfer); }},
+    };
+}
+
+const std::vector<core::ChiaveIni>& chiaviIni() {
+    static const std::vector<core::ChiaveIni> tabella = [] {
+        std::vector<std::span<const core::ChiaveIni>> chiavi;
+        for (const core::DescrizioneDispositivo* d : kDispositivi) chiavi.push_back(d->chiavi());
+        return core::tabellaChiavi(chiavi);
+    }();
+    return tabella;
+}
+
+}  // namespace pontix::program

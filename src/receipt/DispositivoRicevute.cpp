@@ -1,0 +1,16 @@
+#include "receipt/DispositivoRicevute.h"
+
+#include "receipt/ReceiptSettings.h"
+
+namespace pontix::receipt {
+
+std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg) {
+    if (!cfg.RF_Active) return std::nullopt;
+    return cfg.RF_Stampante;
+}
+
+void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi) { ReceiptSettings(ctx).carica(avvisi); }
+
+void salvaRicevute(core::Context& ctx) { ReceiptSettings(ctx).salva(); }
+
+}  // namespace pontix::receipt

@@ -1,0 +1,26 @@
+#include "receipt/PassoRicevute.h"
+
+namespace pontix::receipt {
+
+namespace {
+
+// A port text that is no number (such as "Ne01") gives nothing: the step waits for a number.
+bool numeroPositivo(const core::Valore& value, platform::NumberFormat numbers) {
+    switch (value.kind()) {
+        case core::Valore::Kind::Number: return value.tenThousandths() > 0;
+        case core::Valore::Kind::Whole: return false;
+        case core::Valore::Kind::Text: break;
+    }
+    const auto number = core::parseNumber(value.rawText(), numbers);
+    return number && *number > 0;
+}
+
+}  // namespace
+
+core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lanciaFileRF) {
+    const core::Configurazione& cfg = ctx.cfg;
+    if (!cfg.RF_Active || !ctx.services.files.fileExists(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
+    if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
+}
+
+}  // namespace pontix::receipt

@@ -1,0 +1,12 @@
+#pragma once
+// What tells the receipt printer there is work: it is on, its file is there, it has a printer
+// and a port number.
+#include "core/Context.h"
+#include "core/Task.h"
+
+namespace pontix::receipt {
+
+// One look of the receipt printer's lane; `lanciaFileRF` prints the file.
+core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lanciaFileRF);
+
+}  // namespace pontix::receipt
