@@ -56,6 +56,10 @@ protected:
         ::GetTempPathA(MAX_PATH, temp);
         folder_ = std::string(temp) + "Pontix ricevute " +
                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        // A run that was stopped half-way leaves its folder, and a receipt in it would stand in
+        // the way of this run's.
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
         std::filesystem::create_directories(folder_);
         printedBefore_ = SpoolerTestBed::pdfFiles(kDocumento);
     }
