@@ -18,22 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "OwnedHandle.h"
+
 namespace {
 
-class Handle {
-public:
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    ~Handle() {
-        if (valid()) ::CloseHandle(handle_);
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    bool valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE get() const { return handle_; }
-
-private:
-    HANDLE handle_;
-};
+using pontix::standin::Handle;
 
 std::vector<std::string> linesOf(const std::string& bytes) {
     std::vector<std::string> lines;
