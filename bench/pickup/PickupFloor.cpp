@@ -1,0 +1,194 @@
+// The devices' own time for the pick-up bench: only the system calls each delivery must make,
+// done bare by one warm process (Pontix is warm too after its first jobs). Reads commands from
+// standard input, one a line, arguments split by tabs; each answer ends with "done".
+//
+//   open PORT SETTINGS      opens COMn and sets it up, kept open as Pontix keeps its display's
+//   serial HEX              writes the bytes to the open port
+//   spawn PROGRAM           starts the program minimized, as the fiscal delivery does, and waits
+//                           for it to end
+//   print PORT TEXT         finds the printer on PORT and prints TEXT's lines (split at "|") with
+//                           the pre-bill's font: one document handed to the spooler
+//   burst N PROGRAM JOB IN ANSWER
+//                           N times: copies JOB to IN, starts PROGRAM, waits until ANSWER is
+//                           there, deletes both; prints "burst MS" for the whole
+//
+// serial, spawn and print print "at MS" (unix time, fractional ms) just before their first call:
+// the bench takes the other end (the first byte on the line, the driver's own start stamp, the
+// job in the spooler) from outside, as it does for Pontix.
+#include <windows.h>
+
+#include <winspool.h>
+
+#include <cstdio>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Owned.h"
+
+namespace {
+
+using pontix::platform::win32::OwnedDc;
+using pontix::platform::win32::OwnedFile;
+using pontix::platform::win32::OwnedFont;
+using pontix::platform::win32::OwnedHandle;
+using pontix::platform::win32::PrintDocument;
+using pontix::platform::win32::SelectedObject;
+
+double unixMilliseconds() {
+    FILETIME now{};
+    ::GetSystemTimePreciseAsFileTime(&now);
+    const unsigned long long ticks = (static_cast<unsigned long long>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+    return static_cast<double>(ticks - 116444736000000000ULL) / 10000.0;
+}
+
+void stamp() { std::printf("at %.3f\n", unixMilliseconds()); }
+
+double elapsedSince(const LARGE_INTEGER& start) {
+    LARGE_INTEGER now{}, frequency{};
+    ::QueryPerformanceCounter(&now);
+    ::QueryPerformanceFrequency(&frequency);
+    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+std::string bytesOfHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+OwnedFile openPort(const std::string& port, const std::string& settings) {
+    const std::string device = "\\\\.\\" + port;
+    OwnedFile line(::CreateFileA(device.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    DCB dcb{};
+    dcb.DCBlength = sizeof dcb;
+    COMMTIMEOUTS timeouts{MAXDWORD, 0, 0, 10, 1000};
+    if (!line.valid() || !::GetCommState(line.get(), &dcb) || !::BuildCommDCBA(settings.c_str(), &dcb) ||
+        !::SetCommState(line.get(), &dcb) || !::SetCommTimeouts(line.get(), &timeouts))
+        return OwnedFile();
+    return line;
+}
+
+bool writeAll(HANDLE line, const std::string& bytes) {
+    DWORD written = 0;
+    return ::WriteFile(line, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size();
+}
+
+OwnedHandle startMinimized(const std::string& program) {
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWMINNOACTIVE;
+    PROCESS_INFORMATION started{};
+    // Detached: Pontix has no console for its driver to take over, and this program's would
+    // cost the start time under Wine.
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                          nullptr, &startup, &started))
+        return OwnedHandle();
+    ::CloseHandle(started.hThread);
+    return OwnedHandle(started.hProcess);
+}
+
+bool spawn(const std::string& program) {
+    stamp();
+    const OwnedHandle process = startMinimized(program);
+    return process.valid() && ::WaitForSingleObject(process.get(), 30000) == WAIT_OBJECT_0;
+}
+
+std::string upper(std::string text) {
+    ::CharUpperBuffA(text.data(), static_cast<DWORD>(text.size()));
+    return text;
+}
+
+// The pre-bill's printer is the one on its port, in the system's order.
+std::string printerOnPort(const std::string& port) {
+    DWORD needed = 0, count = 0;
+    ::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, nullptr, 0, &needed, &count);
+    std::vector<BYTE> buffer(needed);
+    if (needed == 0 || !::EnumPrintersA(PRINTER_ENUM_LOCAL | PRINTER_ENUM_CONNECTIONS, nullptr, 2, buffer.data(),
+                                        needed, &needed, &count))
+        return {};
+    const auto* printers = reinterpret_cast<const PRINTER_INFO_2A*>(buffer.data());
+    for (DWORD i = 0; i < count; ++i)
+        if (printers[i].pPortName != nullptr && upper(printers[i].pPortName) == upper(port)) return printers[i].pPrinterName;
+    return {};
+}
+
+bool print(const std::string& port, const std::string& text) {
+    stamp();
+    const std::string printer = printerOnPort(port);
+    const OwnedDc dc(::CreateDCA("WINSPOOL", printer.c_str(), nullptr, nullptr));
+    if (printer.empty() || !dc.valid()) return false;
+    PrintDocument document(dc.get(), "Pontix");
+    if (!document.started() || ::StartPage(dc.get()) <= 0) return false;
+    const int height = ::MulDiv(10, ::GetDeviceCaps(dc.get(), LOGPIXELSY), 72);
+    const OwnedFont font(::CreateFontA(-height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                                       OUT_DEVICE_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                       DEFAULT_PITCH | FF_DONTCARE, "FontA11"));
+    const SelectedObject selected(dc.get(), font.get());
+    std::istringstream lines(text);
+    int y = 0;
+    bool printed = true;
+    for (std::string line; std::getline(lines, line, '|'); y += height)
+        printed = ::TextOutA(dc.get(), 0, y, line.c_str(), static_cast<int>(line.size())) && printed;
+    return ::EndPage(dc.get()) > 0 && document.end() && printed;
+}
+
+bool deliverOnce(const std::string& program, const std::string& job, const std::string& in, const std::string& answer) {
+    if (!::CopyFileA(job.c_str(), in.c_str(), FALSE)) return false;
+    const OwnedHandle process = startMinimized(program);
+    if (!process.valid()) return false;
+    const ULONGLONG until = ::GetTickCount64() + 30000;
+    while (::GetFileAttributesA(answer.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount64() < until) ::Sleep(1);
+    const bool answered = ::DeleteFileA(answer.c_str()) != FALSE;
+    return ::DeleteFileA(in.c_str()) && answered;
+}
+
+bool burst(int count, const std::string& program, const std::string& job, const std::string& in, const std::string& answer) {
+    LARGE_INTEGER start{};
+    ::QueryPerformanceCounter(&start);
+    for (int i = 0; i < count; ++i)
+        if (!deliverOnce(program, job, in, answer)) return false;
+    std::printf("burst %.1f\n", elapsedSince(start));
+    return true;
+}
+
+std::vector<std::string> tabbed(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream split(line);
+    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
+    return words;
+}
+
+}  // namespace
+
+int main() {
+    OwnedFile line;
+    for (std::string text; std::getline(std::cin, text);) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const std::vector<std::string> w = tabbed(text);
+        const auto is = [&](const char* verb, std::size_t arguments) { return w.size() == arguments + 1 && w[0] == verb; };
+        bool done = false;
+        if (is("open", 2)) {
+            line = openPort(w[1], w[2]);
+            done = line.valid();
+        } else if (is("serial", 1)) {
+            const std::string bytes = bytesOfHex(w[1]);
+            stamp();
+            done = line.valid() && writeAll(line.get(), bytes);
+        } else if (is("spawn", 1)) {
+            done = spawn(w[1]);
+        } else if (is("print", 2)) {
+            done = print(w[1], w[2]);
+        } else if (is("burst", 5)) {
+            done = burst(std::atoi(w[1].c_str()), w[2], w[3], w[4], w[5]);
+        }
+        std::printf(done ? "done\n" : "failed\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
