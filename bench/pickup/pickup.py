@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The pick-up bench: the real Pontix.exe under Wine with every device on, side by side in one run
 with the devices' own time done bare (pontix_pickup_floor) and an idle program of the same kind
-(pontix_idle_floor). For each Pontix named (--exe NAME=PATH, in turn, in the same Wine session):
+(pontix_tray_floor, waking every 500 ms). For each Pontix named (--exe NAME=PATH, in turn, in the
+same Wine session):
 
 - drop -> first display byte (ASEM on a socat line), drop -> driver started (a stand-in RCH driver
   that stamps its start and answers at once), drop -> pre-bill in the spooler (an OLIVETTI on a
@@ -515,11 +516,11 @@ class Bench:
         for who in ("pontix", "floor"):
             if who == "floor":
                 self.stop(name)
-                floor = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_idle_floor.exe")],
+                floor = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_tray_floor.exe"), "500"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                wait_until(lambda: wine_pids("", "pontix_idle_floor.exe"), 30, 0.05)
+                wait_until(lambda: wine_pids("", "pontix_tray_floor.exe"), 30, 0.05)
                 time.sleep(3)
-                pid = wine_pids("", "pontix_idle_floor.exe")[0]
+                pid = wine_pids("", "pontix_tray_floor.exe")[0]
             else:
                 pid = self.pid
             own, srv, wakes = cpu_ms(pid), cpu_ms(server), wakeups(pid)
@@ -527,7 +528,7 @@ class Bench:
             cpu[who] = {"process": cpu_ms(pid) - own, "wineserver": cpu_ms(server) - srv,
                         "wakeups": wakeups(pid) - wakes}
             if who == "floor":
-                for p in wine_pids("", "pontix_idle_floor.exe"):
+                for p in wine_pids("", "pontix_tray_floor.exe"):
                     os.kill(p, signal.SIGKILL)
                 floor.wait()
         result["idle"] = cpu

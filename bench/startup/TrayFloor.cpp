@@ -1,9 +1,13 @@
 // The floor of a start: the least a resident program with a tray icon does. It registers a
 // window class, creates its window hidden, adds one tray icon and runs its message loop; a
 // WM_CLOSE removes the icon and ends it. Pontix's start is measured against this one.
+// With a number of ms as its argument it is the floor of an idle Pontix too: its loop then
+// wakes when a message comes or that time has passed, as Pontix's does, and looks at nothing.
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -30,7 +34,9 @@ LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    const int fallback = std::atoi(commandLine);
+    const DWORD wait = fallback > 0 ? static_cast<DWORD>(fallback) : INFINITE;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = procedure;
     windowClass.hInstance = instance;
@@ -47,10 +53,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     ::lstrcpynA(data.szTip, "Tray floor", sizeof data.szTip);
     ::Shell_NotifyIconA(NIM_ADD, &data);
 
-    MSG message{};
-    while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&message);
-        ::DispatchMessageA(&message);
+    for (;;) {
+        MSG message{};
+        while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) return 0;
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        }
+        ::MsgWaitForMultipleObjectsEx(0, nullptr, wait, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
     }
-    return 0;
 }
