@@ -178,13 +178,17 @@ class Line:
         """The time of the first chunk after mark, and the bytes that came until the line was quiet."""
         if not wait_until(lambda: self.mark() > mark, seconds):
             return None, b""
+        self.settle()
+        with self.lock:
+            return self.chunks[mark][0], b"".join(c for _, c in self.chunks[mark:])
+
+    def settle(self, quiet_ms=60):
+        """Until the line has been quiet a while: a text at 9600 baud comes in pieces."""
         quiet = 0
-        while quiet < 60:  # ms of silence: a 2-row text at 9600 baud takes some 50 ms
+        while quiet < quiet_ms:
             seen = self.mark()
             time.sleep(0.01)
             quiet = quiet + 10 if self.mark() == seen else 0
-        with self.lock:
-            return self.chunks[mark][0], b"".join(c for _, c in self.chunks[mark:])
 
     def close(self):
         self.proc.kill()
@@ -498,6 +502,7 @@ class Bench:
     def drain(self, name, folder, result):
         path = os.path.join(folder, "Display.txt")
         taken = self.gone(path)
+        mark = self.display_line.mark()
         started = now_ms()
         for i in range(self.args.drain):
             write_aside(path, f"Q{i:06d} PICKUP\r\nTOTALE {i % 1000},00\r\n".encode())
@@ -506,7 +511,13 @@ class Bench:
                 break
         wait_until(self.gone(path, path + ".in mostra"), 30)
         result["drain"] = now_ms() - started
-        log(f"{name}: {self.args.drain} display texts drained in {result['drain']:.0f} ms")
+        self.display_line.settle()
+        with self.display_line.lock:
+            sent = b"".join(c for _, c in self.display_line.chunks[mark:])
+        result["drain shown"] = len(set(re.findall(rb"Q(\d{6}) PICKUP", sent)))
+        if result["drain shown"] != self.args.drain:
+            self.failures.append(f"{name}: {result['drain shown']} of the {self.args.drain} display texts of the drain reached the line")
+        log(f"{name}: {self.args.drain} display texts drained in {result['drain']:.0f} ms, {result['drain shown']} on the line")
 
     def idle(self, name, folder, result):
         """The idle Pontix first, the floor after it, one at a time: the wineserver serves both."""
@@ -570,7 +581,7 @@ class Bench:
                            f"{ratio(b['pontix'], b['floor'])} (aim {AIM_RATIO}x)")
             if "drain" in r:
                 out.append(f"  {self.args.drain} display texts drained in {r['drain']:.0f} ms "
-                           f"({r['drain'] / max(1, self.args.drain):.1f} ms a text)")
+                           f"({r['drain'] / max(1, self.args.drain):.1f} ms a text; {r['drain shown']} of them on the line)")
             i = r.get("idle")
             if i:
                 p, f = i["pontix"], i["floor"]
