@@ -126,13 +126,16 @@ def wineserver_pid():
 
 
 def cpu_ms(pid):
-    """CPU time (user + system) of a process, its threads ended or not, in ms (clock ticks)."""
+    """CPU time of a process's threads, in ms, from the scheduler's own count (ns): the clock
+    ticks of /proc/PID/stat are 10 ms, too coarse for an idle minute."""
+    total = 0
     try:
-        with open(f"/proc/{pid}/stat") as f:
-            fields = f.read().rsplit(")", 1)[1].split()
-        return (int(fields[11]) + int(fields[12])) * 1000 / os.sysconf("SC_CLK_TCK")
+        for task in os.listdir(f"/proc/{pid}/task"):
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
     except OSError:
         return float("nan")
+    return total / 1e6
 
 
 def wakeups(pid):
@@ -586,9 +589,9 @@ class Bench:
             if i:
                 p, f = i["pontix"], i["floor"]
                 both_p, both_f = p["process"] + p["wineserver"], f["process"] + f["wineserver"]
-                out.append(f"  idle {self.args.idle:.0f} s: Pontix.exe {p['process']:.0f} ms CPU ({p['wakeups']} wake-ups), "
-                           f"wineserver meanwhile {p['wineserver']:.0f} ms; floor {f['process']:.0f} ms "
-                           f"({f['wakeups']} wake-ups), wineserver {f['wineserver']:.0f} ms; "
+                out.append(f"  idle {self.args.idle:.0f} s: Pontix.exe {p['process']:.1f} ms CPU ({p['wakeups']} wake-ups), "
+                           f"wineserver meanwhile {p['wineserver']:.1f} ms; floor {f['process']:.1f} ms "
+                           f"({f['wakeups']} wake-ups), wineserver {f['wineserver']:.1f} ms; "
                            f"process {ratio(p['process'], f['process'])}, with the wineserver "
                            f"{ratio(both_p, both_f)} (aim {AIM_RATIO}x)")
         for failure in self.failures:
