@@ -54,6 +54,9 @@ public:
     // Between two jobs the device gives the others their turn; when the program is closing it
     // stops there, and what is left waits in the inbox.
     Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox, std::string kind);
+    // The device's last pass left something to try again: a job not yet handed over or deleted,
+    // an outbox file its writer held, an outbox it could not list.
+    bool lasciato(const std::string& kind) const;
 
 private:
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
@@ -74,6 +77,7 @@ private:
         std::map<std::string, Fermo> fermi;
         // Handed over, but still in the inbox: deleted at a later pass, never handed over again.
         std::vector<std::string> daCancellare;
+        bool nonElencata = false;  // the last listing of the outbox failed
     };
     struct Linea {
         Canale canale;

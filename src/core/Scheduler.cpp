@@ -23,16 +23,34 @@ private:
 
 }  // namespace
 
-void Scheduler::aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo) {
-    corsie_.push_back(Corsia{std::move(nome), std::move(giro), intervallo, clock_.nowHundredths() + intervallo, {}, {}});
+void Scheduler::aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo, Sveglia sveglia) {
+    corsie_.push_back(Corsia{std::move(nome), std::move(giro), intervallo, clock_.nowHundredths() + intervallo,
+                             std::move(sveglia), {}, {}});
+}
+
+void Scheduler::rifaiOsservazioni() {
+    if (osservatorio_ == nullptr) return;
+    for (Corsia& corsia : corsie_) {
+        if (!corsia.sveglia.dove) continue;
+        osservatorio_->osserva(corsia.nome, corsia.sveglia.dove());
+        // New settings may make something of what lies there: the next look is a full one.
+        corsia.ultimoPieno = clock_.nowHundredths() - kFiduciaCentesimi;
+    }
 }
 
 void Scheduler::esegui() {
+    if (osservatorio_ != nullptr) osservatorio_->raccogli();
     for (Corsia& corsia : corsie_) {
         if (corsia.inEsecuzione) continue;
         const std::int64_t now = clock_.nowHundredths();
         if (!corsia.giroInCorso) {
-            if (fermo_ || now < corsia.prossimoGiro) continue;
+            if (fermo_) continue;
+            const bool woken = svegliata(corsia);
+            if (now < corsia.prossimoGiro && !woken) continue;
+            if (!woken && daSaltare(corsia, now)) {
+                corsia.prossimoGiro = now + corsia.intervallo;
+                continue;
+            }
             avviaGiro(corsia, now);
         }
         if (now >= corsia.sospensione.dovuto) riprendi(corsia);
@@ -43,10 +61,23 @@ std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
     std::optional<std::int64_t> nearest;
     for (const Corsia& corsia : corsie_) {
         if (corsia.inEsecuzione || (!corsia.giroInCorso && fermo_)) continue;
-        const std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
+        std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
+        if (!corsia.giroInCorso && svegliata(corsia)) due = std::min(due, clock_.nowHundredths());
         nearest = nearest ? std::min(*nearest, due) : due;
     }
     return nearest;
+}
+
+bool Scheduler::svegliata(const Corsia& corsia) const {
+    return osservatorio_ != nullptr && !corsia.lasciato && osservatorio_->cambiato(corsia.nome, corsia.visto);
+}
+
+// Nothing was left to do, every place is watched and nothing was seen to change since the last
+// look began: this look would find what that one found.
+bool Scheduler::daSaltare(const Corsia& corsia, std::int64_t now) const {
+    return osservatorio_ != nullptr && corsia.sveglia.dove && !corsia.lasciato &&
+           now - corsia.ultimoPieno < kFiduciaCentesimi && osservatorio_->osservatoDa(corsia.nome, corsia.visto) &&
+           !osservatorio_->cambiato(corsia.nome, corsia.visto);
 }
 
 void Scheduler::giroCompleto() {
@@ -82,6 +113,12 @@ bool Scheduler::inCorso() const {
 }
 
 void Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
+    if (osservatorio_ != nullptr) {
+        // A place that could not be watched is tried again at each look.
+        osservatorio_->rifai(corsia.nome);
+        corsia.visto = osservatorio_->contatore();
+    }
+    corsia.ultimoPieno = now;
     corsia.giroInCorso = corsia.giro();
     corsia.sospensione.dovuto = now;
     corsia.giroInCorso.avvia(corsia.sospensione);
@@ -99,6 +136,8 @@ void Scheduler::riprendi(Corsia& corsia) {
     corsia.giroInCorso = Task<>();
     corsia.prossimoGiro = clock_.nowHundredths() + corsia.intervallo;
     absorb(corsia.nome, [&] { ended.risultato(); });
+    corsia.lasciato = false;
+    if (corsia.sveglia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.sveglia.lasciato(); });
 }
 
 }  // namespace pontix::core

@@ -12,6 +12,7 @@ namespace pontix::display {
 
 core::Task<> DisplayOutput::LanciaFileDLY() {
     const core::Configurazione& cfg = ctx_.cfg;
+    lasciato_ = true;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
         core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
     co_await core::Attesa(ctx_.services.clock, cfg.Display_Delay);
@@ -38,6 +39,7 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // new file for the next tick, never deleted unseen. A file its writer still has open, however
     // it shares it, is not taken and is shown on a later tick, never in part.
     if (!files.takeClosed(file, inMostra) && !riprendiTestoLasciato(inMostra)) return;
+    lasciato_ = false;
     const auto contenuto = files.readAll(inMostra);
     if (!contenuto) {
         rimettiAlSuoPosto(inMostra);
@@ -94,6 +96,7 @@ bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
 // place, as the display shows only the newest.
 void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra) {
     platform::Files& files = ctx_.services.files;
+    lasciato_ = true;
     if (!files.rename(inMostra, ctx_.cfg.Display_File)) files.remove(inMostra);
 }
 

@@ -15,4 +15,9 @@ void salvaMisuratore(core::Context& ctx) { FiscalSettings(ctx).salva(); }
 
 std::optional<std::string> avvisoMisuratore(core::Context& ctx) { return FiscalSettings(ctx).avvisoRitardo(); }
 
+std::vector<core::Osservata> osservaMisuratore(const core::Context& ctx) {
+    if (!ctx.cfg.MF_Active || ctx.cfg.MF_File.empty()) return {};
+    return {{ctx.paths.programFolder + kUscitaMisuratore, ""}, core::osservataDi(ctx.cfg.IniPath)};
+}
+
 }  // namespace pontix::fiscal

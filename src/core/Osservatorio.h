@@ -1,0 +1,67 @@
+#pragma once
+// The places the devices look at, watched for changes, so a device looks as soon as something
+// appears there and a device with nothing to do need not look at all.
+//
+// What silence is worth: a watch tells of every file that appears or is written in its folder,
+// including a write that puts the file's time back, and says so when it loses count. Silence
+// since a look began therefore means the look would find what the previous one found, as long
+// as the watch was there all that time. A place that cannot be watched (a missing folder, a
+// network folder whose notifications may never come), a watch that ended, and the short time a
+// notification takes to arrive are left to the fallback looks, which then look in full.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/FolderWatch.h"
+
+namespace pontix::core {
+
+// A place a device looks at: a folder, and in it one file, or (no name) any file.
+struct Osservata {
+    std::string cartella;
+    std::string nome;
+    bool operator==(const Osservata&) const = default;
+};
+
+// The folder and the name of a full path: "C:\a\b.txt" is "C:\a" and "b.txt". A path without a
+// folder gives nothing to watch.
+Osservata osservataDi(const std::string& percorso);
+
+class Osservatorio {
+public:
+    // Without a watch nothing is ever seen to change: every device looks on its fallback ticks.
+    explicit Osservatorio(platform::FolderWatch* watch = nullptr) : watch_(watch) {}
+
+    // The places `chi` looks at, in place of those it had. A folder is watched once, however
+    // many look at it, and no longer once none does.
+    void osserva(const std::string& chi, std::vector<Osservata> dove);
+    // Tries again to watch the places of `chi` that are not watched.
+    void rifai(const std::string& chi);
+    // Takes in what the watches saw.
+    void raccogli();
+
+    // Counts up with every change seen and every watch made: a look notes it when it begins.
+    std::uint64_t contatore() const { return contatore_; }
+    // Something appeared or was written in a place of `chi` after `dopo`.
+    bool cambiato(const std::string& chi, std::uint64_t dopo) const;
+    // Every place of `chi` (one at least) has been watched since before `dopo`: its silence can
+    // be trusted since then.
+    bool osservatoDa(const std::string& chi, std::uint64_t dopo) const;
+
+private:
+    struct Posto {
+        Osservata dove;
+        bool osservato = false;
+        std::uint64_t dal = 0;       // when its watch was made
+        std::uint64_t cambiato = 0;  // when a change was last seen there
+    };
+    bool serve(const std::string& cartella) const;
+    void prova(Posto& posto);
+
+    platform::FolderWatch* watch_;
+    std::map<std::string, std::vector<Posto>> perChi_;
+    std::uint64_t contatore_ = 0;
+};
+
+}  // namespace pontix::core
