@@ -83,15 +83,19 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
         carried = 0;
         if (!co_await consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
-    absorb("TrasferisciFile: ScriviValore",
-           [&] { ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile); });
+    absorb("TrasferisciFile: ScriviValore", [&] {
+        if (!ctx_.ini.LeggiFlag(c->canale.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
+        ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile);
+    });
 }
 
 bool InboxTransfer::lasciato(const std::string& kind) const {
     for (const Linea& l : linee_) {
         if (kind != l.canale.codice) continue;
         const Coda& coda = l.coda;
-        return !coda.jobs.empty() || !coda.fermi.empty() || !coda.daCancellare.empty() || coda.nonElencata;
+        const bool rimesso =
+            coda.flagRimesso && ctx_.services.clock.nowHundredths() - *coda.flagRimesso < kRiprendeFlagCentesimi;
+        return !coda.jobs.empty() || !coda.fermi.empty() || !coda.daCancellare.empty() || coda.nonElencata || rimesso;
     }
     return false;
 }

@@ -48,7 +48,7 @@ void Scheduler::esegui() {
             const bool woken = svegliata(corsia);
             if (now < corsia.prossimoGiro && !woken) continue;
             if (!woken && daSaltare(corsia, now)) {
-                corsia.prossimoGiro = now + corsia.intervallo;
+                corsia.prossimoGiro = now + attesaDopo(corsia);
                 continue;
             }
             avviaGiro(corsia, now);
@@ -112,6 +112,15 @@ bool Scheduler::inCorso() const {
     return std::any_of(corsie_.begin(), corsie_.end(), [](const Corsia& c) { return static_cast<bool>(c.giroInCorso); });
 }
 
+// What is left is tried again on the interval; the fallback stands in for the interval only
+// where every place is watched, since only there a change comes sooner.
+std::int64_t Scheduler::attesaDopo(const Corsia& corsia) const {
+    if (corsia.sveglia.ricaduta <= 0 || corsia.lasciato || osservatorio_ == nullptr ||
+        !osservatorio_->osservatoDa(corsia.nome, osservatorio_->contatore()))
+        return corsia.intervallo;
+    return corsia.sveglia.ricaduta;
+}
+
 void Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
     if (osservatorio_ != nullptr) {
         // A place that could not be watched is tried again at each look.
@@ -134,10 +143,10 @@ void Scheduler::riprendi(Corsia& corsia) {
     if (!corsia.giroInCorso.done()) return;
     Task<> ended = std::move(corsia.giroInCorso);
     corsia.giroInCorso = Task<>();
-    corsia.prossimoGiro = clock_.nowHundredths() + corsia.intervallo;
     absorb(corsia.nome, [&] { ended.risultato(); });
     corsia.lasciato = false;
     if (corsia.sveglia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.sveglia.lasciato(); });
+    corsia.prossimoGiro = clock_.nowHundredths() + attesaDopo(corsia);
 }
 
 }  // namespace pontix::core

@@ -8,8 +8,10 @@
 // next look makes that look due at once, and a change seen during a look makes the next one due
 // as soon as it ends (the look may have listed before it). Changes coalesce: however many come
 // before the lane has its turn, they make one look. A lane whose last look left something it
-// could not do yet (a job to try again, a file its writer still holds) keeps the interval's
-// pace, so that what it does itself (a file put back) cannot make it go round and round. And
+// could not do yet (a job to try again, a file its writer still holds, a flag it wrote back over
+// Gestaro's hold) keeps the interval's pace, so that what it does itself (a file put back, a flag
+// written) cannot make it go round and round. A lane with nothing left whose places are all
+// watched looks again after its fallback, which may be longer than its interval. And
 // with nothing left to do and nothing seen to change where every place is watched, its
 // interval's look is passed over (no listing, no INI read), up to `kFiduciaCentesimi` after its
 // last look, after which it looks in full whatever the watches say.
@@ -25,17 +27,19 @@
 
 namespace pontix::core {
 
+// Where a lane looks, and what its last look left to do: for its wake-ups.
+struct Sveglia {
+    std::function<std::vector<Osservata>()> dove;  // from the settings of now
+    std::function<bool()> lasciato;                // after a look: something could not be done yet
+    std::int64_t ricaduta = 0;  // from a look that left nothing, while watched; 0: the interval
+};
+
 // How long the silence of a lane's watches stands in for its looks.
 inline constexpr std::int64_t kFiduciaCentesimi = 1000;
 
 class Scheduler {
 public:
     using Giro = std::function<Task<>()>;
-    // Where a lane looks, and what its last look left to do: for its wake-ups.
-    struct Sveglia {
-        std::function<std::vector<Osservata>()> dove;  // from the settings of now
-        std::function<bool()> lasciato;                // after a look: something could not be done yet
-    };
 
     // Without `osservatorio`, every lane looks on its interval only.
     explicit Scheduler(platform::Clock& clock, Osservatorio* osservatorio = nullptr)
@@ -81,6 +85,7 @@ private:
     };
     bool svegliata(const Corsia& corsia) const;
     bool daSaltare(const Corsia& corsia, std::int64_t now) const;
+    std::int64_t attesaDopo(const Corsia& corsia) const;
     void avviaGiro(Corsia& corsia, std::int64_t now);
     void riprendi(Corsia& corsia);
 

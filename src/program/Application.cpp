@@ -20,7 +20,7 @@ std::vector<core::Settings::Parte> partiDeiDispositivi(Context& ctx) {
 
 }  // namespace
 
-Application::Application(Context& context, std::int64_t intervallo)
+Application::Application(Context& context, std::int64_t ricaduta)
     : ctx_(context),
       log_(context),
       storico_(context, log_),
@@ -43,7 +43,7 @@ Application::Application(Context& context, std::int64_t intervallo)
                    context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
                    [this] { receiptPrinting_.LanciaFileRF(); }, [this] { return displayOutput_.lasciato(); },
                    [this] { return receiptPrinting_.lasciato(); }),
-               intervallo) {
+               ricaduta) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);

@@ -38,8 +38,9 @@ using core::Settings;
 
 class Application {
 public:
-    // Each device looks again `intervallo` after its last look, unless a change wakes it before.
-    explicit Application(Context& context, std::int64_t intervallo = kIntervalloPolling);
+    // A device with nothing left, whose places are all watched, looks again `ricaduta` after its
+    // last look unless a change wakes it before.
+    explicit Application(Context& context, std::int64_t ricaduta = kIntervalloPolling);
 
     // The main window's load handler: the whole start-up, before the window is ever shown.
     void Form_Load();

@@ -34,9 +34,10 @@ public:
         std::function<bool()> lasciato = {};
     };
 
-    // The lanes in the order they have their turn within a tick, each looking again `intervallo`
-    // after its last look ended unless it is woken before.
-    PollingCycle(Context& context, std::vector<Corsia> corsie, std::int64_t intervallo = kIntervalloPolling);
+    // The lanes in the order they have their turn within a tick, each looking again a poll
+    // interval after its last look ended unless it is woken before; `ricaduta` in its place
+    // after a look that left nothing, while every place of the device is watched.
+    PollingCycle(Context& context, std::vector<Corsia> corsie, std::int64_t ricaduta = kIntervalloPolling);
 
     // Each device's places are watched as its settings of now say: after a load or a save.
     void rifaiOsservazioni() { corsie_.rifaiOsservazioni(); }
