@@ -33,8 +33,11 @@ void Scheduler::rifaiOsservazioni() {
     for (Corsia& corsia : corsie_) {
         if (!corsia.sveglia.dove) continue;
         osservatorio_->osserva(corsia.nome, corsia.sveglia.dove());
-        // New settings may make something of what lies there: the next look is a full one.
-        corsia.ultimoPieno = clock_.nowHundredths() - kFiduciaCentesimi;
+        // New settings may make something of what lies there: the next look is a full one,
+        // due as after a look, now that a change there wakes the lane.
+        const std::int64_t now = clock_.nowHundredths();
+        corsia.ultimoPieno = now - kFiduciaCentesimi;
+        if (!corsia.giroInCorso) corsia.prossimoGiro = now + attesaDopo(corsia);
     }
 }
 

@@ -51,6 +51,7 @@ public:
     // failure that ended a look is reported.
     void aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo, Sveglia sveglia = {});
     // Each lane's places are asked again, and watched: after the settings are loaded or saved.
+    // A lane not in a look looks next as it would after a look ending now.
     void rifaiOsservazioni();
 
     // Gives each lane whose time has come one turn, in the order the lanes were added: up to its
