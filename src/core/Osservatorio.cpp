@@ -41,8 +41,7 @@ void Osservatorio::rifai(const std::string& chi) {
     if (watch_ == nullptr) return;
     const auto found = perChi_.find(chi);
     if (found == perChi_.end()) return;
-    for (Posto& p : found->second)
-        if (!p.osservato) prova(p);
+    for (Posto& p : found->second) prova(p);
 }
 
 void Osservatorio::raccogli() {
@@ -82,9 +81,9 @@ bool Osservatorio::serve(const std::string& cartella) const {
 
 // A folder another place already watches is watched already: the platform says so.
 void Osservatorio::prova(Posto& posto) {
-    if (!watch_->watch(posto.dove.cartella)) return;
-    posto.osservato = true;
-    posto.dal = ++contatore_;
+    const bool watched = watch_->watch(posto.dove.cartella);
+    if (watched && !posto.osservato) posto.dal = ++contatore_;
+    posto.osservato = watched;
 }
 
 }  // namespace pontix::core

@@ -36,7 +36,8 @@ public:
     // The places `chi` looks at, in place of those it had. A folder is watched once, however
     // many look at it, and no longer once none does.
     void osserva(const std::string& chi, std::vector<Osservata> dove);
-    // Tries again to watch the places of `chi` that are not watched.
+    // Tries again to watch the places of `chi` that are not watched, and makes sure the others
+    // still are.
     void rifai(const std::string& chi);
     // Takes in what the watches saw.
     void raccogli();

@@ -20,6 +20,8 @@ public:
     virtual ~FolderWatch() = default;
     // Starts watching a folder; true when it is watched (already, or now). False when it cannot
     // be: missing, on a network (whose notifications may never come), or too many watches.
+    // Asked of a folder watched already, it makes sure the watch still holds the folder of that
+    // name (one deleted may not say so): a watch made again is told as a change of anything.
     virtual bool watch(const std::string& folder) = 0;
     virtual void unwatch(const std::string& folder) = 0;
     // What the watches saw since the last call, without waiting. A watch that ended is told

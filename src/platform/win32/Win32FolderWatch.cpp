@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Files.h"
@@ -40,6 +41,19 @@ bool onTheNetwork(const std::wstring& path) {
 // What a name's change means: gone from the folder (deleted, renamed away) is nothing to look at.
 bool appeared(DWORD action) { return action != FILE_ACTION_REMOVED && action != FILE_ACTION_RENAMED_OLD_NAME; }
 
+// A folder deleted while it is watched is not always told (Wine lets a folder go while a handle
+// is open on it): the name must still lead to the folder the watch holds.
+bool stillThere(HANDLE directory, const std::wstring& path) {
+    const OwnedFile now(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION held{};
+    BY_HANDLE_FILE_INFORMATION named{};
+    return now.valid() && ::GetFileInformationByHandle(directory, &held) != 0 &&
+           ::GetFileInformationByHandle(now.get(), &named) != 0 &&
+           held.dwVolumeSerialNumber == named.dwVolumeSerialNumber && held.nFileIndexHigh == named.nFileIndexHigh &&
+           held.nFileIndexLow == named.nFileIndexLow;
+}
+
 }  // namespace
 
 struct Win32FolderWatch::Watched {
@@ -71,7 +85,12 @@ Win32FolderWatch::~Win32FolderWatch() = default;
 
 bool Win32FolderWatch::watch(const std::string& folder) {
     const auto found = std::find_if(watched_.begin(), watched_.end(), [&](const auto& w) { return sameFolder(w->folder, folder); });
-    if (found != watched_.end()) return true;
+    if (found != watched_.end()) {
+        if (stillThere((*found)->directory.get(), systemPath(folder))) return true;
+        watched_.erase(found);
+        refreshHandles();
+        remade_.push_back({folder, {}, true});
+    }
     const std::wstring path = systemPath(folder);
     if (path.empty() || watched_.size() >= kMostWatches || onTheNetwork(path)) return false;
     auto w = std::make_unique<Watched>();
@@ -95,7 +114,7 @@ void Win32FolderWatch::unwatch(const std::string& folder) {
 }
 
 std::vector<FolderWatch::Change> Win32FolderWatch::changes() {
-    std::vector<Change> seen;
+    std::vector<Change> seen = std::exchange(remade_, {});
     bool ended = false;
     for (auto& w : watched_) {
         if (::WaitForSingleObject(w->event.get(), 0) != WAIT_OBJECT_0) continue;

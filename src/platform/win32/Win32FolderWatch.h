@@ -32,6 +32,7 @@ private:
     void refreshHandles();
 
     std::vector<std::unique_ptr<Watched>> watched_;
+    std::vector<Change> remade_;  // told at the next `changes`
     std::vector<HANDLE> handles_;
 };
 
