@@ -2,12 +2,19 @@
 // The places the devices look at, watched for changes, so a device looks as soon as something
 // appears there and a device with nothing to do need not look at all.
 //
-// What silence is worth: a watch tells of every file that appears or is written in its folder,
-// including a write that puts the file's time back, and says so when it loses count. Silence
-// since a look began therefore means the look would find what the previous one found, as long
-// as the watch was there all that time. A place that cannot be watched (a missing folder, a
-// network folder whose notifications may never come), a watch that ended, and the short time a
-// notification takes to arrive are left to the fallback looks, which then look in full.
+// What silence is worth. A watch tells of every file that appears or is written in its folder,
+// a write that puts the file's time back included (a stamp would miss that one), and says so
+// when it loses count. Silence since a look began therefore means the look would find what the
+// previous one found, as long as the watch was there all that time and that look left nothing
+// to do. What silence cannot vouch for is left to the fallback looks, which then look in full:
+//  - a place that cannot be watched: a folder missing (watched once it is there), a network
+//    folder, whose notifications depend on the server and may never come;
+//  - a watch that ended, or that lost its folder unseen (renamed away, or deleted where the
+//    system does not say so): each full look asks that the watch still holds its folder;
+//  - a notification the system loses without a word: silence stands in for at most
+//    `kFiduciaCentesimi` of looks, then the device looks in full whatever the watches say;
+//  - the moment a notification takes to arrive: silence never replaces a read inside a look,
+//    it only passes over a whole look, so a change on its way is seen by the look it wakes.
 #include <cstdint>
 #include <map>
 #include <string>
