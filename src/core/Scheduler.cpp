@@ -51,7 +51,9 @@ void Scheduler::esegui() {
             const bool woken = svegliata(corsia);
             if (now < corsia.prossimoGiro && !woken) continue;
             if (!woken && daSaltare(corsia, now)) {
-                corsia.prossimoGiro = now + attesaDopo(corsia);
+                // Every look until its silence runs out would be passed over the same way: the
+                // lane sleeps until then, unless a change wakes it.
+                corsia.prossimoGiro = std::max(now + attesaDopo(corsia), corsia.ultimoPieno + kFiduciaCentesimi);
                 continue;
             }
             avviaGiro(corsia, now);

@@ -157,6 +157,8 @@ TEST_F(WakeTest, AnIdleLaneWhosePlacesStaySilentPassesOverItsLooksForAWhileThenL
     watch.existing = {"C:\\P\\Gestaro", "C:\\P"};
     lane("Misuratore", {kOutbox, kIni}, {}, kInterval);
     scheduler.rifaiOsservazioni();
+    runUntil(120);
+    EXPECT_EQ(scheduler.prossimaScadenza(), 50 + kFiduciaCentesimi) << "the loop sleeps until the silence runs out";
     runUntil(kFiduciaCentesimi + 200);
     EXPECT_EQ(events, (std::vector<std::string>{"50 Misuratore begins", "50 Misuratore ends",
                                                 std::to_string(50 + kFiduciaCentesimi) + " Misuratore begins",
