@@ -120,7 +120,9 @@ std::vector<FolderWatch::Change> Win32FolderWatch::changes() {
         if (::WaitForSingleObject(w->event.get(), 0) != WAIT_OBJECT_0) continue;
         DWORD bytes = 0;
         const bool done = ::GetOverlappedResult(w->directory.get(), &w->pending, &bytes, FALSE) != 0;
-        if (done && bytes == 0) seen.push_back({w->folder, {}});  // more than the buffer held
+        // More than the buffer held: the system kept no names.
+        const bool lostCount = done ? bytes == 0 : ::GetLastError() == ERROR_NOTIFY_ENUM_DIR;
+        if (lostCount) seen.push_back({w->folder, {}});
         const auto* at = reinterpret_cast<const unsigned char*>(w->buffer.data());
         for (DWORD offset = 0; done && bytes > 0 && offset + sizeof(FILE_NOTIFY_INFORMATION) <= bytes;) {
             FILE_NOTIFY_INFORMATION record;
@@ -131,7 +133,7 @@ std::vector<FolderWatch::Change> Win32FolderWatch::changes() {
             if (record.NextEntryOffset == 0) break;
             offset += record.NextEntryOffset;
         }
-        if (!done || !w->read()) {
+        if (!(done || lostCount) || !w->read()) {
             // The folder went, or its watch broke: told once, then left to the fallback.
             seen.push_back({w->folder, {}, true});
             w->directory.reset();

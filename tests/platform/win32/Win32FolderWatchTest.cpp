@@ -102,6 +102,27 @@ TEST(Win32FolderWatch, AMissingFolderIsNotWatchedAndOneThatGoesIsToldOnceAndWatc
     EXPECT_FALSE(named(seen, "vecchio.txt"));
 }
 
+// More names at once than the watch has room for: it says it lost count (or tells them all),
+// and goes on watching.
+TEST(Win32FolderWatch, ABurstBiggerThanItsRoomIsToldAsAnythingChangedAndTheWatchGoesOn) {
+    testing::TestFolder folder;
+    folder.files().createFolder(folder / "Gestaro");
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(folder / "Gestaro"));
+    constexpr int kJobs = 600;
+    for (int i = 0; i < kJobs; ++i)
+        folder.write("Gestaro\\scontrino numero " + std::to_string(i) + " della cassa principale.txt", "x");
+    std::vector<Change> seen = changesUntil(watch, [](const Change& c) {
+        return c.name.empty() || c.name == "scontrino numero " + std::to_string(kJobs - 1) + " della cassa principale.txt";
+    });
+    const bool lost = std::any_of(seen.begin(), seen.end(), [](const Change& c) { return c.name.empty() && !c.ended; });
+    EXPECT_TRUE(lost || named(seen, "scontrino numero " + std::to_string(kJobs - 1) + " della cassa principale.txt"));
+    EXPECT_FALSE(std::any_of(seen.begin(), seen.end(), [](const Change& c) { return c.ended; }));
+    folder.write("Gestaro\\dopo.txt", "x");
+    seen = changesUntil(watch, [](const Change& c) { return c.name == "dopo.txt"; });
+    EXPECT_TRUE(named(seen, "dopo.txt"));
+}
+
 TEST(Win32FolderWatch, AFolderNoLongerWantedIsLetGo) {
     testing::TestFolder folder;
     folder.files().createFolder(folder / "A");
