@@ -127,6 +127,7 @@ std::vector<FolderWatch::Change> Win32FolderWatch::changes() {
         for (DWORD offset = 0; done && bytes > 0 && offset + sizeof(FILE_NOTIFY_INFORMATION) <= bytes;) {
             FILE_NOTIFY_INFORMATION record;
             std::memcpy(&record, at + offset, sizeof record);
+            if (offsetof(FILE_NOTIFY_INFORMATION, FileName) + record.FileNameLength > bytes - offset) break;
             const auto* name = reinterpret_cast<const wchar_t*>(at + offset + offsetof(FILE_NOTIFY_INFORMATION, FileName));
             if (appeared(record.Action))
                 seen.push_back({w->folder, nameAsListed(std::wstring_view(name, record.FileNameLength / sizeof(wchar_t)))});
