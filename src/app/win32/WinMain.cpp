@@ -95,8 +95,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         if (!running) break;
         window.eseguiDispositivi();
         const std::vector<HANDLE>& changes = folders.handles();
+        window.pauseTimer();
         ::MsgWaitForMultipleObjectsEx(static_cast<DWORD>(changes.size()), changes.empty() ? nullptr : changes.data(),
                                       window.millisecondiAlProssimo(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        window.resumeTimer();
     }
     // However the loop ended, the unload path runs while the program's objects still exist.
     window.unloadMainWindow();
