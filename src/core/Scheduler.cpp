@@ -58,7 +58,7 @@ void Scheduler::esegui() {
             }
             avviaGiro(corsia, now);
         }
-        if (now >= corsia.sospensione.dovuto) riprendi(corsia);
+        if (attesaFinita(corsia, now)) riprendi(corsia);
     }
 }
 
@@ -66,8 +66,9 @@ std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
     std::optional<std::int64_t> nearest;
     for (const Corsia& corsia : corsie_) {
         if (corsia.inEsecuzione || (!corsia.giroInCorso && fermo_)) continue;
+        const std::int64_t now = clock_.nowHundredths();
         std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
-        if (!corsia.giroInCorso && svegliata(corsia)) due = std::min(due, clock_.nowHundredths());
+        if (corsia.giroInCorso ? attesaFinita(corsia, now) : svegliata(corsia)) due = std::min(due, now);
         nearest = nearest ? std::min(*nearest, due) : due;
     }
     return nearest;
@@ -75,6 +76,13 @@ std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
 
 bool Scheduler::svegliata(const Corsia& corsia) const {
     return osservatorio_ != nullptr && !corsia.lasciato && osservatorio_->cambiato(corsia.nome, corsia.visto);
+}
+
+// Its time has come, or it waits for a change where the lane looks and one was seen since.
+bool Scheduler::attesaFinita(const Corsia& corsia, std::int64_t now) const {
+    if (now >= corsia.sospensione.dovuto) return true;
+    return corsia.sospensione.finoAlCambio && osservatorio_ != nullptr &&
+           osservatorio_->cambiato(corsia.nome, corsia.vistoInAttesa);
 }
 
 // Nothing was left to do, every place is watched and nothing was seen to change since the last
@@ -145,7 +153,10 @@ void Scheduler::riprendi(Corsia& corsia) {
         const Running running(corsia.inEsecuzione);
         std::exchange(corsia.sospensione.riprendi, {}).resume();
     }
-    if (!corsia.giroInCorso.done()) return;
+    if (!corsia.giroInCorso.done()) {
+        if (osservatorio_ != nullptr) corsia.vistoInAttesa = osservatorio_->contatore();
+        return;
+    }
     Task<> ended = std::move(corsia.giroInCorso);
     corsia.giroInCorso = Task<>();
     absorb(corsia.nome, [&] { ended.risultato(); });

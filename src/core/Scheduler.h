@@ -6,7 +6,8 @@
 //
 // A lane that says where it looks is woken early: a change seen there while it waits for its
 // next look makes that look due at once, and a change seen during a look makes the next one due
-// as soon as it ends (the look may have listed before it). Changes coalesce: however many come
+// as soon as it ends (the look may have listed before it); a wait inside a look that asks for it
+// ends at such a change too. Changes coalesce: however many come
 // before the lane has its turn, they make one look. A lane whose last look left something it
 // could not do yet (a job to try again, a file its writer still holds, a flag it wrote back over
 // Gestaro's hold) keeps the interval's pace, so that what it does itself (a file put back, a flag
@@ -83,8 +84,10 @@ private:
         std::uint64_t visto = 0;          // the watches' count when the last look began
         std::int64_t ultimoPieno = 0;     // when the last look began
         bool lasciato = false;            // the last look left something to do
+        std::uint64_t vistoInAttesa = 0;  // the watches' count when the look last began to wait
     };
     bool svegliata(const Corsia& corsia) const;
+    bool attesaFinita(const Corsia& corsia, std::int64_t now) const;
     bool daSaltare(const Corsia& corsia, std::int64_t now) const;
     std::int64_t attesaDopo(const Corsia& corsia) const;
     void avviaGiro(Corsia& corsia, std::int64_t now);

@@ -28,6 +28,8 @@ struct Sospensione {
     std::coroutine_handle<> riprendi;
     std::int64_t dovuto = 0;
     bool fermare = false;
+    // The wait may end before `dovuto`, as soon as a change is seen where the device looks.
+    bool finoAlCambio = false;
 };
 
 namespace detail {
@@ -143,12 +145,25 @@ public:
         Sospensione& where = *routine.promise().sospensione;
         where.riprendi = routine;
         where.dovuto = clock_.nowHundredths() + hundredths_;
+        where.finoAlCambio = finoAlCambio_;
     }
     void await_resume() const noexcept {}
+
+protected:
+    bool finoAlCambio_ = false;
 
 private:
     platform::Clock& clock_;
     std::int64_t hundredths_;
+};
+
+// `Attesa`, ended early by a change seen where the device looks: the routine goes on then too,
+// and learns from the clock whether its time had come.
+class AttesaOCambio : public Attesa {
+public:
+    AttesaOCambio(platform::Clock& clock, std::int64_t hundredths) : Attesa(clock, hundredths) {
+        finoAlCambio_ = true;
+    }
 };
 
 // A turn given to the others between two jobs of a long backlog. True while the routine may go
@@ -162,6 +177,7 @@ public:
         where_ = routine.promise().sospensione;
         where_->riprendi = routine;
         where_->dovuto = clock_.nowHundredths();
+        where_->finoAlCambio = false;
     }
     bool await_resume() const noexcept { return where_ == nullptr || !where_->fermare; }
 

@@ -175,11 +175,17 @@ core::Task<bool> FiscalDelivery::rimuoviRisposta(bool attendi) {
     co_return true;
 }
 
+// The answer is taken as soon as the folder watch sees it come; a change that brought none waits
+// out the rest of its step, so the steps, and the time they add up to, stay what they were.
 core::Task<bool> FiscalDelivery::attendiOutputDriver() {
     platform::Files& files = ctx_.services.files;
+    platform::Clock& clock = ctx_.services.clock;
     for (std::int16_t n = 0;; ++n) {
-        co_await passo();
-        if (files.fileExists(cfg_.MF_File_Output)) co_return true;
+        const std::int64_t fine = clock.nowHundredths() + cfg_.MF_Ritardo;
+        do {
+            co_await core::AttesaOCambio(clock, fine - clock.nowHundredths());
+            if (files.fileExists(cfg_.MF_File_Output)) co_return true;
+        } while (clock.nowHundredths() < fine);
         if (n >= kMaxAtteseOutput) co_return false;
     }
 }

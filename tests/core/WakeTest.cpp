@@ -172,6 +172,35 @@ TEST_F(WakeTest, AnIdleLaneWhosePlacesStaySilentPassesOverItsLooksForAWhileThenL
     EXPECT_EQ(events.size(), 6u) << "woken by the end of the watch, then two looks on the interval";
 }
 
+TEST_F(WakeTest, AWaitForAChangeEndsAtTheFirstChangeWhereItsLaneLooksAndAPlainWaitRunsItsTime) {
+    watch.existing = {"C:\\P\\Gestaro", "C:\\D"};
+    const auto waitsForAChange = [this]() -> Task<> {
+        note("Misuratore begins");
+        co_await AttesaOCambio(clock, 100);
+        note("Misuratore woke");
+        co_await Attesa(clock, 100);
+        note("Misuratore ends");
+    };
+    scheduler.aggiungiCorsia("Misuratore", waitsForAChange, kInterval,
+                             {[] { return std::vector<Osservata>{kOutbox}; }, {}, kLong});
+    lane("Display", {kDisplay});
+    scheduler.rifaiOsservazioni();
+    clock.now = 10;
+    watch.appears("C:\\P\\Gestaro", "a.txt");
+    runUntil(30);
+    watch.appears("C:\\D", "Display.txt");  // another lane's place
+    runUntil(40);
+    watch.appears("C:\\P\\Gestaro", "b.txt");
+    runUntil(60);
+    watch.appears("C:\\P\\Gestaro", "c.txt");
+    runUntil(150);
+    EXPECT_EQ(events, (std::vector<std::string>{"10 Misuratore begins", "30 Display begins", "30 Display ends",
+                                                "40 Misuratore woke", "140 Misuratore ends", "140 Misuratore begins"}));
+    events.clear();
+    runUntil(260);
+    EXPECT_EQ(events, (std::vector<std::string>{"240 Misuratore woke"})) << "no change: the wait runs its time";
+}
+
 TEST_F(WakeTest, ASaveWatchesTheNewPlacesAndLetsGoOfTheOnesNoLaneLooksAtAnyMore) {
     watch.existing = {"C:\\D", "C:\\E"};
     Osservata display = kDisplay;

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
+#include "core/Osservatorio.h"
+#include "core/Scheduler.h"
 #include "core/ScriviLog.h"
+#include "support/FakeFolderWatch.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
@@ -278,6 +281,57 @@ TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
     EXPECT_EQ(w.process.started.size(), 2u);
     EXPECT_EQ(w.clock.waits.size(), 2u);
     EXPECT_EQ(w.folder.read("MF_File.txt"), "second");
+}
+
+// Through the program's lanes: the driver's answer is taken as soon as the folder watch sees it,
+// inside its wait step; other changes where the fiscal printer looks leave the steps as long.
+TEST_F(FiscalDeliveryTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeaveTheStepsAsLong) {
+    cfg.MF_Prot = kProtOnda;
+    testing::FakeFolderWatch watch;
+    watch.existing = {w.folder.path()};
+    core::Osservatorio osservatorio{&watch};
+    core::Scheduler scheduler{w.clock, &osservatorio};
+    std::optional<std::int64_t> ended;
+    const auto look = [&]() -> core::Task<> {
+        if (ended) co_return;  // one job, one look
+        const core::Esito esito = co_await delivery.LanciaFileMF(job);
+        EXPECT_EQ(esito, core::Esito::Consegnato);
+        ended = w.clock.now;
+    };
+    scheduler.aggiungiCorsia("Misuratore", look, 50,
+                             {[&] { return std::vector<core::Osservata>{{w.folder.path(), "MF_Output.txt"},
+                                                                        {w.folder.path(), "_Pontix.ini"}}; },
+                              {}, 360000});
+    scheduler.rifaiOsservazioni();
+    // The loop wakes every hundredth; `world` changes things first.
+    const auto runFrom = [&](std::int64_t start, const std::function<void(std::int64_t)>& world) {
+        ended.reset();
+        w.process.started.clear();
+        for (w.clock.now = start; !ended && w.clock.now < start + 6000; ++w.clock.now) {
+            world(w.clock.now - start);
+            scheduler.esegui();
+        }
+    };
+
+    runFrom(0, [&](std::int64_t t) {
+        if (t == 0) watch.appears(w.folder.path(), "_Pontix.ini");  // wakes the lane
+        if (t == 3) {
+            w.folder.write("MF_Output.txt", "OK");
+            watch.appears(w.folder.path(), "MF_Output.txt");
+        }
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(*ended, 3) << "taken when seen, not at the end of its step of 50";
+    EXPECT_EQ(w.process.started.size(), 1u);
+    EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
+
+    w.folder.write("IN\\scontrino 1.txt", "receipt bytes\r\n");
+    runFrom(1000, [&](std::int64_t t) {
+        if (t == 0 || t % 7 == 3) watch.appears(w.folder.path(), "_Pontix.ini");  // Gestaro's flags, again and again
+    });
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(*ended, 1000 + 102 * 50) << "a silent driver still has its 102 whole steps";
+    EXPECT_EQ(logLines(w).back(), "File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
 }
 
 TEST_F(FiscalDeliveryTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArguments) {
