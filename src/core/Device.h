@@ -21,24 +21,25 @@ struct Ritorno {
     const char* avvertenza;  // what sending it again may do
 };
 
+// Its jobs report with it (`Diario`), so the history, the log and the tray know whose they are.
 struct DescrizioneDispositivo {
-    Dispositivo dispositivo;
     // Its name in the code's routines: "Display" has "caricaDisplay" and "passoDisplay".
     const char* codice;
     // Its name in the log, the history and the window's lists.
     const char* nome;
-    std::span<const ChiaveIni> (*chiavi)();
-    // What a start finds there was left by the previous run and is set aside.
-    std::span<const CartellaDiLavoro> cartelle;
-    const Ritorno* ritorno;  // nullptr: its jobs do not go back
+    std::span<const ChiaveIni> (*chiavi)() = nullptr;
+    // Its working folders below the program folder ("\\IN"): what a start finds there was left
+    // by the previous run and is set aside in its name.
+    std::span<const char* const> cartelle = {};
+    const Ritorno* ritorno = nullptr;  // nullptr: its jobs do not go back
     // When it is on, what a technician needs to know of it, for the log's start and end lines.
-    std::optional<std::string> (*inUso)(const Configurazione& cfg);
+    std::optional<std::string> (*inUso)(const Configurazione& cfg) = nullptr;
     // Its part of `CaricaConfigurazione`, which tells what it finds that cannot be used as
     // written, and of `SalvaConfigurazione`.
-    void (*carica)(Context& ctx, std::vector<std::string>& avvisi);
-    void (*salva)(Context& ctx);
+    void (*carica)(Context& ctx, std::vector<std::string>& avvisi) = nullptr;
+    void (*salva)(Context& ctx) = nullptr;
     // What a start or a save tells of its settings besides: nothing when they are fine.
-    std::optional<std::string> (*avviso)(Context& ctx);
+    std::optional<std::string> (*avviso)(Context& ctx) = nullptr;
 };
 
 }  // namespace pontix::core

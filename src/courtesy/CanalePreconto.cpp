@@ -1,11 +1,12 @@
 #include "courtesy/CanalePreconto.h"
 
 #include "courtesy/ChiaviPreconto.h"
+#include "courtesy/DispositivoPreconto.h"
 
 namespace pontix::courtesy {
 
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna) {
-    return {kCodicePreconto, kCort_Vuoto, core::Dispositivo::Preconto, std::move(consegna), {}};
+    return {kCodicePreconto, kCort_Vuoto, &kDispositivoPreconto, std::move(consegna), {}};
 }
 
 core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer) {

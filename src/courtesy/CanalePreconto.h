@@ -9,8 +9,7 @@ inline constexpr const char* kCodicePreconto = "CR";
 // the inbox.
 inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
 inline constexpr const char* kIngressoPreconto = "\\CortIN";
-inline constexpr core::CartellaDiLavoro kCartellePreconto[] = {{kUscitaPreconto, core::Dispositivo::Preconto},
-                                                               {kIngressoPreconto, core::Dispositivo::Preconto}};
+inline constexpr const char* kCartellePreconto[] = {kUscitaPreconto, kIngressoPreconto};
 
 // Held by `Cort_Vuoto`.
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna);

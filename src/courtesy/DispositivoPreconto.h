@@ -23,7 +23,7 @@ void caricaPreconto(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaPreconto(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoPreconto{
-    core::Dispositivo::Preconto, "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
+    "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
     inUsoPreconto, caricaPreconto, salvaPreconto, nullptr};
 
 }  // namespace pontix::courtesy

@@ -17,7 +17,7 @@ void caricaDisplay(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaDisplay(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
-    core::Dispositivo::Display, "Display", "Display", chiaviDisplay, {}, nullptr,
+    "Display", "Display", chiaviDisplay, {}, nullptr,
     inUsoDisplay, caricaDisplay, salvaDisplay, nullptr};
 
 }  // namespace pontix::display

@@ -9,8 +9,7 @@ inline constexpr const char* kCodiceMisuratore = "MF";
 // the inbox.
 inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
 inline constexpr const char* kIngressoMisuratore = "\\IN";
-inline constexpr core::CartellaDiLavoro kCartelleMisuratore[] = {{kUscitaMisuratore, core::Dispositivo::Misuratore},
-                                                                 {kIngressoMisuratore, core::Dispositivo::Misuratore}};
+inline constexpr const char* kCartelleMisuratore[] = {kUscitaMisuratore, kIngressoMisuratore};
 
 // Held by `MF_Vuoto`; a receipt set aside is also written to the fiscal log while it is kept.
 core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::InboxTransfer::Consegna consegna);

@@ -25,7 +25,7 @@ void salvaMisuratore(core::Context& ctx);
 std::optional<std::string> avvisoMisuratore(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoMisuratore{
-    core::Dispositivo::Misuratore, "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
+    "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
     inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore};
 
 }  // namespace pontix::fiscal

@@ -48,9 +48,9 @@ Application::Application(Context& context)
     // entries meanwhile.
     log_.osserva([this](const std::optional<std::string>& guasto) {
         if (guasto) {
-            avvisi_.segnala(core::Dispositivo::Programma, "Pontix.log non scritto: " + *guasto);
+            avvisi_.segnala(kProgramma, "Pontix.log non scritto: " + *guasto);
         } else {
-            avvisi_.cancella(core::Dispositivo::Programma);
+            avvisi_.cancella(kProgramma);
         }
     });
 }
@@ -79,19 +79,10 @@ void Application::Form_Load() {
     log_.scrivi("Avvio: " + descrizione());
 }
 
-namespace {
-
-// The order the log's start and end lines have always named the devices in.
-constexpr core::Dispositivo kOrdineNelLog[] = {core::Dispositivo::Misuratore, core::Dispositivo::Display,
-                                               core::Dispositivo::Ricevute, core::Dispositivo::Preconto};
-
-}  // namespace
-
 std::string Application::descrizione() const {
     std::string devices;
-    for (const core::Dispositivo dispositivo : kOrdineNelLog) {
-        const core::DescrizioneDispositivo* d = descrizioneDi(dispositivo);
-        const auto inUso = d ? d->inUso(ctx_.cfg) : std::nullopt;
+    for (const core::DescrizioneDispositivo* d : dispositiviNelLog()) {
+        const auto inUso = d->inUso(ctx_.cfg);
         if (!inUso) continue;
         if (!devices.empty()) devices += ", ";
         devices += std::string(d->nome) + " (" + *inUso + ")";
@@ -133,10 +124,9 @@ void Application::avvisaImpostazioni() {
 void Application::verificaIniGestaro() {
     const Configurazione& cfg = ctx_.cfg;
     if (cfg.Gestaro_Setting && !ctx_.services.files.fileExists(cfg.GestaroIni)) {
-        avvisi_.segnala(core::Dispositivo::Gestaro, "Settaggi come Gestaro: _Local.ini non trovato in " +
-                                                        cfg.GestaroFolder);
+        avvisi_.segnala(kGestaro, std::string(kGestaro.nome) + ": _Local.ini non trovato in " + cfg.GestaroFolder);
     } else {
-        avvisi_.cancella(core::Dispositivo::Gestaro);
+        avvisi_.cancella(kGestaro);
     }
 }
 

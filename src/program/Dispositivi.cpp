@@ -21,20 +21,25 @@ constexpr const core::DescrizioneDispositivo* kDispositivi[] = {
     &courtesy::kDispositivoPreconto,
 };
 
+constexpr const core::DescrizioneDispositivo* kNelLog[] = {
+    &fiscal::kDispositivoMisuratore,
+    &display::kDispositivoDisplay,
+    &receipt::kDispositivoRicevute,
+    &courtesy::kDispositivoPreconto,
+};
+static_assert(std::size(kNelLog) == std::size(kDispositivi));
+
 }  // namespace
 
 std::span<const core::DescrizioneDispositivo* const> dispositivi() { return kDispositivi; }
 
-const core::DescrizioneDispositivo* descrizioneDi(core::Dispositivo dispositivo) {
-    for (const core::DescrizioneDispositivo* d : kDispositivi)
-        if (d->dispositivo == dispositivo) return d;
-    return nullptr;
-}
+std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog() { return kNelLog; }
 
-std::vector<core::CartellaDiLavoro> cartelleDiLavoro() {
-    std::vector<core::CartellaDiLavoro> cartelle;
-    for (const core::DescrizioneDispositivo* d : kDispositivi) cartelle.insert(cartelle.end(), d->cartelle.begin(), d->cartelle.end());
-    std::sort(cartelle.begin(), cartelle.end(), [](const core::CartellaDiLavoro& a, const core::CartellaDiLavoro& b) {
+std::vector<CartellaDiLavoro> cartelleDiLavoro() {
+    std::vector<CartellaDiLavoro> cartelle;
+    for (const core::DescrizioneDispositivo* d : kDispositivi)
+        for (const char* cartella : d->cartelle) cartelle.push_back({cartella, d});
+    std::sort(cartelle.begin(), cartelle.end(), [](const CartellaDiLavoro& a, const CartellaDiLavoro& b) {
         return std::strcmp(a.cartella, b.cartella) < 0;
     });
     return cartelle;

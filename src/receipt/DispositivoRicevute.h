@@ -17,7 +17,7 @@ void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaRicevute(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
-    core::Dispositivo::Ricevute, "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
+    "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
     inUsoRicevute, caricaRicevute, salvaRicevute, nullptr};
 
 }  // namespace pontix::receipt

@@ -10,7 +10,7 @@ namespace {
 
 std::vector<std::string> cartelleFolders() {
     std::vector<std::string> folders;
-    for (const core::CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
+    for (const CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
     return folders;
 }
 
