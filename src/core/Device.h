@@ -11,6 +11,7 @@
 #include "core/Configurazione.h"
 #include "core/Context.h"
 #include "core/Diario.h"
+#include "core/SettingsForm.h"
 
 namespace pontix::core {
 
@@ -40,6 +41,8 @@ struct DescrizioneDispositivo {
     void (*salva)(Context& ctx) = nullptr;
     // What a start or a save tells of its settings besides: nothing when they are fine.
     std::optional<std::string> (*avviso)(Context& ctx) = nullptr;
+    // Its fields in the main window, framed under its caption.
+    GruppoCampi modulo = {};
 };
 
 }  // namespace pontix::core

@@ -24,7 +24,7 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
         folder.pop_back();
     }
     cfg.GestaroFolder = folder;
-    ctx_.form.setText(Campo::GestaroDir, folder);
+    ctx_.form.setText(campi::GestaroDir, folder);
     ini.ScriviIni(kVarie, kGestaro_Directory, cfg.GestaroFolder, cfg.IniPath);
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 

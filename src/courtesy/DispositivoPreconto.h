@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "courtesy/CanalePreconto.h"
 #include "courtesy/ChiaviPreconto.h"
+#include "courtesy/ModuloPreconto.h"
 
 namespace pontix::courtesy {
 
@@ -24,6 +25,6 @@ void salvaPreconto(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoPreconto{
     "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
-    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr};
+    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr, kModuloPreconto};
 
 }  // namespace pontix::courtesy

@@ -7,6 +7,7 @@
 
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
+#include "display/ModuloDisplay.h"
 
 namespace pontix::display {
 
@@ -18,6 +19,6 @@ void salvaDisplay(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
     "Display", "Display", chiaviDisplay, {}, nullptr,
-    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr};
+    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, kModuloDisplay};
 
 }  // namespace pontix::display

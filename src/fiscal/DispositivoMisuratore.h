@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {
 
@@ -26,6 +27,6 @@ std::optional<std::string> avvisoMisuratore(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoMisuratore{
     "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
-    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore};
+    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore, kModuloMisuratore};
 
 }  // namespace pontix::fiscal

@@ -3,6 +3,7 @@
 #include "core/Absorb.h"
 #include "core/Version.h"
 #include "program/Dispositivi.h"
+#include "receipt/ModuloRicevute.h"
 
 namespace pontix::program {
 
@@ -163,7 +164,7 @@ void Application::primaApertura() {
     if (apertaUnaVolta_) return;
     apertaUnaVolta_ = true;
     absorb("primaApertura: RF_StartUP_Valori", [&] { receiptSettings_.RF_StartUP_Valori(); });
-    ctx_.form.setText(core::Campo::RF_Printer, ctx_.cfg.RF_Stampante);
+    ctx_.form.setText(receipt::campi::RF_Printer, ctx_.cfg.RF_Stampante);
 }
 
 void Application::Esci() {

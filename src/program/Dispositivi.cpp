@@ -55,6 +55,15 @@ std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Ro
     };
 }
 
+std::span<const core::GruppoCampi> modulo() {
+    static const std::vector<core::GruppoCampi> gruppi = [] {
+        std::vector<core::GruppoCampi> g{core::kModuloGestaro};
+        for (const core::DescrizioneDispositivo* d : kDispositivi) g.push_back(d->modulo);
+        return g;
+    }();
+    return gruppi;
+}
+
 const std::vector<core::ChiaveIni>& chiaviIni() {
     static const std::vector<core::ChiaveIni> tabella = [] {
         std::vector<std::span<const core::ChiaveIni>> chiavi;

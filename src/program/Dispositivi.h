@@ -8,13 +8,14 @@
 #include "core/Device.h"
 #include "core/Diario.h"
 #include "core/InboxTransfer.h"
+#include "core/Settings.h"
 #include "program/PollingCycle.h"
 
 namespace pontix::program {
 
 // What reports jobs and warnings besides the devices: Gestaro's settings, and the program itself
 // (its own log, for instance).
-inline constexpr core::DescrizioneDispositivo kGestaro{.codice = "Gestaro", .nome = "Settaggi come Gestaro"};
+inline constexpr core::DescrizioneDispositivo kGestaro{.codice = "Gestaro", .nome = core::kSettaggiComeGestaro};
 inline constexpr core::DescrizioneDispositivo kProgramma{.codice = "Pontix", .nome = "Pontix"};
 
 // In the order of the key table, the settings load and save, and the lanes.
@@ -36,6 +37,10 @@ std::vector<CartellaDiLavoro> cartelleDiLavoro();
 // and the pre-bill printer go through `transfer`.
 std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
                                                     core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF);
+
+// The main window's fields, group by group: the window's own above the frames, then each
+// device's, in the order of the list.
+std::span<const core::GruppoCampi> modulo();
 
 // The whole key table of "_Pontix.ini": the common keys and every device's.
 const std::vector<core::ChiaveIni>& chiaviIni();

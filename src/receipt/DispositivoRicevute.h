@@ -7,6 +7,7 @@
 
 #include "core/Device.h"
 #include "receipt/ChiaviRicevute.h"
+#include "receipt/ModuloRicevute.h"
 
 namespace pontix::receipt {
 
@@ -18,6 +19,6 @@ void salvaRicevute(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
     "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
-    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr};
+    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, kModuloRicevute};
 
 }  // namespace pontix::receipt

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Settings.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "fiscal/DispositivoMisuratore.h"
@@ -113,7 +114,7 @@ TEST_F(TroubleTest, GestaroSettingsFileMissingAtStartUp) {
     EXPECT_EQ(trouble(), "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix");
     ASSERT_TRUE(world.folder.files().createFolder(world.folder / "Tarvenix"));
     world.folder.write("Tarvenix\\_Local.ini", "[VARIE]\r\n");
-    world.form().setText(core::Campo::GestaroDir, world.folder / "Tarvenix");
+    world.form().setText(core::campi::GestaroDir, world.folder / "Tarvenix");
     world.app.cmdSalva_Click();
     EXPECT_FALSE(trouble());
 }
