@@ -40,16 +40,16 @@ void DisplaySettings::DLY_StartUP_Gestaro() {
     const core::Configurazione& cfg = ctx_.cfg;
     core::ProfileStore& ini = ctx_.ini;
     if (!cfg.Gestaro_Setting) return;
-    const std::string codice = ini.LeggiIni("Varie", "Banco_DisplayNoNd", "0", cfg.GestaroIni);
+    const std::string codice = ini.LeggiIni(core::kVarie, kLocal_Banco_DisplayNoNd, "0", cfg.GestaroIni);
     const char* tipo = tipoDelCodice(codice);
     const auto vuoto = core::Valore::testo("");
 
     ini.ScriviValore(kDisplay_Active, core::Valore::intero(tipo != nullptr), cfg.IniPath);
     ini.ScriviValore(kDisplay_Type, core::Valore::testo(tipo ? tipo : "NON PRESENTE"), cfg.IniPath);
-    ini.ScriviValore(kDisplay_COM, tipo ? ini.LeggiValore("Dis_PortaCom", cfg.GestaroIni) : vuoto,
+    ini.ScriviValore(kDisplay_COM, tipo ? ini.LeggiValore(kLocal_Dis_PortaCom, cfg.GestaroIni) : vuoto,
                      cfg.IniPath);
     ini.ScriviValore(kDisplay_Parametri,
-                     tipo ? ini.LeggiValore("Dis_Parametri", cfg.GestaroIni) : vuoto, cfg.IniPath);
+                     tipo ? ini.LeggiValore(kLocal_Dis_Parametri, cfg.GestaroIni) : vuoto, cfg.IniPath);
     // The delay is Pontix's own: kept when set, 5 hundredths when missing.
     ini.ScriviValore(kDisplay_Delay,
                      ini.LeggiValoreDef(kDisplay_Delay, core::Valore::numero(5 * 10000), cfg.IniPath),

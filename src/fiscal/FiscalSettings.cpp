@@ -40,7 +40,7 @@ void FiscalSettings::MF_StartUP_Gestaro() {
         {"106", "106 - RCH GLOBE", kProtGlobe, "C:\\Programmi\\GlobeDriver\\GlobeDriver.exe"},
     };
     if (!ctx_.cfg.Gestaro_Setting) return;
-    const std::string codice = ctx_.ini.LeggiIni("Varie", "MisPre", "0", ctx_.cfg.GestaroIni);
+    const std::string codice = ctx_.ini.LeggiIni(core::kVarie, kLocal_MisPre, "0", ctx_.cfg.GestaroIni);
     for (const Misuratore& m : kMisuratori) {
         if (codice == m.codice) {
             scriviComeGestaro(m);
@@ -60,14 +60,14 @@ void FiscalSettings::scriviComeGestaro(const Misuratore& m) {
     scrivi(kMF_Active, Valore::intero(true));
     scrivi(kMF_Type, Valore::testo(m.tipo));
     scrivi(kMF_Prot, Valore::testo(m.protocollo));
-    scrivi(kMF_COM, leggi("CommPre", ctx_.form.text(campi::MF_Com)));
-    scrivi(kMF_Parametri, leggi("CF_SETTAGGIO", ctx_.form.text(campi::MF_Param)));
-    scrivi(kMF_Ritardo, leggiGestaroDef("Delay", Valore::testo("")));
+    scrivi(kMF_COM, leggi(kLocal_CommPre, ctx_.form.text(campi::MF_Com)));
+    scrivi(kMF_Parametri, leggi(kLocal_CF_SETTAGGIO, ctx_.form.text(campi::MF_Param)));
+    scrivi(kMF_Ritardo, leggiGestaroDef(kLocal_Delay, Valore::testo("")));
     if (resident) {
         scrivi(kMF_File, Valore::testo(ctx_.cfg.GestaroFolder + "\\Casio\\CAS.txt"));
         scrivi(kMF_Driver, Valore::testo(""));
     } else {
-        scrivi(kMF_Driver, leggiGestaroDef("MF_FILE_DRIVER", Valore::testo(m.driver)));
+        scrivi(kMF_Driver, leggiGestaroDef(kLocal_MF_FILE_DRIVER, Valore::testo(m.driver)));
     }
 }
 
@@ -84,7 +84,7 @@ Valore FiscalSettings::leggiGestaroDef(const char* key, const Valore& defaultVal
 }
 
 Valore FiscalSettings::leggiGestaroTesto(const char* key, const std::string& defaultText) {
-    return Valore::testo(ctx_.ini.LeggiIni("Varie", key, defaultText, ctx_.cfg.GestaroIni));
+    return Valore::testo(ctx_.ini.LeggiIni(core::kVarie, key, defaultText, ctx_.cfg.GestaroIni));
 }
 
 void FiscalSettings::scrivi(const char* key, const Valore& value) {
