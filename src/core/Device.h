@@ -2,6 +2,7 @@
 // A device as the program knows it: its name, its keys, its working folders, where a set-aside
 // job of it goes back to. Each device folder describes itself with one of these; the program
 // keeps the list. Nothing here knows which devices there are.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "core/Context.h"
 #include "core/Diario.h"
 #include "core/SettingsForm.h"
+#include "core/Task.h"
 
 namespace pontix::core {
 
@@ -43,6 +45,9 @@ struct DescrizioneDispositivo {
     std::optional<std::string> (*avviso)(Context& ctx) = nullptr;
     // Its fields in the main window, framed under its caption.
     GruppoCampi modulo = {};
+    // Makes its lane of the polling cycle: one look for work each call. What the device keeps
+    // from one look to the next (its delivery, its queue of jobs) lives in the lane.
+    std::function<Task<>()> (*corsia)(Context& ctx) = nullptr;
 };
 
 }  // namespace pontix::core

@@ -25,6 +25,6 @@ void salvaPreconto(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoPreconto{
     "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
-    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr, kModuloPreconto};
+    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr, kModuloPreconto, corsiaPreconto};
 
 }  // namespace pontix::courtesy

@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
 #include "display/ModuloDisplay.h"
+#include "display/PassoDisplay.h"
 
 namespace pontix::display {
 
@@ -19,6 +20,6 @@ void salvaDisplay(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
     "Display", "Display", chiaviDisplay, {}, nullptr,
-    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, kModuloDisplay};
+    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, kModuloDisplay, corsiaDisplay};
 
 }  // namespace pontix::display

@@ -1,5 +1,7 @@
 #pragma once
 // What tells the display there is work: it is on and its file is there.
+#include <functional>
+
 #include "core/Context.h"
 #include "core/Task.h"
 
@@ -7,5 +9,7 @@ namespace pontix::display {
 
 // One look of the display's lane; `lanciaFileDLY` shows the file.
 core::Task<> passoDisplay(core::Context& ctx, const core::Routine<void>& lanciaFileDLY);
+// The display's lane: its look, showing with a `DisplayOutput` of its own.
+std::function<core::Task<>()> corsiaDisplay(core::Context& ctx);
 
 }  // namespace pontix::display

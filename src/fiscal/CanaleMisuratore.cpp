@@ -1,8 +1,11 @@
 #include "fiscal/CanaleMisuratore.h"
 
+#include <memory>
+
 #include "core/ScriviLog.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
+#include "fiscal/FiscalDelivery.h"
 
 namespace pontix::fiscal {
 
@@ -28,6 +31,13 @@ core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer) 
     co_await transfer.TrasferisciFile(folder + kUscitaMisuratore, iniPath, folder + kIngressoMisuratore,
                                       kCodiceMisuratore);
     ctx.ini.ScriviValore(kMF_Vuoto, core::Valore::intero(true), iniPath);
+}
+
+std::function<core::Task<>()> corsiaMisuratore(core::Context& ctx) {
+    auto delivery = std::make_shared<FiscalDelivery>(ctx);
+    auto transfer = std::make_shared<core::InboxTransfer>(
+        ctx, std::vector{canaleMisuratore(ctx, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); })});
+    return [&ctx, transfer] { return passoMisuratore(ctx, *transfer); };
 }
 
 }  // namespace pontix::fiscal

@@ -1,5 +1,7 @@
 #pragma once
 // The fiscal printer's working folders and its way through the inbox transfer.
+#include <functional>
+
 #include "core/InboxTransfer.h"
 
 namespace pontix::fiscal {
@@ -17,5 +19,7 @@ core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::Inbox
 // One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
 // hold it, its receipts go through `transfer`; then the flag is set again.
 core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer);
+// The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own.
+std::function<core::Task<>()> corsiaMisuratore(core::Context& ctx);
 
 }  // namespace pontix::fiscal

@@ -27,6 +27,6 @@ std::optional<std::string> avvisoMisuratore(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoMisuratore{
     "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
-    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore, kModuloMisuratore};
+    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore, kModuloMisuratore, corsiaMisuratore};
 
 }  // namespace pontix::fiscal

@@ -33,14 +33,7 @@ Application::Application(Context& context)
       courtesySettings_(context),
       settings_(context, partiDeiDispositivi(context)),
       gestaro_(context),
-      displayOutput_(context),
-      fiscalDelivery_(context),
-      receiptPrinting_(context),
-      preconto_(context),
-      transfer_(context, {fiscal::canaleMisuratore(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); }),
-                          courtesy::canalePreconto([this](const std::string& job) { return stampaPreconto(job); })}),
-      polling_(context, corsieDispositivi(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
-                                          [this] { receiptPrinting_.LanciaFileRF(); })) {
+      polling_(context, corsieDispositivi(context)) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
@@ -54,12 +47,6 @@ Application::Application(Context& context)
             avvisi_.cancella(kProgramma);
         }
     });
-}
-
-// Whatever its renderer met, the transfer deletes the pre-bill: it is not tried again.
-core::Task<core::Esito> Application::stampaPreconto(std::string job) {
-    co_await preconto_.LanciaFileCort(std::move(job));
-    co_return core::Esito::Consegnato;
 }
 
 void Application::Form_Load() {

@@ -5,10 +5,8 @@
 
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
-#include "display/PassoDisplay.h"
 #include "fiscal/DispositivoMisuratore.h"
 #include "receipt/DispositivoRicevute.h"
-#include "receipt/PassoRicevute.h"
 
 namespace pontix::program {
 
@@ -45,14 +43,10 @@ std::vector<CartellaDiLavoro> cartelleDiLavoro() {
     return cartelle;
 }
 
-std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
-                                                    core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF) {
-    return {
-        {display::kDispositivoDisplay.codice, [&ctx, dly = std::move(lanciaFileDLY)] { return display::passoDisplay(ctx, dly); }},
-        {fiscal::kDispositivoMisuratore.codice, [&ctx, &transfer] { return fiscal::passoMisuratore(ctx, transfer); }},
-        {receipt::kDispositivoRicevute.codice, [&ctx, rf = std::move(lanciaFileRF)] { return receipt::passoRicevute(ctx, rf); }},
-        {courtesy::kDispositivoPreconto.codice, [&ctx, &transfer] { return courtesy::passoPreconto(ctx, transfer); }},
-    };
+std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx) {
+    std::vector<PollingCycle::Corsia> corsie;
+    for (const core::DescrizioneDispositivo* d : kDispositivi) corsie.push_back({d->codice, d->corsia(ctx)});
+    return corsie;
 }
 
 std::span<const core::GruppoCampi> modulo() {

@@ -32,11 +32,9 @@ struct CartellaDiLavoro {
 // Every device's working folders, by name.
 std::vector<CartellaDiLavoro> cartelleDiLavoro();
 
-// The polling cycle's lanes, one a device, in the order they have their turn in a tick: the
-// display shows with `lanciaFileDLY`, the receipt printer prints with `lanciaFileRF`, the fiscal
-// and the pre-bill printer go through `transfer`.
-std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
-                                                    core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF);
+// The polling cycle's lanes, one a device, in the order of the list, which is the order they have
+// their turn in a tick.
+std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx);
 
 // The main window's fields, group by group: the window's own above the frames, then each
 // device's, in the order of the list.

@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "receipt/ChiaviRicevute.h"
 #include "receipt/ModuloRicevute.h"
+#include "receipt/PassoRicevute.h"
 
 namespace pontix::receipt {
 
@@ -19,6 +20,6 @@ void salvaRicevute(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
     "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
-    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, kModuloRicevute};
+    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, kModuloRicevute, corsiaRicevute};
 
 }  // namespace pontix::receipt

@@ -1,5 +1,9 @@
 #include "receipt/PassoRicevute.h"
 
+#include <memory>
+
+#include "receipt/ReceiptPrinting.h"
+
 namespace pontix::receipt {
 
 namespace {
@@ -21,6 +25,13 @@ core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lancia
     const core::Configurazione& cfg = ctx.cfg;
     if (!cfg.RF_Active || !ctx.services.files.fileExists(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
     if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
+}
+
+std::function<core::Task<>()> corsiaRicevute(core::Context& ctx) {
+    auto printing = std::make_shared<ReceiptPrinting>(ctx);
+    return [&ctx, lanciaFileRF = core::Routine<void>([printing] { printing->LanciaFileRF(); })] {
+        return passoRicevute(ctx, lanciaFileRF);
+    };
 }
 
 }  // namespace pontix::receipt
