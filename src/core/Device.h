@@ -48,6 +48,8 @@ struct DescrizioneDispositivo {
     // Makes its lane of the polling cycle: one look for work each call. What the device keeps
     // from one look to the next (its delivery, its queue of jobs) lives in the lane.
     std::function<Task<>()> (*corsia)(Context& ctx) = nullptr;
+    // What only the window shows, made ready when it is first opened; nullptr when nothing.
+    void (*primaApertura)(Context& ctx) = nullptr;
 };
 
 }  // namespace pontix::core

@@ -3,7 +3,6 @@
 #include "core/Absorb.h"
 #include "core/Version.h"
 #include "program/Dispositivi.h"
-#include "receipt/ModuloRicevute.h"
 
 namespace pontix::program {
 
@@ -29,7 +28,6 @@ Application::Application(Context& context)
       accantonati_(context, storico_),
       displaySettings_(context),
       fiscalSettings_(context),
-      receiptSettings_(context),
       courtesySettings_(context),
       settings_(context, partiDeiDispositivi(context)),
       gestaro_(context),
@@ -144,14 +142,12 @@ void Application::chiamaRoutineDiAvvio() {
     absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { courtesySettings_.Cort_StartUP_Gestaro(); });
 }
 
-// The receipt printer's list of the installed printers is the window's alone, and loading the
-// spooler to list them is the dearest step of a start: it is filled when the window is first
-// opened, and the printer of the settings is then selected in it as the load would have.
+// What only the window shows is made ready once, when it is first opened.
 void Application::primaApertura() {
     if (apertaUnaVolta_) return;
     apertaUnaVolta_ = true;
-    absorb("primaApertura: RF_StartUP_Valori", [&] { receiptSettings_.RF_StartUP_Valori(); });
-    ctx_.form.setText(receipt::campi::RF_Printer, ctx_.cfg.RF_Stampante);
+    for (const core::DescrizioneDispositivo* d : dispositivi())
+        if (d->primaApertura) d->primaApertura(ctx_);
 }
 
 void Application::Esci() {

@@ -17,7 +17,6 @@
 #include "courtesy/CourtesySettings.h"
 #include "display/DisplaySettings.h"
 #include "fiscal/FiscalSettings.h"
-#include "receipt/ReceiptSettings.h"
 
 namespace pontix::program {
 
@@ -84,7 +83,6 @@ private:
     LavoriAccantonati accantonati_;
     display::DisplaySettings displaySettings_;
     fiscal::FiscalSettings fiscalSettings_;
-    receipt::ReceiptSettings receiptSettings_;
     courtesy::CourtesySettings courtesySettings_;
     Settings settings_;
     GestaroTakeover gestaro_;

@@ -1,5 +1,6 @@
 #include "receipt/DispositivoRicevute.h"
 
+#include "core/Absorb.h"
 #include "receipt/ReceiptSettings.h"
 
 namespace pontix::receipt {
@@ -12,5 +13,10 @@ std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg) {
 void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi) { ReceiptSettings(ctx).carica(avvisi); }
 
 void salvaRicevute(core::Context& ctx) { ReceiptSettings(ctx).salva(); }
+
+void primaAperturaRicevute(core::Context& ctx) {
+    core::absorb("primaApertura: RF_StartUP_Valori", [&] { ReceiptSettings(ctx).RF_StartUP_Valori(); });
+    ctx.form.setText(campi::RF_Printer, ctx.cfg.RF_Stampante);
+}
 
 }  // namespace pontix::receipt

@@ -17,9 +17,13 @@ std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg);
 // Its part of the settings load and save.
 void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaRicevute(core::Context& ctx);
+// Its list of the installed printers is the window's alone, and loading the spooler to list them
+// is the dearest step of a start: it is filled when the window is first opened, and the printer
+// of the settings is then selected in it as the load would have.
+void primaAperturaRicevute(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
     "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
-    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, kModuloRicevute, corsiaRicevute};
+    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, kModuloRicevute, corsiaRicevute, primaAperturaRicevute};
 
 }  // namespace pontix::receipt
