@@ -12,30 +12,45 @@ namespace pontix::program {
 
 namespace {
 
-constexpr const core::DescrizioneDispositivo* kDispositivi[] = {
-    &display::kDispositivoDisplay,
-    &fiscal::kDispositivoMisuratore,
-    &receipt::kDispositivoRicevute,
-    &courtesy::kDispositivoPreconto,
+struct Voce {
+    const core::DescrizioneDispositivo* dispositivo;
+    // Its place in the log's start and end lines, which have always named the fiscal printer first.
+    int postoNelLog;
 };
 
-constexpr const core::DescrizioneDispositivo* kNelLog[] = {
-    &fiscal::kDispositivoMisuratore,
-    &display::kDispositivoDisplay,
-    &receipt::kDispositivoRicevute,
-    &courtesy::kDispositivoPreconto,
+// One line a device.
+constexpr Voce kDispositivi[] = {
+    {&display::kDispositivoDisplay, 2},
+    {&fiscal::kDispositivoMisuratore, 1},
+    {&receipt::kDispositivoRicevute, 3},
+    {&courtesy::kDispositivoPreconto, 4},
 };
-static_assert(std::size(kNelLog) == std::size(kDispositivi));
+
+std::vector<const core::DescrizioneDispositivo*> inOrdine(bool nelLog) {
+    std::vector<Voce> voci(std::begin(kDispositivi), std::end(kDispositivi));
+    if (nelLog) {
+        std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) { return a.postoNelLog < b.postoNelLog; });
+    }
+    std::vector<const core::DescrizioneDispositivo*> elenco;
+    for (const Voce& v : voci) elenco.push_back(v.dispositivo);
+    return elenco;
+}
 
 }  // namespace
 
-std::span<const core::DescrizioneDispositivo* const> dispositivi() { return kDispositivi; }
+std::span<const core::DescrizioneDispositivo* const> dispositivi() {
+    static const std::vector<const core::DescrizioneDispositivo*> elenco = inOrdine(false);
+    return elenco;
+}
 
-std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog() { return kNelLog; }
+std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog() {
+    static const std::vector<const core::DescrizioneDispositivo*> elenco = inOrdine(true);
+    return elenco;
+}
 
 std::vector<CartellaDiLavoro> cartelleDiLavoro() {
     std::vector<CartellaDiLavoro> cartelle;
-    for (const core::DescrizioneDispositivo* d : kDispositivi)
+    for (const core::DescrizioneDispositivo* d : dispositivi())
         for (const char* cartella : d->cartelle) cartelle.push_back({cartella, d});
     std::sort(cartelle.begin(), cartelle.end(), [](const CartellaDiLavoro& a, const CartellaDiLavoro& b) {
         return std::strcmp(a.cartella, b.cartella) < 0;
@@ -45,14 +60,14 @@ std::vector<CartellaDiLavoro> cartelleDiLavoro() {
 
 std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx) {
     std::vector<PollingCycle::Corsia> corsie;
-    for (const core::DescrizioneDispositivo* d : kDispositivi) corsie.push_back({d->codice, d->corsia(ctx)});
+    for (const core::DescrizioneDispositivo* d : dispositivi()) corsie.push_back({d->codice, d->corsia(ctx)});
     return corsie;
 }
 
 std::span<const core::GruppoCampi> modulo() {
     static const std::vector<core::GruppoCampi> gruppi = [] {
         std::vector<core::GruppoCampi> g{core::kModuloGestaro};
-        for (const core::DescrizioneDispositivo* d : kDispositivi) g.push_back(d->modulo);
+        for (const core::DescrizioneDispositivo* d : dispositivi()) g.push_back(d->modulo);
         return g;
     }();
     return gruppi;
@@ -61,7 +76,7 @@ std::span<const core::GruppoCampi> modulo() {
 const std::vector<core::ChiaveIni>& chiaviIni() {
     static const std::vector<core::ChiaveIni> tabella = [] {
         std::vector<std::span<const core::ChiaveIni>> chiavi;
-        for (const core::DescrizioneDispositivo* d : kDispositivi) chiavi.push_back(d->chiavi());
+        for (const core::DescrizioneDispositivo* d : dispositivi()) chiavi.push_back(d->chiavi());
         return core::tabellaChiavi(chiavi);
     }();
     return tabella;

@@ -244,6 +244,22 @@ TEST(StoricoRiletto, NoLogIsAnEmptyHistoryAndTheNewerFileAloneWhenItHoldsEnough)
     EXPECT_EQ(full.app.storico().voci().back().lavoro.file, "S100.txt");
 }
 
+// The start line names the devices in the order it always has, whatever the order of the
+// program's list.
+TEST(LogAvvio, NamesTheFourDevicesInTheirOrder) {
+    testing::World w;
+    w.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\nMF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\n"
+                                  "MF_File=x\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=2\r\n"
+                                  "RF_Active=-1\r\nRF_Stampante=EPSON TM-L90\r\nRF_File=r.txt\r\n"
+                                  "Cort_Active=-1\r\nCort_Printer=SAMSUNG\r\n");
+    w.app.Form_Load();
+    const std::string descrizione = w.app.descrizione();
+    EXPECT_NE(descrizione.find(", dispositivi attivi: Misuratore fiscale (ONDA DRIVER - 91), Display (ASEM su COM2), "
+                               "Stampante ricevute (EPSON TM-L90), Stampante di cortesia (SAMSUNG)"),
+              std::string::npos)
+        << descrizione;
+}
+
 // A technician finds in the log when the program started and ended, which version, from where
 // and with which devices on; never a password.
 TEST(LogAvvio, StartAndEndLinesNameTheVersionTheFolderAndTheDevicesOn) {
