@@ -12,6 +12,7 @@
 #include "core/Configurazione.h"
 #include "core/Context.h"
 #include "core/Diario.h"
+#include "core/Osservatorio.h"
 #include "core/SettingsForm.h"
 #include "core/Task.h"
 
@@ -22,6 +23,13 @@ struct Ritorno {
     const char* uscita;      // its outbox below the program folder
     const char* aChi;        // "al ..."
     const char* avvertenza;  // what sending it again may do
+};
+
+// A device's lane as the device makes it: one look for work each call, and whether its last look
+// left work for the next (a file it could not take yet, jobs still in its queue).
+struct CorsiaDispositivo {
+    std::function<Task<>()> passo;
+    std::function<bool()> lasciato;
 };
 
 // Its jobs report with it (`Diario`), so the history, the log and the tray know whose they are.
@@ -43,11 +51,13 @@ struct DescrizioneDispositivo {
     void (*salva)(Context& ctx) = nullptr;
     // What a start or a save tells of its settings besides: nothing when they are fine.
     std::optional<std::string> (*avviso)(Context& ctx) = nullptr;
+    // Where it finds its work, with its settings of now: a change there wakes it.
+    std::vector<Osservata> (*osserva)(const Context& ctx) = nullptr;
     // Its fields in the main window, framed under its caption.
     GruppoCampi modulo = {};
-    // Makes its lane of the polling cycle: one look for work each call. What the device keeps
-    // from one look to the next (its delivery, its queue of jobs) lives in the lane.
-    std::function<Task<>()> (*corsia)(Context& ctx) = nullptr;
+    // Makes its lane of the polling cycle. What the device keeps from one look to the next (its
+    // delivery, its queue of jobs) lives in the lane.
+    CorsiaDispositivo (*corsia)(Context& ctx) = nullptr;
     // What only the window shows, made ready when it is first opened; nullptr when nothing.
     void (*primaApertura)(Context& ctx) = nullptr;
 };

@@ -31,11 +31,12 @@ core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer) {
     ctx.ini.ScriviValore(kCort_Vuoto, core::Valore::intero(true), iniPath);
 }
 
-std::function<core::Task<>()> corsiaPreconto(core::Context& ctx) {
+core::CorsiaDispositivo corsiaPreconto(core::Context& ctx) {
     auto preconto = std::make_shared<Preconto>(ctx);
     auto transfer = std::make_shared<core::InboxTransfer>(
         ctx, std::vector{canalePreconto([preconto](const std::string& job) { return stampaPreconto(preconto, job); })});
-    return [&ctx, transfer] { return passoPreconto(ctx, *transfer); };
+    return {[&ctx, transfer] { return passoPreconto(ctx, *transfer); },
+            [transfer] { return transfer->lasciato(kCodicePreconto); }};
 }
 
 }  // namespace pontix::courtesy

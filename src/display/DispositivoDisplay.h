@@ -17,9 +17,11 @@ std::optional<std::string> inUsoDisplay(const core::Configurazione& cfg);
 // Its part of the settings load and save.
 void caricaDisplay(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaDisplay(core::Context& ctx);
+// The folder of `Display_File`, for that file.
+std::vector<core::Osservata> osservaDisplay(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
     "Display", "Display", chiaviDisplay, {}, nullptr,
-    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, kModuloDisplay, corsiaDisplay};
+    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, osservaDisplay, kModuloDisplay, corsiaDisplay};
 
 }  // namespace pontix::display

@@ -12,11 +12,12 @@ core::Task<> passoDisplay(core::Context& ctx, const core::Routine<void>& lanciaF
         co_await lanciaFileDLY();
 }
 
-std::function<core::Task<>()> corsiaDisplay(core::Context& ctx) {
+core::CorsiaDispositivo corsiaDisplay(core::Context& ctx) {
     auto output = std::make_shared<DisplayOutput>(ctx);
-    return [&ctx, lanciaFileDLY = core::Routine<void>([output] { return output->LanciaFileDLY(); })] {
-        return passoDisplay(ctx, lanciaFileDLY);
-    };
+    return {[&ctx, lanciaFileDLY = core::Routine<void>([output] { return output->LanciaFileDLY(); })] {
+                return passoDisplay(ctx, lanciaFileDLY);
+            },
+            [&ctx, output] { return output->lasciato() && ctx.services.files.fileExists(ctx.cfg.Display_File); }};
 }
 
 }  // namespace pontix::display

@@ -33,11 +33,19 @@ core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer) 
     ctx.ini.ScriviValore(kMF_Vuoto, core::Valore::intero(true), iniPath);
 }
 
-std::function<core::Task<>()> corsiaMisuratore(core::Context& ctx) {
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx) {
     auto delivery = std::make_shared<FiscalDelivery>(ctx);
-    auto transfer = std::make_shared<core::InboxTransfer>(
-        ctx, std::vector{canaleMisuratore(ctx, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); })});
-    return [&ctx, transfer] { return passoMisuratore(ctx, *transfer); };
+    return corsiaMisuratore(ctx, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); });
+}
+
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, core::InboxTransfer::Consegna consegna) {
+    auto transfer = std::make_shared<core::InboxTransfer>(ctx, std::vector{canaleMisuratore(ctx, std::move(consegna))});
+    return {[&ctx, transfer] { return passoMisuratore(ctx, *transfer); },
+            [&ctx, transfer] {
+                const std::string& risposta = ctx.cfg.MF_File_Output;
+                return transfer->lasciato(kCodiceMisuratore) ||
+                       (!risposta.empty() && ctx.services.files.fileExists(risposta));
+            }};
 }
 
 }  // namespace pontix::fiscal

@@ -20,7 +20,7 @@ std::vector<core::Settings::Parte> partiDeiDispositivi(Context& ctx) {
 
 }  // namespace
 
-Application::Application(Context& context)
+Application::Application(Context& context, std::int64_t ricaduta)
     : ctx_(context),
       log_(context),
       storico_(context, log_),
@@ -31,7 +31,7 @@ Application::Application(Context& context)
       courtesySettings_(context),
       settings_(context, partiDeiDispositivi(context)),
       gestaro_(context),
-      polling_(context, corsieDispositivi(context)) {
+      polling_(context, corsieDispositivi(context), ricaduta) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
@@ -58,6 +58,7 @@ void Application::Form_Load() {
     absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
     chiamaRoutineDiAvvio();
     absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
+    rifaiOsservazioni();
     cmdNascondi_Click();
     avvisaLavoriAccantonati(accantonati);
     absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
@@ -79,6 +80,7 @@ std::string Application::descrizione() const {
 
 void Application::cmdSalva_Click() {
     absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); });
+    rifaiOsservazioni();
     absorb("cmdSalva_Click: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
 }
@@ -194,5 +196,10 @@ void Application::cmdNascondi_Click() {
 }
 
 void Application::Timer1_Timer() { polling_.Timer1_Timer(); }
+
+// A folder that cannot be watched now is tried again at the device's looks.
+void Application::rifaiOsservazioni() {
+    absorb("rifaiOsservazioni", [&] { polling_.rifaiOsservazioni(); });
+}
 
 }  // namespace pontix::program

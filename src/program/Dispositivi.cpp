@@ -60,7 +60,12 @@ std::vector<CartellaDiLavoro> cartelleDiLavoro() {
 
 std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx) {
     std::vector<PollingCycle::Corsia> corsie;
-    for (const core::DescrizioneDispositivo* d : dispositivi()) corsie.push_back({d->codice, d->corsia(ctx)});
+    for (const core::DescrizioneDispositivo* d : dispositivi()) {
+        core::CorsiaDispositivo corsia = d->corsia(ctx);
+        std::function<std::vector<core::Osservata>()> dove;
+        if (d->osserva) dove = [&ctx, d] { return d->osserva(ctx); };
+        corsie.push_back({d->codice, std::move(corsia.passo), std::move(dove), std::move(corsia.lasciato)});
+    }
     return corsie;
 }
 

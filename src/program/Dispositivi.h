@@ -1,6 +1,7 @@
 #pragma once
 // The devices the program drives, one line each in Dispositivi.cpp. What a device is (its keys,
 // its folders, its look for work, its delivery, its name) lives in its own folder.
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct CartellaDiLavoro {
 std::vector<CartellaDiLavoro> cartelleDiLavoro();
 
 // The polling cycle's lanes, one a device, in the order of the list, which is the order they have
-// their turn in a tick.
+// their turn in a tick; each is woken where its description says it finds its work.
 std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx);
 
 // The main window's fields, group by group: the window's own above the frames, then each

@@ -14,6 +14,11 @@ void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi) { Rece
 
 void salvaRicevute(core::Context& ctx) { ReceiptSettings(ctx).salva(); }
 
+std::vector<core::Osservata> osservaRicevute(const core::Context& ctx) {
+    if (!ctx.cfg.RF_Active || ctx.cfg.RF_File.empty()) return {};
+    return {core::osservataDi(ctx.cfg.RF_File)};
+}
+
 void primaAperturaRicevute(core::Context& ctx) {
     core::absorb("primaApertura: RF_StartUP_Valori", [&] { ReceiptSettings(ctx).RF_StartUP_Valori(); });
     ctx.form.setText(campi::RF_Printer, ctx.cfg.RF_Stampante);

@@ -17,6 +17,8 @@ std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg);
 // Its part of the settings load and save.
 void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaRicevute(core::Context& ctx);
+// The folder of `RF_File`, for that file.
+std::vector<core::Osservata> osservaRicevute(const core::Context& ctx);
 // Its list of the installed printers is the window's alone, and loading the spooler to list them
 // is the dearest step of a start: it is filled when the window is first opened, and the printer
 // of the settings is then selected in it as the load would have.
@@ -24,6 +26,7 @@ void primaAperturaRicevute(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
     "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
-    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, kModuloRicevute, corsiaRicevute, primaAperturaRicevute};
+    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, osservaRicevute, kModuloRicevute, corsiaRicevute,
+    primaAperturaRicevute};
 
 }  // namespace pontix::receipt

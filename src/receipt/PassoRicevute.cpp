@@ -27,11 +27,12 @@ core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lancia
     if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
 }
 
-std::function<core::Task<>()> corsiaRicevute(core::Context& ctx) {
+core::CorsiaDispositivo corsiaRicevute(core::Context& ctx) {
     auto printing = std::make_shared<ReceiptPrinting>(ctx);
-    return [&ctx, lanciaFileRF = core::Routine<void>([printing] { printing->LanciaFileRF(); })] {
-        return passoRicevute(ctx, lanciaFileRF);
-    };
+    return {[&ctx, lanciaFileRF = core::Routine<void>([printing] { printing->LanciaFileRF(); })] {
+                return passoRicevute(ctx, lanciaFileRF);
+            },
+            [&ctx, printing] { return printing->lasciato() && ctx.services.files.fileExists(ctx.cfg.RF_File); }};
 }
 
 }  // namespace pontix::receipt
