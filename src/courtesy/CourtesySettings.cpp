@@ -92,7 +92,7 @@ void CourtesySettings::Cort_StartUP_Valori() {
 
 void CourtesySettings::Cort_StartUP_Gestaro() {
     const core::Configurazione& cfg = ctx_.cfg;
-    const Valore codice = ctx_.ini.LeggiValore("BANCO_DS_STAMPANTE", cfg.GestaroIni);
+    const Valore codice = ctx_.ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE, cfg.GestaroIni);
     if (core::TestoVuoto(codice)) return;
     const auto intero = codice.toInteger(ctx_.numbers());
     if (!intero) {
@@ -108,7 +108,7 @@ void CourtesySettings::Cort_StartUP_Gestaro() {
 void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
     const core::Configurazione& cfg = ctx_.cfg;
     core::ProfileStore& ini = ctx_.ini;
-    const auto porta = [&] { return ini.LeggiValore("BANCO_DS_STAMPANTE_C", cfg.GestaroIni); };
+    const auto porta = [&] { return ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE_C, cfg.GestaroIni); };
     std::optional<Valore> valore;
     switch (chiave.scrittura) {
     case Scrittura::No: break;
@@ -120,7 +120,7 @@ void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
         break;
     case Scrittura::ImpostazioniSePortaIndicata:
         if (!core::TestoVuoto(porta()))
-            valore = ini.LeggiValoreDef("BANCO_DS_STAMPANTE_P", Valore::testo("9600,N,8,1"), cfg.GestaroIni);
+            valore = ini.LeggiValoreDef(kLocal_BANCO_DS_STAMPANTE_P, Valore::testo("9600,N,8,1"), cfg.GestaroIni);
         break;
     }
     if (valore) ini.ScriviValore(chiave.nome, valore, cfg.IniPath);
