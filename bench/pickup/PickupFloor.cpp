@@ -8,9 +8,11 @@
 //                           for it to end
 //   print PORT TEXT         finds the printer on PORT and prints TEXT's lines (split at "|") with
 //                           the pre-bill's font: one document handed to the spooler
-//   burst N PROGRAM JOB IN ANSWER
-//                           N times: copies JOB to IN, starts PROGRAM, waits until ANSWER is
-//                           there, deletes both; prints "burst MS" for the whole
+//   burst N PROGRAM JOB OUTBOX INBOX INPUT ANSWER LOG
+//                           puts N copies of JOB in OUTBOX, untimed; then for each, as a receipt
+//                           goes: takes it closed into INBOX, copies it to INPUT, starts PROGRAM,
+//                           waits until ANSWER is there, deletes the answer and the inbox file and
+//                           appends its history line to LOG; prints "burst MS" for the whole
 //
 // serial, spawn and print print "at MS" (unix time, fractional ms) just before their first call:
 // the bench takes the other end (the first byte on the line, the driver's own start stamp, the
@@ -19,7 +21,10 @@
 
 #include <winspool.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -138,21 +143,58 @@ bool print(const std::string& port, const std::string& text) {
     return ::EndPage(dc.get()) > 0 && document.end() && printed;
 }
 
-bool deliverOnce(const std::string& program, const std::string& job, const std::string& in, const std::string& answer) {
-    if (!::CopyFileA(job.c_str(), in.c_str(), FALSE)) return false;
-    const OwnedHandle process = startMinimized(program);
-    if (!process.valid()) return false;
-    const ULONGLONG until = ::GetTickCount64() + 30000;
-    while (::GetFileAttributesA(answer.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount64() < until) ::Sleep(1);
-    const bool answered = ::DeleteFileA(answer.c_str()) != FALSE;
-    return ::DeleteFileA(in.c_str()) && answered;
+// Taken only once its writer has closed it, as every job is: opened unshared, renamed by handle.
+bool takeClosed(const std::string& from, const std::string& to) {
+    const OwnedFile file(::CreateFileA(from.c_str(), DELETE | SYNCHRONIZE, 0, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return false;
+    const std::wstring target(to.begin(), to.end());
+    const std::size_t nameAt = offsetof(FILE_RENAME_INFO, FileName);
+    std::vector<unsigned char> buffer(nameAt + (target.size() + 1) * sizeof(wchar_t), 0);
+    auto* info = new (buffer.data()) FILE_RENAME_INFO{};
+    info->FileNameLength = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::memcpy(buffer.data() + nameAt, target.data(), target.size() * sizeof(wchar_t));
+    return ::SetFileInformationByHandle(file.get(), FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
 }
 
-bool burst(int count, const std::string& program, const std::string& job, const std::string& in, const std::string& answer) {
+bool appendLine(const std::string& log, const std::string& line) {
+    const OwnedFile file(::CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    return file.valid() && ::WriteFile(file.get(), line.data(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+           written == line.size();
+}
+
+struct Burst {
+    std::string program, job, outbox, inbox, input, answer, log;
+};
+
+std::string jobName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "\\Scontrino %04d.txt", i);
+    return name;
+}
+
+bool deliverOnce(const Burst& b, int i) {
+    const std::string queued = b.inbox + jobName(i);
+    if (!takeClosed(b.outbox + jobName(i), queued) || !::CopyFileA(queued.c_str(), b.input.c_str(), FALSE)) return false;
+    const OwnedHandle process = startMinimized(b.program);
+    if (!process.valid()) return false;
+    const ULONGLONG until = ::GetTickCount64() + 30000;
+    while (::GetFileAttributesA(b.answer.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount64() < until) ::Sleep(1);
+    const bool answered = ::DeleteFileA(b.answer.c_str()) != FALSE;
+    return ::DeleteFileA(queued.c_str()) && answered &&
+           appendLine(b.log, "19/12/2026 02:00:00 - Misuratore fiscale - " + jobName(i).substr(1) +
+                                 " - confermato dal driver\r\n");
+}
+
+bool burst(int count, const Burst& b) {
+    for (int i = 0; i < count; ++i)
+        if (!::CopyFileA(b.job.c_str(), (b.outbox + jobName(i)).c_str(), FALSE)) return false;
     LARGE_INTEGER start{};
     ::QueryPerformanceCounter(&start);
     for (int i = 0; i < count; ++i)
-        if (!deliverOnce(program, job, in, answer)) return false;
+        if (!deliverOnce(b, i)) return false;
     std::printf("burst %.1f\n", elapsedSince(start));
     return true;
 }
@@ -184,8 +226,8 @@ int main() {
             done = spawn(w[1]);
         } else if (is("print", 2)) {
             done = print(w[1], w[2]);
-        } else if (is("burst", 5)) {
-            done = burst(std::atoi(w[1].c_str()), w[2], w[3], w[4], w[5]);
+        } else if (is("burst", 8)) {
+            done = burst(std::atoi(w[1].c_str()), Burst{w[2], w[3], w[4], w[5], w[6], w[7], w[8]});
         }
         std::printf(done ? "done\n" : "failed\n");
         std::fflush(stdout);

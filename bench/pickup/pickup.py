@@ -9,7 +9,9 @@ same Wine session):
   port that Wine's spooler pipes into the private CUPS queue; "in the spooler" is the moment cupsd
   has the job's whole document in its spool folder, seen through inotify); each drop at a random
   moment, a bare delivery of the same kind right after it, the kinds taking turns;
-- a burst of receipts through the driver, against the same driver started that many times bare;
+- a burst of receipts through the driver, against the same receipts delivered bare, system call by
+  system call (taken into an inbox, copied to the driver's input, driver started, answer and inbox
+  file deleted, a history line appended);
 - the drain of display texts, each written once the one before has been taken;
 - the CPU time of an idle Pontix, and of the wineserver meanwhile, against the idle floor.
 
@@ -306,7 +308,8 @@ class Bench:
     # --- set-up -------------------------------------------------------------------------
     def prepare(self):
         shutil.rmtree(self.work, ignore_errors=True)
-        os.makedirs(os.path.join(self.work, "bare"))
+        os.makedirs(os.path.join(self.work, "bare", "Gestaro"))
+        os.makedirs(os.path.join(self.work, "bare", "IN"))
         os.makedirs(os.path.join(self.work, "staging"))
         self.display_line = Line(os.path.join(self.work, "com5"))
         self.bare_line = Line(os.path.join(self.work, "com6"))
@@ -497,8 +500,8 @@ class Bench:
         if not done:
             self.failures.append(f"{name}: the burst of {count} receipts did not drain")
         b = f"C:\\{WORK}\\bare"
-        said = self.floor.ask("burst", str(count), f"{b}\\RCH Driver.exe", f"{b}\\job.txt", f"{b}\\MF_File.txt",
-                              f"{b}\\MF_Output.txt")
+        said = self.floor.ask("burst", str(count), f"{b}\\RCH Driver.exe", f"{b}\\job.txt", f"{b}\\Gestaro", f"{b}\\IN",
+                              f"{b}\\MF_File.txt", f"{b}\\MF_Output.txt", f"{b}\\Pontix.log")
         result["burst"]["floor"] = said.get("burst") if said["ok"] else None
         log(f"{name}: burst {result['burst']}")
 
