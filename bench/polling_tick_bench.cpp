@@ -20,8 +20,6 @@
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
 #include "program/Dispositivi.h"
-#include "courtesy/CanalePreconto.h"
-#include "fiscal/CanaleMisuratore.h"
 #include "HostProgram.h"
 #include "program/PollingCycle.h"
 
@@ -74,10 +72,8 @@ struct Program {
     bench::HostProgram host{folder, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
-    core::InboxTransfer transfer{context,
-                                 {fiscal::canaleMisuratore(context, [](const std::string&) { return core::Esito::Consegnato; }),
-                                  courtesy::canalePreconto([](const std::string&) { return core::Esito::Consegnato; })}};
-    program::PollingCycle cycle{context, program::corsieDispositivi(context, [] {}, transfer, [] {})};
+    // The program's own lanes: an idle tick finds no job, so no delivery ever runs.
+    program::PollingCycle cycle{context, program::corsieDispositivi(context)};
 };
 
 constexpr std::size_t kLargeIni = 5 * 1024 * 1024;

@@ -40,6 +40,15 @@ inline constexpr const char* kWEB_User = "WEB_User";
 inline constexpr const char* kWEB_Pw = "WEB_Pw";
 inline constexpr const char* kWEB_chkDial = "WEB_chkDial";
 
+// The keys of Gestaro's "_Local.ini" the takeover reads, each spelled here once.
+inline constexpr const char* kLocal_RT_Access = "RT_Access";
+inline constexpr const char* kLocal_Si_FTP_ptp = "Si_FTP_ptp";
+inline constexpr const char* kLocal_Si_NomeUT_ptp = "Si_NomeUT_ptp";
+inline constexpr const char* kLocal_Si_Psw_ptp = "Si_Psw_ptp";
+inline constexpr const char* kLocal_GG_CONNESSIONE = "GG_CONNESSIONE";
+inline constexpr const char* kLocal_GG_ACCOUNT = "GG_ACCOUNT";
+inline constexpr const char* kLocal_GG_PSW = "GG_PSW";
+
 // The size the "Ultimi lavori" window was left at, which only that window reads and writes.
 inline constexpr const char* kChiaveFinestraStorico = "UltimiLavori_Finestra";
 

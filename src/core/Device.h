@@ -2,6 +2,7 @@
 // A device as the program knows it: its name, its keys, its working folders, where a set-aside
 // job of it goes back to. Each device folder describes itself with one of these; the program
 // keeps the list. Nothing here knows which devices there are.
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,6 +13,8 @@
 #include "core/Context.h"
 #include "core/Diario.h"
 #include "core/Osservatorio.h"
+#include "core/SettingsForm.h"
+#include "core/Task.h"
 
 namespace pontix::core {
 
@@ -22,26 +25,41 @@ struct Ritorno {
     const char* avvertenza;  // what sending it again may do
 };
 
+// A device's lane as the device makes it: one look for work each call, and whether its last look
+// left work for the next (a file it could not take yet, jobs still in its queue).
+struct CorsiaDispositivo {
+    std::function<Task<>()> passo;
+    std::function<bool()> lasciato;
+};
+
+// Its jobs report with it (`Diario`), so the history, the log and the tray know whose they are.
 struct DescrizioneDispositivo {
-    Dispositivo dispositivo;
     // Its name in the code's routines: "Display" has "caricaDisplay" and "passoDisplay".
     const char* codice;
     // Its name in the log, the history and the window's lists.
     const char* nome;
-    std::span<const ChiaveIni> (*chiavi)();
-    // What a start finds there was left by the previous run and is set aside.
-    std::span<const CartellaDiLavoro> cartelle;
-    const Ritorno* ritorno;  // nullptr: its jobs do not go back
+    std::span<const ChiaveIni> (*chiavi)() = nullptr;
+    // Its working folders below the program folder ("\\IN"): what a start finds there was left
+    // by the previous run and is set aside in its name.
+    std::span<const char* const> cartelle = {};
+    const Ritorno* ritorno = nullptr;  // nullptr: its jobs do not go back
     // When it is on, what a technician needs to know of it, for the log's start and end lines.
-    std::optional<std::string> (*inUso)(const Configurazione& cfg);
+    std::optional<std::string> (*inUso)(const Configurazione& cfg) = nullptr;
     // Its part of `CaricaConfigurazione`, which tells what it finds that cannot be used as
     // written, and of `SalvaConfigurazione`.
-    void (*carica)(Context& ctx, std::vector<std::string>& avvisi);
-    void (*salva)(Context& ctx);
+    void (*carica)(Context& ctx, std::vector<std::string>& avvisi) = nullptr;
+    void (*salva)(Context& ctx) = nullptr;
     // What a start or a save tells of its settings besides: nothing when they are fine.
-    std::optional<std::string> (*avviso)(Context& ctx);
+    std::optional<std::string> (*avviso)(Context& ctx) = nullptr;
     // Where it finds its work, with its settings of now: a change there wakes it.
-    std::vector<Osservata> (*osserva)(const Context& ctx);
+    std::vector<Osservata> (*osserva)(const Context& ctx) = nullptr;
+    // Its fields in the main window, framed under its caption.
+    GruppoCampi modulo = {};
+    // Makes its lane of the polling cycle. What the device keeps from one look to the next (its
+    // delivery, its queue of jobs) lives in the lane.
+    CorsiaDispositivo (*corsia)(Context& ctx) = nullptr;
+    // What only the window shows, made ready when it is first opened; nullptr when nothing.
+    void (*primaApertura)(Context& ctx) = nullptr;
 };
 
 }  // namespace pontix::core

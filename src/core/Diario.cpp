@@ -25,14 +25,14 @@ void Diario::riporta(Lavoro lavoro) {
     absorb("Diario: registra", [&] { ascoltatore_(lavoro); });
 }
 
-void Diario::registra(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+void Diario::registra(const DescrizioneDispositivo& dispositivo, const std::string& file, Risultato risultato,
                       std::string dettaglio) {
-    riporta(Lavoro{dispositivo, nomeFile(file), risultato, std::move(dettaglio)});
+    riporta(Lavoro{&dispositivo, nomeFile(file), risultato, std::move(dettaglio)});
 }
 
-void Diario::registraDaRiprovare(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+void Diario::registraDaRiprovare(const DescrizioneDispositivo& dispositivo, const std::string& file, Risultato risultato,
                                  std::string dettaglio) {
-    riporta(Lavoro{dispositivo, nomeFile(file), risultato, std::move(dettaglio), true});
+    riporta(Lavoro{&dispositivo, nomeFile(file), risultato, std::move(dettaglio), true});
 }
 
 std::string nomeFile(const std::string& path) {

@@ -6,8 +6,8 @@
 
 namespace pontix::core {
 
-// `Programma` is Pontix itself: its own log, for instance.
-enum class Dispositivo { Misuratore, Display, Preconto, Ricevute, Gestaro, Programma };
+// Who reports: a device, or what the program reports of itself (its own log, Gestaro's settings).
+struct DescrizioneDispositivo;
 
 enum class Risultato {
     Consegnato,      // handed over to the device or its software
@@ -31,7 +31,7 @@ enum class Risultato {
 bool riuscito(Risultato risultato);
 
 struct Lavoro {
-    Dispositivo dispositivo;
+    const DescrizioneDispositivo* dispositivo = nullptr;
     std::string file;  // the job's file name, never its content
     Risultato risultato;
     std::string dettaglio;
@@ -46,23 +46,16 @@ public:
 
     // One listener, the program's; without it reports go nowhere (as in the devices' own tests).
     void ascolta(Ascoltatore ascoltatore) { ascoltatore_ = std::move(ascoltatore); }
-    void registra(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+    void registra(const DescrizioneDispositivo& dispositivo, const std::string& file, Risultato risultato,
                   std::string dettaglio = {});
     // The same for a job that stays where it is, to be tried again at a later pass.
-    void registraDaRiprovare(Dispositivo dispositivo, const std::string& file, Risultato risultato,
+    void registraDaRiprovare(const DescrizioneDispositivo& dispositivo, const std::string& file, Risultato risultato,
                              std::string dettaglio = {});
 
 private:
     void riporta(Lavoro lavoro);
 
     Ascoltatore ascoltatore_;
-};
-
-// A device's working folder below the program folder: what a start finds there was left by the
-// previous run and is set aside in that device's name.
-struct CartellaDiLavoro {
-    const char* cartella;  // "\\Name"
-    Dispositivo dispositivo;
 };
 
 // The name of a file without its folder.

@@ -24,13 +24,13 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
         folder.pop_back();
     }
     cfg.GestaroFolder = folder;
-    ctx_.form.setText(Campo::GestaroDir, folder);
+    ctx_.form.setText(campi::GestaroDir, folder);
     ini.ScriviIni(kVarie, kGestaro_Directory, cfg.GestaroFolder, cfg.IniPath);
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 
     absorb("Dir_StartUP_Gestaro", [&] {
         const std::string runtime =
-            ini.LeggiValoreDef("RT_Access", Valore::testo(kRuntimePredefinito), cfg.GestaroIni)
+            ini.LeggiValoreDef(kLocal_RT_Access, Valore::testo(kRuntimePredefinito), cfg.GestaroIni)
                 .toText(ctx_.numbers());
         ini.ScriviValore(kRunTimeGestaro, Valore::testo(runtime), cfg.IniPath);
     });
@@ -54,9 +54,9 @@ void GestaroTakeover::scriviPassword(const char* key, const std::string& passwor
 
 void GestaroTakeover::FTP_StartUP_Gestaro() {
     if (!rileggiGestaroSetting()) return;
-    const std::string address = leggiGestaro("Si_FTP_ptp");
-    const std::string user = leggiGestaro("Si_NomeUT_ptp");
-    const std::string password = leggiGestaro("Si_Psw_ptp");
+    const std::string address = leggiGestaro(kLocal_Si_FTP_ptp);
+    const std::string user = leggiGestaro(kLocal_Si_NomeUT_ptp);
+    const std::string password = leggiGestaro(kLocal_Si_Psw_ptp);
     const std::string& file = ctx_.cfg.IniPath;
     ctx_.ini.ScriviIni(kVarie, kFTP_Indirizzo, address, file);
     ctx_.ini.ScriviIni(kVarie, kFTP_User, user, file);
@@ -65,9 +65,9 @@ void GestaroTakeover::FTP_StartUP_Gestaro() {
 
 void GestaroTakeover::WEB_StartUP_Gestaro() {
     if (!rileggiGestaroSetting()) return;
-    const std::string connection = leggiGestaro("GG_CONNESSIONE");
-    const std::string account = leggiGestaro("GG_ACCOUNT");
-    const std::string password = leggiGestaro("GG_PSW");
+    const std::string connection = leggiGestaro(kLocal_GG_CONNESSIONE);
+    const std::string account = leggiGestaro(kLocal_GG_ACCOUNT);
+    const std::string password = leggiGestaro(kLocal_GG_PSW);
     const bool dial = !connection.empty() && !account.empty() && !password.empty();
     const std::string& file = ctx_.cfg.IniPath;
     ctx_.ini.ScriviIni(kVarie, kWEB_Connection, connection, file);

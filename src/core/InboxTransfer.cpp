@@ -143,7 +143,7 @@ void InboxTransfer::nonSpostato(Linea& c, const std::string& outbox, const std::
     if (fermo.told || now - fermo.since < kFermoCentesimi) return;
     fermo.told = true;
     const std::string folder = outbox.substr(0, outbox.size() - 1);
-    ctx_.diario.registra(c.canale.dispositivo, outbox + name, Risultato::NonSpostato,
+    ctx_.diario.registra(*c.canale.dispositivo, outbox + name, Risultato::NonSpostato,
                          "in " + nomeFile(folder) + " da " + std::to_string((now - fermo.since) / 100) +
                              " s, riprovato");
 }
@@ -162,7 +162,7 @@ void InboxTransfer::cancella(Linea& c, const std::string& job) {
     if (files.remove(job) || !files.entryExists(job)) return;
     Coda& coda = c.coda;
     coda.daCancellare.push_back(job);
-    ctx_.diario.registra(c.canale.dispositivo, job, Risultato::NonCancellato,
+    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::NonCancellato,
                          "resta in " + nomeFile(job.substr(0, job.find_last_of('\\'))) + ", riprovato");
 }
 
@@ -224,7 +224,7 @@ void InboxTransfer::accantona(Linea& c, const std::string& job) {
     if (!files.folderExists(folder)) files.createFolder(folder);
     const std::string target = freeNameIn(files, folder, nameOf(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
-    ctx_.diario.registra(c.canale.dispositivo, job, Risultato::Accantonato,
+    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::Accantonato,
                          "in " + target.substr(ctx_.paths.programFolder.size() + 1));
     if (c.canale.accantonato) c.canale.accantonato(job, target);
 }

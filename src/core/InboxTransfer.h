@@ -44,7 +44,7 @@ public:
     struct Canale {
         std::string codice;  // what `TrasferisciFile` names it by
         std::string flag;    // the hand-shake flag Gestaro holds its transfers with
-        Dispositivo dispositivo;
+        const DescrizioneDispositivo* dispositivo;  // its jobs are reported in its name
         Consegna consegna;
         // Told of a job set aside, and where it went, after the history (a device's own log).
         std::function<void(const std::string& job, const std::string& target)> accantonato;

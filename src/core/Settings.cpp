@@ -51,19 +51,19 @@ void KeyReader::integer(const char* key, const Valore& byDefault, std::int16_t& 
 
 void KeyWriter::value(const char* key, const Valore& value) { ctx_.ini.ScriviValore(key, value, ctx_.cfg.IniPath); }
 
-void KeyWriter::textOf(const char* key, Campo campo) { value(key, Valore::testo(ctx_.form.text(campo))); }
+void KeyWriter::textOf(const char* key, const DescrizioneCampo& campo) { value(key, Valore::testo(ctx_.form.text(campo))); }
 
-void KeyWriter::stateOf(const char* key, Campo campo) {
+void KeyWriter::stateOf(const char* key, const DescrizioneCampo& campo) {
     value(key, Valore::testo(std::to_string(ctx_.form.state(campo))));
 }
 
 void Settings::caricaGestaro() {
     Configurazione& cfg = ctx_.cfg;
     leggiGestaroSetting(ctx_);
-    ctx_.form.setChecked(Campo::chkGestaro, cfg.Gestaro_Setting);
+    ctx_.form.setChecked(campi::chkGestaro, cfg.Gestaro_Setting);
 
-    ctx_.form.setText(Campo::GestaroDir, ctx_.ini.LeggiIni(kVarie, kGestaro_Directory, "C:\\TARVENIX", cfg.IniPath));
-    cfg.GestaroFolder = ctx_.form.text(Campo::GestaroDir);
+    ctx_.form.setText(campi::GestaroDir, ctx_.ini.LeggiIni(kVarie, kGestaro_Directory, "C:\\TARVENIX", cfg.IniPath));
+    cfg.GestaroFolder = ctx_.form.text(campi::GestaroDir);
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 }
 
@@ -71,8 +71,8 @@ void Settings::SalvaConfigurazione() {
     ProfileStore& ini = ctx_.ini;
     const SettingsForm& form = ctx_.form;
     const std::string& file = ctx_.cfg.IniPath;
-    ini.ScriviIni(kVarie, kGestaro_Directory, form.text(Campo::GestaroDir), file);
-    ini.ScriviIni(kVarie, kGestaro_Setting, std::to_string(form.state(Campo::chkGestaro)), file);
+    ini.ScriviIni(kVarie, kGestaro_Directory, form.text(campi::GestaroDir), file);
+    ini.ScriviIni(kVarie, kGestaro_Setting, std::to_string(form.state(campi::chkGestaro)), file);
     for (const Parte& parte : parti_) parte.salva();
 
     CaricaConfigurazione();

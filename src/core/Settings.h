@@ -7,6 +7,19 @@
 
 namespace pontix::core {
 
+// The name the takeover of Gestaro's settings goes by: its check box, its warnings, its history.
+inline constexpr const char* kSettaggiComeGestaro = "Settaggi come Gestaro";
+
+// The window's own fields, above the devices' frames: Gestaro's folder and the takeover.
+namespace campi {
+inline constexpr DescrizioneCampo GestaroDir{"GestaroDir", TipoCampo::Testo, "Cartella di Lavoro Gestaro", "C:\\TARVENIX",
+                                             "", false, {0, 160, 270, 8, 150}};
+inline constexpr DescrizioneCampo chkGestaro{"chkGestaro", TipoCampo::Casella, kSettaggiComeGestaro, "", "", false,
+                                             {0, 446, 190}};
+}  // namespace campi
+inline constexpr const DescrizioneCampo* kCampiGestaro[] = {&campi::GestaroDir, &campi::chkGestaro};
+inline constexpr GruppoCampi kModuloGestaro{"", kCampiGestaro};
+
 // `Gestaro_Setting` as stored; missing means true. Start-up reads it again before each takeover.
 void leggiGestaroSetting(Context& ctx);
 
@@ -40,9 +53,9 @@ public:
     void value(const char* key, const Valore& value);
     // -1 or 0.
     void truth(const char* key, bool condition) { value(key, Valore::intero(condition)); }
-    void textOf(const char* key, Campo campo);
+    void textOf(const char* key, const DescrizioneCampo& campo);
     // A check box's state, 0, 1 or 2.
-    void stateOf(const char* key, Campo campo);
+    void stateOf(const char* key, const DescrizioneCampo& campo);
 
 private:
     Context& ctx_;

@@ -1,25 +1,15 @@
 #pragma once
 // The main window's settings fields as a model: the window mirrors it into real controls and
 // forwards the user's edits; the load and save routines and the tests work on it directly.
-#include <array>
-#include <cstddef>
+// Each field is declared by its row (`DescrizioneCampo`), kept by whoever owns the field; the
+// program hands the window the rows in groups, one group a device.
 #include <functional>
-#include <optional>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace pontix::core {
-
-enum class Campo {
-    GestaroDir, chkGestaro,
-    DLY_Active, DLY_Type, DLY_com, DLY_Param, DLY_File, DLY_Delay,
-    MF_Active, MF_File, MF_FileOutput, MF_Driver, MF_Type, MF_Protocol, MF_Com, MF_Param,
-    MF_Buffer, MF_Delay, MF_chkLog,
-    RF_Active, RF_Printer, RF_COM, RF_File, RF_Righe,
-    Cort_Active, Cort_Printer, Cort_COM, Cort_File, Cort_Logo,
-};
-inline constexpr std::size_t kNumeroCampi = static_cast<std::size_t>(Campo::Cort_Logo) + 1;
 
 enum class TipoCampo {
     Testo,          // text box
@@ -28,42 +18,68 @@ enum class TipoCampo {
     ElencoLibero,   // drop-down field: its entries or any typed text
 };
 
-enum class Gruppo { Alto, Display, Misuratore, Ricevute, Preconto };
+// Where a field sits in its group, in the window's units at 100 % scaling: its row, the field
+// across the row, and its label (width 0 when it has none beside it).
+struct PostoCampo {
+    int riga;
+    int x, larghezza;
+    int xEtichetta = 0, larghezzaEtichetta = 0;
+};
+
+// The columns of a group: the labels, the fields, and a second label and field on rows that
+// hold two short fields.
+inline constexpr int kXEtichetta = 20, kLarghezzaEtichetta = 78;
+inline constexpr int kXCampo = 100, kLarghezzaCampo = 193, kLarghezzaCorta = 52;
+inline constexpr int kXSecondaEtichetta = 157, kLarghezzaSecondaEtichetta = 55;
+inline constexpr int kXSecondoCampo = 214, kLarghezzaSecondoCampo = 79;
+// A group's own check box, first in its first row.
+inline constexpr int kLarghezzaCasella = 18;
+
+// A field with its label in the label column.
+constexpr PostoCampo conEtichetta(int riga, int larghezza = kLarghezzaCampo) {
+    return {riga, kXCampo, larghezza, kXEtichetta, kLarghezzaEtichetta};
+}
+// The second field of a row, with its label.
+constexpr PostoCampo secondo(int riga) {
+    return {riga, kXSecondoCampo, kLarghezzaSecondoCampo, kXSecondaEtichetta, kLarghezzaSecondaEtichetta};
+}
+
+// The tooltip of a port field that takes a COM number or a port's full name.
+inline constexpr const char* kTooltipPorta = "se COM indicare solo numero, altrimenti per esteso (es Ne01)";
 
 struct DescrizioneCampo {
-    Campo id;
     const char* name;
     TipoCampo kind;
-    Gruppo group;
     const char* label;       // "" when the field has none
     const char* designText;  // text the field shows until something is loaded
     const char* tooltip;
     bool readOnly;           // shown, but a save does not write it
+    PostoCampo posto;
 };
 
-const char* captionOf(Gruppo group);
-std::span<const DescrizioneCampo> descrizioniCampi();
-const DescrizioneCampo& descrizione(Campo campo);
-std::optional<Campo> campoByName(const std::string& name);
+// A group of fields as the window frames it: a device's, or the window's own above the frames.
+struct GruppoCampi {
+    const char* caption;  // the frame's caption
+    std::span<const DescrizioneCampo* const> campi;  // in the order of their controls' ids
+};
 
 class SettingsForm {
 public:
-    SettingsForm();
-
-    const std::string& text(Campo campo) const { return field(campo).text; }
+    // A field is known from its first use, showing its design text.
+    const std::string& text(const DescrizioneCampo& campo) const { return field(campo).text; }
     // False, leaving the text as it was, when a drop-down list does not hold the text.
-    bool setText(Campo campo, const std::string& text);
-    int state(Campo campo) const { return field(campo).state; }
-    bool checked(Campo campo) const { return state(campo) != 0; }
-    void setState(Campo campo, int state);
-    void setChecked(Campo campo, bool checked) { setState(campo, checked ? 1 : 0); }
+    bool setText(const DescrizioneCampo& campo, const std::string& text);
+    int state(const DescrizioneCampo& campo) const { return field(campo).state; }
+    bool checked(const DescrizioneCampo& campo) const { return state(campo) != 0; }
+    void setState(const DescrizioneCampo& campo, int state);
+    void setChecked(const DescrizioneCampo& campo, bool checked) { setState(campo, checked ? 1 : 0); }
 
-    const std::vector<std::string>& entries(Campo campo) const { return field(campo).entries; }
-    void addEntry(Campo campo, const std::string& entry);
-    void clearEntries(Campo campo);
+    const std::vector<std::string>& entries(const DescrizioneCampo& campo) const { return field(campo).entries; }
+    void addEntry(const DescrizioneCampo& campo, const std::string& entry);
+    void clearEntries(const DescrizioneCampo& campo);
 
     // Called after every change the model makes, so a window can mirror it.
-    void setObserver(std::function<void(Campo)> observer) { observer_ = std::move(observer); }
+    void setObserver(std::function<void(const DescrizioneCampo&)> observer) { observer_ = std::move(observer); }
 
 private:
     struct Field {
@@ -71,12 +87,12 @@ private:
         int state = 0;
         std::vector<std::string> entries;
     };
-    Field& field(Campo campo) { return fields_[static_cast<std::size_t>(campo)]; }
-    const Field& field(Campo campo) const { return fields_[static_cast<std::size_t>(campo)]; }
-    void changed(Campo campo);
+    Field& field(const DescrizioneCampo& campo) const;
+    void changed(const DescrizioneCampo& campo);
 
-    std::array<Field, kNumeroCampi> fields_;
-    std::function<void(Campo)> observer_;
+    // Rows are constants of the program: their addresses tell them apart.
+    mutable std::map<const DescrizioneCampo*, Field> fields_;
+    std::function<void(const DescrizioneCampo&)> observer_;
 };
 
 }  // namespace pontix::core

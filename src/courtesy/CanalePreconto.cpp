@@ -1,11 +1,25 @@
 #include "courtesy/CanalePreconto.h"
 
+#include <memory>
+
 #include "courtesy/ChiaviPreconto.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "courtesy/Preconto.h"
 
 namespace pontix::courtesy {
 
+namespace {
+
+// Whatever its renderer met, the transfer deletes the pre-bill: it is not tried again.
+core::Task<core::Esito> stampaPreconto(std::shared_ptr<Preconto> preconto, std::string job) {
+    co_await preconto->LanciaFileCort(std::move(job));
+    co_return core::Esito::Consegnato;
+}
+
+}  // namespace
+
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna) {
-    return {kCodicePreconto, kCort_Vuoto, core::Dispositivo::Preconto, std::move(consegna), {}};
+    return {kCodicePreconto, kCort_Vuoto, &kDispositivoPreconto, std::move(consegna), {}};
 }
 
 core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer) {
@@ -15,6 +29,14 @@ core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer) {
     const std::string iniPath = cfg.IniPath;
     co_await transfer.TrasferisciFile(folder + kUscitaPreconto, iniPath, folder + kIngressoPreconto, kCodicePreconto);
     ctx.ini.ScriviValore(kCort_Vuoto, core::Valore::intero(true), iniPath);
+}
+
+core::CorsiaDispositivo corsiaPreconto(core::Context& ctx) {
+    auto preconto = std::make_shared<Preconto>(ctx);
+    auto transfer = std::make_shared<core::InboxTransfer>(
+        ctx, std::vector{canalePreconto([preconto](const std::string& job) { return stampaPreconto(preconto, job); })});
+    return {[&ctx, transfer] { return passoPreconto(ctx, *transfer); },
+            [transfer] { return transfer->lasciato(kCodicePreconto); }};
 }
 
 }  // namespace pontix::courtesy

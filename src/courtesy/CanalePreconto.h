@@ -1,5 +1,6 @@
 #pragma once
 // The pre-bill printer's working folders and its way through the inbox transfer.
+#include "core/Device.h"
 #include "core/InboxTransfer.h"
 
 namespace pontix::courtesy {
@@ -9,8 +10,7 @@ inline constexpr const char* kCodicePreconto = "CR";
 // the inbox.
 inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
 inline constexpr const char* kIngressoPreconto = "\\CortIN";
-inline constexpr core::CartellaDiLavoro kCartellePreconto[] = {{kUscitaPreconto, core::Dispositivo::Preconto},
-                                                               {kIngressoPreconto, core::Dispositivo::Preconto}};
+inline constexpr const char* kCartellePreconto[] = {kUscitaPreconto, kIngressoPreconto};
 
 // Held by `Cort_Vuoto`.
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna);
@@ -18,5 +18,8 @@ core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegn
 // One look of the pre-bill printer's lane: while it is on and Gestaro does not hold it, its
 // pre-bills go through `transfer`; then the flag is set again.
 core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer);
+// The pre-bill printer's lane: its look, with a transfer and a `Preconto` of its own; it left
+// work while pre-bills are still in the transfer's hands.
+core::CorsiaDispositivo corsiaPreconto(core::Context& ctx);
 
 }  // namespace pontix::courtesy

@@ -22,6 +22,11 @@ inline constexpr const char* kCort_Logo = "CORT_Logo";
 inline constexpr const char* kCort_LogoLetta = "Cort_Logo";  // as the load reads it
 inline constexpr const char* kCort_Vuoto = "Cort_Vuoto";
 
+// The keys of Gestaro's "_Local.ini" the takeover reads, each spelled here once.
+inline constexpr const char* kLocal_BANCO_DS_STAMPANTE = "BANCO_DS_STAMPANTE";
+inline constexpr const char* kLocal_BANCO_DS_STAMPANTE_C = "BANCO_DS_STAMPANTE_C";
+inline constexpr const char* kLocal_BANCO_DS_STAMPANTE_P = "BANCO_DS_STAMPANTE_P";
+
 // Its rows of the key table: loading, saving, the takeover and docs/keys.md go by them.
 std::span<const core::ChiaveIni> chiaviPreconto();
 

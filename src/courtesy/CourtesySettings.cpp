@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "courtesy/ChiaviPreconto.h"
+#include "courtesy/ModuloPreconto.h"
 #include "courtesy/PortaPreconto.h"
 
 namespace pontix::courtesy {
@@ -86,12 +87,12 @@ const ModelloGestaro& modelloDi(int codice) {
 }  // namespace
 
 void CourtesySettings::Cort_StartUP_Valori() {
-    for (const char* tipo : kTipiPreconto) ctx_.form.addEntry(core::Campo::Cort_Printer, tipo);
+    for (const char* tipo : kTipiPreconto) ctx_.form.addEntry(campi::Cort_Printer, tipo);
 }
 
 void CourtesySettings::Cort_StartUP_Gestaro() {
     const core::Configurazione& cfg = ctx_.cfg;
-    const Valore codice = ctx_.ini.LeggiValore("BANCO_DS_STAMPANTE", cfg.GestaroIni);
+    const Valore codice = ctx_.ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE, cfg.GestaroIni);
     if (core::TestoVuoto(codice)) return;
     const auto intero = codice.toInteger(ctx_.numbers());
     if (!intero) {
@@ -107,7 +108,7 @@ void CourtesySettings::Cort_StartUP_Gestaro() {
 void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
     const core::Configurazione& cfg = ctx_.cfg;
     core::ProfileStore& ini = ctx_.ini;
-    const auto porta = [&] { return ini.LeggiValore("BANCO_DS_STAMPANTE_C", cfg.GestaroIni); };
+    const auto porta = [&] { return ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE_C, cfg.GestaroIni); };
     std::optional<Valore> valore;
     switch (chiave.scrittura) {
     case Scrittura::No: break;
@@ -119,7 +120,7 @@ void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
         break;
     case Scrittura::ImpostazioniSePortaIndicata:
         if (!core::TestoVuoto(porta()))
-            valore = ini.LeggiValoreDef("BANCO_DS_STAMPANTE_P", Valore::testo("9600,N,8,1"), cfg.GestaroIni);
+            valore = ini.LeggiValoreDef(kLocal_BANCO_DS_STAMPANTE_P, Valore::testo("9600,N,8,1"), cfg.GestaroIni);
         break;
     }
     if (valore) ini.ScriviValore(chiave.nome, valore, cfg.IniPath);
@@ -163,11 +164,11 @@ void CourtesySettings::carica(std::vector<std::string>&) {
     cfg.Cort_File = read.valueText(kCort_FileLetta);
     read.truth(kCort_LogoLetta, cfg.Cort_Logo);
 
-    form.setChecked(core::Campo::Cort_Active, cfg.Cort_Active);
-    form.setText(core::Campo::Cort_Printer, cfg.Cort_Printer);
-    form.setText(core::Campo::Cort_File, cfg.Cort_File);
-    form.setText(core::Campo::Cort_COM, cfg.Cort_Com.toText(read.numbers()));
-    form.setChecked(core::Campo::Cort_Logo, cfg.Cort_Logo);
+    form.setChecked(campi::Cort_Active, cfg.Cort_Active);
+    form.setText(campi::Cort_Printer, cfg.Cort_Printer);
+    form.setText(campi::Cort_File, cfg.Cort_File);
+    form.setText(campi::Cort_COM, cfg.Cort_Com.toText(read.numbers()));
+    form.setChecked(campi::Cort_Logo, cfg.Cort_Logo);
 
     if (cfg.Cort_Printer == "DPT-282") {
         if (auto port = cfg.Cort_Com.toInteger(read.numbers())) ctx_.services.COMPreconto.setPortNumber(*port);
@@ -178,11 +179,11 @@ void CourtesySettings::carica(std::vector<std::string>&) {
 void CourtesySettings::salva() {
     const core::SettingsForm& form = ctx_.form;
     core::KeyWriter write(ctx_);
-    write.truth(kCort_Active, form.checked(core::Campo::Cort_Active) && form.text(core::Campo::Cort_Printer) != "NON PRESENTE");
-    write.textOf(kCort_Printer, core::Campo::Cort_Printer);
-    write.textOf(kCort_File, core::Campo::Cort_File);
-    write.textOf(kCort_COM, core::Campo::Cort_COM);
-    write.stateOf(kCort_Logo, core::Campo::Cort_Logo);
+    write.truth(kCort_Active, form.checked(campi::Cort_Active) && form.text(campi::Cort_Printer) != "NON PRESENTE");
+    write.textOf(kCort_Printer, campi::Cort_Printer);
+    write.textOf(kCort_File, campi::Cort_File);
+    write.textOf(kCort_COM, campi::Cort_COM);
+    write.stateOf(kCort_Logo, campi::Cort_Logo);
 }
 
 }  // namespace pontix::courtesy

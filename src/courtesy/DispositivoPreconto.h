@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "courtesy/CanalePreconto.h"
 #include "courtesy/ChiaviPreconto.h"
+#include "courtesy/ModuloPreconto.h"
 
 namespace pontix::courtesy {
 
@@ -25,7 +26,7 @@ void salvaPreconto(core::Context& ctx);
 std::vector<core::Osservata> osservaPreconto(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoPreconto{
-    core::Dispositivo::Preconto, "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
-    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr, osservaPreconto};
+    "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
+    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr, osservaPreconto, kModuloPreconto, corsiaPreconto};
 
 }  // namespace pontix::courtesy

@@ -4,6 +4,7 @@
 
 #include "core/Absorb.h"
 #include "core/TextLines.h"
+#include "courtesy/DispositivoPreconto.h"
 #include "courtesy/FormatiPreconto.h"
 #include "courtesy/PortaPreconto.h"
 
@@ -43,7 +44,7 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
             } else {
                 stampato = co_await core::absorbTask(r.passo, (this->*r.stampaSullaLinea)(job), false);
             }
-            ctx_.diario.registra(core::Dispositivo::Preconto, job,
+            ctx_.diario.registra(kDispositivoPreconto, job,
                                  stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
             co_return;
         }

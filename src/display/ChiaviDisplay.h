@@ -13,6 +13,11 @@ inline constexpr const char* kDisplay_COM = "Display_COM";
 inline constexpr const char* kDisplay_Parametri = "Display_Parametri";
 inline constexpr const char* kDisplay_Delay = "Display_Delay";
 
+// The keys of Gestaro's "_Local.ini" the takeover reads, each spelled here once.
+inline constexpr const char* kLocal_Banco_DisplayNoNd = "Banco_DisplayNoNd";
+inline constexpr const char* kLocal_Dis_PortaCom = "Dis_PortaCom";
+inline constexpr const char* kLocal_Dis_Parametri = "Dis_Parametri";
+
 // Its rows of the key table: loading, saving, the takeover and docs/keys.md go by them.
 std::span<const core::ChiaveIni> chiaviDisplay();
 

@@ -6,6 +6,7 @@
 
 #include "core/Absorb.h"
 #include "core/TextLines.h"
+#include "display/DispositivoDisplay.h"
 #include "display/ModelliDisplay.h"
 
 namespace pontix::display {
@@ -28,7 +29,7 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // may listen: its texts wait for the port to be set.
     if (porta.portNumber() < 1) {
         if (!senzaPortaDetto_)
-            ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonImpostata);
+            ctx_.diario.registra(kDispositivoDisplay, file, core::Risultato::PortaNonImpostata);
         senzaPortaDetto_ = true;
         lasciato_ = true;
         return;
@@ -58,13 +59,13 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // the stuck line.
     switch (scritto) {
     case platform::Written::All:
-        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::Mostrato);
+        ctx_.diario.registra(kDispositivoDisplay, file, core::Risultato::Mostrato);
         break;
     case platform::Written::Part:
-        ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta, "invio interrotto");
+        ctx_.diario.registra(kDispositivoDisplay, file, core::Risultato::PortaNonAperta, "invio interrotto");
         break;
     case platform::Written::Nothing:
-        ctx_.diario.registraDaRiprovare(core::Dispositivo::Display, file, core::Risultato::PortaNonAperta,
+        ctx_.diario.registraDaRiprovare(kDispositivoDisplay, file, core::Risultato::PortaNonAperta,
                                         "COM" + std::to_string(porta.portNumber()));
         rimettiAlSuoPosto(inMostra);
         return;

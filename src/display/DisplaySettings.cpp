@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "display/ChiaviDisplay.h"
+#include "display/ModuloDisplay.h"
 
 namespace pontix::display {
 
@@ -30,25 +31,25 @@ const char* tipoDelCodice(const std::string& codice) {
 
 void DisplaySettings::DLY_StartUP_Valori() {
     core::SettingsForm& form = ctx_.form;
-    for (const char* tipo : kTipiDisplay) form.addEntry(core::Campo::DLY_Type, tipo);
+    for (const char* tipo : kTipiDisplay) form.addEntry(campi::DLY_Type, tipo);
     for (int porta = 1; porta <= kNumeroPorte; ++porta)
-        form.addEntry(core::Campo::DLY_com, std::to_string(porta));
+        form.addEntry(campi::DLY_com, std::to_string(porta));
 }
 
 void DisplaySettings::DLY_StartUP_Gestaro() {
     const core::Configurazione& cfg = ctx_.cfg;
     core::ProfileStore& ini = ctx_.ini;
     if (!cfg.Gestaro_Setting) return;
-    const std::string codice = ini.LeggiIni("Varie", "Banco_DisplayNoNd", "0", cfg.GestaroIni);
+    const std::string codice = ini.LeggiIni(core::kVarie, kLocal_Banco_DisplayNoNd, "0", cfg.GestaroIni);
     const char* tipo = tipoDelCodice(codice);
     const auto vuoto = core::Valore::testo("");
 
     ini.ScriviValore(kDisplay_Active, core::Valore::intero(tipo != nullptr), cfg.IniPath);
     ini.ScriviValore(kDisplay_Type, core::Valore::testo(tipo ? tipo : "NON PRESENTE"), cfg.IniPath);
-    ini.ScriviValore(kDisplay_COM, tipo ? ini.LeggiValore("Dis_PortaCom", cfg.GestaroIni) : vuoto,
+    ini.ScriviValore(kDisplay_COM, tipo ? ini.LeggiValore(kLocal_Dis_PortaCom, cfg.GestaroIni) : vuoto,
                      cfg.IniPath);
     ini.ScriviValore(kDisplay_Parametri,
-                     tipo ? ini.LeggiValore("Dis_Parametri", cfg.GestaroIni) : vuoto, cfg.IniPath);
+                     tipo ? ini.LeggiValore(kLocal_Dis_Parametri, cfg.GestaroIni) : vuoto, cfg.IniPath);
     // The delay is Pontix's own: kept when set, 5 hundredths when missing.
     ini.ScriviValore(kDisplay_Delay,
                      ini.LeggiValoreDef(kDisplay_Delay, core::Valore::numero(5 * 10000), cfg.IniPath),
@@ -62,22 +63,22 @@ void DisplaySettings::carica(std::vector<std::string>&) {
     // A word where a number belongs is taken as "off": the display stays quiet.
     if (!read.value(kDisplay_Active, core::Valore::intero(false)).toTruth(read.numbers()).value_or(false)) {
         cfg.Display_Active = false;
-        form.setChecked(core::Campo::DLY_Active, false);
+        form.setChecked(campi::DLY_Active, false);
         return;
     }
     cfg.Display_Active = true;
-    form.setChecked(core::Campo::DLY_Active, true);
+    form.setChecked(campi::DLY_Active, true);
     cfg.Display_File = read.text(kDisplay_File);
     cfg.Display_Type = read.text(kDisplay_Type);
     cfg.Display_COM = read.text(kDisplay_COM);
     cfg.Display_Parametri = read.text(kDisplay_Parametri);
     read.integerOfText(kDisplay_Delay, cfg.Display_Delay);
 
-    form.setText(core::Campo::DLY_File, cfg.Display_File);
-    if (cfg.Display_Type != "0") form.setText(core::Campo::DLY_Type, cfg.Display_Type);
-    form.setText(core::Campo::DLY_com, cfg.Display_COM);
-    form.setText(core::Campo::DLY_Param, cfg.Display_Parametri);
-    form.setText(core::Campo::DLY_Delay, std::to_string(cfg.Display_Delay));
+    form.setText(campi::DLY_File, cfg.Display_File);
+    if (cfg.Display_Type != "0") form.setText(campi::DLY_Type, cfg.Display_Type);
+    form.setText(campi::DLY_com, cfg.Display_COM);
+    form.setText(campi::DLY_Param, cfg.Display_Parametri);
+    form.setText(campi::DLY_Delay, std::to_string(cfg.Display_Delay));
 
     // No port number, no port: the display would otherwise write to whatever port it had, COM1
     // at first, where another device may listen. Its texts wait until the port is set.
@@ -88,11 +89,11 @@ void DisplaySettings::carica(std::vector<std::string>&) {
 void DisplaySettings::salva() {
     const core::SettingsForm& form = ctx_.form;
     core::KeyWriter write(ctx_);
-    write.truth(kDisplay_Active, form.checked(core::Campo::DLY_Active) && form.text(core::Campo::DLY_Type) != "NON PRESENTE");
-    write.textOf(kDisplay_File, core::Campo::DLY_File);
-    write.textOf(kDisplay_Type, core::Campo::DLY_Type);
-    write.textOf(kDisplay_COM, core::Campo::DLY_com);
-    write.textOf(kDisplay_Parametri, core::Campo::DLY_Param);
+    write.truth(kDisplay_Active, form.checked(campi::DLY_Active) && form.text(campi::DLY_Type) != "NON PRESENTE");
+    write.textOf(kDisplay_File, campi::DLY_File);
+    write.textOf(kDisplay_Type, campi::DLY_Type);
+    write.textOf(kDisplay_COM, campi::DLY_com);
+    write.textOf(kDisplay_Parametri, campi::DLY_Param);
 }
 
 }  // namespace pontix::display

@@ -7,6 +7,8 @@
 
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
+#include "display/ModuloDisplay.h"
+#include "display/PassoDisplay.h"
 
 namespace pontix::display {
 
@@ -19,7 +21,7 @@ void salvaDisplay(core::Context& ctx);
 std::vector<core::Osservata> osservaDisplay(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
-    core::Dispositivo::Display, "Display", "Display", chiaviDisplay, {}, nullptr,
-    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, osservaDisplay};
+    "Display", "Display", chiaviDisplay, {}, nullptr,
+    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, osservaDisplay, kModuloDisplay, corsiaDisplay};
 
 }  // namespace pontix::display

@@ -1,12 +1,16 @@
 #include "fiscal/CanaleMisuratore.h"
 
+#include <memory>
+
 #include "core/ScriviLog.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/DispositivoMisuratore.h"
+#include "fiscal/FiscalDelivery.h"
 
 namespace pontix::fiscal {
 
 core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::InboxTransfer::Consegna consegna) {
-    return {kCodiceMisuratore, kMF_Vuoto, core::Dispositivo::Misuratore, std::move(consegna),
+    return {kCodiceMisuratore, kMF_Vuoto, &kDispositivoMisuratore, std::move(consegna),
             [&context](const std::string& job, const std::string& target) {
                 if (!context.cfg.MF_ChkLog) return;
                 core::ScriviLog(context.services.files, context.services.clock, context.paths.fiscalLog,
@@ -27,6 +31,21 @@ core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer) 
     co_await transfer.TrasferisciFile(folder + kUscitaMisuratore, iniPath, folder + kIngressoMisuratore,
                                       kCodiceMisuratore);
     ctx.ini.ScriviValore(kMF_Vuoto, core::Valore::intero(true), iniPath);
+}
+
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx) {
+    auto delivery = std::make_shared<FiscalDelivery>(ctx);
+    return corsiaMisuratore(ctx, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); });
+}
+
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, core::InboxTransfer::Consegna consegna) {
+    auto transfer = std::make_shared<core::InboxTransfer>(ctx, std::vector{canaleMisuratore(ctx, std::move(consegna))});
+    return {[&ctx, transfer] { return passoMisuratore(ctx, *transfer); },
+            [&ctx, transfer] {
+                const std::string& risposta = ctx.cfg.MF_File_Output;
+                return transfer->lasciato(kCodiceMisuratore) ||
+                       (!risposta.empty() && ctx.services.files.fileExists(risposta));
+            }};
 }
 
 }  // namespace pontix::fiscal

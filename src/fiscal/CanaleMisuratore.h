@@ -1,5 +1,6 @@
 #pragma once
 // The fiscal printer's working folders and its way through the inbox transfer.
+#include "core/Device.h"
 #include "core/InboxTransfer.h"
 
 namespace pontix::fiscal {
@@ -9,8 +10,7 @@ inline constexpr const char* kCodiceMisuratore = "MF";
 // the inbox.
 inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
 inline constexpr const char* kIngressoMisuratore = "\\IN";
-inline constexpr core::CartellaDiLavoro kCartelleMisuratore[] = {{kUscitaMisuratore, core::Dispositivo::Misuratore},
-                                                                 {kIngressoMisuratore, core::Dispositivo::Misuratore}};
+inline constexpr const char* kCartelleMisuratore[] = {kUscitaMisuratore, kIngressoMisuratore};
 
 // Held by `MF_Vuoto`; a receipt set aside is also written to the fiscal log while it is kept.
 core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::InboxTransfer::Consegna consegna);
@@ -18,5 +18,10 @@ core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::Inbox
 // One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
 // hold it, its receipts go through `transfer`; then the flag is set again.
 core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer);
+// The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own; it left
+// work while jobs are still in the transfer's hands or a driver's answer would not go.
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx);
+// The same lane handing each receipt to `consegna`.
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, core::InboxTransfer::Consegna consegna);
 
 }  // namespace pontix::fiscal

@@ -20,6 +20,13 @@ inline constexpr const char* kMF_ChkLog = "MF_ChkLog";
 inline constexpr const char* kMF_Driver = "MF_Driver";
 inline constexpr const char* kMF_Vuoto = "MF_Vuoto";
 
+// The keys of Gestaro's "_Local.ini" the takeover reads, each spelled here once.
+inline constexpr const char* kLocal_MisPre = "MisPre";
+inline constexpr const char* kLocal_CommPre = "CommPre";
+inline constexpr const char* kLocal_CF_SETTAGGIO = "CF_SETTAGGIO";
+inline constexpr const char* kLocal_Delay = "Delay";
+inline constexpr const char* kLocal_MF_FILE_DRIVER = "MF_FILE_DRIVER";
+
 // Its rows of the key table: loading, saving, the takeover and docs/keys.md go by them.
 std::span<const core::ChiaveIni> chiaviMisuratore();
 

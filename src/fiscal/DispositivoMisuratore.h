@@ -8,6 +8,7 @@
 #include "core/Device.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {
 
@@ -27,7 +28,7 @@ std::optional<std::string> avvisoMisuratore(core::Context& ctx);
 std::vector<core::Osservata> osservaMisuratore(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoMisuratore{
-    core::Dispositivo::Misuratore, "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
-    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore, osservaMisuratore};
+    "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
+    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore, osservaMisuratore, kModuloMisuratore, corsiaMisuratore};
 
 }  // namespace pontix::fiscal

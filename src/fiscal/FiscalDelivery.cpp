@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/Absorb.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "fiscal/DriverCommand.h"
 #include "core/ScriviLog.h"
 
@@ -185,11 +186,11 @@ core::Task<bool> FiscalDelivery::attendiOutputDriver() {
 }
 
 void FiscalDelivery::riporta(const std::string& job, core::Risultato risultato, std::string dettaglio) {
-    ctx_.diario.registra(core::Dispositivo::Misuratore, job, risultato, std::move(dettaglio));
+    ctx_.diario.registra(kDispositivoMisuratore, job, risultato, std::move(dettaglio));
 }
 
 void FiscalDelivery::riportaDaRiprovare(const std::string& job, std::string causa) {
-    ctx_.diario.registraDaRiprovare(core::Dispositivo::Misuratore, job, core::Risultato::NonConsegnato,
+    ctx_.diario.registraDaRiprovare(kDispositivoMisuratore, job, core::Risultato::NonConsegnato,
                                     std::move(causa));
 }
 

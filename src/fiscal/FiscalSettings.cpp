@@ -3,10 +3,10 @@
 #include "core/Settings.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
+#include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {
 
-using core::Campo;
 using core::Valore;
 
 // Gestaro's fiscal printer codes and what each means to this program.
@@ -28,8 +28,8 @@ void FiscalSettings::MF_StartUP_Valori() {
                                             "106 - RCH GLOBE", kTipoNonPresente};
     static constexpr const char* kProtocolli[] = {kProtCasioDitron, kProtOnda, kProtNucleo, kProtGlobe,
                                                   "Nessuno"};
-    for (const char* tipo : kTipi) ctx_.form.addEntry(Campo::MF_Type, tipo);
-    for (const char* protocollo : kProtocolli) ctx_.form.addEntry(Campo::MF_Protocol, protocollo);
+    for (const char* tipo : kTipi) ctx_.form.addEntry(campi::MF_Type, tipo);
+    for (const char* protocollo : kProtocolli) ctx_.form.addEntry(campi::MF_Protocol, protocollo);
 }
 
 void FiscalSettings::MF_StartUP_Gestaro() {
@@ -40,7 +40,7 @@ void FiscalSettings::MF_StartUP_Gestaro() {
         {"106", "106 - RCH GLOBE", kProtGlobe, "C:\\Programmi\\GlobeDriver\\GlobeDriver.exe"},
     };
     if (!ctx_.cfg.Gestaro_Setting) return;
-    const std::string codice = ctx_.ini.LeggiIni("Varie", "MisPre", "0", ctx_.cfg.GestaroIni);
+    const std::string codice = ctx_.ini.LeggiIni(core::kVarie, kLocal_MisPre, "0", ctx_.cfg.GestaroIni);
     for (const Misuratore& m : kMisuratori) {
         if (codice == m.codice) {
             scriviComeGestaro(m);
@@ -60,14 +60,14 @@ void FiscalSettings::scriviComeGestaro(const Misuratore& m) {
     scrivi(kMF_Active, Valore::intero(true));
     scrivi(kMF_Type, Valore::testo(m.tipo));
     scrivi(kMF_Prot, Valore::testo(m.protocollo));
-    scrivi(kMF_COM, leggi("CommPre", ctx_.form.text(Campo::MF_Com)));
-    scrivi(kMF_Parametri, leggi("CF_SETTAGGIO", ctx_.form.text(Campo::MF_Param)));
-    scrivi(kMF_Ritardo, leggiGestaroDef("Delay", Valore::testo("")));
+    scrivi(kMF_COM, leggi(kLocal_CommPre, ctx_.form.text(campi::MF_Com)));
+    scrivi(kMF_Parametri, leggi(kLocal_CF_SETTAGGIO, ctx_.form.text(campi::MF_Param)));
+    scrivi(kMF_Ritardo, leggiGestaroDef(kLocal_Delay, Valore::testo("")));
     if (resident) {
         scrivi(kMF_File, Valore::testo(ctx_.cfg.GestaroFolder + "\\Casio\\CAS.txt"));
         scrivi(kMF_Driver, Valore::testo(""));
     } else {
-        scrivi(kMF_Driver, leggiGestaroDef("MF_FILE_DRIVER", Valore::testo(m.driver)));
+        scrivi(kMF_Driver, leggiGestaroDef(kLocal_MF_FILE_DRIVER, Valore::testo(m.driver)));
     }
 }
 
@@ -84,7 +84,7 @@ Valore FiscalSettings::leggiGestaroDef(const char* key, const Valore& defaultVal
 }
 
 Valore FiscalSettings::leggiGestaroTesto(const char* key, const std::string& defaultText) {
-    return Valore::testo(ctx_.ini.LeggiIni("Varie", key, defaultText, ctx_.cfg.GestaroIni));
+    return Valore::testo(ctx_.ini.LeggiIni(core::kVarie, key, defaultText, ctx_.cfg.GestaroIni));
 }
 
 void FiscalSettings::scrivi(const char* key, const Valore& value) {
@@ -117,17 +117,17 @@ void FiscalSettings::carica(std::vector<std::string>& avvisi) {
     read.truth(kMF_ChkLog, cfg.MF_ChkLog);
     cfg.MF_Driver = read.valueText(kMF_Driver);
 
-    form.setChecked(Campo::MF_Active, cfg.MF_Active);
-    form.setText(Campo::MF_File, cfg.MF_File);
-    form.setText(Campo::MF_FileOutput, cfg.MF_File_Output);
-    form.setText(Campo::MF_Driver, cfg.MF_Driver);
-    form.setText(Campo::MF_Type, cfg.MF_Type);
-    form.setText(Campo::MF_Protocol, cfg.MF_Prot);
-    form.setText(Campo::MF_Com, cfg.MF_COM);
-    form.setText(Campo::MF_Param, cfg.MF_Parametri);
-    form.setChecked(Campo::MF_Buffer, cfg.MF_Buffer);
-    form.setText(Campo::MF_Delay, std::to_string(cfg.MF_Ritardo));
-    form.setChecked(Campo::MF_chkLog, cfg.MF_ChkLog);
+    form.setChecked(campi::MF_Active, cfg.MF_Active);
+    form.setText(campi::MF_File, cfg.MF_File);
+    form.setText(campi::MF_FileOutput, cfg.MF_File_Output);
+    form.setText(campi::MF_Driver, cfg.MF_Driver);
+    form.setText(campi::MF_Type, cfg.MF_Type);
+    form.setText(campi::MF_Protocol, cfg.MF_Prot);
+    form.setText(campi::MF_Com, cfg.MF_COM);
+    form.setText(campi::MF_Param, cfg.MF_Parametri);
+    form.setChecked(campi::MF_Buffer, cfg.MF_Buffer);
+    form.setText(campi::MF_Delay, std::to_string(cfg.MF_Ritardo));
+    form.setChecked(campi::MF_chkLog, cfg.MF_ChkLog);
     if (!passo && cfg.MF_Active)
         avvisi.push_back(std::string(kMF_Ritardo) + " \"" + ritardo.toText(read.numbers()) + "\" non valido: usato " +
                          std::to_string(core::kMF_RitardoPredefinito));
@@ -136,15 +136,15 @@ void FiscalSettings::carica(std::vector<std::string>& avvisi) {
 void FiscalSettings::salva() {
     const core::SettingsForm& form = ctx_.form;
     core::KeyWriter write(ctx_);
-    write.truth(kMF_Active, form.checked(Campo::MF_Active) && form.text(Campo::MF_Type) != kTipoNonPresente);
-    write.textOf(kMF_File, Campo::MF_File);
-    write.textOf(kMF_File_Output, Campo::MF_FileOutput);
-    write.textOf(kMF_Type, Campo::MF_Type);
-    write.textOf(kMF_Prot, Campo::MF_Protocol);
-    write.textOf(kMF_COM, Campo::MF_Com);
-    write.textOf(kMF_Parametri, Campo::MF_Param);
-    write.stateOf(kMF_Buffer, Campo::MF_Buffer);
-    write.textOf(kMF_Ritardo, Campo::MF_Delay);
+    write.truth(kMF_Active, form.checked(campi::MF_Active) && form.text(campi::MF_Type) != kTipoNonPresente);
+    write.textOf(kMF_File, campi::MF_File);
+    write.textOf(kMF_File_Output, campi::MF_FileOutput);
+    write.textOf(kMF_Type, campi::MF_Type);
+    write.textOf(kMF_Prot, campi::MF_Protocol);
+    write.textOf(kMF_COM, campi::MF_Com);
+    write.textOf(kMF_Parametri, campi::MF_Param);
+    write.stateOf(kMF_Buffer, campi::MF_Buffer);
+    write.textOf(kMF_Ritardo, campi::MF_Delay);
 }
 
 }  // namespace pontix::fiscal

@@ -82,7 +82,7 @@ void sposta(platform::Files& files, const std::string& from, const std::string& 
     throw std::runtime_error("cannot set aside " + from);
 }
 
-int accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const core::CartellaDiLavoro& lavoro) {
+int accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const CartellaDiLavoro& lavoro) {
     const std::string cartella = lavoro.cartella;
     platform::Files& files = ctx.services.files;
     const std::string folder = ctx.paths.programFolder + cartella;
@@ -97,7 +97,7 @@ int accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const core::Cart
             const std::string sub = avvio.sottocartella(cartella);
             sposta(files, folder + "\\" + name, sub + "\\" + name);
             ++moved;
-            ctx.diario.registra(lavoro.dispositivo, name, core::Risultato::AccantonatoAllAvvio,
+            ctx.diario.registra(*lavoro.dispositivo, name, core::Risultato::AccantonatoAllAvvio,
                                 "in " + avvio.doveSotto(sub));
         });
     }
@@ -116,7 +116,7 @@ std::string nomeCartellaAvvio(const platform::Clock::LocalTime& t) {
 int accantonaLavoriRimasti(core::Context& context) {
     CartellaAvvio avvio(context);
     int moved = 0;
-    for (const core::CartellaDiLavoro& cartella : cartelleDiLavoro()) {
+    for (const CartellaDiLavoro& cartella : cartelleDiLavoro()) {
         core::absorb("Form_Load: preparaCartella", [&] { moved += accantonaCartella(context, avvio, cartella); });
     }
     return moved;

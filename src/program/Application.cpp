@@ -28,22 +28,10 @@ Application::Application(Context& context, std::int64_t ricaduta)
       accantonati_(context, storico_),
       displaySettings_(context),
       fiscalSettings_(context),
-      receiptSettings_(context),
       courtesySettings_(context),
       settings_(context, partiDeiDispositivi(context)),
       gestaro_(context),
-      displayOutput_(context),
-      fiscalDelivery_(context),
-      receiptPrinting_(context),
-      preconto_(context),
-      transfer_(context, {fiscal::canaleMisuratore(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); }),
-                          courtesy::canalePreconto([this](const std::string& job) { return stampaPreconto(job); })}),
-      polling_(context,
-               corsieDispositivi(
-                   context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
-                   [this] { receiptPrinting_.LanciaFileRF(); }, [this] { return displayOutput_.lasciato(); },
-                   [this] { return receiptPrinting_.lasciato(); }),
-               ricaduta) {
+      polling_(context, corsieDispositivi(context), ricaduta) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
@@ -52,17 +40,11 @@ Application::Application(Context& context, std::int64_t ricaduta)
     // entries meanwhile.
     log_.osserva([this](const std::optional<std::string>& guasto) {
         if (guasto) {
-            avvisi_.segnala(core::Dispositivo::Programma, "Pontix.log non scritto: " + *guasto);
+            avvisi_.segnala(kProgramma, "Pontix.log non scritto: " + *guasto);
         } else {
-            avvisi_.cancella(core::Dispositivo::Programma);
+            avvisi_.cancella(kProgramma);
         }
     });
-}
-
-// Whatever its renderer met, the transfer deletes the pre-bill: it is not tried again.
-core::Task<core::Esito> Application::stampaPreconto(std::string job) {
-    co_await preconto_.LanciaFileCort(std::move(job));
-    co_return core::Esito::Consegnato;
 }
 
 void Application::Form_Load() {
@@ -84,19 +66,10 @@ void Application::Form_Load() {
     log_.scrivi("Avvio: " + descrizione());
 }
 
-namespace {
-
-// The order the log's start and end lines have always named the devices in.
-constexpr core::Dispositivo kOrdineNelLog[] = {core::Dispositivo::Misuratore, core::Dispositivo::Display,
-                                               core::Dispositivo::Ricevute, core::Dispositivo::Preconto};
-
-}  // namespace
-
 std::string Application::descrizione() const {
     std::string devices;
-    for (const core::Dispositivo dispositivo : kOrdineNelLog) {
-        const core::DescrizioneDispositivo* d = descrizioneDi(dispositivo);
-        const auto inUso = d ? d->inUso(ctx_.cfg) : std::nullopt;
+    for (const core::DescrizioneDispositivo* d : dispositiviNelLog()) {
+        const auto inUso = d->inUso(ctx_.cfg);
         if (!inUso) continue;
         if (!devices.empty()) devices += ", ";
         devices += std::string(d->nome) + " (" + *inUso + ")";
@@ -139,10 +112,9 @@ void Application::avvisaImpostazioni() {
 void Application::verificaIniGestaro() {
     const Configurazione& cfg = ctx_.cfg;
     if (cfg.Gestaro_Setting && !ctx_.services.files.fileExists(cfg.GestaroIni)) {
-        avvisi_.segnala(core::Dispositivo::Gestaro, "Settaggi come Gestaro: _Local.ini non trovato in " +
-                                                        cfg.GestaroFolder);
+        avvisi_.segnala(kGestaro, std::string(kGestaro.nome) + ": _Local.ini non trovato in " + cfg.GestaroFolder);
     } else {
-        avvisi_.cancella(core::Dispositivo::Gestaro);
+        avvisi_.cancella(kGestaro);
     }
 }
 
@@ -172,14 +144,12 @@ void Application::chiamaRoutineDiAvvio() {
     absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { courtesySettings_.Cort_StartUP_Gestaro(); });
 }
 
-// The receipt printer's list of the installed printers is the window's alone, and loading the
-// spooler to list them is the dearest step of a start: it is filled when the window is first
-// opened, and the printer of the settings is then selected in it as the load would have.
+// What only the window shows is made ready once, when it is first opened.
 void Application::primaApertura() {
     if (apertaUnaVolta_) return;
     apertaUnaVolta_ = true;
-    absorb("primaApertura: RF_StartUP_Valori", [&] { receiptSettings_.RF_StartUP_Valori(); });
-    ctx_.form.setText(core::Campo::RF_Printer, ctx_.cfg.RF_Stampante);
+    for (const core::DescrizioneDispositivo* d : dispositivi())
+        if (d->primaApertura) d->primaApertura(ctx_);
 }
 
 void Application::Esci() {

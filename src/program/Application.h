@@ -14,17 +14,9 @@
 #include "program/PollingCycle.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
-#include "courtesy/CanalePreconto.h"
 #include "courtesy/CourtesySettings.h"
-#include "courtesy/Preconto.h"
-#include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
-#include "fiscal/CanaleMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
 #include "fiscal/FiscalSettings.h"
-#include "core/InboxTransfer.h"
-#include "receipt/ReceiptPrinting.h"
-#include "receipt/ReceiptSettings.h"
 
 namespace pontix::program {
 
@@ -83,7 +75,6 @@ private:
     void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
-    core::Task<core::Esito> stampaPreconto(std::string job);
     void chiudiSeLibero();
     void rifaiOsservazioni();
 
@@ -95,16 +86,10 @@ private:
     LavoriAccantonati accantonati_;
     display::DisplaySettings displaySettings_;
     fiscal::FiscalSettings fiscalSettings_;
-    receipt::ReceiptSettings receiptSettings_;
     courtesy::CourtesySettings courtesySettings_;
     Settings settings_;
     GestaroTakeover gestaro_;
-    // The device routines of the polling cycle.
-    display::DisplayOutput displayOutput_;
-    fiscal::FiscalDelivery fiscalDelivery_;
-    receipt::ReceiptPrinting receiptPrinting_;
-    courtesy::Preconto preconto_;
-    core::InboxTransfer transfer_;
+    // The devices' lanes, each with its own delivery.
     PollingCycle polling_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Context.h"
+#include "core/Device.h"
 #include "core/Diario.h"
 
 namespace pontix::program {
@@ -22,8 +23,8 @@ public:
 
     void registra(const core::Lavoro& lavoro);
     // Outside the jobs: a warning of its own for a device, or its end.
-    void segnala(core::Dispositivo dispositivo, const std::string& text);
-    void cancella(core::Dispositivo dispositivo);
+    void segnala(const core::DescrizioneDispositivo& dispositivo, const std::string& text);
+    void cancella(const core::DescrizioneDispositivo& dispositivo);
     // A notice that is no device's warning, such as what start-up set aside.
     void informa(const std::string& text);
 
@@ -33,15 +34,15 @@ public:
 
 private:
     struct Attivo {
-        core::Dispositivo dispositivo;
+        const core::DescrizioneDispositivo* dispositivo;
         std::string testo;
     };
-    bool togli(core::Dispositivo dispositivo);
+    bool togli(const core::DescrizioneDispositivo& dispositivo);
     void aggiornaIcona();
 
     core::Context& ctx_;
     std::vector<Attivo> attivi_;  // oldest first
-    std::map<core::Dispositivo, std::int64_t> ultimoBalloon_;
+    std::map<const core::DescrizioneDispositivo*, std::int64_t> ultimoBalloon_;
 };
 
 }  // namespace pontix::program

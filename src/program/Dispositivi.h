@@ -9,27 +9,37 @@
 #include "core/Device.h"
 #include "core/Diario.h"
 #include "core/InboxTransfer.h"
+#include "core/Settings.h"
 #include "program/PollingCycle.h"
 
 namespace pontix::program {
 
+// What reports jobs and warnings besides the devices: Gestaro's settings, and the program itself
+// (its own log, for instance).
+inline constexpr core::DescrizioneDispositivo kGestaro{.codice = "Gestaro", .nome = core::kSettaggiComeGestaro};
+inline constexpr core::DescrizioneDispositivo kProgramma{.codice = "Pontix", .nome = "Pontix"};
+
 // In the order of the key table, the settings load and save, and the lanes.
 std::span<const core::DescrizioneDispositivo* const> dispositivi();
-// The device's description; nullptr for what is no device (Gestaro's settings, the program).
-const core::DescrizioneDispositivo* descrizioneDi(core::Dispositivo dispositivo);
+// In the order the log's start and end lines have always named them.
+std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog();
 
-// Every device's working folders, by name: what a start finds there is set aside.
-std::vector<core::CartellaDiLavoro> cartelleDiLavoro();
+// A device's working folder below the program folder: what a start finds there was left by the
+// previous run and is set aside in that device's name.
+struct CartellaDiLavoro {
+    const char* cartella;  // "\\Name"
+    const core::DescrizioneDispositivo* dispositivo;
+};
+// Every device's working folders, by name.
+std::vector<CartellaDiLavoro> cartelleDiLavoro();
 
-// The polling cycle's lanes, one a device, in the order they have their turn in a tick: the
-// display shows with `lanciaFileDLY`, the receipt printer prints with `lanciaFileRF`, the fiscal
-// and the pre-bill printer go through `transfer`. Each is woken where its description says it
-// finds its work; `displayLasciato` and `ricevuteLasciato` tell that the display's or the
-// receipt printer's last look left its file waiting.
-std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
-                                                    core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF,
-                                                    std::function<bool()> displayLasciato = {},
-                                                    std::function<bool()> ricevuteLasciato = {});
+// The polling cycle's lanes, one a device, in the order of the list, which is the order they have
+// their turn in a tick; each is woken where its description says it finds its work.
+std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx);
+
+// The main window's fields, group by group: the window's own above the frames, then each
+// device's, in the order of the list.
+std::span<const core::GruppoCampi> modulo();
 
 // The whole key table of "_Pontix.ini": the common keys and every device's.
 const std::vector<core::ChiaveIni>& chiaviIni();

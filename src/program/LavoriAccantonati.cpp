@@ -11,9 +11,8 @@ namespace {
 using core::Ritorno;
 
 // Where a set-aside job of that device goes back to; nullptr when nowhere.
-const Ritorno* ritornoDi(core::Dispositivo dispositivo) {
-    const core::DescrizioneDispositivo* d = descrizioneDi(dispositivo);
-    return d ? d->ritorno : nullptr;
+const Ritorno* ritornoDi(const core::DescrizioneDispositivo* dispositivo) {
+    return dispositivo ? dispositivo->ritorno : nullptr;
 }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
@@ -77,7 +76,7 @@ bool LavoriAccantonati::sposta(const VoceStorico& voce) {
                                     platform::MessageButtons::Ok, platform::MessageIcon::Error);
         return false;
     }
-    const core::Dispositivo dispositivo = voce.lavoro.dispositivo;  // the history may drop the entry it records
+    const core::DescrizioneDispositivo& dispositivo = *voce.lavoro.dispositivo;  // the history may drop the entry it records
     ctx_.diario.registra(dispositivo, target, core::Risultato::Rimandato, "da " + path);
     return true;
 }

@@ -11,26 +11,15 @@ namespace pontix::program {
 
 namespace {
 
-using core::Dispositivo;
+using core::DescrizioneDispositivo;
 using core::Risultato;
 
-struct NomeDispositivo {
-    Dispositivo dispositivo;
-    const char* nome;
-};
-
-// What reports to the history besides the devices, which name themselves.
-constexpr NomeDispositivo kNonDispositivi[] = {
-    {Dispositivo::Gestaro, "Settaggi come Gestaro"},
-    {Dispositivo::Programma, "Pontix"},
-};
-
-// Every name the history goes by.
-const std::vector<NomeDispositivo>& nomi() {
-    static const std::vector<NomeDispositivo> tutti = [] {
-        std::vector<NomeDispositivo> n;
-        for (const core::DescrizioneDispositivo* d : dispositivi()) n.push_back({d->dispositivo, d->nome});
-        n.insert(n.end(), std::begin(kNonDispositivi), std::end(kNonDispositivi));
+// Every name the history goes by: the devices, and what reports besides them.
+const std::vector<const DescrizioneDispositivo*>& chiRiporta() {
+    static const std::vector<const DescrizioneDispositivo*> tutti = [] {
+        std::vector<const DescrizioneDispositivo*> n(dispositivi().begin(), dispositivi().end());
+        n.push_back(&kGestaro);
+        n.push_back(&kProgramma);
         return n;
     }();
     return tutti;
@@ -83,7 +72,7 @@ bool parenthesesBalance(const std::string& text) {
 }
 
 // `rest` is "file - outcome" or "file - outcome (detail)"; the file's name may itself hold " - ".
-std::optional<core::Lavoro> esitoDaTesto(Dispositivo dispositivo, const std::string& rest) {
+std::optional<core::Lavoro> esitoDaTesto(const DescrizioneDispositivo* dispositivo, const std::string& rest) {
     std::optional<core::Lavoro> found;
     std::size_t foundAt = std::string::npos;
     for (const TestoRisultato& t : kRisultati) {
@@ -120,11 +109,7 @@ bool sottoAccantonati(const std::string& path) {
 
 }  // namespace
 
-std::string nomeDispositivo(Dispositivo dispositivo) {
-    for (const NomeDispositivo& d : nomi())
-        if (d.dispositivo == dispositivo) return d.nome;
-    return "";
-}
+std::string nomeDispositivo(const DescrizioneDispositivo* dispositivo) { return dispositivo ? dispositivo->nome : ""; }
 
 std::string testoEsito(const core::Lavoro& lavoro) {
     std::string text = testoDi(lavoro.risultato).storico;
@@ -151,9 +136,9 @@ std::string testoOra(const platform::Clock::LocalTime& t) {
 }
 
 std::optional<core::Lavoro> lavoroDaRiga(const std::string& text) {
-    for (const NomeDispositivo& d : nomi()) {
-        const std::string head = std::string(d.nome) + kSeparatore;
-        if (startsWith(text, head)) return esitoDaTesto(d.dispositivo, text.substr(head.size()));
+    for (const DescrizioneDispositivo* d : chiRiporta()) {
+        const std::string head = std::string(d->nome) + kSeparatore;
+        if (startsWith(text, head)) return esitoDaTesto(d, text.substr(head.size()));
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "core/Device.h"
 #include "core/Diario.h"
 #include "program/LogProgramma.h"
 
@@ -25,7 +26,7 @@ struct VoceStorico {
 };
 
 // "Misuratore fiscale", "Display", ...
-std::string nomeDispositivo(core::Dispositivo dispositivo);
+std::string nomeDispositivo(const core::DescrizioneDispositivo* dispositivo);
 // What became of the job, with its detail: "non confermato dal driver (dopo 102 attese)".
 std::string testoEsito(const core::Lavoro& lavoro);
 // The outcome column: the outcome and, for a job tried more than once, "(3 tentativi)".

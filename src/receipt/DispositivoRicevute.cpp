@@ -1,5 +1,6 @@
 #include "receipt/DispositivoRicevute.h"
 
+#include "core/Absorb.h"
 #include "receipt/ReceiptSettings.h"
 
 namespace pontix::receipt {
@@ -16,6 +17,11 @@ void salvaRicevute(core::Context& ctx) { ReceiptSettings(ctx).salva(); }
 std::vector<core::Osservata> osservaRicevute(const core::Context& ctx) {
     if (!ctx.cfg.RF_Active || ctx.cfg.RF_File.empty()) return {};
     return {core::osservataDi(ctx.cfg.RF_File)};
+}
+
+void primaAperturaRicevute(core::Context& ctx) {
+    core::absorb("primaApertura: RF_StartUP_Valori", [&] { ReceiptSettings(ctx).RF_StartUP_Valori(); });
+    ctx.form.setText(campi::RF_Printer, ctx.cfg.RF_Stampante);
 }
 
 }  // namespace pontix::receipt

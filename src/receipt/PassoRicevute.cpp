@@ -1,5 +1,9 @@
 #include "receipt/PassoRicevute.h"
 
+#include <memory>
+
+#include "receipt/ReceiptPrinting.h"
+
 namespace pontix::receipt {
 
 namespace {
@@ -21,6 +25,14 @@ core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lancia
     const core::Configurazione& cfg = ctx.cfg;
     if (!cfg.RF_Active || !ctx.services.files.fileExists(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
     if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
+}
+
+core::CorsiaDispositivo corsiaRicevute(core::Context& ctx) {
+    auto printing = std::make_shared<ReceiptPrinting>(ctx);
+    return {[&ctx, lanciaFileRF = core::Routine<void>([printing] { printing->LanciaFileRF(); })] {
+                return passoRicevute(ctx, lanciaFileRF);
+            },
+            [&ctx, printing] { return printing->lasciato() && ctx.services.files.fileExists(ctx.cfg.RF_File); }};
 }
 
 }  // namespace pontix::receipt

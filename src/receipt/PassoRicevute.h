@@ -2,11 +2,15 @@
 // What tells the receipt printer there is work: it is on, its file is there, it has a printer
 // and a port number.
 #include "core/Context.h"
+#include "core/Device.h"
 #include "core/Task.h"
 
 namespace pontix::receipt {
 
 // One look of the receipt printer's lane; `lanciaFileRF` prints the file.
 core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lanciaFileRF);
+// The receipt printer's lane: its look, printing with a `ReceiptPrinting` of its own; its file is
+// left while that could not print it and it is still there.
+core::CorsiaDispositivo corsiaRicevute(core::Context& ctx);
 
 }  // namespace pontix::receipt

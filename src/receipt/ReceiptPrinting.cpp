@@ -4,6 +4,7 @@
 
 #include "core/Absorb.h"
 #include "receipt/CampiRicevuta.h"
+#include "receipt/DispositivoRicevute.h"
 #include "receipt/ReceiptLayouts.h"
 
 namespace pontix::receipt {
@@ -75,7 +76,7 @@ void ReceiptPrinting::LanciaFileRF() {
 }
 
 void ReceiptPrinting::riporta(core::Risultato risultato, std::string dettaglio) {
-    ctx_.diario.registra(core::Dispositivo::Ricevute, ctx_.cfg.RF_File, risultato, std::move(dettaglio));
+    ctx_.diario.registra(kDispositivoRicevute, ctx_.cfg.RF_File, risultato, std::move(dettaglio));
 }
 
 // A slip takes a job for every 41 rows; a receipt one for each of its blocks.

@@ -6,6 +6,7 @@
 
 #include "core/Settings.h"
 #include "receipt/ChiaviRicevute.h"
+#include "receipt/ModuloRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
@@ -40,7 +41,7 @@ std::optional<int> colonneDa(std::int64_t decimillesimi) {
 
 void ReceiptSettings::RF_StartUP_Valori() {
     for (const platform::InstalledPrinter& printer : ctx_.services.printer.installedPrinters())
-        ctx_.form.addEntry(core::Campo::RF_Printer, printer.DeviceName);
+        ctx_.form.addEntry(campi::RF_Printer, printer.DeviceName);
 }
 
 std::string rigaDelTest(int riga, int colonne) {
@@ -116,21 +117,21 @@ void ReceiptSettings::carica(std::vector<std::string>&) {
     cfg.RF_File = read.valueText(kRF_File);
     read.integer(kRF_Righe, core::Valore::testo(""), cfg.RF_Righe);
 
-    form.setChecked(core::Campo::RF_Active, cfg.RF_Active);
-    form.setText(core::Campo::RF_Printer, cfg.RF_Stampante);
-    form.setText(core::Campo::RF_COM, cfg.RF_Seriale.toText(read.numbers()));
-    form.setText(core::Campo::RF_File, cfg.RF_File);
-    form.setText(core::Campo::RF_Righe, std::to_string(cfg.RF_Righe));
+    form.setChecked(campi::RF_Active, cfg.RF_Active);
+    form.setText(campi::RF_Printer, cfg.RF_Stampante);
+    form.setText(campi::RF_COM, cfg.RF_Seriale.toText(read.numbers()));
+    form.setText(campi::RF_File, cfg.RF_File);
+    form.setText(campi::RF_Righe, std::to_string(cfg.RF_Righe));
 }
 
 void ReceiptSettings::salva() {
     const core::SettingsForm& form = ctx_.form;
     core::KeyWriter write(ctx_);
-    write.truth(kRF_Active, form.checked(core::Campo::RF_Active) && !core::trimBlanks(form.text(core::Campo::RF_File)).empty());
-    write.textOf(kRF_Stampante, core::Campo::RF_Printer);
-    write.textOf(kRF_Seriale, core::Campo::RF_COM);
-    write.textOf(kRF_File, core::Campo::RF_File);
-    write.textOf(kRF_Righe, core::Campo::RF_Righe);
+    write.truth(kRF_Active, form.checked(campi::RF_Active) && !core::trimBlanks(form.text(campi::RF_File)).empty());
+    write.textOf(kRF_Stampante, campi::RF_Printer);
+    write.textOf(kRF_Seriale, campi::RF_COM);
+    write.textOf(kRF_File, campi::RF_File);
+    write.textOf(kRF_Righe, campi::RF_Righe);
 }
 
 }  // namespace pontix::receipt

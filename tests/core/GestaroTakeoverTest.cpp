@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Settings.h"
 #include "support/World.h"
 
 namespace pontix::core {
@@ -27,7 +28,7 @@ TEST_F(GestaroTakeoverTest, AMissingFolderBecomesTheDefault) {
     takeover.Dir_StartUP_Gestaro();
     EXPECT_EQ(key("Gestaro_Directory"), "C:\\Tarvenix");
     EXPECT_EQ(world.cfg().GestaroIni, "C:\\Tarvenix\\_Local.ini");
-    EXPECT_EQ(world.form().text(Campo::GestaroDir), "C:\\Tarvenix");
+    EXPECT_EQ(world.form().text(core::campi::GestaroDir), "C:\\Tarvenix");
     EXPECT_EQ(key("RunTimeGestaro"), "C:\\Programmi\\Access 97 Runtime\\msaccess.exe");
 }
 

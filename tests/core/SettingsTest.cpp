@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "courtesy/ModuloPreconto.h"
+#include "display/ModuloDisplay.h"
+#include "fiscal/ModuloMisuratore.h"
+#include "receipt/ModuloRicevute.h"
 #include "support/World.h"
 
 namespace pontix::core {
@@ -15,11 +19,11 @@ protected:
     void given(const std::string& lines) { world.folder.write("_Pontix.ini", "[VARIE]\r\n" + lines); }
     std::string key(const char* name) { return world.store().LeggiIni("VARIE", name, "<none>", world.ini()); }
     void fillLists() {
-        for (const char* e : {"ASEM", "WINCOR-NIXDORF", "NON PRESENTE"}) world.form().addEntry(Campo::DLY_Type, e);
-        for (const char* e : {"0 - NON PRESENTE", "1 - EPSON"}) world.form().addEntry(Campo::MF_Type, e);
-        for (const char* e : {"ONDA DRIVER - 91"}) world.form().addEntry(Campo::MF_Protocol, e);
-        for (const char* e : {"EPSON TM-L90 Receipt"}) world.form().addEntry(Campo::RF_Printer, e);
-        for (const char* e : {"NON PRESENTE", "SAMSUNG", "DPT-282"}) world.form().addEntry(Campo::Cort_Printer, e);
+        for (const char* e : {"ASEM", "WINCOR-NIXDORF", "NON PRESENTE"}) world.form().addEntry(display::campi::DLY_Type, e);
+        for (const char* e : {"0 - NON PRESENTE", "1 - EPSON"}) world.form().addEntry(fiscal::campi::MF_Type, e);
+        for (const char* e : {"ONDA DRIVER - 91"}) world.form().addEntry(fiscal::campi::MF_Protocol, e);
+        for (const char* e : {"EPSON TM-L90 Receipt"}) world.form().addEntry(receipt::campi::RF_Printer, e);
+        for (const char* e : {"NON PRESENTE", "SAMSUNG", "DPT-282"}) world.form().addEntry(courtesy::campi::Cort_Printer, e);
     }
 };
 
@@ -27,8 +31,8 @@ TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
     settings.CaricaConfigurazione();
     const Configurazione& cfg = world.cfg();
     EXPECT_TRUE(cfg.Gestaro_Setting);
-    EXPECT_TRUE(world.form().checked(Campo::chkGestaro));
-    EXPECT_EQ(world.form().text(Campo::GestaroDir), "C:\\TARVENIX");
+    EXPECT_TRUE(world.form().checked(core::campi::chkGestaro));
+    EXPECT_EQ(world.form().text(core::campi::GestaroDir), "C:\\TARVENIX");
     EXPECT_EQ(cfg.GestaroIni, "C:\\TARVENIX\\_Local.ini");
     EXPECT_EQ(cfg.MF_COM, "1");
     EXPECT_EQ(cfg.MF_Parametri, "9600,N,8,1");
@@ -36,7 +40,7 @@ TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
     EXPECT_EQ(cfg.MF_Ritardo, 50);
     EXPECT_EQ(cfg.Cort_Printer, "NON PRESENTE");
     EXPECT_FALSE(cfg.Display_Active || cfg.MF_Active || cfg.RF_Active || cfg.Cort_Active);
-    EXPECT_EQ(world.form().text(Campo::DLY_File), "C:\\Pontix\\Display.txt");
+    EXPECT_EQ(world.form().text(display::campi::DLY_File), "C:\\Pontix\\Display.txt");
     EXPECT_FALSE(world.folder.exists("_Pontix.ini"));
 }
 
@@ -45,7 +49,7 @@ TEST_F(SettingsTest, AnInactiveDisplayIsNotRead) {
     settings.CaricaConfigurazione();
     EXPECT_FALSE(world.cfg().Display_Active);
     EXPECT_EQ(world.cfg().Display_File, "");
-    EXPECT_EQ(world.form().text(Campo::DLY_File), "C:\\Pontix\\Display.txt");
+    EXPECT_EQ(world.form().text(display::campi::DLY_File), "C:\\Pontix\\Display.txt");
     EXPECT_EQ(world.display.portNumber(), 1);
 }
 
@@ -57,8 +61,8 @@ TEST_F(SettingsTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
     const Configurazione& cfg = world.cfg();
     EXPECT_TRUE(cfg.Display_Active);
     EXPECT_EQ(cfg.Display_Delay, 20);
-    EXPECT_EQ(world.form().text(Campo::DLY_Type), "ASEM");
-    EXPECT_EQ(world.form().text(Campo::DLY_Delay), "20");
+    EXPECT_EQ(world.form().text(display::campi::DLY_Type), "ASEM");
+    EXPECT_EQ(world.form().text(display::campi::DLY_Delay), "20");
     EXPECT_EQ(world.display.portNumber(), 3);
     EXPECT_EQ(world.display.settings(), "9600,O,8,1");
     EXPECT_TRUE(world.display.events.empty()) << "loading never opens the port";
@@ -66,11 +70,11 @@ TEST_F(SettingsTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
 
 TEST_F(SettingsTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
     fillLists();
-    world.form().setText(Campo::DLY_Type, "WINCOR-NIXDORF");
+    world.form().setText(display::campi::DLY_Type, "WINCOR-NIXDORF");
     for (const char* type : {"0", "UNKNOWN"}) {
         given(std::string("Display_Active=-1\r\nDisplay_Type=") + type + "\r\n");
         settings.CaricaConfigurazione();
-        EXPECT_EQ(world.form().text(Campo::DLY_Type), "WINCOR-NIXDORF") << type;
+        EXPECT_EQ(world.form().text(display::campi::DLY_Type), "WINCOR-NIXDORF") << type;
         EXPECT_EQ(world.cfg().Display_Type, type);
     }
 }
@@ -79,7 +83,7 @@ TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
     given("MF_Buffer=1\r\nRF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
     settings.CaricaConfigurazione();
     EXPECT_TRUE(world.cfg().MF_Buffer);
-    EXPECT_TRUE(world.form().checked(Campo::MF_Buffer));
+    EXPECT_TRUE(world.form().checked(fiscal::campi::MF_Buffer));
     EXPECT_EQ(world.cfg().RF_Righe, 0);
     EXPECT_EQ(world.cfg().Display_Delay, 0);
 
@@ -102,7 +106,7 @@ TEST_F(SettingsTest, AWaitStepThatCannotBeReadCountsAsTheDefault) {
     given("MF_Active=-1\r\nMF_Ritardo=abc\r\n");
     settings.CaricaConfigurazione();
     EXPECT_EQ(world.cfg().MF_Ritardo, 50);
-    EXPECT_EQ(world.form().text(Campo::MF_Delay), "50");
+    EXPECT_EQ(world.form().text(fiscal::campi::MF_Delay), "50");
     EXPECT_EQ(settings.avvisi(), std::vector<std::string>{"MF_Ritardo \"abc\" non valido: usato 50"});
 }
 
@@ -117,7 +121,7 @@ TEST_F(SettingsTest, ADisplayWithoutAPortNumberHasNoPort) {
         given(std::string("Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=") + com + "\r\n");
         settings.CaricaConfigurazione();
         EXPECT_EQ(world.display.portNumber(), 0);
-        EXPECT_EQ(world.form().text(Campo::DLY_com), com);
+        EXPECT_EQ(world.form().text(display::campi::DLY_com), com);
     }
 }
 
@@ -126,8 +130,8 @@ TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {
     settings.CaricaConfigurazione();
     EXPECT_EQ(world.cfg().RF_Seriale, Valore::numero(20000));
     EXPECT_EQ(world.cfg().Cort_Com, Valore::testo("Ne01"));
-    EXPECT_EQ(world.form().text(Campo::RF_COM), "2");
-    EXPECT_EQ(world.form().text(Campo::Cort_COM), "Ne01");
+    EXPECT_EQ(world.form().text(receipt::campi::RF_COM), "2");
+    EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "Ne01");
 }
 
 TEST_F(SettingsTest, TheDpt282PortTakesTheCourtesySettings) {
@@ -145,32 +149,32 @@ TEST_F(SettingsTest, TheDpt282PortTakesTheCourtesySettings) {
 TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
     fillLists();
     SettingsForm& form = world.form();
-    form.setText(Campo::GestaroDir, "D:\\Gestaro");
-    form.setChecked(Campo::chkGestaro, false);
-    form.setChecked(Campo::DLY_Active, true);
-    form.setText(Campo::DLY_Type, "ASEM");
-    form.setText(Campo::DLY_com, "COM9 typed");
-    form.setText(Campo::DLY_Param, "9600,N,8,1");
-    form.setText(Campo::DLY_File, "C:\\Pontix\\Display.txt");
-    form.setChecked(Campo::MF_Active, true);
-    form.setText(Campo::MF_Type, "1 - EPSON");
-    form.setText(Campo::MF_Protocol, "ONDA DRIVER - 91");
-    form.setText(Campo::MF_File, "C:\\scontrino.txt");
-    form.setText(Campo::MF_FileOutput, "C:\\out.txt");
-    form.setText(Campo::MF_Com, "2");
-    form.setText(Campo::MF_Param, "9600,N,8,1");
-    form.setChecked(Campo::MF_Buffer, true);
-    form.setText(Campo::MF_Delay, "30");
-    form.setChecked(Campo::RF_Active, true);
-    form.setText(Campo::RF_Printer, "EPSON TM-L90 Receipt");
-    form.setText(Campo::RF_COM, "1");
-    form.setText(Campo::RF_File, "C:\\ricevuta.txt");
-    form.setText(Campo::RF_Righe, "41");
-    form.setChecked(Campo::Cort_Active, true);
-    form.setText(Campo::Cort_Printer, "SAMSUNG");
-    form.setText(Campo::Cort_COM, "3");
-    form.setText(Campo::Cort_File, "C:\\logo.bmp");
-    form.setChecked(Campo::Cort_Logo, true);
+    form.setText(core::campi::GestaroDir, "D:\\Gestaro");
+    form.setChecked(core::campi::chkGestaro, false);
+    form.setChecked(display::campi::DLY_Active, true);
+    form.setText(display::campi::DLY_Type, "ASEM");
+    form.setText(display::campi::DLY_com, "COM9 typed");
+    form.setText(display::campi::DLY_Param, "9600,N,8,1");
+    form.setText(display::campi::DLY_File, "C:\\Pontix\\Display.txt");
+    form.setChecked(fiscal::campi::MF_Active, true);
+    form.setText(fiscal::campi::MF_Type, "1 - EPSON");
+    form.setText(fiscal::campi::MF_Protocol, "ONDA DRIVER - 91");
+    form.setText(fiscal::campi::MF_File, "C:\\scontrino.txt");
+    form.setText(fiscal::campi::MF_FileOutput, "C:\\out.txt");
+    form.setText(fiscal::campi::MF_Com, "2");
+    form.setText(fiscal::campi::MF_Param, "9600,N,8,1");
+    form.setChecked(fiscal::campi::MF_Buffer, true);
+    form.setText(fiscal::campi::MF_Delay, "30");
+    form.setChecked(receipt::campi::RF_Active, true);
+    form.setText(receipt::campi::RF_Printer, "EPSON TM-L90 Receipt");
+    form.setText(receipt::campi::RF_COM, "1");
+    form.setText(receipt::campi::RF_File, "C:\\ricevuta.txt");
+    form.setText(receipt::campi::RF_Righe, "41");
+    form.setChecked(courtesy::campi::Cort_Active, true);
+    form.setText(courtesy::campi::Cort_Printer, "SAMSUNG");
+    form.setText(courtesy::campi::Cort_COM, "3");
+    form.setText(courtesy::campi::Cort_File, "C:\\logo.bmp");
+    form.setChecked(courtesy::campi::Cort_Logo, true);
     settings.SalvaConfigurazione();
 
     EXPECT_EQ(world.folder.read("_Pontix.ini"),
@@ -193,12 +197,13 @@ TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
 TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {
     fillLists();
     SettingsForm& form = world.form();
-    for (Campo box : {Campo::DLY_Active, Campo::MF_Active, Campo::RF_Active, Campo::Cort_Active})
-        form.setChecked(box, true);
-    form.setText(Campo::DLY_Type, "NON PRESENTE");
-    form.setText(Campo::MF_Type, "0 - NON PRESENTE");
-    form.setText(Campo::RF_File, "   ");
-    form.setText(Campo::Cort_Printer, "NON PRESENTE");
+    for (const DescrizioneCampo* box : {&display::campi::DLY_Active, &fiscal::campi::MF_Active, &receipt::campi::RF_Active,
+                                        &courtesy::campi::Cort_Active})
+        form.setChecked(*box, true);
+    form.setText(display::campi::DLY_Type, "NON PRESENTE");
+    form.setText(fiscal::campi::MF_Type, "0 - NON PRESENTE");
+    form.setText(receipt::campi::RF_File, "   ");
+    form.setText(courtesy::campi::Cort_Printer, "NON PRESENTE");
     settings.SalvaConfigurazione();
     for (const char* flag : {"Display_Active", "MF_Active", "RF_Active", "CORT_Active"})
         EXPECT_EQ(key(flag), "0") << flag;
@@ -207,9 +212,9 @@ TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {
 
 TEST_F(SettingsTest, SaveLeavesTheKeysItDoesNotOwn) {
     given("MF_ChkLog=-1\r\nMF_Driver=C:\\d.exe\r\nDisplay_Delay=7\r\nCort_Sett=4800,N,8,1\r\nFTP_Pw=x\r\n");
-    world.form().setText(Campo::DLY_Delay, "99");
-    world.form().setText(Campo::MF_Driver, "C:\\other.exe");
-    world.form().setChecked(Campo::MF_chkLog, false);
+    world.form().setText(display::campi::DLY_Delay, "99");
+    world.form().setText(fiscal::campi::MF_Driver, "C:\\other.exe");
+    world.form().setChecked(fiscal::campi::MF_chkLog, false);
     settings.SalvaConfigurazione();
     EXPECT_EQ(key("MF_ChkLog"), "-1");
     EXPECT_EQ(key("MF_Driver"), "C:\\d.exe");
@@ -220,8 +225,8 @@ TEST_F(SettingsTest, SaveLeavesTheKeysItDoesNotOwn) {
 
 TEST_F(SettingsTest, LongAndAccentedTextsAreSavedAsTyped) {
     const std::string longText(300, 'z');
-    world.form().setText(Campo::MF_File, longText);
-    world.form().setText(Campo::Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
+    world.form().setText(fiscal::campi::MF_File, longText);
+    world.form().setText(courtesy::campi::Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
     settings.SalvaConfigurazione();
     EXPECT_EQ(world.cfg().MF_File, std::string(254, 'z'));
     EXPECT_EQ(world.cfg().Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
@@ -229,12 +234,12 @@ TEST_F(SettingsTest, LongAndAccentedTextsAreSavedAsTyped) {
 
 TEST(SettingsForm, ListsRefuseTextsTheyDoNotHold) {
     SettingsForm form;
-    form.addEntry(Campo::MF_Type, "0 - NON PRESENTE");
-    EXPECT_FALSE(form.setText(Campo::MF_Type, "typed"));
-    EXPECT_EQ(form.text(Campo::MF_Type), "");
-    EXPECT_TRUE(form.setText(Campo::MF_Type, "0 - NON PRESENTE"));
-    EXPECT_TRUE(form.setText(Campo::MF_Com, "anything"));
-    EXPECT_EQ(form.text(Campo::MF_Com), "anything");
+    form.addEntry(fiscal::campi::MF_Type, "0 - NON PRESENTE");
+    EXPECT_FALSE(form.setText(fiscal::campi::MF_Type, "typed"));
+    EXPECT_EQ(form.text(fiscal::campi::MF_Type), "");
+    EXPECT_TRUE(form.setText(fiscal::campi::MF_Type, "0 - NON PRESENTE"));
+    EXPECT_TRUE(form.setText(fiscal::campi::MF_Com, "anything"));
+    EXPECT_EQ(form.text(fiscal::campi::MF_Com), "anything");
 }
 
 }  // namespace

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "courtesy/ModuloPreconto.h"
 #include "support/World.h"
 
 namespace pontix::testing {
 namespace {
 
-using core::Campo;
 
 const std::string kTestPrint = std::string("ambaraBA CICI COCO TRE CIVETTE") + " \r\n \r\n \r\n \r\n \r\n" + "\x1bm";
 
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(CourtesySettingsTest, FillsTheTypeListInItsOrder) {
     settings.Cort_StartUP_Valori();
-    EXPECT_EQ(world.form().entries(Campo::Cort_Printer),
+    EXPECT_EQ(world.form().entries(courtesy::campi::Cort_Printer),
               (std::vector<std::string>{"OLIVETTI PRT100 NonFiscale", "SAMSUNG", "DPT-282", "NON PRESENTE",
                                         "UNIPOS TARVENIX"}));
 }
@@ -143,8 +143,8 @@ TEST_F(CourtesySettingsTest, WhatTheImportWritesIsWhatTheSettingsLoad) {
     world.store().ScriviValore("CORT_Printer", core::Valore::testo("DPT-282"), world.ini());
     world.app.settings().CaricaConfigurazione();
     EXPECT_EQ(world.cfg().Cort_Printer, "DPT-282");
-    EXPECT_EQ(world.form().text(Campo::Cort_Printer), "DPT-282");
-    EXPECT_EQ(world.form().text(Campo::Cort_COM), "3");
+    EXPECT_EQ(world.form().text(courtesy::campi::Cort_Printer), "DPT-282");
+    EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "3");
     EXPECT_EQ(world.cfg().Cort_Sett, "4800,N,8,1");
     EXPECT_EQ(world.courtesy.portNumber(), 3);
     EXPECT_EQ(world.courtesy.settings(), "4800,N,8,1");

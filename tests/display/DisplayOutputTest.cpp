@@ -1,4 +1,5 @@
 #include "display/DisplayOutput.h"
+#include "display/DispositivoDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 #include "platform/Locale.h"
 #include "support/FailureHook.h"
 #include "support/ForwardingFiles.h"
-#include "support/TestServices.h"
 #include "support/TestFolder.h"
+#include "support/TestServices.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -504,7 +505,7 @@ TEST_F(DisplayOutputTest, EachFileIsReportedShownOrHeldByItsPort) {
     core::completa(clock, output.LanciaFileDLY());
     ASSERT_EQ(reported.size(), 3u);
     for (int i : {0, 1}) {
-        EXPECT_EQ(reported[i].dispositivo, core::Dispositivo::Display);
+        EXPECT_EQ(reported[i].dispositivo, &display::kDispositivoDisplay);
         EXPECT_EQ(reported[i].file, "Display.txt");
         EXPECT_EQ(reported[i].risultato, core::Risultato::PortaNonAperta);
         EXPECT_EQ(reported[i].dettaglio, "COM3");

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "display/ModuloDisplay.h"
 #include "support/World.h"
 
 namespace pontix::testing {
@@ -29,11 +30,11 @@ protected:
 
 TEST_F(DisplaySettingsTest, FillsTheModelAndPortLists) {
     settings.DLY_StartUP_Valori();
-    EXPECT_EQ(world.form().entries(core::Campo::DLY_Type),
+    EXPECT_EQ(world.form().entries(display::campi::DLY_Type),
               (std::vector<std::string>{"ASEM", "WINCOR-NIXDORF", "KUBE-D", "POSLINE", "NON PRESENTE"}));
     std::vector<std::string> ports;
     for (int n = 1; n <= 16; ++n) ports.push_back(std::to_string(n));
-    EXPECT_EQ(world.form().entries(core::Campo::DLY_com), ports);
+    EXPECT_EQ(world.form().entries(display::campi::DLY_com), ports);
 }
 
 struct Translation {
@@ -107,7 +108,7 @@ TEST_F(DisplaySettingsTest, WritesNothingWhenNotSetLikeGestaro) {
     EXPECT_EQ(key("Display_Type"), "KUBE-D");
     EXPECT_EQ(key("Display_Active"), "<missing>");
     EXPECT_EQ(key("Display_Delay"), "<missing>");
-    EXPECT_EQ(world.form().entries(core::Campo::DLY_Type).size(), 5u);
+    EXPECT_EQ(world.form().entries(display::campi::DLY_Type).size(), 5u);
 }
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "fiscal/ModuloMisuratore.h"
 #include "support/World.h"
 
 namespace pontix::fiscal {
 namespace {
 
-using core::Campo;
 using testing::World;
 
 class FiscalSettingsTest : public ::testing::Test {
@@ -34,10 +34,10 @@ protected:
 
 TEST_F(FiscalSettingsTest, ListsHoldTheTypesAndProtocolsInOrder) {
     settings.MF_StartUP_Valori();
-    EXPECT_EQ(w.form().entries(Campo::MF_Type),
+    EXPECT_EQ(w.form().entries(fiscal::campi::MF_Type),
               (std::vector<std::string>{"24 - DITRON ZIP", "91 - RCH ONDA", "93 - RCH NUCLEO", "106 - RCH GLOBE",
                                         "0 - NON PRESENTE"}));
-    EXPECT_EQ(w.form().entries(Campo::MF_Protocol),
+    EXPECT_EQ(w.form().entries(fiscal::campi::MF_Protocol),
               (std::vector<std::string>{"CASIO/DITRON - 24", "ONDA DRIVER - 91", "NUCLEO DRIVER - 93",
                                         "GLOBE DRIVER - 106", "Nessuno"}));
 }

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "fiscal/ModuloMisuratore.h"
 #include "support/World.h"
 
 namespace pontix::program {
@@ -120,8 +121,8 @@ TEST_F(DeviceLanesTest, ASaveWhileAReceiptWaitsCountsFromTheNextReceipt) {
     w.folder.write("Gestaro\\S2.txt", "second");
     runUntil(200);  // S1's driver started at 50; three of its steps are done
     ASSERT_EQ(w.process.started.size(), 1u);
-    w.form().setText(core::Campo::MF_FileOutput, w.folder / "out2.txt");
-    w.form().setText(core::Campo::MF_Delay, "10");
+    w.form().setText(fiscal::campi::MF_FileOutput, w.folder / "out2.txt");
+    w.form().setText(fiscal::campi::MF_Delay, "10");
     w.app.cmdSalva_Click();
     ASSERT_EQ(w.cfg().MF_File_Output, w.folder / "out2.txt");
 

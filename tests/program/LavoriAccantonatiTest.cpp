@@ -1,5 +1,6 @@
 // A set-aside job sent back to its device by hand: only after a Yes to a question that names
 // the device, once, into the outbox; and the folder that holds it, opened for the user.
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/LavoriAccantonati.h"
 
 #include <gtest/gtest.h>
@@ -160,7 +161,7 @@ TEST_F(LavoriAccantonatiTest, TheFolderOfASetAsideJobOpensAndNothingElse) {
         {Risultato::AccantonatoAllAvvio, "in Accantonati\\..\\IN"},
     };
     for (const auto& o : others) {
-        w.context.diario.registra(core::Dispositivo::Misuratore, "x.txt", o.risultato, o.dettaglio);
+        w.context.diario.registra(fiscal::kDispositivoMisuratore, "x.txt", o.risultato, o.dettaglio);
         EXPECT_FALSE(accantonati().apriCartella(entry().numero)) << o.dettaglio;
         EXPECT_FALSE(accantonati().rimandabile(entry())) << o.dettaglio;
     }

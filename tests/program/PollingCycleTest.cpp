@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include "courtesy/CanalePreconto.h"
+#include "display/PassoDisplay.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "program/Dispositivi.h"
+#include "receipt/PassoRicevute.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
@@ -60,7 +62,14 @@ public:
                                       return core::Esito::Consegnato;
                                   })}};
     std::function<void()> display = [this] { calls.push_back("DLY"); };
-    PollingCycle cycle{context, corsieDispositivi(context, [this] { display(); }, transfer, [this] { calls.push_back("RF"); })};
+    core::Routine<void> lanciaFileDLY = [this] { display(); };
+    core::Routine<void> lanciaFileRF = [this] { calls.push_back("RF"); };
+    // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
+    PollingCycle cycle{context,
+                       {{"Display", [this] { return display::passoDisplay(context, lanciaFileDLY); }},
+                        {"Misuratore", [this] { return fiscal::passoMisuratore(context, transfer); }},
+                        {"Ricevute", [this] { return receipt::passoRicevute(context, lanciaFileRF); }},
+                        {"Preconto", [this] { return courtesy::passoPreconto(context, transfer); }}}};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
@@ -184,6 +193,18 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
     calls.clear();
     cycle.Timer1_Timer();
     EXPECT_EQ(calls.front(), "DLY");
+}
+
+// The program's lanes come from its list of devices, one a device, in the list's order: the
+// order of the looks within a tick.
+TEST(PollingCycle, TheProgramHasALaneForEachDeviceInTheOrderOfTheList) {
+    World w;
+    std::vector<std::string> nomi;
+    for (const PollingCycle::Corsia& corsia : corsieDispositivi(w.context)) {
+        nomi.push_back(corsia.nome);
+        EXPECT_TRUE(corsia.passo) << corsia.nome;
+    }
+    EXPECT_EQ(nomi, (std::vector<std::string>{"Display", "Misuratore", "Ricevute", "Preconto"}));
 }
 
 TEST(PollingCycle, ApplicationTickDeliversAReceiptThroughTheConfiguredDriver) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "display/ModuloDisplay.h"
 #include "fiscal/FiscalDelivery.h"
+#include "fiscal/ModuloMisuratore.h"
 #include "program/Application.h"
 #include "support/World.h"
 
@@ -51,7 +53,7 @@ TEST(SettingsNoticeTest, AWaitStepThatCannotWorkIsToldOnceALoad) {
                                           "\r\nMF_Ritardo=" + c.stored + "\r\n");
         w.app.Form_Load();
         EXPECT_EQ(w.cfg().MF_Ritardo, c.used);
-        EXPECT_EQ(w.form().text(core::Campo::MF_Delay), c.shown);
+        EXPECT_EQ(w.form().text(fiscal::campi::MF_Delay), c.shown);
         const std::string notice = c.notice;
         const std::vector<Balloon> told =
             notice.empty() ? std::vector<Balloon>{} : std::vector<Balloon>{{"Pontix", notice}};
@@ -97,7 +99,7 @@ TEST(SettingsNoticeTest, ADisplayWithoutAPortNumberKeepsItsTextsUntilOneIsSaved)
         EXPECT_EQ(w.shell.balloons, (std::vector<Balloon>{{"Pontix", "Display: porta del display non impostata"}}));
         EXPECT_EQ(occurrences(w.folder.read("Pontix.log"), "porta del display non impostata"), 1u);
 
-        w.form().setText(core::Campo::DLY_com, "4");
+        w.form().setText(display::campi::DLY_com, "4");
         w.app.cmdSalva_Click();
         w.app.Timer1_Timer();
         EXPECT_EQ(w.display.portNumber(), 4);

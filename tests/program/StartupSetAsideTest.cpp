@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "courtesy/DispositivoPreconto.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/Application.h"
 #include "program/Dispositivi.h"
 #include "support/HoldingFiles.h"
@@ -12,11 +14,10 @@ namespace {
 
 std::vector<std::string> cartelleFolders() {
     std::vector<std::string> folders;
-    for (const core::CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
+    for (const CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
     return folders;
 }
 
-using core::Dispositivo;
 using core::Risultato;
 
 // What a start finds in the working folders goes, with its bytes, into one folder of this
@@ -55,9 +56,9 @@ TEST_F(StartupSetAsideTest, LeftoverJobsAreSetAsideWithTheirBytesAndTold) {
     const auto& voci = world.app.storico().voci();
     ASSERT_EQ(voci.size(), 4u);
     EXPECT_EQ(voci.back().lavoro.file, "P1.txt");
-    EXPECT_EQ(voci.back().lavoro.dispositivo, Dispositivo::Preconto);
+    EXPECT_EQ(voci.back().lavoro.dispositivo, &courtesy::kDispositivoPreconto);
     EXPECT_EQ(voci.front().lavoro.file, "S0000.txt");
-    EXPECT_EQ(voci.front().lavoro.dispositivo, Dispositivo::Misuratore);
+    EXPECT_EQ(voci.front().lavoro.dispositivo, &fiscal::kDispositivoMisuratore);
     EXPECT_EQ(voci.front().lavoro.risultato, Risultato::AccantonatoAllAvvio);
     EXPECT_EQ(testoEsito(voci.front().lavoro), "messo da parte all'avvio (in " + start + "\\IN)");
     EXPECT_NE(world.folder.read("Pontix.log").find("Misuratore fiscale - S0001.txt - messo da parte all'avvio"),

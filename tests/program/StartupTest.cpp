@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "program/Dispositivi.h"
+#include "receipt/ModuloRicevute.h"
 #include "support/World.h"
 
 namespace pontix::program {
@@ -10,7 +11,7 @@ namespace {
 
 std::vector<std::string> cartelleFolders() {
     std::vector<std::string> folders;
-    for (const core::CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
+    for (const CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
     return folders;
 }
 
@@ -44,17 +45,17 @@ TEST_F(StartupTest, TheReceiptPrinterListIsFilledWhenTheWindowIsFirstOpened) {
     world.printer.printers = {{"Microsoft Print to PDF", "PORTPROMPT:"}, {"EPSON TM-L90 Receipt", "USB001"}};
     world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\nRF_Stampante=EPSON TM-L90 Receipt\r\n");
     world.app.Form_Load();
-    EXPECT_TRUE(world.form().entries(core::Campo::RF_Printer).empty());
+    EXPECT_TRUE(world.form().entries(receipt::campi::RF_Printer).empty());
     EXPECT_EQ(world.cfg().RF_Stampante, "EPSON TM-L90 Receipt");
 
     world.app.primaApertura();
     const std::vector<std::string> listed{"Microsoft Print to PDF", "EPSON TM-L90 Receipt"};
-    EXPECT_EQ(world.form().entries(core::Campo::RF_Printer), listed);
-    EXPECT_EQ(world.form().text(core::Campo::RF_Printer), "EPSON TM-L90 Receipt");
-    ASSERT_TRUE(world.form().setText(core::Campo::RF_Printer, "Microsoft Print to PDF"));
+    EXPECT_EQ(world.form().entries(receipt::campi::RF_Printer), listed);
+    EXPECT_EQ(world.form().text(receipt::campi::RF_Printer), "EPSON TM-L90 Receipt");
+    ASSERT_TRUE(world.form().setText(receipt::campi::RF_Printer, "Microsoft Print to PDF"));
     world.app.primaApertura();
-    EXPECT_EQ(world.form().entries(core::Campo::RF_Printer), listed);
-    EXPECT_EQ(world.form().text(core::Campo::RF_Printer), "Microsoft Print to PDF");
+    EXPECT_EQ(world.form().entries(receipt::campi::RF_Printer), listed);
+    EXPECT_EQ(world.form().text(receipt::campi::RF_Printer), "Microsoft Print to PDF");
 }
 
 // A printer of the settings that is not installed is shown as the load shows it: not at all.
@@ -63,7 +64,7 @@ TEST_F(StartupTest, AReceiptPrinterThatIsNotInstalledIsNotSelectedAtTheFirstOpen
     world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\nRF_Stampante=EPSON TM-L90 Receipt\r\n");
     world.app.Form_Load();
     world.app.primaApertura();
-    EXPECT_EQ(world.form().text(core::Campo::RF_Printer), "");
+    EXPECT_EQ(world.form().text(receipt::campi::RF_Printer), "");
 }
 
 // A save cut short by a hard stop leaves its new contents beside the INI file: removed at the

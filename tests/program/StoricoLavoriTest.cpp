@@ -1,4 +1,9 @@
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DispositivoDisplay.h"
+#include "fiscal/DispositivoMisuratore.h"
+#include "program/Dispositivi.h"
 #include "program/StoricoLavori.h"
+#include "receipt/DispositivoRicevute.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +16,6 @@
 namespace pontix::program {
 namespace {
 
-using core::Dispositivo;
 using core::Risultato;
 
 std::string receipt(int n) {
@@ -28,10 +32,10 @@ std::size_t count(const std::string& text, const std::string& part) {
 
 class StoricoLavoriTest : public ::testing::Test {
 protected:
-    void report(Dispositivo d, const std::string& file, Risultato r, std::string detail = {}) {
+    void report(const core::DescrizioneDispositivo& d, const std::string& file, Risultato r, std::string detail = {}) {
         w.context.diario.registra(d, w.folder / ("IN\\" + file), r, std::move(detail));
     }
-    void retry(Dispositivo d, const std::string& file, Risultato r, std::string detail = {}) {
+    void retry(const core::DescrizioneDispositivo& d, const std::string& file, Risultato r, std::string detail = {}) {
         w.context.diario.registraDaRiprovare(d, w.folder / ("IN\\" + file), r, std::move(detail));
     }
     const StoricoLavori& storico() { return w.app.storico(); }
@@ -41,7 +45,7 @@ protected:
 
 // Newest first, the last 500; the file's name only, never its folder or its content.
 TEST_F(StoricoLavoriTest, KeepsTheLastFiveHundredNewestFirst) {
-    for (int i = 0; i < 503; ++i) report(Dispositivo::Misuratore, receipt(i), Risultato::Risposto);
+    for (int i = 0; i < 503; ++i) report(fiscal::kDispositivoMisuratore, receipt(i), Risultato::Risposto);
     ASSERT_EQ(storico().voci().size(), kVociStorico);
     EXPECT_EQ(storico().voci().front().lavoro.file, "S502.txt");
     EXPECT_EQ(storico().voci().back().lavoro.file, "S3.txt");
@@ -55,8 +59,8 @@ TEST_F(StoricoLavoriTest, KeepsTheLastFiveHundredNewestFirst) {
 // and so is every dropped display text.
 TEST_F(StoricoLavoriTest, TheSameFileNameDoneThreeTimesIsThreeEntries) {
     for (int i = 0; i < 3; ++i) {
-        report(Dispositivo::Misuratore, "SCONTRINO.TXT", Risultato::Risposto);
-        report(Dispositivo::Display, "DLY.txt", Risultato::PortaNonAperta, "invio interrotto");
+        report(fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::Risposto);
+        report(display::kDispositivoDisplay, "DLY.txt", Risultato::PortaNonAperta, "invio interrotto");
     }
     EXPECT_EQ(storico().voci().size(), 6u);
     const std::string log = w.folder.read("Pontix.log");
@@ -70,8 +74,8 @@ TEST_F(StoricoLavoriTest, TheSameFileNameDoneThreeTimesIsThreeEntries) {
 TEST_F(StoricoLavoriTest, AJobRetriedAtEveryTickIsOneEntryWithItsCount) {
     for (int tick = 0; tick < 10; ++tick) {
         w.clock.local.second = tick;
-        retry(Dispositivo::Display, "DLY.txt", Risultato::PortaNonAperta, "COM3");
-        report(Dispositivo::Misuratore, receipt(tick), Risultato::Risposto);
+        retry(display::kDispositivoDisplay, "DLY.txt", Risultato::PortaNonAperta, "COM3");
+        report(fiscal::kDispositivoMisuratore, receipt(tick), Risultato::Risposto);
     }
     ASSERT_EQ(storico().voci().size(), 11u);
     const VoceStorico& waiting = storico().voci()[1];
@@ -82,9 +86,9 @@ TEST_F(StoricoLavoriTest, AJobRetriedAtEveryTickIsOneEntryWithItsCount) {
     EXPECT_NE(storico().testo().find("18/12/2026 09:05:09\tDisplay\tDLY.txt\tporta del display non aperta (COM3), 10 tentativi\r\n"),
               std::string::npos);
 
-    retry(Dispositivo::Display, "DLY.txt", Risultato::PortaNonAperta, "COM4");  // another cause: another entry
-    report(Dispositivo::Display, "DLY.txt", Risultato::Mostrato);
-    retry(Dispositivo::Display, "DLY.txt", Risultato::PortaNonAperta, "COM3");  // the next text
+    retry(display::kDispositivoDisplay, "DLY.txt", Risultato::PortaNonAperta, "COM4");  // another cause: another entry
+    report(display::kDispositivoDisplay, "DLY.txt", Risultato::Mostrato);
+    retry(display::kDispositivoDisplay, "DLY.txt", Risultato::PortaNonAperta, "COM3");  // the next text
     EXPECT_EQ(storico().voci().size(), 14u);
     EXPECT_EQ(storico().voci().front().tentativi, 1);
     EXPECT_EQ(count(w.folder.read("Pontix.log"), "porta del display non aperta (COM3)"), 2u);
@@ -110,39 +114,61 @@ TEST_F(StoricoLavoriTest, ADisplayTextWaitingForItsPortIsOneEntry) {
 // A receipt the driver could not be given is tried at every tick; its end is an entry of its own.
 TEST_F(StoricoLavoriTest, ARetriedReceiptThatGoesAtLastIsTwoEntries) {
     for (int tick = 0; tick < 3; ++tick)
-        retry(Dispositivo::Misuratore, "SCONTRINO.TXT", Risultato::NonConsegnato, "driver non avviato");
-    report(Dispositivo::Misuratore, "SCONTRINO.TXT", Risultato::Risposto);
-    retry(Dispositivo::Misuratore, "SCONTRINO.TXT", Risultato::NonConsegnato, "driver non avviato");
+        retry(fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::NonConsegnato, "driver non avviato");
+    report(fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::Risposto);
+    retry(fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::NonConsegnato, "driver non avviato");
     ASSERT_EQ(storico().voci().size(), 3u);
     EXPECT_EQ(storico().voci()[2].tentativi, 3);
     EXPECT_EQ(storico().voci()[0].tentativi, 1);
 }
 
 TEST_F(StoricoLavoriTest, TextForTheClipboardHasTheFourColumns) {
-    report(Dispositivo::Preconto, "P1.txt", Risultato::Stampato, "SAMSUNG");
+    report(courtesy::kDispositivoPreconto, "P1.txt", Risultato::Stampato, "SAMSUNG");
     w.clock.local.second = 30;
-    report(Dispositivo::Ricevute, "RF.txt", Risultato::Accantonato, "non stampato, in RF.txt.non stampato 1.txt");
+    report(receipt::kDispositivoRicevute, "RF.txt", Risultato::Accantonato, "non stampato, in RF.txt.non stampato 1.txt");
     EXPECT_EQ(storico().testo(),
               "18/12/2026 09:05:30\tStampante ricevute\tRF.txt\tmesso da parte (non stampato, in RF.txt.non stampato 1.txt)\r\n"
               "18/12/2026 09:05:07\tStampante di cortesia\tP1.txt\tstampato (SAMSUNG)\r\n");
     EXPECT_EQ(storico().versione(), 2u);
 }
 
+// The names earlier runs wrote into the log read back as the same reporters, whichever code holds
+// the name now.
+TEST(LavoroDaRiga, ReadsBackEveryReporterByItsStoredName) {
+    const struct {
+        const char* line;
+        const core::DescrizioneDispositivo* dispositivo;
+    } lines[] = {
+        {"Display - DLY.txt - mostrato sul display", &display::kDispositivoDisplay},
+        {"Misuratore fiscale - S1.txt - confermato dal driver", &fiscal::kDispositivoMisuratore},
+        {"Stampante ricevute - RF.txt - stampato", &receipt::kDispositivoRicevute},
+        {"Stampante di cortesia - P1.txt - stampato (SAMSUNG)", &courtesy::kDispositivoPreconto},
+        {"Settaggi come Gestaro - _Local.ini - _Local.ini di Gestaro non trovato", &program::kGestaro},
+        {"Pontix - Pontix.log - non stampato", &program::kProgramma},
+    };
+    for (const auto& l : lines) {
+        const auto read = lavoroDaRiga(l.line);
+        ASSERT_TRUE(read) << l.line;
+        EXPECT_EQ(read->dispositivo, l.dispositivo) << l.line;
+        EXPECT_EQ(nomeDispositivo(read->dispositivo) + " - " + read->file + " - " + testoEsito(*read), l.line);
+    }
+}
+
 // Each history line of the log reads back as the job it was written for.
 TEST(LavoroDaRiga, ReadsBackWhatTheHistoryWrote) {
     const core::Lavoro jobs[] = {
-        {Dispositivo::Misuratore, "SCONTRINO.TXT", Risultato::Risposto, ""},
-        {Dispositivo::Misuratore, "a - stampato (1).txt", Risultato::Scartato, "dopo 102 attese"},
-        {Dispositivo::Misuratore, "S1.txt", Risultato::NonConsegnato,
+        {&fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::Risposto, ""},
+        {&fiscal::kDispositivoMisuratore, "a - stampato (1).txt", Risultato::Scartato, "dopo 102 attese"},
+        {&fiscal::kDispositivoMisuratore, "S1.txt", Risultato::NonConsegnato,
          "driver non avviato: \"C:\\Programmi\\Onda Driver\\OndaDriver.exe\" /S - x: (errore 2)"},
-        {Dispositivo::Preconto, "P1.txt", Risultato::NonStampato, "SAMSUNG"},
-        {Dispositivo::Preconto, "P2.txt", Risultato::AccantonatoAllAvvio, "in Accantonati\\2026-12-18 09.05.07\\CortIN"},
-        {Dispositivo::Misuratore, "S2.txt", Risultato::Accantonato, "in Accantonati\\S2 (2).txt"},
-        {Dispositivo::Misuratore, "a - stampato (1).txt", Risultato::Accantonato, "in Accantonati\\a - stampato (1).txt"},
-        {Dispositivo::Ricevute, "RF.txt", Risultato::Stampato, "in 2 lavori"},
-        {Dispositivo::Display, "DLY.txt", Risultato::Mostrato, ""},
-        {Dispositivo::Misuratore, "S2.txt", Risultato::Rimandato, "da Accantonati\\S2 (2).txt"},
-        {Dispositivo::Gestaro, "_Local.ini", Risultato::IniNonTrovato, ""},
+        {&courtesy::kDispositivoPreconto, "P1.txt", Risultato::NonStampato, "SAMSUNG"},
+        {&courtesy::kDispositivoPreconto, "P2.txt", Risultato::AccantonatoAllAvvio, "in Accantonati\\2026-12-18 09.05.07\\CortIN"},
+        {&fiscal::kDispositivoMisuratore, "S2.txt", Risultato::Accantonato, "in Accantonati\\S2 (2).txt"},
+        {&fiscal::kDispositivoMisuratore, "a - stampato (1).txt", Risultato::Accantonato, "in Accantonati\\a - stampato (1).txt"},
+        {&receipt::kDispositivoRicevute, "RF.txt", Risultato::Stampato, "in 2 lavori"},
+        {&display::kDispositivoDisplay, "DLY.txt", Risultato::Mostrato, ""},
+        {&fiscal::kDispositivoMisuratore, "S2.txt", Risultato::Rimandato, "da Accantonati\\S2 (2).txt"},
+        {&program::kGestaro, "_Local.ini", Risultato::IniNonTrovato, ""},
     };
     for (const core::Lavoro& job : jobs) {
         const std::string line = nomeDispositivo(job.dispositivo) + " - " + job.file + " - " + testoEsito(job);
@@ -183,7 +209,7 @@ TEST(StoricoRiletto, ARestartShowsTheEarlierJobs) {
     const auto& voci = w.app.storico().voci();
     ASSERT_GE(voci.size(), kVociStorico);
     std::size_t i = 0;
-    while (voci[i].lavoro.risultato == Risultato::AccantonatoAllAvvio || voci[i].lavoro.dispositivo == Dispositivo::Gestaro)
+    while (voci[i].lavoro.risultato == Risultato::AccantonatoAllAvvio || voci[i].lavoro.dispositivo == &program::kGestaro)
         ++i;  // what this start itself did
     EXPECT_EQ(voci[i].lavoro.risultato, Risultato::Rimandato);
     EXPECT_EQ(voci[i].quando.second, 5);
@@ -192,7 +218,7 @@ TEST(StoricoRiletto, ARestartShowsTheEarlierJobs) {
     EXPECT_EQ(voci[i + 2].lavoro.risultato, Risultato::NonConsegnato);
     EXPECT_EQ(voci[i + 3].lavoro.file, "S249.txt");
     const VoceStorico& oldest = voci.back();
-    EXPECT_EQ(oldest.lavoro.dispositivo, Dispositivo::Misuratore);
+    EXPECT_EQ(oldest.lavoro.dispositivo, &fiscal::kDispositivoMisuratore);
     EXPECT_EQ(oldest.quando.day, 17);
     EXPECT_EQ(oldest.quando.second, 0);
     for (const VoceStorico& v : voci) EXPECT_NE(v.lavoro.file, "bad time.txt");
@@ -216,6 +242,22 @@ TEST(StoricoRiletto, NoLogIsAnEmptyHistoryAndTheNewerFileAloneWhenItHoldsEnough)
     full.app.Form_Load();
     for (const VoceStorico& v : full.app.storico().voci()) EXPECT_NE(v.lavoro.file, "old.txt");
     EXPECT_EQ(full.app.storico().voci().back().lavoro.file, "S100.txt");
+}
+
+// The start line names the devices in the order it always has, whatever the order of the
+// program's list.
+TEST(LogAvvio, NamesTheFourDevicesInTheirOrder) {
+    testing::World w;
+    w.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\nMF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\n"
+                                  "MF_File=x\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=2\r\n"
+                                  "RF_Active=-1\r\nRF_Stampante=EPSON TM-L90\r\nRF_File=r.txt\r\n"
+                                  "Cort_Active=-1\r\nCort_Printer=SAMSUNG\r\n");
+    w.app.Form_Load();
+    const std::string descrizione = w.app.descrizione();
+    EXPECT_NE(descrizione.find(", dispositivi attivi: Misuratore fiscale (ONDA DRIVER - 91), Display (ASEM su COM2), "
+                               "Stampante ricevute (EPSON TM-L90), Stampante di cortesia (SAMSUNG)"),
+              std::string::npos)
+        << descrizione;
 }
 
 // A technician finds in the log when the program started and ended, which version, from where
@@ -255,14 +297,14 @@ TEST(StoricoLogPieno, AFullDiskIsToldAndTheHistoryKeepsItsEntries) {
     core::Context context{doubles.services(files), core::SystemPaths{folder.path(), folder / "MF.log"}};
     Application app(context);
     for (int i = 0; i < 3; ++i)
-        context.diario.registra(Dispositivo::Misuratore, "SCONTRINO.TXT", Risultato::Risposto);
+        context.diario.registra(fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::Risposto);
     EXPECT_EQ(app.storico().voci().size(), 3u);
     EXPECT_EQ(doubles.shell.trouble, "Pontix.log non scritto: disco pieno");
     EXPECT_EQ(doubles.shell.balloons.size(), 1u);
     EXPECT_FALSE(folder.exists("Pontix.log"));
 
     files.full = false;
-    context.diario.registra(Dispositivo::Misuratore, "SCONTRINO.TXT", Risultato::Risposto);
+    context.diario.registra(fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::Risposto);
     EXPECT_FALSE(doubles.shell.trouble);
     EXPECT_EQ(app.storico().voci().size(), 4u);
 }

@@ -1,20 +1,24 @@
 #include <gtest/gtest.h>
 
+#include "core/Settings.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DispositivoDisplay.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
 #include "program/Application.h"
+#include "receipt/DispositivoRicevute.h"
 #include "support/World.h"
 
 namespace pontix::program {
 namespace {
 
-using core::Dispositivo;
 using core::Risultato;
 using Balloon = testing::RecordingShell::Balloon;
 
 // The tray's warning state as the devices' reports drive it, through the program's journal.
 class TroubleTest : public ::testing::Test {
 protected:
-    void report(Dispositivo d, Risultato r, const std::string& file = "S1.txt") {
+    void report(const core::DescrizioneDispositivo& d, Risultato r, const std::string& file = "S1.txt") {
         world.context.diario.registra(d, world.folder / ("IN\\" + file), r);
     }
     std::optional<std::string>& trouble() { return world.shell.trouble; }
@@ -24,22 +28,22 @@ protected:
 
 TEST_F(TroubleTest, EachFailureNamesItsDeviceAndWhatHappened) {
     struct Case {
-        Dispositivo dispositivo;
+        const core::DescrizioneDispositivo* dispositivo;
         Risultato risultato;
         const char* tooltip;
     };
     const Case cases[] = {
-        {Dispositivo::Misuratore, Risultato::Scartato, "Misuratore fiscale: scontrino non confermato dal driver"},
-        {Dispositivo::Misuratore, Risultato::NonConsegnato, "Misuratore fiscale: scontrino non consegnato al driver"},
-        {Dispositivo::Misuratore, Risultato::Accantonato, "Misuratore fiscale: lavoro non stampato, messo da parte"},
-        {Dispositivo::Display, Risultato::PortaNonAperta, "Display: porta del display non aperta"},
-        {Dispositivo::Display, Risultato::PortaNonImpostata, "Display: porta del display non impostata"},
-        {Dispositivo::Preconto, Risultato::NonStampato, "Stampante di cortesia: lavoro non stampato"},
-        {Dispositivo::Ricevute, Risultato::Accantonato, "Stampante ricevute: lavoro non stampato, messo da parte"},
+        {&fiscal::kDispositivoMisuratore, Risultato::Scartato, "Misuratore fiscale: scontrino non confermato dal driver"},
+        {&fiscal::kDispositivoMisuratore, Risultato::NonConsegnato, "Misuratore fiscale: scontrino non consegnato al driver"},
+        {&fiscal::kDispositivoMisuratore, Risultato::Accantonato, "Misuratore fiscale: lavoro non stampato, messo da parte"},
+        {&display::kDispositivoDisplay, Risultato::PortaNonAperta, "Display: porta del display non aperta"},
+        {&display::kDispositivoDisplay, Risultato::PortaNonImpostata, "Display: porta del display non impostata"},
+        {&courtesy::kDispositivoPreconto, Risultato::NonStampato, "Stampante di cortesia: lavoro non stampato"},
+        {&receipt::kDispositivoRicevute, Risultato::Accantonato, "Stampante ricevute: lavoro non stampato, messo da parte"},
     };
     for (const Case& c : cases) {
         testing::World w;
-        w.context.diario.registra(c.dispositivo, "S1.txt", c.risultato);
+        w.context.diario.registra(*c.dispositivo, "S1.txt", c.risultato);
         EXPECT_EQ(w.shell.trouble, c.tooltip);
         EXPECT_EQ(w.shell.balloons, (std::vector<Balloon>{{"Pontix", c.tooltip}}));
     }
@@ -48,29 +52,29 @@ TEST_F(TroubleTest, EachFailureNamesItsDeviceAndWhatHappened) {
 // Only the device's own next success clears its warning; the icon is normal again once no
 // device has one, and meanwhile the tooltip tells the newest warning still standing.
 TEST_F(TroubleTest, TheNextSuccessOfThatDeviceClearsItsWarning) {
-    report(Dispositivo::Misuratore, Risultato::Scartato);
-    report(Dispositivo::Display, Risultato::PortaNonAperta);
+    report(fiscal::kDispositivoMisuratore, Risultato::Scartato);
+    report(display::kDispositivoDisplay, Risultato::PortaNonAperta);
     EXPECT_EQ(trouble(), "Display: porta del display non aperta");
-    report(Dispositivo::Misuratore, Risultato::Risposto, "S2.txt");
+    report(fiscal::kDispositivoMisuratore, Risultato::Risposto, "S2.txt");
     EXPECT_EQ(trouble(), "Display: porta del display non aperta");
-    report(Dispositivo::Ricevute, Risultato::Stampato);
+    report(receipt::kDispositivoRicevute, Risultato::Stampato);
     EXPECT_EQ(trouble(), "Display: porta del display non aperta");
-    report(Dispositivo::Misuratore, Risultato::NonConsegnato, "S3.txt");
-    report(Dispositivo::Display, Risultato::Mostrato);
+    report(fiscal::kDispositivoMisuratore, Risultato::NonConsegnato, "S3.txt");
+    report(display::kDispositivoDisplay, Risultato::Mostrato);
     EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non consegnato al driver");
-    report(Dispositivo::Misuratore, Risultato::Consegnato, "S3.txt");
+    report(fiscal::kDispositivoMisuratore, Risultato::Consegnato, "S3.txt");
     EXPECT_FALSE(trouble());
 }
 
 // A device failing at every tick tells it once a minute; another device is told at once.
 TEST_F(TroubleTest, AtMostOneBalloonPerDevicePerMinute) {
     for (int tick = 0; tick <= 120; ++tick) {
-        report(Dispositivo::Display, Risultato::PortaNonAperta);
+        report(display::kDispositivoDisplay, Risultato::PortaNonAperta);
         world.clock.now += 50;
     }
-    report(Dispositivo::Misuratore, Risultato::Scartato);
-    report(Dispositivo::Misuratore, Risultato::Risposto);
-    report(Dispositivo::Misuratore, Risultato::Scartato);
+    report(fiscal::kDispositivoMisuratore, Risultato::Scartato);
+    report(fiscal::kDispositivoMisuratore, Risultato::Risposto);
+    report(fiscal::kDispositivoMisuratore, Risultato::Scartato);
     const std::vector<Balloon> expected{{"Pontix", "Display: porta del display non aperta"},
                                         {"Pontix", "Display: porta del display non aperta"},
                                         {"Pontix", "Misuratore fiscale: scontrino non confermato dal driver"}};
@@ -110,7 +114,7 @@ TEST_F(TroubleTest, GestaroSettingsFileMissingAtStartUp) {
     EXPECT_EQ(trouble(), "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix");
     ASSERT_TRUE(world.folder.files().createFolder(world.folder / "Tarvenix"));
     world.folder.write("Tarvenix\\_Local.ini", "[VARIE]\r\n");
-    world.form().setText(core::Campo::GestaroDir, world.folder / "Tarvenix");
+    world.form().setText(core::campi::GestaroDir, world.folder / "Tarvenix");
     world.app.cmdSalva_Click();
     EXPECT_FALSE(trouble());
 }

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "fiscal/CanaleMisuratore.h"
-#include "courtesy/CanalePreconto.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
 #include "program/PollingCycle.h"
 #include "support/FakeFolderWatch.h"
@@ -64,15 +64,22 @@ public:
     core::Configurazione& cfg = context.cfg;
     std::vector<std::string> delivered;
     std::function<void()> duringDelivery;
-    core::InboxTransfer transfer{context,
-                                 {fiscal::canaleMisuratore(context,
-                                                           [this](const std::string& job) {
-                                                               delivered.push_back(std::to_string(w.clock.now) + " " + nameOf(job));
-                                                               if (duringDelivery) duringDelivery();
-                                                               return core::Esito::Consegnato;
-                                                           }),
-                                  courtesy::canalePreconto({})}};
-    PollingCycle cycle{context, corsieDispositivi(context, [] {}, transfer, [] {}), kLong};
+    // The program's lanes, the fiscal printer's handing its receipts to the stand-in.
+    std::vector<PollingCycle::Corsia> corsie() {
+        std::vector<PollingCycle::Corsia> lanes = corsieDispositivi(context);
+        for (PollingCycle::Corsia& lane : lanes) {
+            if (lane.nome != fiscal::kDispositivoMisuratore.codice) continue;
+            core::CorsiaDispositivo fiscale = fiscal::corsiaMisuratore(context, [this](const std::string& job) {
+                delivered.push_back(std::to_string(w.clock.now) + " " + nameOf(job));
+                if (duringDelivery) duringDelivery();
+                return core::Esito::Consegnato;
+            });
+            lane.passo = std::move(fiscale.passo);
+            lane.lasciato = std::move(fiscale.lasciato);
+        }
+        return lanes;
+    }
+    PollingCycle cycle{context, corsie(), kLong};
 };
 
 TEST_F(WakeCycleTest, AReceiptDroppedGoesAtOnceAndAReleaseLetsTheHeldOnesGoAtOnce) {

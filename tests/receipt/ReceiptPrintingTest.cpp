@@ -1,6 +1,7 @@
 // A receipt file at `RF_File`, from the file to the printer: the printer chosen by name, the
 // layout by model, the file gone after its last job, and a file that did not print set aside
 // beside it once, never printed again.
+#include "receipt/DispositivoRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 #include <gtest/gtest.h>
@@ -288,7 +289,7 @@ TEST_F(RicevuteRiportate, EachFileTellsItsJobsOrWhereItWasSetAside) {
         printing.LanciaFileRF();
         ASSERT_EQ(riportati.size(), 1u) << c.righe;
         EXPECT_EQ(printer.jobsEnded, c.lavori) << c.righe;
-        EXPECT_EQ(riportati[0].dispositivo, core::Dispositivo::Ricevute);
+        EXPECT_EQ(riportati[0].dispositivo, &receipt::kDispositivoRicevute);
         EXPECT_EQ(riportati[0].file, "Ricevuta.txt");
         EXPECT_EQ(riportati[0].risultato, core::Risultato::Stampato);
         EXPECT_EQ(riportati[0].dettaglio, "in " + std::to_string(c.lavori) + (c.lavori == 1 ? " lavoro" : " lavori") +

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "receipt/ModuloRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 #include "support/World.h"
 
@@ -41,10 +42,10 @@ public:
 
 TEST_F(Impostazioni, TheReceiptPrinterBoxListsTheInstalledPrintersInSystemOrder) {
     settings.RF_StartUP_Valori();
-    EXPECT_EQ(w.form().entries(core::Campo::RF_Printer),
+    EXPECT_EQ(w.form().entries(receipt::campi::RF_Printer),
               (std::vector<std::string>{"Microsoft Print to PDF", kStampanteTMU295}));
-    EXPECT_TRUE(w.form().setText(core::Campo::RF_Printer, kStampanteTMU295));
-    EXPECT_FALSE(w.form().setText(core::Campo::RF_Printer, "EPSON TM-L90 Receipt"));
+    EXPECT_TRUE(w.form().setText(receipt::campi::RF_Printer, kStampanteTMU295));
+    EXPECT_FALSE(w.form().setText(receipt::campi::RF_Printer, "EPSON TM-L90 Receipt"));
 }
 
 TEST_F(Impostazioni, ThePrinterListHoldsThreeLinesForEveryPrinter) {

@@ -10,11 +10,14 @@ namespace pontix::app {
 
 namespace {
 
-using core::Campo;
+using core::DescrizioneCampo;
 using core::TipoCampo;
 
-constexpr core::Gruppo kFramedGroups[] = {core::Gruppo::Display, core::Gruppo::Misuratore,
-                                          core::Gruppo::Ricevute, core::Gruppo::Preconto};
+// A field's place among the window's fields; the fields' count for one the window does not hold.
+std::size_t indexOf(const DescrizioneCampo& campo) {
+    const auto all = campi();
+    return static_cast<std::size_t>(std::find(all.begin(), all.end(), &campo) - all.begin());
+}
 
 std::string windowText(HWND control) {
     const int length = ::GetWindowTextLengthA(control);
@@ -66,12 +69,13 @@ void place(HWND control, const Box& box) {
 
 }  // namespace
 
-int controlId(Campo campo) { return IDC_CAMPO + static_cast<int>(campo); }
+int controlId(const DescrizioneCampo& campo) { return IDC_CAMPO + static_cast<int>(indexOf(campo)); }
 int controlId(Pulsante pulsante) { return IDC_PULSANTE + static_cast<int>(pulsante); }
 
-std::optional<Campo> campoOfControl(int id) {
-    if (id < IDC_CAMPO || id >= IDC_CAMPO + static_cast<int>(core::kNumeroCampi)) return std::nullopt;
-    return static_cast<Campo>(id - IDC_CAMPO);
+const DescrizioneCampo* campoOfControl(int id) {
+    const auto all = campi();
+    if (id < IDC_CAMPO || id >= IDC_CAMPO + static_cast<int>(all.size())) return nullptr;
+    return all[static_cast<std::size_t>(id - IDC_CAMPO)];
 }
 
 std::optional<Pulsante> pulsanteOfControl(int id) {
@@ -82,7 +86,7 @@ std::optional<Pulsante> pulsanteOfControl(int id) {
 
 std::string singleLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
 
-FormView::FormView(core::SettingsForm& form) : form_(form) {}
+FormView::FormView(core::SettingsForm& form) : form_(form), controls_(campi().size()), groups_(gruppi().size()) {}
 
 FormView::~FormView() { form_.setObserver(nullptr); }
 
@@ -97,25 +101,36 @@ void FormView::create(HWND parent, HINSTANCE instance) {
     }
     // Last, so the frames lie below the fields they hold.
     createGroups(parent, instance);
-    form_.setObserver([this](Campo campo) { mirror(campo); });
-    for (const core::DescrizioneCampo& d : core::descrizioniCampi()) mirror(d.id);
+    form_.setObserver([this](const DescrizioneCampo& campo) { mirror(campo); });
+    for (const DescrizioneCampo* d : campi()) mirror(*d);
+}
+
+FormView::Controllo* FormView::controllo(const DescrizioneCampo& campo) {
+    const std::size_t i = indexOf(campo);
+    return i < controls_.size() ? &controls_[i] : nullptr;
+}
+
+HWND FormView::fieldControl(const DescrizioneCampo& campo) const {
+    const std::size_t i = indexOf(campo);
+    return i < controls_.size() ? controls_[i].field : nullptr;
 }
 
 void FormView::createField(const Posto& posto, HWND parent, HINSTANCE instance) {
-    const core::DescrizioneCampo& d = core::descrizione(*posto.campo);
-    const std::size_t i = index(d.id);
+    const DescrizioneCampo& d = *posto.campo;
+    const std::size_t i = indexOf(d);
+    Controllo& c = controls_[i];
     if (posto.label.width > 0) {
-        labels_[i] = ::CreateWindowExA(0, "STATIC", d.label,
+        c.label = ::CreateWindowExA(0, "STATIC", d.label,
                                        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX,
                                        0, 0, 0, 0, parent, asMenu(IDC_ETICHETTA + static_cast<int>(i)),
                                        instance, nullptr);
     }
-    const ControlClass c = classOf(d);
+    const ControlClass kind = classOf(d);
     // A check box carries its label as its own caption.
     const char* caption = d.kind == TipoCampo::Casella ? d.label : "";
-    fields_[i] = ::CreateWindowExA(c.exStyle, c.className, caption, c.style, 0, 0, 0, 0, parent,
-                                   asMenu(controlId(d.id)), instance, nullptr);
-    if (d.tooltip[0] != '\0') addTooltip(parent, fields_[i], d.tooltip);
+    c.field = ::CreateWindowExA(kind.exStyle, kind.className, caption, kind.style, 0, 0, 0, 0, parent,
+                                asMenu(controlId(d)), instance, nullptr);
+    if (d.tooltip[0] != '\0') addTooltip(parent, c.field, d.tooltip);
 }
 
 void FormView::createButton(const Posto& posto, HWND parent, HINSTANCE instance) {
@@ -126,9 +141,10 @@ void FormView::createButton(const Posto& posto, HWND parent, HINSTANCE instance)
 }
 
 void FormView::createGroups(HWND parent, HINSTANCE instance) {
-    for (core::Gruppo group : kFramedGroups) {
-        groups_[static_cast<std::size_t>(group)] = ::CreateWindowExA(
-            0, "BUTTON", core::captionOf(group), WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX,
+    // The first group is the window's own fields, which have no frame.
+    for (std::size_t group = 1; group < groups_.size(); ++group) {
+        groups_[group] = ::CreateWindowExA(
+            0, "BUTTON", gruppi()[group].caption, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_GROUPBOX,
             0, 0, 0, 0, parent, asMenu(IDC_GRUPPO + static_cast<int>(group)), instance, nullptr);
     }
 }
@@ -152,34 +168,34 @@ void FormView::applyLayout(int dpi, HFONT font) {
             place(buttons_[static_cast<std::size_t>(*posto.pulsante)], box);
             continue;
         }
-        const std::size_t i = index(*posto.campo);
-        if (labels_[i] != nullptr) place(labels_[i], scaled(posto.label, dpi));
-        if (!isList(core::descrizione(*posto.campo).kind)) {
-            place(fields_[i], box);
+        const Controllo& c = controls_[indexOf(*posto.campo)];
+        if (c.label != nullptr) place(c.label, scaled(posto.label, dpi));
+        if (!isList(posto.campo->kind)) {
+            place(c.field, box);
             continue;
         }
         // The closed list is as high as a text box; its open list hangs below.
-        ::SendMessageA(fields_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        ::SendMessageA(fields_[i], CB_SETITEMHEIGHT, static_cast<WPARAM>(-1),
-                       std::max(1, box.height - scaled(6, dpi)));
-        place(fields_[i], {box.x, box.y, box.width, box.height + listRoom});
+        ::SendMessageA(c.field, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        ::SendMessageA(c.field, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(1, box.height - scaled(6, dpi)));
+        place(c.field, {box.x, box.y, box.width, box.height + listRoom});
     }
-    for (core::Gruppo group : kFramedGroups)
-        place(groups_[static_cast<std::size_t>(group)], scaled(groupBox(group), dpi));
+    for (std::size_t group = 1; group < groups_.size(); ++group) place(groups_[group], scaled(groupBox(group), dpi));
 
     const auto setFont = [font](HWND control) {
         if (control != nullptr) ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     };
-    for (HWND control : fields_) setFont(control);
-    for (HWND control : labels_) setFont(control);
+    for (const Controllo& c : controls_) {
+        setFont(c.field);
+        setFont(c.label);
+    }
     for (HWND control : buttons_) setFont(control);
     for (HWND control : groups_) setFont(control);
 }
 
 bool FormView::onFieldCommand(int id, int code) {
-    const std::optional<Campo> campo = campoOfControl(id);
-    if (!campo) return false;
-    switch (core::descrizione(*campo).kind) {
+    const DescrizioneCampo* campo = campoOfControl(id);
+    if (campo == nullptr) return false;
+    switch (campo->kind) {
     case TipoCampo::Testo:
         if (code == EN_CHANGE) forward(*campo, false);
         break;
@@ -196,14 +212,13 @@ bool FormView::onFieldCommand(int id, int code) {
 }
 
 void FormView::collectAll() {
-    for (const core::DescrizioneCampo& d : core::descrizioniCampi()) forward(d.id, false);
+    for (const DescrizioneCampo* d : campi()) forward(*d, false);
 }
 
-void FormView::forward(Campo campo, bool fromSelection) {
-    const core::DescrizioneCampo& d = core::descrizione(campo);
+void FormView::forward(const DescrizioneCampo& campo, bool fromSelection) {
     HWND control = fieldControl(campo);
-    if (mirroring_ || d.readOnly || control == nullptr) return;
-    switch (d.kind) {
+    if (mirroring_ || campo.readOnly || control == nullptr) return;
+    switch (campo.kind) {
     case TipoCampo::Casella:
         form_.setState(campo, static_cast<int>(::SendMessageA(control, BM_GETCHECK, 0, 0)));
         break;
@@ -227,13 +242,12 @@ void FormView::forward(Campo campo, bool fromSelection) {
     mirror(campo);
 }
 
-void FormView::mirror(Campo campo) {
+void FormView::mirror(const DescrizioneCampo& campo) {
     HWND control = fieldControl(campo);
     if (control == nullptr || mirroring_) return;
     mirroring_ = true;
-    const core::DescrizioneCampo& d = core::descrizione(campo);
     const std::string& text = form_.text(campo);
-    switch (d.kind) {
+    switch (campo.kind) {
     case TipoCampo::Casella:
         ::SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(form_.state(campo)), 0);
         break;
@@ -262,9 +276,9 @@ void FormView::mirror(Campo campo) {
     mirroring_ = false;
 }
 
-void FormView::mirrorEntries(Campo campo) {
+void FormView::mirrorEntries(const DescrizioneCampo& campo) {
     const auto& entries = form_.entries(campo);
-    std::vector<std::string>& shown = shownEntries_[index(campo)];
+    std::vector<std::string>& shown = controllo(campo)->shownEntries;
     if (shown == entries) return;
     HWND control = fieldControl(campo);
     ::SendMessageA(control, CB_RESETCONTENT, 0, 0);

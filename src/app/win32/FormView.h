@@ -14,9 +14,9 @@
 
 namespace pontix::app {
 
-int controlId(core::Campo campo);
+int controlId(const core::DescrizioneCampo& campo);
 int controlId(Pulsante pulsante);
-std::optional<core::Campo> campoOfControl(int id);
+const core::DescrizioneCampo* campoOfControl(int id);  // nullptr when the id is no field's
 std::optional<Pulsante> pulsanteOfControl(int id);
 
 // A single-line field holds no line break: what follows one is dropped, so a pasted text
@@ -38,25 +38,30 @@ public:
     // Forwards what every field shows, also edits that sent no notification.
     void collectAll();
 
-    HWND fieldControl(core::Campo campo) const { return fields_[index(campo)]; }
+    HWND fieldControl(const core::DescrizioneCampo& campo) const;
     HWND buttonControl(Pulsante pulsante) const { return buttons_[static_cast<std::size_t>(pulsante)]; }
 
 private:
-    static std::size_t index(core::Campo campo) { return static_cast<std::size_t>(campo); }
     void createField(const Posto& posto, HWND parent, HINSTANCE instance);
     void createButton(const Posto& posto, HWND parent, HINSTANCE instance);
     void createGroups(HWND parent, HINSTANCE instance);
     void addTooltip(HWND parent, HWND control, const char* text);
-    void forward(core::Campo campo, bool fromSelection);
-    void mirror(core::Campo campo);
-    void mirrorEntries(core::Campo campo);
+    void forward(const core::DescrizioneCampo& campo, bool fromSelection);
+    void mirror(const core::DescrizioneCampo& campo);
+    void mirrorEntries(const core::DescrizioneCampo& campo);
+
+    // A field's control, label and the entries its list shows, at the field's place in `campi()`.
+    struct Controllo {
+        HWND field = nullptr;
+        HWND label = nullptr;
+        std::vector<std::string> shownEntries;
+    };
+    Controllo* controllo(const core::DescrizioneCampo& campo);
 
     core::SettingsForm& form_;
-    std::array<HWND, core::kNumeroCampi> fields_{};
-    std::array<HWND, core::kNumeroCampi> labels_{};
+    std::vector<Controllo> controls_;
     std::array<HWND, 3> buttons_{};
-    std::array<HWND, 5> groups_{};
-    std::array<std::vector<std::string>, core::kNumeroCampi> shownEntries_;
+    std::vector<HWND> groups_;
     HWND tooltip_ = nullptr;
     bool mirroring_ = false;
 };

@@ -1,14 +1,13 @@
 #include "app/win32/Layout.h"
 
-#include <array>
+#include <algorithm>
 #include <vector>
+
+#include "program/Dispositivi.h"
 
 namespace pontix::app {
 
 namespace {
-
-using core::Campo;
-using core::Gruppo;
 
 constexpr DescrizionePulsante kPulsanti[] = {
     {Pulsante::cmdSalva, "cmdSalva", "SALVA CONFIGURAZIONE"},
@@ -16,118 +15,96 @@ constexpr DescrizionePulsante kPulsanti[] = {
     {Pulsante::Command1, "Command1", "Command1"},
 };
 
-// Group frames, two columns and two rows of groups below the top fields.
-constexpr Box kDisplayFrame{8, 38, 313, 200};
-constexpr Box kMisuratoreFrame{329, 38, 313, 200};
-constexpr Box kRicevuteFrame{8, 244, 313, 100};
-constexpr Box kPrecontoFrame{329, 244, 313, 100};
-// Inside a frame, rows start below its caption.
+// The window's own fields, from the window's top left corner.
+constexpr int kTopY = 8;
+// Group frames, two columns of them below the top fields, as many rows as the groups need.
+constexpr int kFramesTop = 38;
+constexpr int kFrameLeft0 = 8, kFrameWidth = 313, kFrameSpacingX = 8, kFrameSpacingY = 6;
+// Inside a frame, rows start below its caption and leave a margin above its bottom line.
 constexpr int kFrameLeft = 10;
 constexpr int kFrameTop = 20;
+constexpr int kFrameBottom = 9;
 
 constexpr int kRowHeight = 21;
-constexpr int kRow[] = {0, 25, 50, 75, 100, 125, 150};
+constexpr int kRowPitch = 25;
 
-// Columns inside a frame: the device's own check box, the labels, the fields, and a second
-// label and field on rows that hold two short fields.
-constexpr int kCheckWidth = 18;
-constexpr int kLabelX = 20, kLabelWidth = 78;
-constexpr int kFieldX = 100, kFieldWidth = 193, kShortWidth = 52;
-constexpr int kSecondLabelX = 157, kSecondLabelWidth = 55;
-constexpr int kSecondFieldX = 214, kSecondFieldWidth = 79;
+// The pre-bill printer's test print, beside its logo file in the last frame; the window's own
+// buttons below the frames.
+constexpr Box kCommand1{552, 313, 80, 23};
+constexpr int kButtonsGap = 8, kButtonsHeight = 26, kBottomMargin = 13;
+constexpr Box kCmdSalva{364, 0, 170, kButtonsHeight};
+constexpr Box kCmdNascondi{542, 0, 100, kButtonsHeight};
 
-// A control placed relative to its frame (the top fields: relative to the window).
-struct Relativo {
-    std::optional<Campo> campo;
-    std::optional<Pulsante> pulsante;
-    Gruppo group;
-    int y;
-    int labelX, labelWidth;
-    int x, width;
-    int height = kRowHeight;
+int frameHeight(const core::GruppoCampi& gruppo) {
+    int lastRow = 0;
+    for (const core::DescrizioneCampo* c : gruppo.campi) lastRow = std::max(lastRow, c->posto.riga);
+    return kFrameTop + lastRow * kRowPitch + kRowHeight + kFrameBottom;
+}
+
+struct Disposizione {
+    std::vector<const core::DescrizioneCampo*> campi;
+    std::vector<Box> frames;  // one a group; nothing for the first
+    std::vector<Posto> posti;
+    int innerHeight = 0;
 };
 
-constexpr Relativo field(Campo c, Gruppo g, int row, int x, int width, int labelX = 0,
-                         int labelWidth = 0) {
-    return {c, std::nullopt, g, kRow[row], labelX, labelWidth, x, width};
-}
-constexpr Relativo labelled(Campo c, Gruppo g, int row, int width = kFieldWidth) {
-    return field(c, g, row, kFieldX, width, kLabelX, kLabelWidth);
-}
-constexpr Relativo second(Campo c, Gruppo g, int row) {
-    return field(c, g, row, kSecondFieldX, kSecondFieldWidth, kSecondLabelX, kSecondLabelWidth);
-}
-constexpr Relativo button(Pulsante p, Gruppo g, int y, int x, int width, int height) {
-    return {std::nullopt, p, g, y, 0, 0, x, width, height};
-}
-
-constexpr Gruppo kTop = Gruppo::Alto, kDly = Gruppo::Display, kMf = Gruppo::Misuratore,
-                 kRf = Gruppo::Ricevute, kCort = Gruppo::Preconto;
-
-constexpr Relativo kPosti[] = {
-    {Campo::GestaroDir, std::nullopt, kTop, 8, 8, 150, 160, 270},
-    {Campo::chkGestaro, std::nullopt, kTop, 8, 0, 0, 446, 190},
-
-    field(Campo::DLY_Active, kDly, 0, 0, kCheckWidth),
-    labelled(Campo::DLY_Type, kDly, 0),
-    labelled(Campo::DLY_com, kDly, 1, kShortWidth),
-    second(Campo::DLY_Param, kDly, 1),
-    labelled(Campo::DLY_File, kDly, 2),
-    labelled(Campo::DLY_Delay, kDly, 3, kShortWidth),
-
-    field(Campo::MF_Active, kMf, 0, 0, kCheckWidth),
-    labelled(Campo::MF_Type, kMf, 0),
-    labelled(Campo::MF_Protocol, kMf, 1),
-    labelled(Campo::MF_File, kMf, 2),
-    labelled(Campo::MF_FileOutput, kMf, 3),
-    labelled(Campo::MF_Driver, kMf, 4),
-    labelled(Campo::MF_Com, kMf, 5, kShortWidth),
-    second(Campo::MF_Param, kMf, 5),
-    labelled(Campo::MF_Delay, kMf, 6, 50),
-    field(Campo::MF_Buffer, kMf, 6, 156, 58),
-    field(Campo::MF_chkLog, kMf, 6, 216, 77),
-
-    field(Campo::RF_Active, kRf, 0, 0, kCheckWidth),
-    labelled(Campo::RF_Printer, kRf, 0),
-    labelled(Campo::RF_COM, kRf, 1, kShortWidth),
-    field(Campo::RF_Righe, kRf, 1, kSecondFieldX, kSecondFieldWidth),
-    labelled(Campo::RF_File, kRf, 2),
-
-    field(Campo::Cort_Active, kCort, 0, 0, kCheckWidth),
-    labelled(Campo::Cort_Printer, kCort, 0),
-    labelled(Campo::Cort_COM, kCort, 1, kShortWidth),
-    field(Campo::Cort_Logo, kCort, 1, kSecondLabelX, 80),
-    labelled(Campo::Cort_File, kCort, 2, 108),
-    button(Pulsante::Command1, kCort, kRow[2] - 1, 213, 80, 23),
-
-    button(Pulsante::cmdSalva, kTop, 352, 364, 170, 26),
-    button(Pulsante::cmdNascondi, kTop, 352, 542, 100, 26),
-};
-
-Box frameOf(Gruppo group) {
-    switch (group) {
-    case Gruppo::Alto: return {};
-    case Gruppo::Display: return kDisplayFrame;
-    case Gruppo::Misuratore: return kMisuratoreFrame;
-    case Gruppo::Ricevute: return kRicevuteFrame;
-    case Gruppo::Preconto: return kPrecontoFrame;
+// Frames go two to a row; each row is as high as the higher of its two.
+std::vector<Box> placeFrames(std::span<const core::GruppoCampi> gruppi, int& bottom) {
+    std::vector<Box> frames(gruppi.size());
+    int y = kFramesTop;
+    bottom = kFramesTop;
+    for (std::size_t first = 1; first < gruppi.size(); first += 2) {
+        const std::size_t last = std::min(first + 2, gruppi.size());
+        int height = 0;
+        for (std::size_t i = first; i < last; ++i) height = std::max(height, frameHeight(gruppi[i]));
+        for (std::size_t i = first; i < last; ++i) {
+            const int column = static_cast<int>(i - first);
+            frames[i] = {kFrameLeft0 + column * (kFrameWidth + kFrameSpacingX), y, kFrameWidth, height};
+        }
+        bottom = y + height;
+        y = bottom + kFrameSpacingY;
     }
-    return {};
+    return frames;
 }
 
-Posto placed(const Relativo& r) {
-    const Box frame = frameOf(r.group);
-    const int left = r.group == Gruppo::Alto ? 0 : frame.x + kFrameLeft;
-    const int top = r.group == Gruppo::Alto ? 0 : frame.y + kFrameTop;
-    Posto p{r.campo, r.pulsante, r.group, {}, {left + r.x, top + r.y, r.width, r.height}};
-    if (r.labelWidth > 0) p.label = {left + r.labelX, top + r.y, r.labelWidth, r.height};
-    return p;
+Posto placed(const core::DescrizioneCampo& campo, std::size_t group, const Box& frame) {
+    const int left = group == 0 ? 0 : frame.x + kFrameLeft;
+    const int top = group == 0 ? kTopY : frame.y + kFrameTop;
+    const core::PostoCampo& p = campo.posto;
+    const int y = top + p.riga * kRowPitch;
+    Posto posto{&campo, std::nullopt, group, {}, {left + p.x, y, p.larghezza, kRowHeight}};
+    if (p.larghezzaEtichetta > 0) posto.label = {left + p.xEtichetta, y, p.larghezzaEtichetta, kRowHeight};
+    return posto;
 }
 
-std::vector<Posto> placeAll() {
-    std::vector<Posto> all;
-    for (const Relativo& r : kPosti) all.push_back(placed(r));
-    return all;
+Posto button(Pulsante pulsante, const Box& box) { return {nullptr, pulsante, 0, {}, box}; }
+
+Disposizione disponi(std::span<const core::GruppoCampi> gruppi) {
+    Disposizione d;
+    int bottom = 0;
+    d.frames = placeFrames(gruppi, bottom);
+    for (std::size_t g = 0; g < gruppi.size(); ++g) {
+        d.campi.insert(d.campi.end(), gruppi[g].campi.begin(), gruppi[g].campi.end());
+        std::vector<Posto> group;
+        for (const core::DescrizioneCampo* c : gruppi[g].campi) group.push_back(placed(*c, g, d.frames[g]));
+        // Reading order: row by row, left to right.
+        std::stable_sort(group.begin(), group.end(), [](const Posto& a, const Posto& b) {
+            return a.campo->posto.riga != b.campo->posto.riga ? a.campo->posto.riga < b.campo->posto.riga
+                                                              : a.campo->posto.x < b.campo->posto.x;
+        });
+        d.posti.insert(d.posti.end(), group.begin(), group.end());
+    }
+    const int buttonsY = bottom + kButtonsGap;
+    d.posti.push_back(button(Pulsante::Command1, kCommand1));
+    d.posti.push_back(button(Pulsante::cmdSalva, {kCmdSalva.x, buttonsY, kCmdSalva.width, kCmdSalva.height}));
+    d.posti.push_back(button(Pulsante::cmdNascondi, {kCmdNascondi.x, buttonsY, kCmdNascondi.width, kCmdNascondi.height}));
+    d.innerHeight = buttonsY + kButtonsHeight + kBottomMargin;
+    return d;
+}
+
+const Disposizione& disposizione() {
+    static const Disposizione d = disponi(program::modulo());
+    return d;
 }
 
 }  // namespace
@@ -138,12 +115,18 @@ const DescrizionePulsante& descrizione(Pulsante pulsante) {
     return kPulsanti[static_cast<std::size_t>(pulsante)];
 }
 
-std::span<const Posto> posti() {
-    static const std::vector<Posto> all = placeAll();
-    return all;
+std::span<const core::GruppoCampi> gruppi() { return program::modulo(); }
+
+std::span<const core::DescrizioneCampo* const> campi() { return disposizione().campi; }
+
+std::span<const Posto> posti() { return disposizione().posti; }
+
+Box groupBox(std::size_t group) {
+    const std::vector<Box>& frames = disposizione().frames;
+    return group < frames.size() ? frames[group] : Box{};
 }
 
-Box groupBox(Gruppo group) { return frameOf(group); }
+int innerHeight() { return disposizione().innerHeight; }
 
 int scaled(int length, int dpi) { return (length * dpi + kBaseDpi / 2) / kBaseDpi; }
 

@@ -56,7 +56,7 @@ bool MainWindow::create() {
     smallIcon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON));
     if (!registerWindowClass<MainWindow>(instance_, kWindowClass)) return false;
     window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, caption_.c_str(), kStyle,
-                                CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, kInnerHeight, nullptr,
+                                CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, innerHeight(), nullptr,
                                 createMainMenu(), instance_, this);
     if (window_ == nullptr) return false;
     ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
@@ -105,7 +105,7 @@ void MainWindow::applyDpi(int dpi) {
         font_ = createUiFont(dpi);
         view_->applyLayout(dpi, font_.get());
     }
-    sizeInsideTo(scaled(kInnerWidth, dpi), scaled(kInnerHeight, dpi));
+    sizeInsideTo(scaled(kInnerWidth, dpi), scaled(innerHeight(), dpi));
 }
 
 // Sized by what the frame really takes, so a menu bar or a frame of any thickness leaves

@@ -18,19 +18,23 @@
 #include "app/win32/TrayIcon.h"
 #include "app/win32/WindowChecks.h"
 #include "app/win32/resource.h"
+#include "core/Settings.h"
 #include "core/Version.h"
+#include "courtesy/ModuloPreconto.h"
+#include "display/ModuloDisplay.h"
+#include "fiscal/ModuloMisuratore.h"
+#include "receipt/ModuloRicevute.h"
 #include "support/World.h"
 
 namespace pontix::app {
 namespace {
 
-using core::Campo;
 using core::TipoCampo;
 
 std::vector<std::pair<std::string, Box>> everyBox(int dpi) {
     std::vector<std::pair<std::string, Box>> boxes;
     for (const Posto& p : posti()) {
-        const std::string name = p.campo ? core::descrizione(*p.campo).name : descrizione(*p.pulsante).name;
+        const std::string name = p.campo ? p.campo->name : descrizione(*p.pulsante).name;
         boxes.emplace_back(name, scaled(p.field, dpi));
         if (p.label.width > 0) boxes.emplace_back(name + " label", scaled(p.label, dpi));
     }
@@ -41,7 +45,7 @@ class LayoutAtScaling : public ::testing::TestWithParam<int> {};
 
 TEST_P(LayoutAtScaling, NothingOverlapsOrLeavesTheWindowOrItsGroup) {
     const int dpi = GetParam();
-    const Box inner{0, 0, scaled(kInnerWidth, dpi), scaled(kInnerHeight, dpi)};
+    const Box inner{0, 0, scaled(kInnerWidth, dpi), scaled(innerHeight(), dpi)};
     const Measure measure(dpi);
     const auto boxes = everyBox(dpi);
     for (std::size_t i = 0; i < boxes.size(); ++i) {
@@ -50,12 +54,12 @@ TEST_P(LayoutAtScaling, NothingOverlapsOrLeavesTheWindowOrItsGroup) {
             EXPECT_FALSE(overlap(boxes[i].second, boxes[j].second)) << boxes[i].first << " / " << boxes[j].first;
     }
     for (const Posto& p : posti()) {
-        if (p.group == core::Gruppo::Alto) continue;
+        if (p.group == 0) continue;
         Box frame = scaled(groupBox(p.group), dpi);
         // Below the frame's caption and inside its lines.
         const int caption = measure.height();
         frame = {frame.x + 2, frame.y + caption, frame.width - 4, frame.height - caption - 2};
-        EXPECT_TRUE(inside(scaled(p.field, dpi), frame)) << (p.campo ? core::descrizione(*p.campo).name : "button");
+        EXPECT_TRUE(inside(scaled(p.field, dpi), frame)) << (p.campo ? p.campo->name : "button");
     }
 }
 
@@ -72,7 +76,7 @@ TEST_P(LayoutAtScaling, EveryTextFitsItsControl) {
             EXPECT_LE(measure.width(caption) + buttonPadding, field.width) << caption;
             continue;
         }
-        const core::DescrizioneCampo& d = core::descrizione(*p.campo);
+        const core::DescrizioneCampo& d = *p.campo;
         if (d.kind == TipoCampo::Casella && d.label[0] != '\0') {
             EXPECT_LE(measure.width(d.label) + checkBox, field.width) << d.label;
         }
@@ -80,10 +84,9 @@ TEST_P(LayoutAtScaling, EveryTextFitsItsControl) {
             EXPECT_LE(measure.width(d.label), scaled(p.label, dpi).width) << d.label;
         }
     }
-    for (core::Gruppo group : {core::Gruppo::Display, core::Gruppo::Misuratore, core::Gruppo::Ricevute,
-                               core::Gruppo::Preconto}) {
-        EXPECT_LE(measure.width(core::captionOf(group)) + scaled(20, dpi), scaled(groupBox(group), dpi).width)
-            << core::captionOf(group);
+    for (std::size_t group = 1; group < gruppi().size(); ++group) {
+        const char* caption = gruppi()[group].caption;
+        EXPECT_LE(measure.width(caption) + scaled(20, dpi), scaled(groupBox(group), dpi).width) << caption;
     }
 }
 
@@ -91,18 +94,18 @@ TEST_P(LayoutAtScaling, TypicalValuesShowWhole) {
     const int dpi = GetParam();
     const Measure measure(dpi);
     struct Case {
-        Campo campo;
+        const core::DescrizioneCampo& campo;
         const char* value;
     };
     // Text boxes keep a margin; drop-down fields also hold their button.
-    for (const Case& c : {Case{Campo::DLY_Param, "9600,N,8,1"}, Case{Campo::MF_Param, "9600,N,8,1"},
-                          Case{Campo::DLY_com, "16"}, Case{Campo::MF_Com, "16"}, Case{Campo::MF_Delay, "9999"},
-                          Case{Campo::DLY_Delay, "9999"}, Case{Campo::RF_Righe, "41"}, Case{Campo::RF_COM, "Ne01:"},
-                          Case{Campo::Cort_COM, "Ne01:"}}) {
-        const bool list = core::descrizione(c.campo).kind != TipoCampo::Testo;
+    for (const Case& c : {Case{display::campi::DLY_Param, "9600,N,8,1"}, Case{fiscal::campi::MF_Param, "9600,N,8,1"},
+                          Case{display::campi::DLY_com, "16"}, Case{fiscal::campi::MF_Com, "16"}, Case{fiscal::campi::MF_Delay, "9999"},
+                          Case{display::campi::DLY_Delay, "9999"}, Case{receipt::campi::RF_Righe, "41"}, Case{receipt::campi::RF_COM, "Ne01:"},
+                          Case{courtesy::campi::Cort_COM, "Ne01:"}}) {
+        const bool list = c.campo.kind != TipoCampo::Testo;
         const int room = scaled(8, dpi) + (list ? scaled(18, dpi) : 0);
         for (const Posto& p : posti()) {
-            if (p.campo == c.campo) {
+            if (p.campo == &c.campo) {
                 EXPECT_LE(measure.width(c.value) + room, scaled(p.field, dpi).width) << c.value;
             }
         }
@@ -114,16 +117,91 @@ INSTANTIATE_TEST_SUITE_P(From100To200Percent, LayoutAtScaling, ::testing::Values
 TEST(Layout, PlacesEveryFieldAndButtonOnce) {
     std::map<std::string, int> seen;
     for (const Posto& p : posti())
-        ++seen[p.campo ? core::descrizione(*p.campo).name : descrizione(*p.pulsante).name];
-    for (const core::DescrizioneCampo& d : core::descrizioniCampi()) EXPECT_EQ(seen[d.name], 1) << d.name;
+        ++seen[p.campo ? p.campo->name : descrizione(*p.pulsante).name];
+    for (const core::DescrizioneCampo* d : campi()) EXPECT_EQ(seen[d->name], 1) << d->name;
     for (const DescrizionePulsante& d : descrizioniPulsanti()) EXPECT_EQ(seen[d.name], 1) << d.name;
-    EXPECT_EQ(seen.size(), core::kNumeroCampi + descrizioniPulsanti().size());
+    EXPECT_EQ(seen.size(), campi().size() + descrizioniPulsanti().size());
+}
+
+// The window's controls, worked out from the fields the program gives, are where, in the order
+// and under the ids they have always been: screenshots, tab order and outside tools rely on them.
+TEST(Layout, KeepsEveryControlsIdPlaceAndOrder) {
+    struct Atteso {
+        const char* name;
+        int id;
+        Box label, field;
+    };
+    const Atteso attesi[] = {
+        {"GestaroDir", 1000, {8, 8, 150, 21}, {160, 8, 270, 21}},
+        {"chkGestaro", 1001, {}, {446, 8, 190, 21}},
+        {"DLY_Active", 1002, {}, {18, 58, 18, 21}},
+        {"DLY_Type", 1003, {38, 58, 78, 21}, {118, 58, 193, 21}},
+        {"DLY_com", 1004, {38, 83, 78, 21}, {118, 83, 52, 21}},
+        {"DLY_Param", 1005, {175, 83, 55, 21}, {232, 83, 79, 21}},
+        {"DLY_File", 1006, {38, 108, 78, 21}, {118, 108, 193, 21}},
+        {"DLY_Delay", 1007, {38, 133, 78, 21}, {118, 133, 52, 21}},
+        {"MF_Active", 1008, {}, {339, 58, 18, 21}},
+        {"MF_Type", 1012, {359, 58, 78, 21}, {439, 58, 193, 21}},
+        {"MF_Protocol", 1013, {359, 83, 78, 21}, {439, 83, 193, 21}},
+        {"MF_File", 1009, {359, 108, 78, 21}, {439, 108, 193, 21}},
+        {"MF_FileOutput", 1010, {359, 133, 78, 21}, {439, 133, 193, 21}},
+        {"MF_Driver", 1011, {359, 158, 78, 21}, {439, 158, 193, 21}},
+        {"MF_Com", 1014, {359, 183, 78, 21}, {439, 183, 52, 21}},
+        {"MF_Param", 1015, {496, 183, 55, 21}, {553, 183, 79, 21}},
+        {"MF_Delay", 1017, {359, 208, 78, 21}, {439, 208, 50, 21}},
+        {"MF_Buffer", 1016, {}, {495, 208, 58, 21}},
+        {"MF_chkLog", 1018, {}, {555, 208, 77, 21}},
+        {"RF_Active", 1019, {}, {18, 264, 18, 21}},
+        {"RF_Printer", 1020, {38, 264, 78, 21}, {118, 264, 193, 21}},
+        {"RF_COM", 1021, {38, 289, 78, 21}, {118, 289, 52, 21}},
+        {"RF_Righe", 1023, {}, {232, 289, 79, 21}},
+        {"RF_File", 1022, {38, 314, 78, 21}, {118, 314, 193, 21}},
+        {"Cort_Active", 1024, {}, {339, 264, 18, 21}},
+        {"Cort_Printer", 1025, {359, 264, 78, 21}, {439, 264, 193, 21}},
+        {"Cort_COM", 1026, {359, 289, 78, 21}, {439, 289, 52, 21}},
+        {"Cort_Logo", 1028, {}, {496, 289, 80, 21}},
+        {"Cort_File", 1027, {359, 314, 78, 21}, {439, 314, 108, 21}},
+        {"Command1", 1302, {}, {552, 313, 80, 23}},
+        {"cmdSalva", 1300, {}, {364, 352, 170, 26}},
+        {"cmdNascondi", 1301, {}, {542, 352, 100, 26}},
+    };
+    const auto same = [](const Box& a, const Box& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    const auto placed = posti();
+    ASSERT_EQ(placed.size(), std::size(attesi));
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        const Posto& p = placed[i];
+        const Atteso& a = attesi[i];
+        EXPECT_EQ(p.campo ? p.campo->name : descrizione(*p.pulsante).name, std::string(a.name)) << i;
+        EXPECT_EQ(p.campo ? controlId(*p.campo) : controlId(*p.pulsante), a.id) << a.name;
+        EXPECT_TRUE(same(p.label, a.label)) << a.name;
+        EXPECT_TRUE(same(p.field, a.field)) << a.name;
+        if (p.campo) EXPECT_EQ(campoOfControl(a.id), p.campo) << a.name;
+    }
+    const struct {
+        const char* caption;
+        Box frame;
+    } frames[] = {
+        {" Configurazione DISPLAY", {8, 38, 313, 200}},
+        {" Configurazione MISURATORE FISCALE", {329, 38, 313, 200}},
+        {" Configurazione STAMPANTE RICEVUTE FISCALI", {8, 244, 313, 100}},
+        {" Configurazione STAMPANTE di PRECONTO", {329, 244, 313, 100}},
+    };
+    ASSERT_EQ(gruppi().size(), std::size(frames) + 1);
+    EXPECT_STREQ(gruppi()[0].caption, "");
+    for (std::size_t g = 1; g < gruppi().size(); ++g) {
+        EXPECT_STREQ(gruppi()[g].caption, frames[g - 1].caption);
+        EXPECT_TRUE(same(groupBox(g), frames[g - 1].frame)) << frames[g - 1].caption;
+    }
+    EXPECT_EQ(innerHeight(), 391);
+    EXPECT_EQ(campoOfControl(IDC_CAMPO + static_cast<int>(campi().size())), nullptr);
 }
 
 TEST(Layout, FieldsWithoutALabelHaveNoLabelBox) {
     for (const Posto& p : posti()) {
         if (!p.campo) continue;
-        const core::DescrizioneCampo& d = core::descrizione(*p.campo);
+        const core::DescrizioneCampo& d = *p.campo;
         const bool ownLabel = d.label[0] != '\0' && d.kind != TipoCampo::Casella;
         EXPECT_EQ(p.label.width > 0, ownLabel) << d.name;
     }
@@ -146,9 +224,9 @@ protected:
         ::SendMessageA(window->handle(), WMAPP_NOTIFYCALLBACK, kTrayIconId, WM_LBUTTONUP);
     }
 
-    HWND field(Campo campo) const { return ::GetDlgItem(window->handle(), controlId(campo)); }
+    HWND field(const core::DescrizioneCampo& campo) const { return ::GetDlgItem(window->handle(), controlId(campo)); }
     HWND button(int id) const { return ::GetDlgItem(window->handle(), id); }
-    void type(Campo campo, const char* text) {
+    void type(const core::DescrizioneCampo& campo, const char* text) {
         ::SendMessageA(field(campo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
     }
     std::string key(const char* name) { return world.store().LeggiIni("VARIE", name, "<none>", world.ini()); }
@@ -166,7 +244,7 @@ TEST_F(Window, HasTheCaptionTheInnerSizeAndTheMenusOfTheProgram) {
     ::GetClientRect(main, &inner);
     const int dpi = dpiOf(main);
     EXPECT_EQ(inner.right, scaled(kInnerWidth, dpi));
-    EXPECT_EQ(inner.bottom, scaled(kInnerHeight, dpi));
+    EXPECT_EQ(inner.bottom, scaled(innerHeight(), dpi));
 
     HMENU menu = ::GetMenu(main);
     ASSERT_EQ(::GetMenuItemCount(menu), 3);
@@ -196,7 +274,7 @@ TEST_F(Window, MovedToAMonitorOfOtherScalingItLaysItselfOutAgain) {
         RECT inner{};
         ::GetClientRect(main, &inner);
         EXPECT_EQ(inner.right, scaled(kInnerWidth, dpi)) << dpi;
-        EXPECT_EQ(inner.bottom, scaled(kInnerHeight, dpi)) << dpi;
+        EXPECT_EQ(inner.bottom, scaled(innerHeight(), dpi)) << dpi;
         for (const Posto& p : posti()) {
             if (!p.pulsante) continue;
             HWND control = button(controlId(*p.pulsante));
@@ -213,8 +291,9 @@ TEST_F(Window, MovedToAMonitorOfOtherScalingItLaysItselfOutAgain) {
 
 TEST_F(Window, ShowsEveryFieldWithItsKindLabelAndGroup) {
     HWND main = window->handle();
-    for (const core::DescrizioneCampo& d : core::descrizioniCampi()) {
-        HWND control = field(d.id);
+    for (const core::DescrizioneCampo* row : campi()) {
+        const core::DescrizioneCampo& d = *row;
+        HWND control = field(d);
         ASSERT_NE(control, nullptr) << d.name;
         const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
         switch (d.kind) {
@@ -234,7 +313,7 @@ TEST_F(Window, ShowsEveryFieldWithItsKindLabelAndGroup) {
             EXPECT_EQ(style & 3, CBS_DROPDOWN) << d.name;
             break;
         }
-        HWND label = ::GetDlgItem(main, IDC_ETICHETTA + static_cast<int>(d.id));
+        HWND label = ::GetDlgItem(main, IDC_ETICHETTA + (controlId(d) - IDC_CAMPO));
         if (d.kind != TipoCampo::Casella && d.label[0] != '\0') {
             ASSERT_NE(label, nullptr) << d.name;
             EXPECT_EQ(textOf(label), d.label);
@@ -242,23 +321,22 @@ TEST_F(Window, ShowsEveryFieldWithItsKindLabelAndGroup) {
             EXPECT_EQ(label, nullptr) << d.name;
         }
     }
-    for (core::Gruppo group : {core::Gruppo::Display, core::Gruppo::Misuratore, core::Gruppo::Ricevute,
-                               core::Gruppo::Preconto})
-        EXPECT_EQ(textOf(::GetDlgItem(main, IDC_GRUPPO + static_cast<int>(group))), core::captionOf(group));
+    for (std::size_t group = 1; group < gruppi().size(); ++group)
+        EXPECT_EQ(textOf(::GetDlgItem(main, IDC_GRUPPO + static_cast<int>(group))), gruppi()[group].caption);
     EXPECT_EQ(textOf(button(IDC_CMDSALVA)), "SALVA CONFIGURAZIONE");
     EXPECT_EQ(textOf(button(IDC_CMDNASCONDI)), "NASCONDI");
     EXPECT_EQ(textOf(button(IDC_COMMAND1)), "Command1");
 }
 
 TEST_F(Window, ShowsTheLoadedSettingsTheDesignTextsAndTheReadOnlyValues) {
-    EXPECT_EQ(textOf(field(Campo::MF_File)), "C:\\Cassa\\Scontrino.txt");
-    EXPECT_EQ(textOf(field(Campo::DLY_Delay)), "9");
-    EXPECT_EQ(textOf(field(Campo::MF_Delay)), "50");
-    EXPECT_EQ(::SendMessageA(field(Campo::MF_chkLog), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(::SendMessageA(field(Campo::chkGestaro), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    EXPECT_EQ(::SendMessageA(field(Campo::DLY_Active), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_File)), "C:\\Cassa\\Scontrino.txt");
+    EXPECT_EQ(textOf(field(display::campi::DLY_Delay)), "9");
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_Delay)), "50");
+    EXPECT_EQ(::SendMessageA(field(fiscal::campi::MF_chkLog), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(::SendMessageA(field(core::campi::chkGestaro), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    EXPECT_EQ(::SendMessageA(field(display::campi::DLY_Active), BM_GETCHECK, 0, 0), BST_CHECKED);
     // An active display loads its file name, which is not stored here.
-    EXPECT_EQ(textOf(field(Campo::DLY_File)), "");
+    EXPECT_EQ(textOf(field(display::campi::DLY_File)), "");
 }
 
 BOOL CALLBACK countChild(HWND, LPARAM count) {
@@ -281,13 +359,13 @@ protected:
 // the settings as they are by then.
 TEST_F(WindowNotYetOpened, MakesItsControlsWhenFirstOpened) {
     EXPECT_EQ(childrenOf(window->handle()), 0);
-    EXPECT_EQ(field(Campo::MF_File), nullptr);
-    ASSERT_TRUE(world.form().setText(Campo::MF_File, "C:\\Cassa\\Dopo.txt"));
+    EXPECT_EQ(field(fiscal::campi::MF_File), nullptr);
+    ASSERT_TRUE(world.form().setText(fiscal::campi::MF_File, "C:\\Cassa\\Dopo.txt"));
 
     openThroughTray();
     EXPECT_TRUE(::IsWindowVisible(window->handle()));
-    EXPECT_EQ(textOf(field(Campo::MF_File)), "C:\\Cassa\\Dopo.txt");
-    EXPECT_EQ(textOf(field(Campo::DLY_Delay)), "9");
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_File)), "C:\\Cassa\\Dopo.txt");
+    EXPECT_EQ(textOf(field(display::campi::DLY_Delay)), "9");
     RECT inner{};
     ::GetClientRect(window->handle(), &inner);
     EXPECT_EQ(inner.right, scaled(kInnerWidth, dpiOf(window->handle())));
@@ -306,9 +384,9 @@ TEST(WindowBeforeLoading, ShowsTheDesignTexts) {
     // Bound, without a start-up: what the window shows before anything is loaded.
     FormView view(world.form());
     view.create(window.handle(), ::GetModuleHandleA(nullptr));
-    EXPECT_EQ(textOf(view.fieldControl(Campo::GestaroDir)), "C:\\TARVENIX");
-    EXPECT_EQ(textOf(view.fieldControl(Campo::DLY_File)), "C:\\Pontix\\Display.txt");
-    EXPECT_EQ(textOf(view.fieldControl(Campo::MF_File)), "");
+    EXPECT_EQ(textOf(view.fieldControl(core::campi::GestaroDir)), "C:\\TARVENIX");
+    EXPECT_EQ(textOf(view.fieldControl(display::campi::DLY_File)), "C:\\Pontix\\Display.txt");
+    EXPECT_EQ(textOf(view.fieldControl(fiscal::campi::MF_File)), "");
 }
 
 BOOL CALLBACK noteTooltip(HWND window, LPARAM found) {
@@ -320,7 +398,7 @@ TEST_F(Window, TheTooltipsOfThePortAndLineFields) {
     HWND tooltip = nullptr;
     ::EnumThreadWindows(::GetCurrentThreadId(), &noteTooltip, reinterpret_cast<LPARAM>(&tooltip));
     ASSERT_NE(tooltip, nullptr);
-    const auto tipOf = [&](Campo campo) {
+    const auto tipOf = [&](const core::DescrizioneCampo& campo) {
         char text[256] = {};
         TOOLINFOA tool{};
         tool.cbSize = sizeof tool;
@@ -330,9 +408,9 @@ TEST_F(Window, TheTooltipsOfThePortAndLineFields) {
         ::SendMessageA(tooltip, TTM_GETTEXTA, sizeof text, reinterpret_cast<LPARAM>(&tool));
         return std::string(text);
     };
-    EXPECT_EQ(tipOf(Campo::RF_COM), "se COM indicare solo numero, altrimenti per esteso (es Ne01)");
-    EXPECT_EQ(tipOf(Campo::Cort_COM), "se COM indicare solo numero, altrimenti per esteso (es Ne01)");
-    EXPECT_EQ(tipOf(Campo::RF_Righe), "Righe stampabili sul modulo (solo per Epson U-295)");
+    EXPECT_EQ(tipOf(receipt::campi::RF_COM), "se COM indicare solo numero, altrimenti per esteso (es Ne01)");
+    EXPECT_EQ(tipOf(courtesy::campi::Cort_COM), "se COM indicare solo numero, altrimenti per esteso (es Ne01)");
+    EXPECT_EQ(tipOf(receipt::campi::RF_Righe), "Righe stampabili sul modulo (solo per Epson U-295)");
     EXPECT_EQ(::SendMessageA(tooltip, TTM_GETTOOLCOUNT, 0, 0), 3);
 }
 
@@ -353,41 +431,41 @@ TEST_F(Window, TabMovesThroughTheFieldsInReadingOrder) {
 
 TEST_F(Window, ListsShowTheModelsEntriesAndRefuseOtherTexts) {
     core::SettingsForm& form = world.form();
-    form.clearEntries(Campo::Cort_Printer);
-    for (const char* entry : {"SAMSUNG", "DPT-282", "NON PRESENTE"}) form.addEntry(Campo::Cort_Printer, entry);
-    HWND list = field(Campo::Cort_Printer);
+    form.clearEntries(courtesy::campi::Cort_Printer);
+    for (const char* entry : {"SAMSUNG", "DPT-282", "NON PRESENTE"}) form.addEntry(courtesy::campi::Cort_Printer, entry);
+    HWND list = field(courtesy::campi::Cort_Printer);
     EXPECT_EQ(::SendMessageA(list, CB_GETCOUNT, 0, 0), 3);
-    ASSERT_TRUE(form.setText(Campo::Cort_Printer, "DPT-282"));
+    ASSERT_TRUE(form.setText(courtesy::campi::Cort_Printer, "DPT-282"));
     EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 1);
 
     // A text that the list does not hold changes neither the list nor the model.
     ::SetWindowTextA(list, "STAMPANTE IGNOTA");
     ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
-    EXPECT_EQ(form.text(Campo::Cort_Printer), "DPT-282");
+    EXPECT_EQ(form.text(courtesy::campi::Cort_Printer), "DPT-282");
     EXPECT_EQ(key("CORT_Printer"), "DPT-282");
 
     // Picked by the user.
     ::SendMessageA(list, CB_SETCURSEL, 0, 0);
-    ::SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(controlId(Campo::Cort_Printer), CBN_SELCHANGE),
+    ::SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(controlId(courtesy::campi::Cort_Printer), CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(list));
-    EXPECT_EQ(form.text(Campo::Cort_Printer), "SAMSUNG");
+    EXPECT_EQ(form.text(courtesy::campi::Cort_Printer), "SAMSUNG");
 
     // "DPT-282" twice in the model is still found by its place, not by a search of texts.
-    form.addEntry(Campo::Cort_Printer, "dpt-282");
+    form.addEntry(courtesy::campi::Cort_Printer, "dpt-282");
     EXPECT_EQ(::SendMessageA(list, CB_GETCOUNT, 0, 0), 4);
-    ASSERT_TRUE(form.setText(Campo::Cort_Printer, "dpt-282"));
+    ASSERT_TRUE(form.setText(courtesy::campi::Cort_Printer, "dpt-282"));
     EXPECT_EQ(::SendMessageA(list, CB_GETCURSEL, 0, 0), 3);
 }
 
 TEST_F(Window, FreeListsTakeTypedTextAndTheirEntries) {
     core::SettingsForm& form = world.form();
-    form.clearEntries(Campo::MF_Com);
-    for (const char* entry : {"1", "2", "3"}) form.addEntry(Campo::MF_Com, entry);
-    HWND combo = field(Campo::MF_Com);
+    form.clearEntries(fiscal::campi::MF_Com);
+    for (const char* entry : {"1", "2", "3"}) form.addEntry(fiscal::campi::MF_Com, entry);
+    HWND combo = field(fiscal::campi::MF_Com);
     ::SendMessageA(combo, CB_SETCURSEL, 2, 0);
-    ::SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(controlId(Campo::MF_Com), CBN_SELCHANGE),
+    ::SendMessageA(window->handle(), WM_COMMAND, MAKEWPARAM(controlId(fiscal::campi::MF_Com), CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(combo));
-    EXPECT_EQ(form.text(Campo::MF_Com), "3");
+    EXPECT_EQ(form.text(fiscal::campi::MF_Com), "3");
     ::SetWindowTextA(combo, "Ne02:");
     ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
     EXPECT_EQ(key("MF_COM"), "Ne02:");
@@ -396,15 +474,15 @@ TEST_F(Window, FreeListsTakeTypedTextAndTheirEntries) {
 
 TEST_F(Window, EditsReachTheModelAndASaveWritesThem) {
     core::SettingsForm& form = world.form();
-    type(Campo::RF_File, "C:\\Tarvenix\\Ricevuta.txt");
-    EXPECT_EQ(form.text(Campo::RF_File), "C:\\Tarvenix\\Ricevuta.txt");
-    ::SendMessageA(field(Campo::RF_Active), BM_CLICK, 0, 0);
-    EXPECT_EQ(form.state(Campo::RF_Active), 1);
-    type(Campo::RF_Righe, "41");
-    type(Campo::MF_Delay, "abc");
+    type(receipt::campi::RF_File, "C:\\Tarvenix\\Ricevuta.txt");
+    EXPECT_EQ(form.text(receipt::campi::RF_File), "C:\\Tarvenix\\Ricevuta.txt");
+    ::SendMessageA(field(receipt::campi::RF_Active), BM_CLICK, 0, 0);
+    EXPECT_EQ(form.state(receipt::campi::RF_Active), 1);
+    type(receipt::campi::RF_Righe, "41");
+    type(fiscal::campi::MF_Delay, "abc");
     // Shown read-only, never taken from the window.
-    type(Campo::MF_Driver, "C:\\Altro.exe");
-    EXPECT_NE(form.text(Campo::MF_Driver), "C:\\Altro.exe");
+    type(fiscal::campi::MF_Driver, "C:\\Altro.exe");
+    EXPECT_NE(form.text(fiscal::campi::MF_Driver), "C:\\Altro.exe");
     ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
 
     EXPECT_EQ(key("RF_File"), "C:\\Tarvenix\\Ricevuta.txt");
@@ -414,7 +492,7 @@ TEST_F(Window, EditsReachTheModelAndASaveWritesThem) {
     EXPECT_EQ(key("MF_Driver"), "<none>");
     EXPECT_EQ(key("MF_ChkLog"), "-1");
     // Reloaded after the save: letters cannot become a delay, so the default is used.
-    EXPECT_EQ(textOf(field(Campo::MF_Delay)), "50");
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_Delay)), "50");
 }
 
 TEST_F(Window, ALineBreakEndsTheTextOfASingleLineField) {
@@ -424,9 +502,9 @@ TEST_F(Window, ALineBreakEndsTheTextOfASingleLineField) {
     };
     for (const Case& c : {Case{"C:\\a.txt\r\nMF_ChkLog=0", "C:\\a.txt"}, Case{"C:\\b.txt\nX=1", "C:\\b.txt"},
                           Case{"C:\\c.txt\r", "C:\\c.txt"}, Case{"\r\n[Altro]", ""}}) {
-        type(Campo::MF_FileOutput, c.typed);
-        EXPECT_EQ(world.form().text(Campo::MF_FileOutput), c.kept) << c.typed;
-        EXPECT_EQ(textOf(field(Campo::MF_FileOutput)), c.kept) << c.typed;
+        type(fiscal::campi::MF_FileOutput, c.typed);
+        EXPECT_EQ(world.form().text(fiscal::campi::MF_FileOutput), c.kept) << c.typed;
+        EXPECT_EQ(textOf(field(fiscal::campi::MF_FileOutput)), c.kept) << c.typed;
     }
 }
 
@@ -468,7 +546,7 @@ TEST_F(Window, TheUnloadRemovesTheIconAndLeavesNothingBound) {
     window->hideMainWindow();
     window->unloadMainWindow();
     // The settings form outlives the window.
-    EXPECT_TRUE(world.form().setText(Campo::MF_File, "C:\\Dopo.txt"));
+    EXPECT_TRUE(world.form().setText(fiscal::campi::MF_File, "C:\\Dopo.txt"));
     MSG quit{};
     ::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
 }

@@ -9,15 +9,16 @@
 #include <string>
 
 #include "app/win32/MainWindow.h"
+#include "app/win32/resource.h"
 #include "app/win32/UltimiLavoriWindow.h"
 #include "app/win32/WindowChecks.h"
-#include "app/win32/resource.h"
+#include "fiscal/DispositivoMisuratore.h"
+#include "receipt/DispositivoRicevute.h"
 #include "support/World.h"
 
 namespace pontix::app {
 namespace {
 
-using core::Dispositivo;
 using core::Risultato;
 
 std::string clipboardText() {
@@ -41,7 +42,7 @@ protected:
         ASSERT_TRUE(window->create());
         window->load(world.app);
     }
-    void report(Dispositivo d, const char* file, Risultato r, const char* detail = "") {
+    void report(const core::DescrizioneDispositivo& d, const char* file, Risultato r, const char* detail = "") {
         world.context.diario.registra(d, world.folder / file, r, detail);
     }
     void tick() { ::SendMessageA(window->handle(), WM_TIMER, 1, 0); }
@@ -68,9 +69,9 @@ protected:
 };
 
 TEST_F(UltimiLavoriTest, ListsTheJobsNewestFirstAndFollowsTheHistoryWhileOpen) {
-    report(Dispositivo::Misuratore, "IN\\S1.txt", Risultato::Risposto);
+    report(fiscal::kDispositivoMisuratore, "IN\\S1.txt", Risultato::Risposto);
     world.clock.local.second = 9;
-    report(Dispositivo::Misuratore, "IN\\S2.txt", Risultato::Scartato, "dopo 102 attese");
+    report(fiscal::kDispositivoMisuratore, "IN\\S2.txt", Risultato::Scartato, "dopo 102 attese");
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_ULTIMI_LAVORI, 0);
     HWND history = window->ultimiLavori();
     ASSERT_NE(history, nullptr);
@@ -82,7 +83,7 @@ TEST_F(UltimiLavoriTest, ListsTheJobsNewestFirstAndFollowsTheHistoryWhileOpen) {
     EXPECT_EQ(text(IDC_STORICO_AVVISO), "Misuratore fiscale: scontrino non confermato dal driver");
 
     // A job done while it is open shows at the next tick, and its success clears the warning.
-    report(Dispositivo::Misuratore, "IN\\S3.txt", Risultato::Risposto);
+    report(fiscal::kDispositivoMisuratore, "IN\\S3.txt", Risultato::Risposto);
     tick();
     EXPECT_EQ(rows().rfind("18/12/2026 09:05:09\tMisuratore fiscale\tS3.txt\tconfermato dal driver\r\n", 0), 0u);
     EXPECT_EQ(text(IDC_STORICO_AVVISO), kNessunAvviso);
@@ -94,7 +95,7 @@ TEST_F(UltimiLavoriTest, ListsTheJobsNewestFirstAndFollowsTheHistoryWhileOpen) {
 
 TEST_F(UltimiLavoriTest, FiveHundredJobsShowWholeAndCopiaPutsThemOnTheClipboard) {
     for (int i = 0; i < 520; ++i)
-        report(Dispositivo::Ricevute, ("RF_File." + std::to_string(i) + ".txt").c_str(), Risultato::Stampato,
+        report(receipt::kDispositivoRicevute, ("RF_File." + std::to_string(i) + ".txt").c_str(), Risultato::Stampato,
                "su EPSON TM-L90 Receipt");
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_ULTIMI_LAVORI, 0);
     HWND history = window->ultimiLavori();
@@ -183,9 +184,9 @@ TEST_F(UltimiLavoriTest, ResizesMaximisesAndComesBackAtItsSize) {
 // are marked.
 TEST_F(UltimiLavoriTest, ColumnsFitTheirTextsAndFailuresAreMarked) {
     const std::string cause = "driver non avviato: \"C:\\Programmi\\Onda Driver\\OndaDriver.exe\" /S: Impossibile trovare il file specificato";
-    report(Dispositivo::Misuratore, "IN\\SCONTRINO.TXT", Risultato::NonConsegnato, cause.c_str());
-    report(Dispositivo::Misuratore, "IN\\SCONTRINO.TXT", Risultato::Risposto);
-    report(Dispositivo::Misuratore, "IN\\SCONTRINO.TXT", Risultato::Accantonato, "in Accantonati\\SCONTRINO.TXT");
+    report(fiscal::kDispositivoMisuratore, "IN\\SCONTRINO.TXT", Risultato::NonConsegnato, cause.c_str());
+    report(fiscal::kDispositivoMisuratore, "IN\\SCONTRINO.TXT", Risultato::Risposto);
+    report(fiscal::kDispositivoMisuratore, "IN\\SCONTRINO.TXT", Risultato::Accantonato, "in Accantonati\\SCONTRINO.TXT");
     open();
     HFONT font = reinterpret_cast<HFONT>(::SendMessageA(list(), WM_GETFONT, 0, 0));
     HDC dc = ::GetDC(list());
@@ -234,8 +235,8 @@ TEST_F(UltimiLavoriTest, ColumnsFitTheirTextsAndFailuresAreMarked) {
 TEST_F(UltimiLavoriTest, ASetAsideJobOpensItsFolderAndIsSentAgainOnceAfterYes) {
     ASSERT_TRUE(world.folder.files().createFolder(world.folder / "Accantonati"));
     world.folder.write("Accantonati\\SCONTRINO.TXT", "SCONTRINO\r\n");
-    report(Dispositivo::Misuratore, "IN\\SCONTRINO.TXT", Risultato::Accantonato, "in Accantonati\\SCONTRINO.TXT");
-    report(Dispositivo::Misuratore, "IN\\SCONTRINO.TXT", Risultato::Risposto);
+    report(fiscal::kDispositivoMisuratore, "IN\\SCONTRINO.TXT", Risultato::Accantonato, "in Accantonati\\SCONTRINO.TXT");
+    report(fiscal::kDispositivoMisuratore, "IN\\SCONTRINO.TXT", Risultato::Risposto);
     open();
     select(0);
     EXPECT_FALSE(enabled(IDC_STORICO_APRI));  // the answered receipt has no folder

@@ -115,7 +115,7 @@ bool PontixProcess::responds() const {
     return ::SendMessageTimeoutA(mainWindow_, WM_NULL, 0, 0, SMTO_NORMAL, 30000, &result) != 0;
 }
 
-HWND control(HWND mainWindow, core::Campo campo) { return ::GetDlgItem(mainWindow, app::controlId(campo)); }
+HWND control(HWND mainWindow, const core::DescrizioneCampo& campo) { return ::GetDlgItem(mainWindow, app::controlId(campo)); }
 
 HWND control(HWND mainWindow, int id) { return ::GetDlgItem(mainWindow, id); }
 
@@ -199,7 +199,7 @@ bool selectListRow(HWND list, int row) {
     return ::SendMessageA(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote.get())) != FALSE;
 }
 
-void typeInto(HWND mainWindow, core::Campo campo, const std::string& text) {
+void typeInto(HWND mainWindow, const core::DescrizioneCampo& campo, const std::string& text) {
     ::SendMessageA(control(mainWindow, campo), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 

@@ -49,7 +49,7 @@ private:
     HWND mainWindow_ = nullptr;
 };
 
-HWND control(HWND mainWindow, core::Campo campo);
+HWND control(HWND mainWindow, const core::DescrizioneCampo& campo);
 HWND control(HWND mainWindow, int id);
 std::string textOf(HWND window);
 // The rows of another process's report-view list: columns split by tabs, rows ended by CR LF.
@@ -57,7 +57,7 @@ std::string listText(HWND list);
 // Selects a row of another process's report-view list, as a click on it does.
 bool selectListRow(HWND list, int row);
 // Types a text into a field the way a paste does: the control's text changes at once.
-void typeInto(HWND mainWindow, core::Campo campo, const std::string& text);
+void typeInto(HWND mainWindow, const core::DescrizioneCampo& campo, const std::string& text);
 // Types a text key by key, as the keyboard does.
 void typeKeys(HWND control, const std::string& text);
 void click(HWND button);

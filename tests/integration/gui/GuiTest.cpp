@@ -12,11 +12,15 @@
 #include "app/win32/MainWindow.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/resource.h"
+#include "core/Settings.h"
+#include "courtesy/ModuloPreconto.h"
+#include "display/ModuloDisplay.h"
+#include "fiscal/ModuloMisuratore.h"
+#include "receipt/ModuloRicevute.h"
 
 namespace pontix::guitest {
 namespace {
 
-using core::Campo;
 
 // The executable of this build, seen from inside Wine.
 std::string pontixExe() {
@@ -45,17 +49,17 @@ const std::set<std::string> kChiaviDelSalvataggio = {
 
 // Every field a user can type into, with the key a save writes its text to.
 struct CampoDiTesto {
-    Campo campo;
+    const core::DescrizioneCampo* campo;
     const char* key;
 };
 constexpr CampoDiTesto kCampiDiTesto[] = {
-    {Campo::GestaroDir, "Gestaro_Directory"}, {Campo::DLY_com, "Display_COM"},
-    {Campo::DLY_Param, "Display_Parametri"},  {Campo::DLY_File, "Display_File"},
-    {Campo::MF_File, "MF_File"},              {Campo::MF_FileOutput, "MF_File_Output"},
-    {Campo::MF_Com, "MF_COM"},                {Campo::MF_Param, "MF_Parametri"},
-    {Campo::MF_Delay, "MF_Ritardo"},          {Campo::RF_COM, "RF_Seriale"},
-    {Campo::RF_File, "RF_File"},              {Campo::RF_Righe, "RF_Righe"},
-    {Campo::Cort_COM, "CORT_COM"},            {Campo::Cort_File, "CORT_File"},
+    {&core::campi::GestaroDir, "Gestaro_Directory"}, {&display::campi::DLY_com, "Display_COM"},
+    {&display::campi::DLY_Param, "Display_Parametri"},  {&display::campi::DLY_File, "Display_File"},
+    {&fiscal::campi::MF_File, "MF_File"},              {&fiscal::campi::MF_FileOutput, "MF_File_Output"},
+    {&fiscal::campi::MF_Com, "MF_COM"},                {&fiscal::campi::MF_Param, "MF_Parametri"},
+    {&fiscal::campi::MF_Delay, "MF_Ritardo"},          {&receipt::campi::RF_COM, "RF_Seriale"},
+    {&receipt::campi::RF_File, "RF_File"},              {&receipt::campi::RF_Righe, "RF_Righe"},
+    {&courtesy::campi::Cort_COM, "CORT_COM"},            {&courtesy::campi::Cort_File, "CORT_File"},
 };
 
 std::string newProgramFolder() {
@@ -87,7 +91,7 @@ protected:
     }
 
     HWND window() const { return program_->mainWindow(); }
-    HWND field(Campo campo) const { return control(window(), campo); }
+    HWND field(const core::DescrizioneCampo& campo) const { return control(window(), campo); }
     HWND button(int id) const { return control(window(), id); }
     std::string ini_() const { return folder_ + "\\_Pontix.ini"; }
     std::optional<std::string> key(const std::string& name) const { return iniValue(ini_(), "VARIE", name); }
@@ -189,22 +193,22 @@ TEST_F(Gui, ASaveWritesWhatWasTypedAndLeavesTheReadOnlyFieldsAlone) {
     start();
     showThroughTray();
     // Loaded from the file, shown read-only.
-    EXPECT_EQ(textOf(field(Campo::DLY_Delay)), "7");
-    EXPECT_EQ(textOf(field(Campo::MF_Driver)), "C:\\Driver\\OndaDriver.exe");
-    EXPECT_TRUE(::GetWindowLongPtrA(field(Campo::DLY_Delay), GWL_STYLE) & ES_READONLY);
-    EXPECT_TRUE(::GetWindowLongPtrA(field(Campo::MF_Driver), GWL_STYLE) & ES_READONLY);
-    EXPECT_FALSE(::IsWindowEnabled(field(Campo::MF_chkLog)));
-    EXPECT_EQ(::SendMessageA(field(Campo::MF_chkLog), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(textOf(field(display::campi::DLY_Delay)), "7");
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_Driver)), "C:\\Driver\\OndaDriver.exe");
+    EXPECT_TRUE(::GetWindowLongPtrA(field(display::campi::DLY_Delay), GWL_STYLE) & ES_READONLY);
+    EXPECT_TRUE(::GetWindowLongPtrA(field(fiscal::campi::MF_Driver), GWL_STYLE) & ES_READONLY);
+    EXPECT_FALSE(::IsWindowEnabled(field(fiscal::campi::MF_chkLog)));
+    EXPECT_EQ(::SendMessageA(field(fiscal::campi::MF_chkLog), BM_GETCHECK, 0, 0), BST_CHECKED);
 
-    typeInto(window(), Campo::MF_File, "C:\\Cassa\\Scontrino.txt");
-    typeInto(window(), Campo::MF_FileOutput, "C:\\Cassa\\Risposta.txt");
-    typeInto(window(), Campo::MF_Delay, "120");
-    typeInto(window(), Campo::Cort_File, "C:\\Tarvenix\\Logo citt\xE0.bmp");
-    typeInto(window(), Campo::MF_Driver, "C:\\Altro.exe");
-    ::SendMessageA(field(Campo::RF_File), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-    typeKeys(field(Campo::RF_File), "C:\\Ricevute\\Citt\xE0.txt");
-    click(field(Campo::MF_Active));
-    click(field(Campo::Cort_Logo));
+    typeInto(window(), fiscal::campi::MF_File, "C:\\Cassa\\Scontrino.txt");
+    typeInto(window(), fiscal::campi::MF_FileOutput, "C:\\Cassa\\Risposta.txt");
+    typeInto(window(), fiscal::campi::MF_Delay, "120");
+    typeInto(window(), courtesy::campi::Cort_File, "C:\\Tarvenix\\Logo citt\xE0.bmp");
+    typeInto(window(), fiscal::campi::MF_Driver, "C:\\Altro.exe");
+    ::SendMessageA(field(receipt::campi::RF_File), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
+    typeKeys(field(receipt::campi::RF_File), "C:\\Ricevute\\Citt\xE0.txt");
+    click(field(fiscal::campi::MF_Active));
+    click(field(courtesy::campi::Cort_Logo));
     save();
 
     EXPECT_EQ(key("MF_File"), "C:\\Cassa\\Scontrino.txt");
@@ -222,14 +226,14 @@ TEST_F(Gui, ASaveWritesWhatWasTypedAndLeavesTheReadOnlyFieldsAlone) {
     EXPECT_EQ(key("Display_Delay"), "7");
     EXPECT_EQ(key("Cort_Sett"), "4800,E,7,2");
     // The save reloads the settings into the window.
-    EXPECT_EQ(textOf(field(Campo::MF_Driver)), "C:\\Driver\\OndaDriver.exe");
-    EXPECT_EQ(textOf(field(Campo::MF_Delay)), "120");
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_Driver)), "C:\\Driver\\OndaDriver.exe");
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_Delay)), "120");
 }
 
 TEST_F(Gui, AListFieldRefusesATextItDoesNotHoldAndAFreeFieldTakesIt) {
     start();
     showThroughTray();
-    HWND tipo = field(Campo::DLY_Type);
+    HWND tipo = field(display::campi::DLY_Type);
     const LRESULT entries = ::SendMessageA(tipo, CB_GETCOUNT, 0, 0);
     std::string chosen;
     if (entries > 0) {
@@ -240,8 +244,8 @@ TEST_F(Gui, AListFieldRefusesATextItDoesNotHoldAndAFreeFieldTakesIt) {
         chosen = textOf(tipo);
         EXPECT_FALSE(chosen.empty());
     }
-    typeInto(window(), Campo::DLY_Type, "NON IN ELENCO");
-    typeInto(window(), Campo::DLY_com, "Ne01:");
+    typeInto(window(), display::campi::DLY_Type, "NON IN ELENCO");
+    typeInto(window(), display::campi::DLY_com, "Ne01:");
     save();
     EXPECT_EQ(key("Display_Type"), chosen);
     EXPECT_EQ(key("Display_COM"), "Ne01:");
@@ -256,11 +260,11 @@ TEST_F(Gui, LongTextsLettersAndAccentsAreSavedAsTypedAndNothingElse) {
     for (const CampoDiTesto& c : kCampiDiTesto) {
         std::string text = std::string(c.key) + " \xE0\xE8\xEC\xF2\xF9 lettere ";
         text.resize(255 + typed.size() * 7, 'x');
-        typeInto(window(), c.campo, text);
+        typeInto(window(), *c.campo, text);
         typed.emplace_back(c.key, text);
     }
     // A line break in a single-line field ends its text: no line of its own reaches the file.
-    typeInto(window(), Campo::Cort_File, "C:\\Logo.bmp\r\nMF_ChkLog=0\r\n[Altro]");
+    typeInto(window(), courtesy::campi::Cort_File, "C:\\Logo.bmp\r\nMF_ChkLog=0\r\n[Altro]");
     typed.back().second = "C:\\Logo.bmp";
     save();
 

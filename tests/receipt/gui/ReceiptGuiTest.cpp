@@ -14,6 +14,7 @@
 #include "app/win32/FormView.h"
 #include "app/win32/resource.h"
 #include "platform/win32/spooler/SpoolerTestBed.h"
+#include "receipt/ModuloRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
@@ -129,12 +130,12 @@ TEST_F(ReceiptGui, AFileThePrinterRefusedIsSetAsideOnceAndTheNextReceiptStillPri
     // The user picks the printer that works and saves.
     HWND window = program_->mainWindow();
     guitest::trayEvent(window, WM_LBUTTONUP);
-    HWND list = guitest::control(window, core::Campo::RF_Printer);
+    HWND list = guitest::control(window, receipt::campi::RF_Printer);
     const LRESULT at = ::SendMessageA(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                       reinterpret_cast<LPARAM>(kStampanteTML90));
     ASSERT_NE(at, CB_ERR);
     ::SendMessageA(list, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
-    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(app::controlId(core::Campo::RF_Printer), CBN_SELCHANGE),
+    ::SendMessageA(window, WM_COMMAND, MAKEWPARAM(app::controlId(receipt::campi::RF_Printer), CBN_SELCHANGE),
                    reinterpret_cast<LPARAM>(list));
     guitest::click(guitest::control(window, IDC_CMDSALVA));
 
