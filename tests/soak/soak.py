@@ -458,7 +458,8 @@ class Soak:
         """What a pinger said: its summary lines and each freeze it measured."""
         out = proc.communicate(timeout=600)[0].replace("\r", "")
         summary = [l for l in out.splitlines() if l.startswith(("answered", "replies"))]
-        freezes = [float(m) for m in re.findall(r"answered after (\d+) ms", out)]
+        # Each freeze with its length and the time of its ping, to be set beside the program's log.
+        freezes = [f"{float(ms):.0f} ms at {clock(int(at))}" for at, ms in re.findall(r"at (\d+) not answered \(answered after (\d+) ms\)", out)]
         unanswered = len(re.findall(r"not answered", out))
         return {"summary": "; ".join(summary) or "no answer from the pinger", "freezes": freezes,
                 "unanswered": unanswered}
@@ -706,9 +707,10 @@ class Soak:
         self.gestaro_settings(self.args.silent_delay)
         self.restart_gracefully()
         job, name, _ = self.fiscal(1, "never")[0]
-        end = time.time() + 60
+        # At half a second a step the receipts ahead of it take a while.
+        end = time.time() + 300
         while time.time() < end and f"started {job} " not in open(self.journal, encoding="latin-1").read():
-            self.tick(0.1)
+            self.tick(0.1, beyond=True)
         began = now_ms()
         waits = 102 * self.args.silent_delay * 10  # ms
         # Pings for most of the wait (a ping every 200 ms plus its own time).
@@ -860,12 +862,12 @@ class Soak:
             pings = self.pinger(int((seconds + 1) * 1000 / 21), 20, till)
             time.sleep(1.5)  # Wine starts the pinger
             end = time.time() + seconds
-            jobs = 0
+            before = len(self.jobs)
             while time.time() < end:
                 if job:
                     job()
-                    jobs += 1
                 time.sleep(self.args.window_gap)
+            jobs = len(self.jobs) - before
             seen = self.pinged(pings)
             seen["summary"] = f"{jobs} jobs; " + seen["summary"]
             self.pings[name] = seen
@@ -1122,7 +1124,7 @@ class Soak:
                        f"{record['still waiting']}): dropped meanwhile {record['dropped']}")
             out.append(f"    display texts on the line: {spread(shown)}; within 1 s: {sum(1 for v in shown if v <= 1000)} of {len(shown)}")
             out.append(f"    window (WM_NULL, 100 ms): {record['window']['summary']}"
-                       + (f"; freezes {sorted(record['window']['freezes'])} ms" if record['window']['freezes'] else ""))
+                       + (f"; freezes {', '.join(record['window']['freezes'])}" if record['window']['freezes'] else ""))
         out.append("Costs a shop feels")
         for k, parts in self.lat.items():
             if parts["total"]:
@@ -1151,7 +1153,7 @@ class Soak:
                        " followed up to measure the freeze)")
             for name, seen in self.pings.items():
                 out.append(f"  {name}: {seen['summary']}"
-                           + (f"; freezes {sorted(seen['freezes'])} ms" if seen["freezes"] else ""))
+                           + (f"; freezes {', '.join(seen['freezes'])}" if seen["freezes"] else ""))
         text = "\n".join(out)
         print(text, flush=True)
         if self.args.report:
