@@ -711,11 +711,13 @@ class Soak:
         end = time.time() + 300
         while time.time() < end and f"started {job} " not in open(self.journal, encoding="latin-1").read():
             self.tick(0.1, beyond=True)
-        began = now_ms()
+        found = re.search(rf"started {job} \S+ (\d+)", open(self.journal, encoding="latin-1").read())
+        began = int(found.group(1)) if found else now_ms()  # the driver's own time of its start
         waits = 102 * self.args.silent_delay * 10  # ms
-        # Pings for most of the wait (a ping every 200 ms plus its own time).
-        pings = self.pinger(max(5, int(waits * 0.75 / 205)), 200)
-        self.tick(waits * 0.85 / 1000, beyond=True)
+        left = max(0, began + waits - now_ms())
+        # Pings for most of what is left of the wait (a ping every 200 ms plus its own time).
+        pings = self.pinger(max(5, int(left * 0.75 / 205)), 200)
+        self.tick(left * 0.85 / 1000, beyond=True)
         seen = self.pinged(pings)
         ended = now_ms()
         in_flight = os.path.exists(os.path.join(self.folder, "IN", name))
