@@ -441,9 +441,21 @@ class Soak:
         self.closes.append((till.name, said, self.in_flight(till, ("IN", "CortIN"))))
         log(f"closed {till.name}: {said}")
 
+    def starts_logged(self, till):
+        path = os.path.join(till.folder, "Pontix.log")
+        text = open(path, encoding="latin-1").read() if os.path.exists(path) else ""
+        return text.count(" - Avvio: Pontix versione ")
+
     def restart_gracefully(self, till=None):
+        """Closed, then started again, and back once the new start is over: its INI keys and folders
+        are there from the run before, so its own start line in its log tells."""
+        till = till or self.till
         self.close_pontix(till)
+        before = self.starts_logged(till)
         self.start_pontix(till)
+        end = time.time() + 120
+        while time.time() < end and self.starts_logged(till) <= before:
+            time.sleep(0.05)
         self.wait_started(till)
 
     def pinger(self, count, every_ms, till=None):
