@@ -5,11 +5,13 @@
 
 #include "core/Configurazione.h"
 #include "core/Diario.h"
+#include "core/Osservatorio.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsForm.h"
 #include "platform/Clock.h"
 #include "platform/DataProtection.h"
 #include "platform/Files.h"
+#include "platform/FolderWatch.h"
 #include "platform/Locale.h"
 #include "platform/Messages.h"
 #include "platform/Printing.h"
@@ -30,6 +32,7 @@ struct Services {
     platform::SerialPort& MSComm1;      // the customer display's port
     platform::SerialPort& COMPreconto;  // the courtesy printer's port
     platform::Printing& printer;        // the system's printers, one current for the program
+    platform::FolderWatch* cartelle = nullptr;  // none: the devices look on their fallback ticks only
 };
 
 // The system's fixed paths, in one place; tests point them at a temporary folder.
@@ -40,10 +43,11 @@ struct SystemPaths {
 
 struct Context {
     Context(const Services& s, SystemPaths p)
-        : services(s), paths(std::move(p)), ini(s.files, s.locale) {}
+        : services(s), paths(std::move(p)), osservatorio(s.cartelle), ini(s.files, s.locale) {}
 
     Services services;
     SystemPaths paths;
+    Osservatorio osservatorio;  // where the devices look, watched
     ProfileStore ini;
     Configurazione cfg;
     SettingsForm form;

@@ -11,6 +11,7 @@
 #include "core/Configurazione.h"
 #include "core/Context.h"
 #include "core/Diario.h"
+#include "core/Osservatorio.h"
 
 namespace pontix::core {
 
@@ -39,6 +40,8 @@ struct DescrizioneDispositivo {
     void (*salva)(Context& ctx);
     // What a start or a save tells of its settings besides: nothing when they are fine.
     std::optional<std::string> (*avviso)(Context& ctx);
+    // Where it finds its work, with its settings of now: a change there wakes it.
+    std::vector<Osservata> (*osserva)(const Context& ctx);
 };
 
 }  // namespace pontix::core

@@ -70,9 +70,11 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
     // of as many as the inbox holds, the next group once the last one is all delivered, unless
     // Gestaro has meanwhile held the device back: a group can take many seconds.
     std::vector<std::string> names;
-    if (coda.jobs.size() < kPostiLista &&
-        absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); }))
-        dimenticaFermi(coda, names);
+    if (coda.jobs.size() < kPostiLista) {
+        coda.nonElencata =
+            !absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); });
+        if (!coda.nonElencata) dimenticaFermi(coda, names);
+    }
     cancellaRimasti(coda);
     std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
     // After the first group the queue starts empty, so every round moves at least one job.
@@ -81,8 +83,21 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
         carried = 0;
         if (!co_await consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
-    absorb("TrasferisciFile: ScriviValore",
-           [&] { ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile); });
+    absorb("TrasferisciFile: ScriviValore", [&] {
+        if (!ctx_.ini.LeggiFlag(c->canale.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
+        ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile);
+    });
+}
+
+bool InboxTransfer::lasciato(const std::string& kind) const {
+    for (const Linea& l : linee_) {
+        if (kind != l.canale.codice) continue;
+        const Coda& coda = l.coda;
+        const bool rimesso =
+            coda.flagRimesso && ctx_.services.clock.nowHundredths() - *coda.flagRimesso < kRiprendeFlagCentesimi;
+        return !coda.jobs.empty() || !coda.fermi.empty() || !coda.daCancellare.empty() || coda.nonElencata || rimesso;
+    }
+    return false;
 }
 
 InboxTransfer::Linea* InboxTransfer::linea(const std::string& kind) {

@@ -26,6 +26,9 @@ inline constexpr const char* kCartellaAccantonati = "\\Accantonati";
 inline constexpr std::int64_t kRiprovaCentesimi = 3000;
 // How long a job may stay in an outbox, not moving, before that is told; it is still tried.
 inline constexpr std::int64_t kFermoCentesimi = 3000;
+// Gestaro holds a device by writing its flag false again and again; once a pass has written it
+// back true over a hold, Gestaro is given this long to hold it again before the next pass.
+inline constexpr std::int64_t kRiprendeFlagCentesimi = 50;
 
 enum class Esito {
     Consegnato,   // handed over, or dropped by design with its trace: the job file goes
@@ -54,6 +57,10 @@ public:
     // Between two jobs the device gives the others their turn; when the program is closing it
     // stops there, and what is left waits in the inbox.
     Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox, std::string kind);
+    // The device's last pass left something to try again: a job not yet handed over or deleted,
+    // an outbox file its writer held, an outbox it could not list; or it wrote the flag back
+    // over Gestaro's hold a moment ago.
+    bool lasciato(const std::string& kind) const;
 
 private:
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
@@ -74,6 +81,8 @@ private:
         std::map<std::string, Fermo> fermi;
         // Handed over, but still in the inbox: deleted at a later pass, never handed over again.
         std::vector<std::string> daCancellare;
+        bool nonElencata = false;  // the last listing of the outbox failed
+        std::optional<std::int64_t> flagRimesso;  // when a pass last wrote the flag back over a hold
     };
     struct Linea {
         Canale canale;

@@ -23,16 +23,39 @@ private:
 
 }  // namespace
 
-void Scheduler::aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo) {
-    corsie_.push_back(Corsia{std::move(nome), std::move(giro), intervallo, clock_.nowHundredths() + intervallo, {}, {}});
+void Scheduler::aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo, Sveglia sveglia) {
+    corsie_.push_back(Corsia{std::move(nome), std::move(giro), intervallo, clock_.nowHundredths() + intervallo,
+                             std::move(sveglia), {}, {}});
+}
+
+void Scheduler::rifaiOsservazioni() {
+    if (osservatorio_ == nullptr) return;
+    for (Corsia& corsia : corsie_) {
+        if (!corsia.sveglia.dove) continue;
+        osservatorio_->osserva(corsia.nome, corsia.sveglia.dove());
+        // New settings may make something of what lies there: the next look is a full one,
+        // due as after a look, now that a change there wakes the lane.
+        const std::int64_t now = clock_.nowHundredths();
+        corsia.ultimoPieno = now - kFiduciaCentesimi;
+        if (!corsia.giroInCorso) corsia.prossimoGiro = now + attesaDopo(corsia);
+    }
 }
 
 void Scheduler::esegui() {
+    if (osservatorio_ != nullptr) osservatorio_->raccogli();
     for (Corsia& corsia : corsie_) {
         if (corsia.inEsecuzione) continue;
         const std::int64_t now = clock_.nowHundredths();
         if (!corsia.giroInCorso) {
-            if (fermo_ || now < corsia.prossimoGiro) continue;
+            if (fermo_) continue;
+            const bool woken = svegliata(corsia);
+            if (now < corsia.prossimoGiro && !woken) continue;
+            if (!woken && daSaltare(corsia, now)) {
+                // Every look until its silence runs out would be passed over the same way: the
+                // lane sleeps until then, unless a change wakes it.
+                corsia.prossimoGiro = std::max(now + attesaDopo(corsia), corsia.ultimoPieno + kFiduciaCentesimi);
+                continue;
+            }
             avviaGiro(corsia, now);
         }
         if (now >= corsia.sospensione.dovuto) riprendi(corsia);
@@ -43,10 +66,23 @@ std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
     std::optional<std::int64_t> nearest;
     for (const Corsia& corsia : corsie_) {
         if (corsia.inEsecuzione || (!corsia.giroInCorso && fermo_)) continue;
-        const std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
+        std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
+        if (!corsia.giroInCorso && svegliata(corsia)) due = std::min(due, clock_.nowHundredths());
         nearest = nearest ? std::min(*nearest, due) : due;
     }
     return nearest;
+}
+
+bool Scheduler::svegliata(const Corsia& corsia) const {
+    return osservatorio_ != nullptr && !corsia.lasciato && osservatorio_->cambiato(corsia.nome, corsia.visto);
+}
+
+// Nothing was left to do, every place is watched and nothing was seen to change since the last
+// look began: this look would find what that one found.
+bool Scheduler::daSaltare(const Corsia& corsia, std::int64_t now) const {
+    return osservatorio_ != nullptr && corsia.sveglia.dove && !corsia.lasciato &&
+           now - corsia.ultimoPieno < kFiduciaCentesimi && osservatorio_->osservatoDa(corsia.nome, corsia.visto) &&
+           !osservatorio_->cambiato(corsia.nome, corsia.visto);
 }
 
 void Scheduler::giroCompleto() {
@@ -81,7 +117,22 @@ bool Scheduler::inCorso() const {
     return std::any_of(corsie_.begin(), corsie_.end(), [](const Corsia& c) { return static_cast<bool>(c.giroInCorso); });
 }
 
+// What is left is tried again on the interval; the fallback stands in for the interval only
+// where every place is watched, since only there a change comes sooner.
+std::int64_t Scheduler::attesaDopo(const Corsia& corsia) const {
+    if (corsia.sveglia.ricaduta <= 0 || corsia.lasciato || osservatorio_ == nullptr ||
+        !osservatorio_->osservatoDa(corsia.nome, osservatorio_->contatore()))
+        return corsia.intervallo;
+    return corsia.sveglia.ricaduta;
+}
+
 void Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
+    if (osservatorio_ != nullptr) {
+        // A place that could not be watched is tried again at each look.
+        osservatorio_->rifai(corsia.nome);
+        corsia.visto = osservatorio_->contatore();
+    }
+    corsia.ultimoPieno = now;
     corsia.giroInCorso = corsia.giro();
     corsia.sospensione.dovuto = now;
     corsia.giroInCorso.avvia(corsia.sospensione);
@@ -97,8 +148,10 @@ void Scheduler::riprendi(Corsia& corsia) {
     if (!corsia.giroInCorso.done()) return;
     Task<> ended = std::move(corsia.giroInCorso);
     corsia.giroInCorso = Task<>();
-    corsia.prossimoGiro = clock_.nowHundredths() + corsia.intervallo;
     absorb(corsia.nome, [&] { ended.risultato(); });
+    corsia.lasciato = false;
+    if (corsia.sveglia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.sveglia.lasciato(); });
+    corsia.prossimoGiro = clock_.nowHundredths() + attesaDopo(corsia);
 }
 
 }  // namespace pontix::core

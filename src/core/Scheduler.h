@@ -3,28 +3,56 @@
 // another, a look being a task that may wait; the next look starts a full interval after the
 // previous one ended. A wait suspends only its own lane: the program's loop resumes each lane
 // when its time comes and sleeps until the nearest one. No locks: lanes only take turns.
+//
+// A lane that says where it looks is woken early: a change seen there while it waits for its
+// next look makes that look due at once, and a change seen during a look makes the next one due
+// as soon as it ends (the look may have listed before it). Changes coalesce: however many come
+// before the lane has its turn, they make one look. A lane whose last look left something it
+// could not do yet (a job to try again, a file its writer still holds, a flag it wrote back over
+// Gestaro's hold) keeps the interval's pace, so that what it does itself (a file put back, a flag
+// written) cannot make it go round and round. A lane with nothing left whose places are all
+// watched looks again after its fallback, which may be longer than its interval. And
+// with nothing left to do and nothing seen to change where every place is watched, its
+// interval's look is passed over (no listing, no INI read), up to `kFiduciaCentesimi` after its
+// last look, after which it looks in full whatever the watches say.
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "core/Osservatorio.h"
 #include "core/Task.h"
 #include "platform/Clock.h"
 
 namespace pontix::core {
 
+// Where a lane looks, and what its last look left to do: for its wake-ups.
+struct Sveglia {
+    std::function<std::vector<Osservata>()> dove;  // from the settings of now
+    std::function<bool()> lasciato;                // after a look: something could not be done yet
+    std::int64_t ricaduta = 0;  // from a look that left nothing, while watched; 0: the interval
+};
+
+// How long the silence of a lane's watches stands in for its looks.
+inline constexpr std::int64_t kFiduciaCentesimi = 1000;
+
 class Scheduler {
 public:
     using Giro = std::function<Task<>()>;
 
-    explicit Scheduler(platform::Clock& clock) : clock_(clock) {}
+    // Without `osservatorio`, every lane looks on its interval only.
+    explicit Scheduler(platform::Clock& clock, Osservatorio* osservatorio = nullptr)
+        : clock_(clock), osservatorio_(osservatorio) {}
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
     // A lane of its own; its first look is due one interval from now. `nome` names it where a
     // failure that ended a look is reported.
-    void aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo);
+    void aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo, Sveglia sveglia = {});
+    // Each lane's places are asked again, and watched: after the settings are loaded or saved.
+    // A lane not in a look looks next as it would after a look ending now.
+    void rifaiOsservazioni();
 
     // Gives each lane whose time has come one turn, in the order the lanes were added: up to its
     // next wait or its end. A lane that is running already (a message box inside it runs the
@@ -48,14 +76,22 @@ private:
         Giro giro;
         std::int64_t intervallo;
         std::int64_t prossimoGiro;
+        Sveglia sveglia;
         Task<> giroInCorso;
         Sospensione sospensione;
         bool inEsecuzione = false;
+        std::uint64_t visto = 0;          // the watches' count when the last look began
+        std::int64_t ultimoPieno = 0;     // when the last look began
+        bool lasciato = false;            // the last look left something to do
     };
+    bool svegliata(const Corsia& corsia) const;
+    bool daSaltare(const Corsia& corsia, std::int64_t now) const;
+    std::int64_t attesaDopo(const Corsia& corsia) const;
     void avviaGiro(Corsia& corsia, std::int64_t now);
     void riprendi(Corsia& corsia);
 
     platform::Clock& clock_;
+    Osservatorio* osservatorio_;
     std::deque<Corsia> corsie_;  // never moves a lane, even when one is added
     bool fermo_ = false;
 };

@@ -13,4 +13,9 @@ void caricaPreconto(core::Context& ctx, std::vector<std::string>& avvisi) { Cour
 
 void salvaPreconto(core::Context& ctx) { CourtesySettings(ctx).salva(); }
 
+std::vector<core::Osservata> osservaPreconto(const core::Context& ctx) {
+    if (!ctx.cfg.Cort_Active) return {};
+    return {{ctx.paths.programFolder + kUscitaPreconto, ""}, core::osservataDi(ctx.cfg.IniPath)};
+}
+
 }  // namespace pontix::courtesy

@@ -21,9 +21,11 @@ std::optional<std::string> inUsoPreconto(const core::Configurazione& cfg);
 // Its part of the settings load and save.
 void caricaPreconto(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaPreconto(core::Context& ctx);
+// Its outbox, and the INI file that holds its hand-shake flag.
+std::vector<core::Osservata> osservaPreconto(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoPreconto{
     core::Dispositivo::Preconto, "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
-    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr};
+    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr, osservaPreconto};
 
 }  // namespace pontix::courtesy

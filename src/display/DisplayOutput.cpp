@@ -12,6 +12,7 @@ namespace pontix::display {
 
 core::Task<> DisplayOutput::LanciaFileDLY() {
     const core::Configurazione& cfg = ctx_.cfg;
+    lasciato_ = false;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
         core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
     co_await core::Attesa(ctx_.services.clock, cfg.Display_Delay);
@@ -29,6 +30,7 @@ void DisplayOutput::mostraFile(const Modello& modello) {
         if (!senzaPortaDetto_)
             ctx_.diario.registra(core::Dispositivo::Display, file, core::Risultato::PortaNonImpostata);
         senzaPortaDetto_ = true;
+        lasciato_ = true;
         return;
     }
     senzaPortaDetto_ = false;
@@ -37,7 +39,10 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // Taken out of Gestaro's way first, so a text it writes while this one is on its way is a
     // new file for the next tick, never deleted unseen. A file its writer still has open, however
     // it shares it, is not taken and is shown on a later tick, never in part.
-    if (!files.takeClosed(file, inMostra) && !riprendiTestoLasciato(inMostra)) return;
+    if (!files.takeClosed(file, inMostra) && !riprendiTestoLasciato(inMostra)) {
+        lasciato_ = files.entryExists(file);
+        return;
+    }
     const auto contenuto = files.readAll(inMostra);
     if (!contenuto) {
         rimettiAlSuoPosto(inMostra);
@@ -94,6 +99,7 @@ bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
 // place, as the display shows only the newest.
 void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra) {
     platform::Files& files = ctx_.services.files;
+    lasciato_ = true;
     if (!files.rename(inMostra, ctx_.cfg.Display_File)) files.remove(inMostra);
 }
 

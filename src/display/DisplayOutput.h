@@ -19,6 +19,9 @@ public:
 
     // The delay after the text holds back only the display.
     core::Task<> LanciaFileDLY();
+    // The last text looked at is still waiting where Gestaro put it (its writer held it, or it
+    // went back): it is tried again on the fallback's pace.
+    bool lasciato() const { return lasciato_; }
 
 private:
     void mostraFile(const Modello& modello);
@@ -31,6 +34,7 @@ private:
     core::Context& ctx_;
     // A display without a port is told once, not at every tick its text waits.
     bool senzaPortaDetto_ = false;
+    bool lasciato_ = false;
 };
 
 }  // namespace pontix::display

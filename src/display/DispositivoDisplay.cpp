@@ -13,4 +13,9 @@ void caricaDisplay(core::Context& ctx, std::vector<std::string>& avvisi) { Displ
 
 void salvaDisplay(core::Context& ctx) { DisplaySettings(ctx).salva(); }
 
+std::vector<core::Osservata> osservaDisplay(const core::Context& ctx) {
+    if (!ctx.cfg.Display_Active || ctx.cfg.Display_File.empty()) return {};
+    return {core::osservataDi(ctx.cfg.Display_File)};
+}
+
 }  // namespace pontix::display

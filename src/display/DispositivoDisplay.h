@@ -15,9 +15,11 @@ std::optional<std::string> inUsoDisplay(const core::Configurazione& cfg);
 // Its part of the settings load and save.
 void caricaDisplay(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaDisplay(core::Context& ctx);
+// The folder of `Display_File`, for that file.
+std::vector<core::Osservata> osservaDisplay(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
     core::Dispositivo::Display, "Display", "Display", chiaviDisplay, {}, nullptr,
-    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr};
+    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, osservaDisplay};
 
 }  // namespace pontix::display

@@ -23,9 +23,11 @@ void caricaMisuratore(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaMisuratore(core::Context& ctx);
 // What a start or a save tells of its wait step.
 std::optional<std::string> avvisoMisuratore(core::Context& ctx);
+// Its outbox, the INI file that holds its hand-shake flag, and the driver's answer.
+std::vector<core::Osservata> osservaMisuratore(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoMisuratore{
     core::Dispositivo::Misuratore, "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
-    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore};
+    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore, osservaMisuratore};
 
 }  // namespace pontix::fiscal

@@ -100,7 +100,8 @@ void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string&
     for (int i = 1; i <= kFileNelBuffer; ++i) {
         core::absorb("PrelevaBuffer: rename", [&] {
             const std::string buffered = bufferedPath(ctx_.cfg.GestaroFolder, i);
-            if (files.fileExists(buffered) && !files.fileExists(target)) files.rename(buffered, target);
+            // Gestaro writes the buffer: one it still has open is taken on a later pass, whole.
+            if (files.fileExists(buffered) && !files.fileExists(target)) files.takeClosed(buffered, target);
         });
     }
 }

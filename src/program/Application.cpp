@@ -20,7 +20,7 @@ std::vector<core::Settings::Parte> partiDeiDispositivi(Context& ctx) {
 
 }  // namespace
 
-Application::Application(Context& context)
+Application::Application(Context& context, std::int64_t ricaduta)
     : ctx_(context),
       log_(context),
       storico_(context, log_),
@@ -38,8 +38,12 @@ Application::Application(Context& context)
       preconto_(context),
       transfer_(context, {fiscal::canaleMisuratore(context, [this](const std::string& job) { return fiscalDelivery_.LanciaFileMF(job); }),
                           courtesy::canalePreconto([this](const std::string& job) { return stampaPreconto(job); })}),
-      polling_(context, corsieDispositivi(context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
-                                          [this] { receiptPrinting_.LanciaFileRF(); })) {
+      polling_(context,
+               corsieDispositivi(
+                   context, [this] { return displayOutput_.LanciaFileDLY(); }, transfer_,
+                   [this] { receiptPrinting_.LanciaFileRF(); }, [this] { return displayOutput_.lasciato(); },
+                   [this] { return receiptPrinting_.lasciato(); }),
+               ricaduta) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
@@ -72,6 +76,7 @@ void Application::Form_Load() {
     absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
     chiamaRoutineDiAvvio();
     absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
+    rifaiOsservazioni();
     cmdNascondi_Click();
     avvisaLavoriAccantonati(accantonati);
     absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
@@ -102,6 +107,7 @@ std::string Application::descrizione() const {
 
 void Application::cmdSalva_Click() {
     absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); });
+    rifaiOsservazioni();
     absorb("cmdSalva_Click: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
 }
@@ -220,5 +226,10 @@ void Application::cmdNascondi_Click() {
 }
 
 void Application::Timer1_Timer() { polling_.Timer1_Timer(); }
+
+// A folder that cannot be watched now is tried again at the device's looks.
+void Application::rifaiOsservazioni() {
+    absorb("rifaiOsservazioni", [&] { polling_.rifaiOsservazioni(); });
+}
 
 }  // namespace pontix::program

@@ -38,7 +38,9 @@ using core::Settings;
 
 class Application {
 public:
-    explicit Application(Context& context);
+    // A device with nothing left, whose places are all watched, looks again `ricaduta` after its
+    // last look unless a change wakes it before.
+    explicit Application(Context& context, std::int64_t ricaduta = kIntervalloPolling);
 
     // The main window's load handler: the whole start-up, before the window is ever shown.
     void Form_Load();
@@ -83,6 +85,7 @@ private:
     void chiamaRoutineDiAvvio();
     core::Task<core::Esito> stampaPreconto(std::string job);
     void chiudiSeLibero();
+    void rifaiOsservazioni();
 
     Context& ctx_;
     bool apertaUnaVolta_ = false;

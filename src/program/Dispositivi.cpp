@@ -40,13 +40,42 @@ std::vector<core::CartellaDiLavoro> cartelleDiLavoro() {
     return cartelle;
 }
 
+namespace {
+
+std::function<std::vector<core::Osservata>()> doveDi(const core::Context& ctx, const core::DescrizioneDispositivo& d) {
+    return [&ctx, &d] { return d.osserva(ctx); };
+}
+
+// A file left waiting counts only while it is still there.
+std::function<bool()> fileLasciato(core::Context& ctx, std::function<bool()> lasciato, const std::string& file) {
+    if (!lasciato) return {};
+    return [&ctx, lasciato = std::move(lasciato), &file] { return lasciato() && ctx.services.files.fileExists(file); };
+}
+
+// Its jobs still in the transfer's hands, or a driver's answer that would not go.
+std::function<bool()> misuratoreLasciato(core::Context& ctx, const core::InboxTransfer& transfer) {
+    return [&ctx, &transfer] {
+        const std::string& risposta = ctx.cfg.MF_File_Output;
+        return transfer.lasciato(fiscal::kCodiceMisuratore) || (!risposta.empty() && ctx.services.files.fileExists(risposta));
+    };
+}
+
+}  // namespace
+
 std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx, core::Routine<void> lanciaFileDLY,
-                                                    core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF) {
+                                                    core::InboxTransfer& transfer, core::Routine<void> lanciaFileRF,
+                                                    std::function<bool()> displayLasciato,
+                                                    std::function<bool()> ricevuteLasciato) {
     return {
-        {display::kDispositivoDisplay.codice, [&ctx, dly = std::move(lanciaFileDLY)] { return display::passoDisplay(ctx, dly); }},
-        {fiscal::kDispositivoMisuratore.codice, [&ctx, &transfer] { return fiscal::passoMisuratore(ctx, transfer); }},
-        {receipt::kDispositivoRicevute.codice, [&ctx, rf = std::move(lanciaFileRF)] { return receipt::passoRicevute(ctx, rf); }},
-        {courtesy::kDispositivoPreconto.codice, [&ctx, &transfer] { return courtesy::passoPreconto(ctx, transfer); }},
+        {display::kDispositivoDisplay.codice, [&ctx, dly = std::move(lanciaFileDLY)] { return display::passoDisplay(ctx, dly); },
+         doveDi(ctx, display::kDispositivoDisplay), fileLasciato(ctx, std::move(displayLasciato), ctx.cfg.Display_File)},
+        {fiscal::kDispositivoMisuratore.codice, [&ctx, &transfer] { return fiscal::passoMisuratore(ctx, transfer); },
+         doveDi(ctx, fiscal::kDispositivoMisuratore), misuratoreLasciato(ctx, transfer)},
+        {receipt::kDispositivoRicevute.codice, [&ctx, rf = std::move(lanciaFileRF)] { return receipt::passoRicevute(ctx, rf); },
+         doveDi(ctx, receipt::kDispositivoRicevute), fileLasciato(ctx, std::move(ricevuteLasciato), ctx.cfg.RF_File)},
+        {courtesy::kDispositivoPreconto.codice, [&ctx, &transfer] { return courtesy::passoPreconto(ctx, transfer); },
+         doveDi(ctx, courtesy::kDispositivoPreconto),
+         [&transfer] { return transfer.lasciato(courtesy::kCodicePreconto); }},
     };
 }
 

@@ -21,12 +21,13 @@ private:
 
 }  // namespace
 
-PollingCycle::PollingCycle(Context& context, std::vector<Corsia> corsie) : corsie_(context.services.clock) {
+PollingCycle::PollingCycle(Context& context, std::vector<Corsia> corsie, std::int64_t ricaduta)
+    : corsie_(context.services.clock, &context.osservatorio) {
     for (Corsia& corsia : corsie) {
         const std::string nome = "passo" + corsia.nome;
         corsie_.aggiungiCorsia(
             nome, [passo = std::move(corsia.passo), step = "Timer1_Timer: " + nome] { return absorbTask(step, passo()); },
-            kIntervalloPolling);
+            kIntervalloPolling, {std::move(corsia.dove), std::move(corsia.lasciato), ricaduta});
     }
 }
 

@@ -13,4 +13,9 @@ void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi) { Rece
 
 void salvaRicevute(core::Context& ctx) { ReceiptSettings(ctx).salva(); }
 
+std::vector<core::Osservata> osservaRicevute(const core::Context& ctx) {
+    if (!ctx.cfg.RF_Active || ctx.cfg.RF_File.empty()) return {};
+    return {core::osservataDi(ctx.cfg.RF_File)};
+}
+
 }  // namespace pontix::receipt

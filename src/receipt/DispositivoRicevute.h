@@ -15,9 +15,11 @@ std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg);
 // Its part of the settings load and save.
 void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi);
 void salvaRicevute(core::Context& ctx);
+// The folder of `RF_File`, for that file.
+std::vector<core::Osservata> osservaRicevute(const core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
     core::Dispositivo::Ricevute, "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
-    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr};
+    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, osservaRicevute};
 
 }  // namespace pontix::receipt

@@ -57,7 +57,8 @@ void ReceiptPrinting::LanciaFileRF() {
     }
     // Taken out of the way first: a file its writer still has open, however it shares it,
     // cannot be, and waits for the next tick; a file taken is never read while it is being written.
-    if (!files.takeClosed(cfg.RF_File, inStampa)) return;
+    lasciato_ = !files.takeClosed(cfg.RF_File, inStampa);
+    if (lasciato_) return;
     if (const std::optional<int> lavori = stampaFile(*modello, inStampa)) {
         riporta(core::Risultato::Stampato, "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") +
                                                " su " + cfg.RF_Stampante);

@@ -28,6 +28,8 @@ public:
     explicit ReceiptPrinting(core::Context& context) : ctx_(context) {}
 
     void LanciaFileRF();
+    // The last look found `RF_File` held by its writer: it is tried again on the fallback's pace.
+    bool lasciato() const { return lasciato_; }
 
 private:
     // The print jobs it took; nothing when it did not print.
@@ -36,6 +38,7 @@ private:
     void riporta(core::Risultato risultato, std::string dettaglio);
 
     core::Context& ctx_;
+    bool lasciato_ = false;
 };
 
 }  // namespace pontix::receipt

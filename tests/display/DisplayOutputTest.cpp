@@ -397,6 +397,36 @@ TEST_F(DisplayOutputTest, ATextItsWriterStillHasOpenSharingEverythingIsNotShownI
     EXPECT_FALSE(fileLeft());
 }
 
+// What a look leaves where Gestaro put it keeps the display's lane on the poll interval: its own
+// putting back of a text must not wake it again and again.
+TEST_F(DisplayOutputTest, ALookSaysWhetherItLeftItsTextWhereGestaroPutIt) {
+    struct Left {
+        const char* name;
+        bool writerHolds;
+        bool portOpens;
+        bool left;
+    };
+    const Left kLeft[] = {
+        {"shown", false, true, false},
+        {"its writer still has it open", true, true, true},
+        {"its port would not open", false, false, true},
+    };
+    for (const Left& c : kLeft) {
+        SCOPED_TRACE(c.name);
+        drop("L1\r\n");
+        if (c.writerHolds) files.openSharing.insert(file());
+        display.canOpen = c.portOpens;
+        if (!c.portOpens) display.close();  // the port a text before left open went
+        core::completa(clock, output.LanciaFileDLY());
+        EXPECT_EQ(output.lasciato(), c.left);
+        EXPECT_EQ(fileLeft(), c.left);
+        files.openSharing.clear();
+        display.canOpen = true;
+        core::completa(clock, output.LanciaFileDLY());
+        EXPECT_FALSE(output.lasciato()) << "shown once free";
+    }
+}
+
 TEST_F(DisplayOutputTest, ALongFileIsSentLineByLineToItsEnd) {
     std::string bytes = std::string(1'000'000, 'x') + "\r\n";
     for (int i = 2; i <= 10'000; ++i) bytes += "riga " + std::to_string(i) + "\r\n";

@@ -364,6 +364,32 @@ TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "five");
 }
 
+// Gestaro writes the buffered receipts: one it still has open, however it shares it, stays in the
+// buffer and is moved whole once it is closed.
+TEST_F(FiscalDeliveryTest, FPMateBufferLeavesAReceiptItsWriterStillHoldsUntilItIsClosed) {
+    cfg.MF_Prot = kProtFPMate;
+    cfg.MF_Buffer = true;
+    testing::HoldingFiles files{w.folder.files()};
+    core::Context context{w.services(files), w.context.paths};
+    context.cfg = cfg;
+    FiscalDelivery held{context};
+    files.createFolder(cfg.GestaroFolder);
+    files.createFolder(cfg.GestaroFolder + "\\Epson");
+    files.createFolder(cfg.GestaroFolder + "\\_Buffer");
+    w.folder.write("Gestaro\\_Buffer\\#0001", "one, half");
+    files.holdShared(cfg.GestaroFolder + "\\_Buffer\\#0001");
+
+    core::completa(w.clock, held.LanciaFileMF(job));
+    EXPECT_FALSE(w.folder.exists("Gestaro\\Epson\\Scontr.xml"));
+    EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
+
+    w.folder.write("Gestaro\\_Buffer\\#0001", "one, whole");
+    files.release(cfg.GestaroFolder + "\\_Buffer\\#0001");
+    core::completa(w.clock, held.LanciaFileMF(job));
+    EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "one, whole");
+    EXPECT_FALSE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
+}
+
 TEST_F(FiscalDeliveryTest, FPMateBufferWithMissingFoldersDoesNothing) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;

@@ -22,8 +22,12 @@
 #           program ends; a receipt and a display text that were still waiting stay in place;
 #   slow:   texts of four lines written into the display file one line every 300 ms through a
 #           handle that shares reading, writing and deleting (WRITER): each reaches the line
-#           whole, once.
-# Usage: display_line_wine.sh lines|pontix|replug EXE PREFIX
+#           whole, once;
+#   texts:  the real Pontix.exe as in "pontix", texts dropped one after the other, each once the
+#           one before has gone: each reaches the line, in order. Run with the fallback tick
+#           stretched (PONTIX_TEST_FALLBACK_HUNDREDTHS), only the change notification of the
+#           display file's folder can have woken the display.
+# Usage: display_line_wine.sh lines|pontix|replug|texts EXE PREFIX
 #        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
 #        display_line_wine.sh box EXE PREFIX DRIVER
 #        display_line_wine.sh esci EXE PREFIX DRIVER PINGER GUIDRIVER
@@ -103,6 +107,28 @@ lines)
     cat "$work/wine.log" >&2
     exit 1
   fi
+  ;;
+texts)
+  start_pair a
+  map_ports "COM5=$(end_of a 1)"
+  prepare_pontix
+  : >"$work/expected"
+  for text in 1 2 3 4 5; do printf '\033QATesto %s\r\033QBTotale %s,00\r' "$text" "$text" >>"$work/expected"; done
+  reader=$(end_of a 2)
+  stty -F "$reader" raw -echo
+  timeout 180 head -c "$(stat -c %s "$work/expected")" "$reader" >"$work/received" &
+  pids+=($!)
+  start_pontix
+  for text in 1 2 3 4 5; do
+    show_text "Testo $text\r\nTotale $text,00\r\n"
+    wait_within 30 '[ ! -e "$folder/Display.txt" ]' || { echo "FAILED: text $text was not taken"; exit 1; }
+  done
+  wait_within 30 '[ "$(stat -c %s "$work/received")" -ge "$(stat -c %s "$work/expected")" ]' || true
+  if ! cmp "$work/expected" "$work/received"; then
+    echo "FAILED: the line got"; od -An -c "$work/received"
+    exit 1
+  fi
+  echo "each text reached the line, in order"
   ;;
 pontix)
   start_pair a

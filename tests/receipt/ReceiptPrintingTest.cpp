@@ -116,6 +116,19 @@ TEST_F(Ricevute, AFileItsWriterStillHoldsWaitsForTheNextTick) {
     EXPECT_FALSE(resta("Ricevuta.txt"));
 }
 
+// A receipt its writer still holds keeps the receipt printer's lane on the poll interval, since
+// its writer closing it tells nothing; once printed nothing is left.
+TEST_F(Ricevute, ALookSaysWhetherItLeftTheFileItsWriterStillHeld) {
+    ricevuta("RR PANE\r\n");
+    files.holdShared(cfg.RF_File);
+    printing.LanciaFileRF();
+    EXPECT_TRUE(printing.lasciato());
+    files.release(cfg.RF_File);
+    printing.LanciaFileRF();
+    EXPECT_FALSE(printing.lasciato());
+    EXPECT_EQ(printer.jobsEnded, 1);
+}
+
 // A writer that shares its open file for reading, writing and deleting lets a rename through:
 // the file is still not taken before it is closed, and then prints whole.
 TEST_F(Ricevute, AFileItsWriterStillHasOpenSharingEverythingIsNotTakenBeforeItIsClosed) {

@@ -20,6 +20,7 @@ constexpr const char* kWindowClass = "PontixMainWindow";
 // timer is what keeps the devices going inside a modal loop (a message box, a menu, a move of
 // the window), which dispatches timer messages but never comes back to that loop.
 constexpr UINT_PTR kTimerDispositivi = 1;
+constexpr DWORD kIntervalloNelCicloModale = static_cast<DWORD>(program::kIntervalloPolling * 10);
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HMENU createMainMenu() {
@@ -304,14 +305,19 @@ DWORD MainWindow::millisecondiAlProssimo() const {
     return left <= 0 ? 0 : static_cast<DWORD>(left * 10);
 }
 
+// A modal loop does not wait on the change notifications either: the timer comes at least every
+// poll interval, so that a change is taken in there as at a device's tick.
 void MainWindow::armaTimer() {
-    const DWORD wait = millisecondiAlProssimo();
-    if (wait == INFINITE) {
+    const DWORD due = millisecondiAlProssimo();
+    const DWORD wait = due < kIntervalloNelCicloModale ? due : kIntervalloNelCicloModale;
+    if (due == INFINITE) {
         ::KillTimer(window_, kTimerDispositivi);
     } else {
         ::SetTimer(window_, kTimerDispositivi, wait < USER_TIMER_MINIMUM ? USER_TIMER_MINIMUM : wait, nullptr);
     }
 }
+
+void MainWindow::pauseTimer() { ::KillTimer(window_, kTimerDispositivi); }
 
 // The unload path. After it the window keeps nothing of the program: the program's objects
 // may go before the window object does.

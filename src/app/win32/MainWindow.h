@@ -45,6 +45,11 @@ public:
     // this long at most (INFINITE: until a message comes).
     void eseguiDispositivi();
     DWORD millisecondiAlProssimo() const;
+    // The timer that keeps the devices going inside a modal loop, which waits neither for their
+    // due times nor for the changes in their folders: off while the program's loop waits itself,
+    // on (at least every poll interval) while it dispatches.
+    void pauseTimer();
+    void resumeTimer() { armaTimer(); }
 
     HWND handle() const { return window_; }
     HWND aboutBox() const { return about_.handle(); }

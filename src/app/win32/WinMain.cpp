@@ -2,6 +2,10 @@
 // program's loop: the main window's messages and the devices' turns, on one thread.
 #include <windows.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/win32/MainWindow.h"
@@ -9,11 +13,28 @@
 #include "program/FailureLog.h"
 #include "core/Version.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Printing.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32SerialPort.h"
 #include "platform/win32/Win32Services.h"
+
+namespace {
+
+// The tests stretch the devices' fallback tick, so that only a change notification can have
+// woken a device: PONTIX_TEST_FALLBACK_HUNDREDTHS, a whole number of hundredths of a second.
+std::int64_t intervalloDeiDispositivi() {
+    const char* text = std::getenv("PONTIX_TEST_FALLBACK_HUNDREDTHS");
+    if (text == nullptr) return pontix::program::kIntervalloPolling;
+    std::int64_t hundredths = 0;
+    const char* end = text + std::strlen(text);
+    const auto [at, error] = std::from_chars(text, end, hundredths);
+    if (error != std::errc() || at != end || hundredths <= 0) return pontix::program::kIntervalloPolling;
+    return hundredths;
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     using namespace pontix;
@@ -35,6 +56,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32Process process;
     win32::Win32SerialPort displayPort;
     win32::Win32SerialPort courtesyPort;
+    win32::Win32FolderWatch folders;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
@@ -49,15 +71,17 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .shell = window,
                                          .MSComm1 = displayPort,
                                          .COMPreconto = courtesyPort,
-                                         .printer = printer},
+                                         .printer = printer,
+                                         .cartelle = &folders},
                           core::SystemPaths{programFolder});
-    program::Application application(context);
+    program::Application application(context, intervalloDeiDispositivi());
     program::FailureLog failures(context, application.log());
     const core::ScopedFailureSink failuresLogged(failures);
     window.load(application);
 
-    // Messages first, then the devices whose time has come, then sleep until the next message
-    // or the next device's time: a device's wait never keeps the window waiting.
+    // Messages first, then the devices whose time has come, then sleep until the next message,
+    // the next device's time or a change in a folder a device looks at: a device's wait never
+    // keeps the window waiting.
     for (bool running = true; running;) {
         MSG message{};
         while (running && ::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -70,7 +94,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         }
         if (!running) break;
         window.eseguiDispositivi();
-        ::MsgWaitForMultipleObjectsEx(0, nullptr, window.millisecondiAlProssimo(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        const std::vector<HANDLE>& changes = folders.handles();
+        window.pauseTimer();
+        ::MsgWaitForMultipleObjectsEx(static_cast<DWORD>(changes.size()), changes.empty() ? nullptr : changes.data(),
+                                      window.millisecondiAlProssimo(), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        window.resumeTimer();
     }
     // However the loop ended, the unload path runs while the program's objects still exist.
     window.unloadMainWindow();

@@ -249,6 +249,10 @@ bool Win32Files::rename(const std::string& from, const std::string& to) {
 // the file is open, whatever sharing that handle allows: a writer that shares reading, writing
 // and deleting would let a plain rename through in the middle of its writing. Renamed through
 // that same handle, so no writer can open the file between the test and the move.
+std::wstring systemPath(const std::string& path) { return longPath(path); }
+
+std::string nameAsListed(std::wstring_view name) { return listedName(name); }
+
 bool Win32Files::takeClosed(const std::string& from, const std::string& to) {
     const OwnedFile file(::CreateFileW(longPath(from).c_str(), DELETE | SYNCHRONIZE, 0, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -1,7 +1,15 @@
 #pragma once
+#include <string>
+#include <string_view>
+
 #include "platform/Files.h"
 
 namespace pontix::platform::win32 {
+
+// A path of the system's text as the file system is asked for it, long paths included.
+std::wstring systemPath(const std::string& path);
+// A name the file system gives, as the system's text (as a listing gives it).
+std::string nameAsListed(std::wstring_view name);
 
 class Win32Files final : public Files {
 public:

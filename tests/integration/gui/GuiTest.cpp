@@ -298,6 +298,25 @@ TEST_F(Gui, EsciAnsweredNoHidesTheWindowAndPollingGoesOn) {
     EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(job); }));
 }
 
+// The question's modal loop waits on none of the change notifications: the window's timer takes
+// them in. With the fallback tick stretched to an hour and every device on and watched, so that
+// no device is due meanwhile, only that can have woken the fiscal printer.
+TEST_F(Gui, AReceiptDroppedWhileTheExitQuestionWaitsIsTakenAtOnce) {
+    ::SetEnvironmentVariableA("PONTIX_TEST_FALLBACK_HUNDREDTHS", "360000");
+    start(std::string(kIniDiPartenza) + "MF_Active=-1\r\nMF_File=" + folder_ + "\\Scontrino.txt\r\n" +
+          "Display_File=" + folder_ + "\\Display.txt\r\nRF_Active=-1\r\nRF_File=" + folder_ +
+          "\\Ricevuta.txt\r\nCort_Active=-1\r\n");
+    ::SetEnvironmentVariableA("PONTIX_TEST_FALLBACK_HUNDREDTHS", nullptr);
+    showThroughTray();
+    menuCommand(window(), IDM_ESCI);
+    ASSERT_NE(program_->waitForMessageBox(), nullptr);
+    const std::string job = folder_ + "\\Gestaro\\scontrino 1.txt";
+    std::ofstream(job, std::ios::binary) << "SCONTRINO\r\n";
+    EXPECT_TRUE(waitUntil([&] { return !std::filesystem::exists(job); }));
+    answerExitQuestion(IDNO);
+    EXPECT_TRUE(program_->running());
+}
+
 TEST_F(Gui, TheCloseBoxAsksLikeEsci) {
     start();
     showThroughTray();

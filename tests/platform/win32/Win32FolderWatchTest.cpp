@@ -1,0 +1,143 @@
+#include "platform/win32/Win32FolderWatch.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/Owned.h"
+#include "support/TestFolder.h"
+
+namespace pontix::platform::win32 {
+namespace {
+
+using Change = FolderWatch::Change;
+
+// What the watch tells until `wanted` is among it: the loop's own wait on the watch's events,
+// given up after a while (a notification that never comes fails the test, it does not hang it).
+std::vector<Change> changesUntil(Win32FolderWatch& watch, const std::function<bool(const Change&)>& wanted) {
+    std::vector<Change> seen;
+    for (int round = 0; round < 30; ++round) {
+        const std::vector<HANDLE>& handles = watch.handles();
+        if (!handles.empty())
+            ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, 100);
+        for (Change& c : watch.changes()) seen.push_back(std::move(c));
+        if (std::any_of(seen.begin(), seen.end(), wanted)) return seen;
+    }
+    return seen;
+}
+
+bool named(const std::vector<Change>& seen, const std::string& name) {
+    return std::any_of(seen.begin(), seen.end(), [&](const Change& c) { return c.name == name; });
+}
+
+TEST(Win32FolderWatch, TellsTheFilesThatAppearOrAreWrittenAndNotTheOnesThatGo) {
+    testing::TestFolder folder;
+    folder.files().createFolder(folder / "Gestaro");
+    const std::string outbox = folder / "Gestaro";
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(outbox));
+    ASSERT_TRUE(watch.watch(outbox)) << "watched already";
+    EXPECT_EQ(watch.handles().size(), 1u) << "one watch a folder";
+
+    folder.write("aside.tmp", "SCONTRINO 1\r\n");
+    ASSERT_TRUE(::MoveFileA((folder / "aside.tmp").c_str(), (outbox + "\\scontrino 1.txt").c_str()));
+    std::vector<Change> seen = changesUntil(watch, [](const Change& c) { return c.name == "scontrino 1.txt"; });
+    ASSERT_TRUE(named(seen, "scontrino 1.txt")) << "renamed into the folder";
+    EXPECT_EQ(seen.front().folder, outbox);
+
+    {
+        OwnedFile writer(::CreateFileA((outbox + "\\scontrino 2.txt").c_str(), GENERIC_WRITE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(writer.valid());
+        seen = changesUntil(watch, [](const Change& c) { return c.name == "scontrino 2.txt"; });
+        EXPECT_TRUE(named(seen, "scontrino 2.txt")) << "made";
+        DWORD written = 0;
+        ASSERT_TRUE(::WriteFile(writer.get(), "RIGA\r\n", 6, &written, nullptr));
+        seen = changesUntil(watch, [](const Change& c) { return c.name == "scontrino 2.txt"; });
+        EXPECT_TRUE(named(seen, "scontrino 2.txt")) << "written";
+    }
+
+    // Gone from the folder: nothing to look at there. A file made after it shows that the
+    // watch went on and told nothing of the first.
+    ASSERT_TRUE(::MoveFileA((outbox + "\\scontrino 1.txt").c_str(), (folder / "scontrino 1.txt").c_str()));
+    ASSERT_TRUE(::DeleteFileA((outbox + "\\scontrino 2.txt").c_str()));
+    folder.write("Gestaro\\dopo.txt", "x");
+    seen = changesUntil(watch, [](const Change& c) { return c.name == "dopo.txt"; });
+    EXPECT_TRUE(named(seen, "dopo.txt"));
+    EXPECT_FALSE(named(seen, "scontrino 1.txt"));
+    EXPECT_FALSE(named(seen, "scontrino 2.txt"));
+}
+
+TEST(Win32FolderWatch, AMissingFolderIsNotWatchedAndOneThatGoesIsToldOnceAndWatchedAfreshWhenItIsBack) {
+    testing::TestFolder folder;
+    Win32FolderWatch watch;
+    EXPECT_FALSE(watch.watch(folder / "Manca"));
+    EXPECT_TRUE(watch.handles().empty());
+
+    folder.files().createFolder(folder / "Va");
+    ASSERT_TRUE(watch.watch(folder / "Va"));
+    // Renamed away, the watch would follow it unseen: asked again, it finds the name empty.
+    ASSERT_TRUE(::MoveFileA((folder / "Va").c_str(), (folder / "Via").c_str()));
+    EXPECT_FALSE(watch.watch(folder / "Va"));
+    std::vector<Change> seen = watch.changes();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_TRUE(seen[0].ended);
+    EXPECT_EQ(seen[0].folder, folder / "Va");
+    EXPECT_TRUE(watch.handles().empty());
+    EXPECT_TRUE(watch.changes().empty()) << "told once";
+
+    // Made again under the same name: watched afresh.
+    folder.files().createFolder(folder / "Va");
+    ASSERT_TRUE(watch.watch(folder / "Va"));
+    folder.write("Via\\vecchio.txt", "v");
+    folder.write("Va\\nuovo.txt", "n");
+    seen = changesUntil(watch, [](const Change& c) { return c.name == "nuovo.txt"; });
+    EXPECT_TRUE(named(seen, "nuovo.txt"));
+    EXPECT_FALSE(named(seen, "vecchio.txt"));
+}
+
+// More names at once than the watch has room for: it says it lost count (or tells them all),
+// and goes on watching.
+TEST(Win32FolderWatch, ABurstBiggerThanItsRoomIsToldAsAnythingChangedAndTheWatchGoesOn) {
+    testing::TestFolder folder;
+    folder.files().createFolder(folder / "Gestaro");
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(folder / "Gestaro"));
+    constexpr int kJobs = 600;
+    for (int i = 0; i < kJobs; ++i)
+        folder.write("Gestaro\\scontrino numero " + std::to_string(i) + " della cassa principale.txt", "x");
+    std::vector<Change> seen = changesUntil(watch, [](const Change& c) {
+        return c.name.empty() || c.name == "scontrino numero " + std::to_string(kJobs - 1) + " della cassa principale.txt";
+    });
+    const bool lost = std::any_of(seen.begin(), seen.end(), [](const Change& c) { return c.name.empty() && !c.ended; });
+    EXPECT_TRUE(lost || named(seen, "scontrino numero " + std::to_string(kJobs - 1) + " della cassa principale.txt"));
+    EXPECT_FALSE(std::any_of(seen.begin(), seen.end(), [](const Change& c) { return c.ended; }));
+    folder.write("Gestaro\\dopo.txt", "x");
+    seen = changesUntil(watch, [](const Change& c) { return c.name == "dopo.txt"; });
+    EXPECT_TRUE(named(seen, "dopo.txt"));
+}
+
+TEST(Win32FolderWatch, AFolderNoLongerWantedIsLetGo) {
+    testing::TestFolder folder;
+    folder.files().createFolder(folder / "A");
+    folder.files().createFolder(folder / "B");
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(folder / "A"));
+    ASSERT_TRUE(watch.watch(folder / "B"));
+    watch.unwatch(folder / "A");
+    ASSERT_EQ(watch.handles().size(), 1u);
+    folder.write("A\\a.txt", "a");
+    folder.write("B\\b.txt", "b");
+    const std::vector<Change> seen = changesUntil(watch, [](const Change& c) { return c.name == "b.txt"; });
+    EXPECT_TRUE(named(seen, "b.txt"));
+    EXPECT_FALSE(named(seen, "a.txt"));
+}
+
+}  // namespace
+}  // namespace pontix::platform::win32
