@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "display/ModuloDisplay.h"
 #include "fiscal/ModuloMisuratore.h"
 #include "support/World.h"
 
@@ -260,7 +261,7 @@ TEST_F(DeviceLanesTest, ASaveDuringTheDisplayDelayCountsFromTheNextText) {
     w.folder.write("Display.txt", "Primo\r\n");
     runUntil(60);  // shown at the first look, at 50, then 20 of delay
     ASSERT_TRUE(shown("Primo"));
-    w.form().setText(core::Campo::DLY_com, "3");
+    w.form().setText(display::campi::DLY_com, "3");
     w.app.cmdSalva_Click();
     ASSERT_EQ(w.cfg().Display_COM, "3");
     w.folder.write("Display.txt", "Secondo\r\n");
