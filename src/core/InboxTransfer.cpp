@@ -77,6 +77,9 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
     }
     cancellaRimasti(coda);
     std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
+    // A pass that finds nothing ends a moment after its caller read the flag: only one that
+    // moved or delivered jobs can have outlasted a hold Gestaro wrote meanwhile.
+    const bool lavoro = carried > 0 || !names.empty();
     // After the first group the queue starts empty, so every round moves at least one job.
     for (std::size_t next = 0;;) {
         spostaNellInbox(*c, from, to, names, next, carried);
@@ -84,7 +87,7 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
         if (!co_await consegnaInOrdine(*c, from) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
     absorb("TrasferisciFile: ScriviValore", [&] {
-        if (!ctx_.ini.LeggiFlag(c->canale.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
+        if (lavoro && !ctx_.ini.LeggiFlag(c->canale.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
         ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile);
     });
 }
