@@ -40,13 +40,6 @@ struct Configurazione {
     std::string RF_Stampante;
     Valore RF_Seriale = Valore::testo("");
     std::int16_t RF_Righe = 0;
-
-    bool Cort_Active = false;
-    std::string Cort_File;
-    std::string Cort_Printer;
-    Valore Cort_Com = Valore::testo("");
-    std::string Cort_Sett;
-    bool Cort_Logo = false;
 };
 
 }  // namespace pontix::core

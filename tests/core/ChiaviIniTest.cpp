@@ -98,7 +98,7 @@ TEST_F(ChiaviIniTest, EachTakeoverRoutineWritesTheKeysTheTableGivesIt) {
         {"WEB_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).WEB_StartUP_Gestaro(); }},
         {"DLY_StartUP_Gestaro", [](Context& c) { display::DisplaySettings(c).DLY_StartUP_Gestaro(); }},
         {"MF_StartUP_Gestaro", [](Context& c) { fiscal::FiscalSettings(c).MF_StartUP_Gestaro(); }},
-        {"Cort_StartUP_Gestaro", [](Context& c) { courtesy::CourtesySettings(c).Cort_StartUP_Gestaro(); }},
+        {"Cort_StartUP_Gestaro", [](Context& c) { courtesy::Cort_StartUP_Gestaro(c); }},
     };
     const std::string files[] = {
         gestaroFile("Banco_DisplayNoNd=2\r\nMisPre=91\r\nBANCO_DS_STAMPANTE=108\r\n"),

@@ -33,7 +33,7 @@ public:
         cfg.RF_File = w.folder / "Ricevuta.txt";
         cfg.RF_Stampante = "EPSON TM-L90";
         cfg.RF_Seriale = Valore::numero(10000);
-        cfg.Cort_Active = true;
+        preconto.Cort_Active = true;
         w.folder.write("Display.txt", "d");
         w.folder.write("Ricevuta.txt", "r");
         w.folder.write("Gestaro\\scontrino.txt", "s");
@@ -48,6 +48,7 @@ public:
     HoldingFiles files{w.folder.files()};
     Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
     Configurazione& cfg = context.cfg;
+    courtesy::ConfigurazionePreconto preconto;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
     core::InboxTransfer transfer{context,
@@ -69,7 +70,7 @@ public:
                        {{"Display", [this] { return display::passoDisplay(context, lanciaFileDLY); }},
                         {"Misuratore", [this] { return fiscal::passoMisuratore(context, transfer); }},
                         {"Ricevute", [this] { return receipt::passoRicevute(context, lanciaFileRF); }},
-                        {"Preconto", [this] { return courtesy::passoPreconto(context, transfer); }}}};
+                        {"Preconto", [this] { return courtesy::passoPreconto(context, preconto, transfer); }}}};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
@@ -113,7 +114,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         {"RF_Seriale a port name", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("Ne01"); }, noReceipt},
         {"RF_Seriale -1", [](auto& t) { t.cfg.RF_Seriale = Valore::intero(true); }, noReceipt},
         {"RF_Seriale text 05", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("05"); }, all},
-        {"courtesy off", [](auto& t) { t.cfg.Cort_Active = false; }, noCourtesy},
+        {"courtesy off", [](auto& t) { t.preconto.Cort_Active = false; }, noCourtesy},
         {"Cort_Vuoto 0", [](auto& t) { t.flag("Cort_Vuoto", "0"); }, noCourtesy},
         {"Cort_Vuoto a word", [](auto& t) { t.flag("Cort_Vuoto", "x"); }, noCourtesy},
     };
@@ -200,7 +201,8 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
 TEST(PollingCycle, TheProgramHasALaneForEachDeviceInTheOrderOfTheList) {
     World w;
     std::vector<std::string> nomi;
-    for (const PollingCycle::Corsia& corsia : corsieDispositivi(w.context)) {
+    const DispositiviAlLavoro dispositivi = creaDispositivi(w.context);
+    for (const PollingCycle::Corsia& corsia : corsieDispositivi(dispositivi)) {
         nomi.push_back(corsia.nome);
         EXPECT_TRUE(corsia.passo) << corsia.nome;
     }
