@@ -16,13 +16,6 @@ struct Configurazione {
     std::string GestaroIni;
     bool Gestaro_Setting = false;
 
-    bool Display_Active = false;
-    std::string Display_File;
-    std::string Display_Type;
-    std::string Display_COM;
-    std::string Display_Parametri;
-    std::int16_t Display_Delay = 0;
-
     bool MF_Active = false;
     std::string MF_File;
     std::string MF_File_Output;

@@ -7,21 +7,20 @@ namespace pontix::display {
 DispositivoDisplay::DispositivoDisplay(core::Context& ctx) : core::Dispositivo(kDispositivoDisplay), ctx_(ctx) {}
 
 std::optional<std::string> DispositivoDisplay::inUso() const {
-    const core::Configurazione& cfg = ctx_.cfg;
-    if (!cfg.Display_Active) return std::nullopt;
-    return cfg.Display_Type + " su COM" + cfg.Display_COM;
+    if (!cfg_.Display_Active) return std::nullopt;
+    return cfg_.Display_Type + " su COM" + cfg_.Display_COM;
 }
 
-void DispositivoDisplay::carica(std::vector<std::string>& avvisi) { DisplaySettings(ctx_).carica(avvisi); }
+void DispositivoDisplay::carica(std::vector<std::string>& avvisi) { DisplaySettings(ctx_, cfg_).carica(avvisi); }
 
-void DispositivoDisplay::salva() { DisplaySettings(ctx_).salva(); }
+void DispositivoDisplay::salva() { DisplaySettings(ctx_, cfg_).salva(); }
 
 std::vector<core::Osservata> DispositivoDisplay::osserva() const {
-    if (!ctx_.cfg.Display_Active || ctx_.cfg.Display_File.empty()) return {};
-    return {core::osservataDi(ctx_.cfg.Display_File)};
+    if (!cfg_.Display_Active || cfg_.Display_File.empty()) return {};
+    return {core::osservataDi(cfg_.Display_File)};
 }
 
-core::CorsiaDispositivo DispositivoDisplay::corsia() { return corsiaDisplay(ctx_); }
+core::CorsiaDispositivo DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
 
 std::unique_ptr<core::Dispositivo> creaDisplay(core::Context& ctx) { return std::make_unique<DispositivoDisplay>(ctx); }
 

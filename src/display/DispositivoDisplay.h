@@ -8,15 +8,18 @@
 
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
+#include "display/ConfigurazioneDisplay.h"
 #include "display/ModuloDisplay.h"
 #include "display/PassoDisplay.h"
 
 namespace pontix::display {
 
-// The device at work, with the settings it reads from the program's record.
+// The device at work, with its settings.
 class DispositivoDisplay final : public core::Dispositivo {
 public:
     explicit DispositivoDisplay(core::Context& ctx);
+
+    ConfigurazioneDisplay& cfg() { return cfg_; }
 
     std::optional<std::string> inUso() const override;
     void carica(std::vector<std::string>& avvisi) override;
@@ -26,6 +29,7 @@ public:
 
 private:
     core::Context& ctx_;
+    ConfigurazioneDisplay cfg_;
 };
 
 std::unique_ptr<core::Dispositivo> creaDisplay(core::Context& ctx);

@@ -4,6 +4,7 @@
 #include "core/Version.h"
 #include "courtesy/CourtesySettings.h"
 #include "courtesy/DispositivoPreconto.h"
+#include "display/DisplaySettings.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
@@ -33,7 +34,6 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       storico_(context, log_),
       avvisi_(context),
       accantonati_(context, storico_),
-      displaySettings_(context),
       fiscalSettings_(context),
       dispositivi_(std::move(dispositivi)),
       settings_(context, partiDeiDispositivi(dispositivi_)),
@@ -141,8 +141,8 @@ void Application::scriviFlagIniziali() {
 
 void Application::chiamaRoutineDiAvvio() {
     absorb("chiamaRoutineDiAvvio: Dir_StartUP_Gestaro", [&] { gestaro_.Dir_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { displaySettings_.DLY_StartUP_Valori(); });
-    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { displaySettings_.DLY_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { display::DLY_StartUP_Valori(ctx_); });
+    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { display::DLY_StartUP_Gestaro(ctx_); });
     absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { fiscalSettings_.MF_StartUP_Valori(); });
     absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { fiscalSettings_.MF_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: FTP_StartUP_Gestaro", [&] { gestaro_.FTP_StartUP_Gestaro(); });

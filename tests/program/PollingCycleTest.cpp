@@ -24,8 +24,8 @@ public:
     PollingCycleTest() {
         for (const char* f : {"Gestaro", "IN", "CortGestaro", "CortIN"}) w.folder.files().createFolder(w.folder / f);
         cfg.IniPath = w.ini();
-        cfg.Display_Active = true;
-        cfg.Display_File = w.folder / "Display.txt";
+        schermo.Display_Active = true;
+        schermo.Display_File = w.folder / "Display.txt";
         cfg.MF_Active = true;
         cfg.MF_File = w.folder / "MF_File.txt";
         cfg.MF_File_Output = w.folder / "MF_Output.txt";
@@ -48,6 +48,7 @@ public:
     HoldingFiles files{w.folder.files()};
     Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
     Configurazione& cfg = context.cfg;
+    display::ConfigurazioneDisplay schermo;
     courtesy::ConfigurazionePreconto preconto;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
@@ -67,7 +68,7 @@ public:
     core::Routine<void> lanciaFileRF = [this] { calls.push_back("RF"); };
     // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
     PollingCycle cycle{context,
-                       {{"Display", [this] { return display::passoDisplay(context, lanciaFileDLY); }},
+                       {{"Display", [this] { return display::passoDisplay(context, schermo, lanciaFileDLY); }},
                         {"Misuratore", [this] { return fiscal::passoMisuratore(context, transfer); }},
                         {"Ricevute", [this] { return receipt::passoRicevute(context, lanciaFileRF); }},
                         {"Preconto", [this] { return courtesy::passoPreconto(context, preconto, transfer); }}}};
@@ -95,10 +96,10 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
     const std::vector<std::string> noCourtesy{"DLY", "MF scontrino.txt", "RF"};
     const Case cases[] = {
         {"nothing changed", [](auto&) {}, all},
-        {"display off", [](auto& t) { t.cfg.Display_Active = false; }, noDisplay},
-        {"display file unset", [](auto& t) { t.cfg.Display_File.clear(); }, noDisplay},
-        {"display file absent", [](auto& t) { t.w.folder.files().remove(t.cfg.Display_File); }, noDisplay},
-        {"display file a folder", [](auto& t) { t.cfg.Display_File = t.w.folder / "IN"; }, noDisplay},
+        {"display off", [](auto& t) { t.schermo.Display_Active = false; }, noDisplay},
+        {"display file unset", [](auto& t) { t.schermo.Display_File.clear(); }, noDisplay},
+        {"display file absent", [](auto& t) { t.w.folder.files().remove(t.schermo.Display_File); }, noDisplay},
+        {"display file a folder", [](auto& t) { t.schermo.Display_File = t.w.folder / "IN"; }, noDisplay},
         {"fiscal off", [](auto& t) { t.cfg.MF_Active = false; }, noFiscal},
         {"MF_File unset", [](auto& t) { t.cfg.MF_File.clear(); }, noFiscal},
         {"MF_Vuoto 0", [](auto& t) { t.flag("MF_Vuoto", "0"); }, noFiscal},
@@ -127,11 +128,15 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         t.w.folder.write("Display.txt", "d");
         t.w.folder.write("Ricevuta.txt", "r");
         const Configurazione saved = cfg;
+        const display::ConfigurazioneDisplay savedSchermo = schermo;
+        const courtesy::ConfigurazionePreconto savedPreconto = preconto;
         c.change(t);
         calls.clear();
         cycle.Timer1_Timer();
         EXPECT_EQ(calls, c.calls);
         cfg = saved;
+        schermo = savedSchermo;
+        preconto = savedPreconto;
     }
 }
 
