@@ -1,5 +1,6 @@
 #pragma once
-// The one settings record, read by every device routine. Fields are named after their INI keys.
+// The settings record of the context: what belongs to no device, and the fields of the devices
+// that do not yet keep a record of their own. Fields are named after their INI keys.
 #include <cstdint>
 #include <string>
 
