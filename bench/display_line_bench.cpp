@@ -52,10 +52,10 @@ struct Line {
 
 struct Program {
     Program() {
-        context.cfg.Display_Active = true;
-        context.cfg.Display_Type = "ASEM";
-        context.cfg.Display_File = folder / "Display.txt";
-        context.cfg.Display_Delay = 0;
+        cfg.Display_Active = true;
+        cfg.Display_Type = "ASEM";
+        cfg.Display_File = folder / "Display.txt";
+        cfg.Display_Delay = 0;
         port.setPortNumber(1);
     }
     void drop(const std::string& bytes) {
@@ -67,7 +67,8 @@ struct Program {
     platform::posix::PosixSerialPort port{[this](int) { return line.device; }};
     bench::HostProgram host{folder, port};
     core::Context& context = host.context;
-    display::DisplayOutput output{context};
+    display::ConfigurazioneDisplay cfg;
+    display::DisplayOutput output{context, cfg};
 };
 
 void BM_TwoLineDisplayFileToItsLastByte(benchmark::State& state) {

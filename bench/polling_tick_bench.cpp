@@ -19,6 +19,8 @@
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DispositivoDisplay.h"
 #include "program/Dispositivi.h"
 #include "HostProgram.h"
 #include "program/PollingCycle.h"
@@ -58,8 +60,10 @@ struct Program {
     Program(const std::string& tag, std::size_t padding) : folder(tag, padding) {
         core::Configurazione& cfg = host.context.cfg;
         cfg.IniPath = folder / "_Pontix.ini";
-        cfg.Display_Active = cfg.MF_Active = cfg.RF_Active = cfg.Cort_Active = true;
-        cfg.Display_File = folder / "Display.txt";
+        cfg.MF_Active = cfg.RF_Active = true;
+        schermo.cfg().Display_Active = true;
+        preconto.cfg().Cort_Active = true;
+        schermo.cfg().Display_File = folder / "Display.txt";
         cfg.MF_File = folder / "MF_File.txt";
         cfg.MF_File_Output = folder / "MF_Output.txt";
         cfg.RF_File = folder / "Ricevuta.txt";
@@ -72,8 +76,11 @@ struct Program {
     bench::HostProgram host{folder, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
+    program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
+    display::DispositivoDisplay& schermo = program::tipizzato<display::DispositivoDisplay>(dispositivi, context);
+    courtesy::DispositivoPreconto& preconto = program::tipizzato<courtesy::DispositivoPreconto>(dispositivi, context);
     // The program's own lanes: an idle tick finds no job, so no delivery ever runs.
-    program::PollingCycle cycle{context, program::corsieDispositivi(context)};
+    program::PollingCycle cycle{context, program::corsieDispositivi(dispositivi)};
 };
 
 constexpr std::size_t kLargeIni = 5 * 1024 * 1024;

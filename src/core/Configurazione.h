@@ -1,5 +1,6 @@
 #pragma once
-// The one settings record, read by every device routine. Fields are named after their INI keys.
+// The settings record of the context: what belongs to no device, and the fields of the devices
+// that do not yet keep a record of their own. Fields are named after their INI keys.
 #include <cstdint>
 #include <string>
 
@@ -15,13 +16,6 @@ struct Configurazione {
     std::string GestaroFolder;
     std::string GestaroIni;
     bool Gestaro_Setting = false;
-
-    bool Display_Active = false;
-    std::string Display_File;
-    std::string Display_Type;
-    std::string Display_COM;
-    std::string Display_Parametri;
-    std::int16_t Display_Delay = 0;
 
     bool MF_Active = false;
     std::string MF_File;
@@ -40,13 +34,6 @@ struct Configurazione {
     std::string RF_Stampante;
     Valore RF_Seriale = Valore::testo("");
     std::int16_t RF_Righe = 0;
-
-    bool Cort_Active = false;
-    std::string Cort_File;
-    std::string Cort_Printer;
-    Valore Cort_Com = Valore::testo("");
-    std::string Cort_Sett;
-    bool Cort_Logo = false;
 };
 
 }  // namespace pontix::core

@@ -3,13 +3,13 @@
 // job of it goes back to. Each device folder describes itself with one of these; the program
 // keeps the list. Nothing here knows which devices there are.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "core/ChiaviIni.h"
-#include "core/Configurazione.h"
 #include "core/Context.h"
 #include "core/Diario.h"
 #include "core/Osservatorio.h"
@@ -32,6 +32,8 @@ struct CorsiaDispositivo {
     std::function<bool()> lasciato;
 };
 
+class Dispositivo;
+
 // Its jobs report with it (`Diario`), so the history, the log and the tray know whose they are.
 struct DescrizioneDispositivo {
     // Its name in the code's routines: "Display" has "caricaDisplay" and "passoDisplay".
@@ -43,23 +45,43 @@ struct DescrizioneDispositivo {
     // by the previous run and is set aside in its name.
     std::span<const char* const> cartelle = {};
     const Ritorno* ritorno = nullptr;  // nullptr: its jobs do not go back
-    // When it is on, what a technician needs to know of it, for the log's start and end lines.
-    std::optional<std::string> (*inUso)(const Configurazione& cfg) = nullptr;
-    // Its part of `CaricaConfigurazione`, which tells what it finds that cannot be used as
-    // written, and of `SalvaConfigurazione`.
-    void (*carica)(Context& ctx, std::vector<std::string>& avvisi) = nullptr;
-    void (*salva)(Context& ctx) = nullptr;
-    // What a start or a save tells of its settings besides: nothing when they are fine.
-    std::optional<std::string> (*avviso)(Context& ctx) = nullptr;
-    // Where it finds its work, with its settings of now: a change there wakes it.
-    std::vector<Osservata> (*osserva)(const Context& ctx) = nullptr;
     // Its fields in the main window, framed under its caption.
     GruppoCampi modulo = {};
+    // Makes the device at work in one program, with its settings; nullptr for what is no device.
+    std::unique_ptr<Dispositivo> (*crea)(Context& ctx) = nullptr;
+};
+
+// A device at work in one program: it owns its settings record, loads and saves it, and makes
+// its lane, which reads the record by reference.
+class Dispositivo {
+public:
+    explicit Dispositivo(const DescrizioneDispositivo& descrizione) : descrizione_(descrizione) {}
+    Dispositivo(const Dispositivo&) = delete;
+    Dispositivo& operator=(const Dispositivo&) = delete;
+    virtual ~Dispositivo() = default;
+
+    const DescrizioneDispositivo& descrizione() const { return descrizione_; }
+
+    // When it is on, what a technician needs to know of it, for the log's start and end lines.
+    virtual std::optional<std::string> inUso() const = 0;
+    // Its part of `CaricaConfigurazione`, which tells what it finds that cannot be used as
+    // written, and of `SalvaConfigurazione`.
+    virtual void carica(std::vector<std::string>& avvisi) = 0;
+    virtual void salva() = 0;
+    // What a start or a save tells of its settings besides: nothing when they are fine.
+    virtual std::optional<std::string> avviso() { return std::nullopt; }
+    // Where it finds its work, with its settings of now: a change there wakes it.
+    virtual std::vector<Osservata> osserva() const = 0;
     // Makes its lane of the polling cycle. What the device keeps from one look to the next (its
     // delivery, its queue of jobs) lives in the lane.
-    CorsiaDispositivo (*corsia)(Context& ctx) = nullptr;
-    // What only the window shows, made ready when it is first opened; nullptr when nothing.
-    void (*primaApertura)(Context& ctx) = nullptr;
+    virtual CorsiaDispositivo corsia() = 0;
+    // What only the window shows, made ready when it is first opened.
+    virtual void primaApertura() {}
+    // The window's test print for it ("Command1"); nothing for a device without one.
+    virtual void stampaDiProva() {}
+
+private:
+    const DescrizioneDispositivo& descrizione_;
 };
 
 }  // namespace pontix::core

@@ -77,14 +77,17 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
     }
     cancellaRimasti(coda);
     std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
+    // A pass that finds nothing ends a moment after its caller read the flag: only one that
+    // moved or delivered jobs can have outlasted a hold Gestaro wrote meanwhile.
+    const bool lavoro = carried > 0 || !names.empty();
     // After the first group the queue starts empty, so every round moves at least one job.
     for (std::size_t next = 0;;) {
         spostaNellInbox(*c, from, to, names, next, carried);
         carried = 0;
-        if (!co_await consegnaInOrdine(*c) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
+        if (!co_await consegnaInOrdine(*c, from) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
     }
     absorb("TrasferisciFile: ScriviValore", [&] {
-        if (!ctx_.ini.LeggiFlag(c->canale.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
+        if (lavoro && !ctx_.ini.LeggiFlag(c->canale.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
         ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile);
     });
 }
@@ -175,7 +178,7 @@ void InboxTransfer::cancellaRimasti(Coda& coda) {
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so receipts
 // never reach the printer out of their order. True once every queued job is done with.
-Task<bool> InboxTransfer::consegnaInOrdine(Linea& c) {
+Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, const std::string& outbox) {
     platform::Files& files = ctx_.services.files;
     Coda& coda = c.coda;
     const Consegna& consegna = c.canale.consegna;
@@ -197,9 +200,27 @@ Task<bool> InboxTransfer::consegnaInOrdine(Linea& c) {
             if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) co_return false;
         }
         coda.jobs.pop_front();
-        if (!co_await Cedi(ctx_.services.clock)) co_return false;
+        if (!co_await Cedi(ctx_.services.clock)) {
+            rimettiInUscita(c, outbox);
+            co_return false;
+        }
     }
     co_return true;
+}
+
+// The program is closing with jobs of the group still in the inbox, none of them handed over:
+// each goes back where Gestaro put it, so the next start delivers it in its order instead of
+// setting it aside as the leftover of a run that may have stopped mid-delivery. One whose name
+// Gestaro has used again meanwhile stays, and the next start sets it aside.
+void InboxTransfer::rimettiInUscita(Linea& c, const std::string& outbox) {
+    platform::Files& files = ctx_.services.files;
+    for (const InAttesa& j : c.coda.jobs) {
+        const std::string back = outbox + nameOf(j.path);
+        absorb("TrasferisciFile: rimetti", [&] {
+            if (!files.entryExists(back)) files.rename(j.path, back);
+        });
+    }
+    c.coda.jobs.clear();
 }
 
 // A flag that cannot be read holds the rest back too: it waits for the next tick, which reads

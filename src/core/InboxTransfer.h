@@ -96,7 +96,8 @@ private:
     static void dimenticaFermi(Coda& coda, const std::vector<std::string>& listed);
     void cancella(Linea& c, const std::string& job);
     void cancellaRimasti(Coda& coda);
-    Task<bool> consegnaInOrdine(Linea& c);
+    Task<bool> consegnaInOrdine(Linea& c, const std::string& outbox);
+    void rimettiInUscita(Linea& c, const std::string& outbox);
     bool ancoraLibero(Linea& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);
     void accantona(Linea& c, const std::string& job);

@@ -22,20 +22,19 @@ core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegn
     return {kCodicePreconto, kCort_Vuoto, &kDispositivoPreconto, std::move(consegna), {}};
 }
 
-core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer) {
-    const core::Configurazione& cfg = ctx.cfg;
-    if (!cfg.Cort_Active || !ctx.ini.LeggiFlag(kCort_Vuoto, cfg.IniPath)) co_return;
+core::Task<> passoPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg, core::InboxTransfer& transfer) {
+    if (!cfg.Cort_Active || !ctx.ini.LeggiFlag(kCort_Vuoto, ctx.cfg.IniPath)) co_return;
     const std::string folder = ctx.paths.programFolder;
-    const std::string iniPath = cfg.IniPath;
+    const std::string iniPath = ctx.cfg.IniPath;
     co_await transfer.TrasferisciFile(folder + kUscitaPreconto, iniPath, folder + kIngressoPreconto, kCodicePreconto);
     ctx.ini.ScriviValore(kCort_Vuoto, core::Valore::intero(true), iniPath);
 }
 
-core::CorsiaDispositivo corsiaPreconto(core::Context& ctx) {
-    auto preconto = std::make_shared<Preconto>(ctx);
+core::CorsiaDispositivo corsiaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg) {
+    auto preconto = std::make_shared<Preconto>(ctx, cfg);
     auto transfer = std::make_shared<core::InboxTransfer>(
         ctx, std::vector{canalePreconto([preconto](const std::string& job) { return stampaPreconto(preconto, job); })});
-    return {[&ctx, transfer] { return passoPreconto(ctx, *transfer); },
+    return {[&ctx, &cfg, transfer] { return passoPreconto(ctx, cfg, *transfer); },
             [transfer] { return transfer->lasciato(kCodicePreconto); }};
 }
 

@@ -2,6 +2,7 @@
 // The pre-bill printer's working folders and its way through the inbox transfer.
 #include "core/Device.h"
 #include "core/InboxTransfer.h"
+#include "courtesy/ConfigurazionePreconto.h"
 
 namespace pontix::courtesy {
 
@@ -17,9 +18,9 @@ core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegn
 
 // One look of the pre-bill printer's lane: while it is on and Gestaro does not hold it, its
 // pre-bills go through `transfer`; then the flag is set again.
-core::Task<> passoPreconto(core::Context& ctx, core::InboxTransfer& transfer);
+core::Task<> passoPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg, core::InboxTransfer& transfer);
 // The pre-bill printer's lane: its look, with a transfer and a `Preconto` of its own; it left
 // work while pre-bills are still in the transfer's hands.
-core::CorsiaDispositivo corsiaPreconto(core::Context& ctx);
+core::CorsiaDispositivo corsiaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg);
 
 }  // namespace pontix::courtesy

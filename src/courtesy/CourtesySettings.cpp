@@ -84,30 +84,9 @@ const ModelloGestaro& modelloDi(int codice) {
     return kModelli[std::size(kModelli) - 1];
 }
 
-}  // namespace
-
-void CourtesySettings::Cort_StartUP_Valori() {
-    for (const char* tipo : kTipiPreconto) ctx_.form.addEntry(campi::Cort_Printer, tipo);
-}
-
-void CourtesySettings::Cort_StartUP_Gestaro() {
-    const core::Configurazione& cfg = ctx_.cfg;
-    const Valore codice = ctx_.ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE, cfg.GestaroIni);
-    if (core::TestoVuoto(codice)) return;
-    const auto intero = codice.toInteger(ctx_.numbers());
-    if (!intero) {
-        const bool numero = core::parseNumber(codice.toText(ctx_.numbers()), ctx_.numbers()).has_value();
-        ctx_.services.messages.show("Stampante Cortesia Gestaro - Errore\r\n" +
-                                        std::string(numero ? "Overflow" : "Tipo non corrispondente"),
-                                    platform::MessageButtons::Ok);
-        return;
-    }
-    for (const ChiaveCortesia& chiave : modelloDi(*intero).chiavi) scriviChiave(chiave);
-}
-
-void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
-    const core::Configurazione& cfg = ctx_.cfg;
-    core::ProfileStore& ini = ctx_.ini;
+void scriviChiave(core::Context& ctx, const ChiaveCortesia& chiave) {
+    const core::Configurazione& cfg = ctx.cfg;
+    core::ProfileStore& ini = ctx.ini;
     const auto porta = [&] { return ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE_C, cfg.GestaroIni); };
     std::optional<Valore> valore;
     switch (chiave.scrittura) {
@@ -124,6 +103,27 @@ void CourtesySettings::scriviChiave(const ChiaveCortesia& chiave) {
         break;
     }
     if (valore) ini.ScriviValore(chiave.nome, valore, cfg.IniPath);
+}
+
+}  // namespace
+
+void Cort_StartUP_Valori(core::Context& ctx) {
+    for (const char* tipo : kTipiPreconto) ctx.form.addEntry(campi::Cort_Printer, tipo);
+}
+
+void Cort_StartUP_Gestaro(core::Context& ctx) {
+    const core::Configurazione& cfg = ctx.cfg;
+    const Valore codice = ctx.ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE, cfg.GestaroIni);
+    if (core::TestoVuoto(codice)) return;
+    const auto intero = codice.toInteger(ctx.numbers());
+    if (!intero) {
+        const bool numero = core::parseNumber(codice.toText(ctx.numbers()), ctx.numbers()).has_value();
+        ctx.services.messages.show("Stampante Cortesia Gestaro - Errore\r\n" +
+                                       std::string(numero ? "Overflow" : "Tipo non corrispondente"),
+                                   platform::MessageButtons::Ok);
+        return;
+    }
+    for (const ChiaveCortesia& chiave : modelloDi(*intero).chiavi) scriviChiave(ctx, chiave);
 }
 
 // The port is closed on every way out, so a failed test print does not keep it from the
@@ -143,8 +143,8 @@ void CourtesySettings::Command1_Click() {
 
 std::optional<std::string> CourtesySettings::stampaDiProva() {
     platform::SerialPort& porta = ctx_.services.COMPreconto;
-    if (!impostaPortaPreconto(ctx_)) return "Tipo non corrispondente";
-    if (porta.settings() != ctx_.cfg.Cort_Sett) return "Impostazioni della porta non valide: " + ctx_.cfg.Cort_Sett;
+    if (!impostaPortaPreconto(ctx_, cfg_)) return "Tipo non corrispondente";
+    if (porta.settings() != cfg_.Cort_Sett) return "Impostazioni della porta non valide: " + cfg_.Cort_Sett;
     const std::string nome = "COM" + std::to_string(porta.portNumber());
     if (!porta.isOpen() && !porta.open()) return "Porta " + nome + " non disponibile";
     if (porta.write(kTestoDiProva) != platform::Written::All ||
@@ -154,7 +154,7 @@ std::optional<std::string> CourtesySettings::stampaDiProva() {
 }
 
 void CourtesySettings::carica(std::vector<std::string>&) {
-    core::Configurazione& cfg = ctx_.cfg;
+    ConfigurazionePreconto& cfg = cfg_;
     core::SettingsForm& form = ctx_.form;
     core::KeyReader read(ctx_);
     read.truth(kCort_ActiveLetta, cfg.Cort_Active);

@@ -6,17 +6,18 @@
 #include <vector>
 
 #include "core/Context.h"
+#include "courtesy/ConfigurazionePreconto.h"
 
 namespace pontix::courtesy {
 
-struct ChiaveCortesia;
+// Its start-up routines, which read none of its settings: the type list, and the takeover.
+void Cort_StartUP_Valori(core::Context& ctx);
+void Cort_StartUP_Gestaro(core::Context& ctx);
 
 class CourtesySettings {
 public:
-    explicit CourtesySettings(core::Context& context) : ctx_(context) {}
+    CourtesySettings(core::Context& context, ConfigurazionePreconto& cfg) : ctx_(context), cfg_(cfg) {}
 
-    void Cort_StartUP_Valori();
-    void Cort_StartUP_Gestaro();
     // The pre-bill printer's part of `CaricaConfigurazione` and `SalvaConfigurazione`.
     void carica(std::vector<std::string>& avvisi);
     void salva();
@@ -24,11 +25,11 @@ public:
     void Command1_Click();
 
 private:
-    void scriviChiave(const ChiaveCortesia& chiave);
     // The failure's description, or nothing when the test text went out whole.
     std::optional<std::string> stampaDiProva();
 
     core::Context& ctx_;
+    ConfigurazionePreconto& cfg_;
 };
 
 }  // namespace pontix::courtesy

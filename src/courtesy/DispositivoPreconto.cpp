@@ -4,18 +4,26 @@
 
 namespace pontix::courtesy {
 
-std::optional<std::string> inUsoPreconto(const core::Configurazione& cfg) {
-    if (!cfg.Cort_Active) return std::nullopt;
-    return cfg.Cort_Printer;
+DispositivoPreconto::DispositivoPreconto(core::Context& ctx) : core::Dispositivo(kDispositivoPreconto), ctx_(ctx) {}
+
+std::optional<std::string> DispositivoPreconto::inUso() const {
+    if (!cfg_.Cort_Active) return std::nullopt;
+    return cfg_.Cort_Printer;
 }
 
-void caricaPreconto(core::Context& ctx, std::vector<std::string>& avvisi) { CourtesySettings(ctx).carica(avvisi); }
+void DispositivoPreconto::carica(std::vector<std::string>& avvisi) { CourtesySettings(ctx_, cfg_).carica(avvisi); }
 
-void salvaPreconto(core::Context& ctx) { CourtesySettings(ctx).salva(); }
+void DispositivoPreconto::salva() { CourtesySettings(ctx_, cfg_).salva(); }
 
-std::vector<core::Osservata> osservaPreconto(const core::Context& ctx) {
-    if (!ctx.cfg.Cort_Active) return {};
-    return {{ctx.paths.programFolder + kUscitaPreconto, ""}, core::osservataDi(ctx.cfg.IniPath)};
+void DispositivoPreconto::stampaDiProva() { CourtesySettings(ctx_, cfg_).Command1_Click(); }
+
+std::vector<core::Osservata> DispositivoPreconto::osserva() const {
+    if (!cfg_.Cort_Active) return {};
+    return {{ctx_.paths.programFolder + kUscitaPreconto, ""}, core::osservataDi(ctx_.cfg.IniPath)};
 }
+
+core::CorsiaDispositivo DispositivoPreconto::corsia() { return corsiaPreconto(ctx_, cfg_); }
+
+std::unique_ptr<core::Dispositivo> creaPreconto(core::Context& ctx) { return std::make_unique<DispositivoPreconto>(ctx); }
 
 }  // namespace pontix::courtesy

@@ -1,6 +1,7 @@
 #pragma once
 // The pre-bill printer as the program knows it: its name in the log, the history and the window, its
 // keys and its settings, its working folders and where its set-aside jobs go back to.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/Device.h"
 #include "courtesy/CanalePreconto.h"
 #include "courtesy/ChiaviPreconto.h"
+#include "courtesy/ConfigurazionePreconto.h"
 #include "courtesy/ModuloPreconto.h"
 
 namespace pontix::courtesy {
@@ -17,16 +19,32 @@ inline constexpr core::Ritorno kRitornoPreconto{
     kUscitaPreconto, "alla stampante di cortesia",
     "Se il preconto era stato stampato comunque, verr\xE0 stampato una seconda volta."};
 
-// What the log's start line tells of it while it is on.
-std::optional<std::string> inUsoPreconto(const core::Configurazione& cfg);
-// Its part of the settings load and save.
-void caricaPreconto(core::Context& ctx, std::vector<std::string>& avvisi);
-void salvaPreconto(core::Context& ctx);
-// Its outbox, and the INI file that holds its hand-shake flag.
-std::vector<core::Osservata> osservaPreconto(const core::Context& ctx);
+// The device at work, with its settings.
+class DispositivoPreconto final : public core::Dispositivo {
+public:
+    explicit DispositivoPreconto(core::Context& ctx);
+
+    ConfigurazionePreconto& cfg() { return cfg_; }
+
+    std::optional<std::string> inUso() const override;
+    void carica(std::vector<std::string>& avvisi) override;
+    void salva() override;
+    // Sends the test text to its serial port, whatever the printer type.
+    void stampaDiProva() override;
+    // Its outbox, and the INI file that holds its hand-shake flag.
+    std::vector<core::Osservata> osserva() const override;
+    core::CorsiaDispositivo corsia() override;
+
+private:
+    core::Context& ctx_;
+    ConfigurazionePreconto cfg_;
+};
+
+std::unique_ptr<core::Dispositivo> creaPreconto(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoPreconto{
-    "Preconto", "Stampante di cortesia", chiaviPreconto, kCartellePreconto, &kRitornoPreconto,
-    inUsoPreconto, caricaPreconto, salvaPreconto, nullptr, osservaPreconto, kModuloPreconto, corsiaPreconto};
+    .codice = "Preconto", .nome = "Stampante di cortesia", .chiavi = chiaviPreconto,
+    .cartelle = kCartellePreconto, .ritorno = &kRitornoPreconto, .modulo = kModuloPreconto,
+    .crea = creaPreconto};
 
 }  // namespace pontix::courtesy

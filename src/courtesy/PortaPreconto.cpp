@@ -35,10 +35,10 @@ void imposta(platform::SerialPort& porta, int numero, const std::string& imposta
 
 }  // namespace
 
-bool impostaPortaPreconto(core::Context& ctx) {
+bool impostaPortaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg) {
     platform::SerialPort& porta = ctx.services.COMPreconto;
-    const auto numero = ctx.cfg.Cort_Com.toInteger(ctx.numbers());
-    imposta(porta, numero ? *numero : porta.portNumber(), ctx.cfg.Cort_Sett);
+    const auto numero = cfg.Cort_Com.toInteger(ctx.numbers());
+    imposta(porta, numero ? *numero : porta.portNumber(), cfg.Cort_Sett);
     return numero.has_value();
 }
 

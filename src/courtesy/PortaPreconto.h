@@ -6,6 +6,7 @@
 
 #include "core/Context.h"
 #include "core/Task.h"
+#include "courtesy/ConfigurazionePreconto.h"
 
 namespace pontix::courtesy {
 
@@ -15,7 +16,7 @@ std::string chiusuraPreconto();
 // Takes `Cort_Com` as the port number and `Cort_Sett` as the line settings, with the buffer
 // sizes and modes of the courtesy printer. False when `Cort_Com` is no port number: the port
 // keeps the number it had.
-bool impostaPortaPreconto(core::Context& ctx);
+bool impostaPortaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg);
 
 // Sends a pre-bill's bytes on the courtesy line in pieces of what the line carries in about a
 // twentieth of a second, giving the other devices and the window their turn between pieces.

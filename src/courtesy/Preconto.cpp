@@ -37,7 +37,7 @@ constexpr std::string_view kRigaDpt = "N2";
 
 core::Task<> Preconto::LanciaFileCort(std::string job) {
     for (const Renderer& r : kRenderers) {
-        if (ctx_.cfg.Cort_Printer == r.tipo) {
+        if (cfg_.Cort_Printer == r.tipo) {
             bool stampato = false;
             if (r.stampa != nullptr) {
                 core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
@@ -64,7 +64,7 @@ bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
 // Without a printer on the port the pre-bill goes to the current printer, whatever it is.
 bool Preconto::Preconto_OLIVETTI(const std::string& job) {
     platform::Printing& printer = ctx_.services.printer;
-    const std::string porta = freePortName(ctx_.cfg.Cort_Com, ctx_.numbers());
+    const std::string porta = freePortName(cfg_.Cort_Com, ctx_.numbers());
     const auto contenuto = ctx_.services.files.readAll(job);
     if (!contenuto) return false;
     SelezionaStampantePorta(porta, false);
@@ -79,7 +79,7 @@ bool Preconto::Preconto_OLIVETTI(const std::string& job) {
 
 bool Preconto::Preconto_UNIPOS(const std::string& job) {
     platform::Printing& printer = ctx_.services.printer;
-    SelezionaStampantePorta(freePortName(ctx_.cfg.Cort_Com, ctx_.numbers()), false);
+    SelezionaStampantePorta(freePortName(cfg_.Cort_Com, ctx_.numbers()), false);
     const auto contenuto = ctx_.services.files.readAll(job);
     if (!contenuto) return false;
     bool stampato = true;
@@ -99,7 +99,7 @@ bool Preconto::Preconto_UNIPOS(const std::string& job) {
 core::Task<bool> Preconto::Preconto_DPT282(std::string job) {
     platform::SerialPort& porta = ctx_.services.COMPreconto;
     // Without a port number of its own it would go to whatever port the line had last.
-    const bool impostata = impostaPortaPreconto(ctx_);
+    const bool impostata = impostaPortaPreconto(ctx_, cfg_);
     bool stampato = false;
     if (const auto contenuto = impostata ? ctx_.services.files.readAll(job) : std::nullopt) {
         std::string bytes;

@@ -5,12 +5,13 @@
 
 #include "core/Context.h"
 #include "core/Task.h"
+#include "courtesy/ConfigurazionePreconto.h"
 
 namespace pontix::courtesy {
 
 class Preconto {
 public:
-    explicit Preconto(core::Context& context) : ctx_(context) {}
+    Preconto(core::Context& context, const ConfigurazionePreconto& cfg) : ctx_(context), cfg_(cfg) {}
 
     // Hands the job to the renderer of `Cort_Printer`; a type with no renderer prints nothing.
     // Nothing it meets goes further: the transfer deletes the job afterwards in any case.
@@ -31,6 +32,7 @@ public:
 
 private:
     core::Context& ctx_;
+    const ConfigurazionePreconto& cfg_;
 };
 
 }  // namespace pontix::courtesy

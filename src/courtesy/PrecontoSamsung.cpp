@@ -201,8 +201,8 @@ constexpr std::int64_t kScala = 10000;  // a read number is held in ten-thousand
 
 class StampaSamsung {
 public:
-    StampaSamsung(core::Context& ctx, const Layout& layout)
-        : ctx_(ctx), printer_(ctx.services.printer), layout_(layout) {
+    StampaSamsung(core::Context& ctx, const ConfigurazionePreconto& cfg, const Layout& layout)
+        : ctx_(ctx), cfg_(cfg), printer_(ctx.services.printer), layout_(layout) {
         stato_.font = std::string(layout.fontIniziale);
         stato_.punti = layout.puntiIniziali;
         logo_ = ctx.cfg.GestaroFolder + "\\LogoCassa.bmp";
@@ -250,7 +250,7 @@ public:
 private:
     // The logo comes out as a print job of its own, ahead of the pre-bill.
     bool bloccoLogo() {
-        if (!ctx_.cfg.Cort_Logo) return true;
+        if (!cfg_.Cort_Logo) return true;
         printer_.setPosition(0, 0);
         const bool disegnato = printer_.drawBitmap(logo_);
         if (!disegnato && !layout_.logoFacoltativo) return false;
@@ -344,6 +344,7 @@ private:
     }
 
     core::Context& ctx_;
+    const ConfigurazionePreconto& cfg_;
     platform::Printing& printer_;
     const Layout& layout_;
     StatoRiga stato_;
@@ -357,7 +358,7 @@ private:
 // page on the courtesy printer, never on whichever printer another part used last.
 bool Preconto::Preconto_SAMSUNG(const std::string& job) {
     platform::Printing& printer = ctx_.services.printer;
-    const std::string porta = strictPortName(ctx_.cfg.Cort_Com, ctx_.numbers());
+    const std::string porta = strictPortName(cfg_.Cort_Com, ctx_.numbers());
     const auto contenuto = ctx_.services.files.readAll(job);
     if (!SelezionaStampantePorta(porta, true)) {
         // Gestaro can print the pre-bill again; it is not tried again here.
@@ -368,7 +369,7 @@ bool Preconto::Preconto_SAMSUNG(const std::string& job) {
         StampaSamsung::paginaErrore(printer);
         return false;
     }
-    StampaSamsung stampa(ctx_, layoutDi(printer.currentDeviceName()));
+    StampaSamsung stampa(ctx_, cfg_, layoutDi(printer.currentDeviceName()));
     if (!stampa.avvia()) return false;
     core::TextLines righe(*contenuto);
     while (const auto riga = righe.next()) stampa.stampaRiga(*riga);

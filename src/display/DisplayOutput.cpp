@@ -12,7 +12,7 @@
 namespace pontix::display {
 
 core::Task<> DisplayOutput::LanciaFileDLY() {
-    const core::Configurazione& cfg = ctx_.cfg;
+    const ConfigurazioneDisplay& cfg = cfg_;
     lasciato_ = false;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
         core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
@@ -22,7 +22,7 @@ core::Task<> DisplayOutput::LanciaFileDLY() {
 void DisplayOutput::mostraFile(const Modello& modello) {
     platform::SerialPort& porta = ctx_.services.MSComm1;
     platform::Files& files = ctx_.services.files;
-    const std::string& file = ctx_.cfg.Display_File;
+    const std::string& file = cfg_.Display_File;
     const std::string inMostra = file + kSuffissoInMostra;
 
     // Without a port number of its own the display would write to COM1, where another device
@@ -90,7 +90,7 @@ platform::Written DisplayOutput::scriviTesto(const Modello& modello, const std::
 // then taken in its place. False when there is nothing to show.
 bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
     platform::Files& files = ctx_.services.files;
-    const std::string& file = ctx_.cfg.Display_File;
+    const std::string& file = cfg_.Display_File;
     if (!files.entryExists(inMostra)) return false;
     if (!files.entryExists(file)) return true;
     return files.remove(inMostra) && files.takeClosed(file, inMostra);
@@ -101,7 +101,7 @@ bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
 void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra) {
     platform::Files& files = ctx_.services.files;
     lasciato_ = true;
-    if (!files.rename(inMostra, ctx_.cfg.Display_File)) files.remove(inMostra);
+    if (!files.rename(inMostra, cfg_.Display_File)) files.remove(inMostra);
 }
 
 // Nothing when not one byte of the text reached the line, Part when the line stopped taking

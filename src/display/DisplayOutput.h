@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "display/ConfigurazioneDisplay.h"
 #include "core/Task.h"
 
 namespace pontix::display {
@@ -15,7 +16,7 @@ inline constexpr const char* kSuffissoInMostra = ".in mostra";
 // written to the display's port, the file deleted, then the display delay.
 class DisplayOutput {
 public:
-    explicit DisplayOutput(core::Context& context) : ctx_(context) {}
+    DisplayOutput(core::Context& context, const ConfigurazioneDisplay& cfg) : ctx_(context), cfg_(cfg) {}
 
     // The delay after the text holds back only the display.
     core::Task<> LanciaFileDLY();
@@ -32,6 +33,7 @@ private:
     void rimettiAlSuoPosto(const std::string& inMostra);
 
     core::Context& ctx_;
+    const ConfigurazioneDisplay& cfg_;
     // A display without a port is told once, not at every tick its text waits.
     bool senzaPortaDetto_ = false;
     bool lasciato_ = false;

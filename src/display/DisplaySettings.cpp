@@ -29,16 +29,16 @@ const char* tipoDelCodice(const std::string& codice) {
 
 }  // namespace
 
-void DisplaySettings::DLY_StartUP_Valori() {
-    core::SettingsForm& form = ctx_.form;
+void DLY_StartUP_Valori(core::Context& ctx) {
+    core::SettingsForm& form = ctx.form;
     for (const char* tipo : kTipiDisplay) form.addEntry(campi::DLY_Type, tipo);
     for (int porta = 1; porta <= kNumeroPorte; ++porta)
         form.addEntry(campi::DLY_com, std::to_string(porta));
 }
 
-void DisplaySettings::DLY_StartUP_Gestaro() {
-    const core::Configurazione& cfg = ctx_.cfg;
-    core::ProfileStore& ini = ctx_.ini;
+void DLY_StartUP_Gestaro(core::Context& ctx) {
+    const core::Configurazione& cfg = ctx.cfg;
+    core::ProfileStore& ini = ctx.ini;
     if (!cfg.Gestaro_Setting) return;
     const std::string codice = ini.LeggiIni(core::kVarie, kLocal_Banco_DisplayNoNd, "0", cfg.GestaroIni);
     const char* tipo = tipoDelCodice(codice);
@@ -57,7 +57,7 @@ void DisplaySettings::DLY_StartUP_Gestaro() {
 }
 
 void DisplaySettings::carica(std::vector<std::string>&) {
-    core::Configurazione& cfg = ctx_.cfg;
+    ConfigurazioneDisplay& cfg = cfg_;
     core::SettingsForm& form = ctx_.form;
     core::KeyReader read(ctx_);
     // A word where a number belongs is taken as "off": the display stays quiet.

@@ -3,21 +3,25 @@
 #include <vector>
 
 #include "core/Context.h"
+#include "display/ConfigurazioneDisplay.h"
 
 namespace pontix::display {
 
+// Its start-up routines, which read none of its settings: the lists, and the takeover.
+void DLY_StartUP_Valori(core::Context& ctx);
+void DLY_StartUP_Gestaro(core::Context& ctx);
+
 class DisplaySettings {
 public:
-    explicit DisplaySettings(core::Context& context) : ctx_(context) {}
+    DisplaySettings(core::Context& context, ConfigurazioneDisplay& cfg) : ctx_(context), cfg_(cfg) {}
 
-    void DLY_StartUP_Valori();
-    void DLY_StartUP_Gestaro();
     // The display's part of `CaricaConfigurazione` and `SalvaConfigurazione`.
     void carica(std::vector<std::string>& avvisi);
     void salva();
 
 private:
     core::Context& ctx_;
+    ConfigurazioneDisplay& cfg_;
 };
 
 }  // namespace pontix::display

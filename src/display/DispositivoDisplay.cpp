@@ -4,18 +4,24 @@
 
 namespace pontix::display {
 
-std::optional<std::string> inUsoDisplay(const core::Configurazione& cfg) {
-    if (!cfg.Display_Active) return std::nullopt;
-    return cfg.Display_Type + " su COM" + cfg.Display_COM;
+DispositivoDisplay::DispositivoDisplay(core::Context& ctx) : core::Dispositivo(kDispositivoDisplay), ctx_(ctx) {}
+
+std::optional<std::string> DispositivoDisplay::inUso() const {
+    if (!cfg_.Display_Active) return std::nullopt;
+    return cfg_.Display_Type + " su COM" + cfg_.Display_COM;
 }
 
-void caricaDisplay(core::Context& ctx, std::vector<std::string>& avvisi) { DisplaySettings(ctx).carica(avvisi); }
+void DispositivoDisplay::carica(std::vector<std::string>& avvisi) { DisplaySettings(ctx_, cfg_).carica(avvisi); }
 
-void salvaDisplay(core::Context& ctx) { DisplaySettings(ctx).salva(); }
+void DispositivoDisplay::salva() { DisplaySettings(ctx_, cfg_).salva(); }
 
-std::vector<core::Osservata> osservaDisplay(const core::Context& ctx) {
-    if (!ctx.cfg.Display_Active || ctx.cfg.Display_File.empty()) return {};
-    return {core::osservataDi(ctx.cfg.Display_File)};
+std::vector<core::Osservata> DispositivoDisplay::osserva() const {
+    if (!cfg_.Display_Active || cfg_.Display_File.empty()) return {};
+    return {core::osservataDi(cfg_.Display_File)};
 }
+
+core::CorsiaDispositivo DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
+
+std::unique_ptr<core::Dispositivo> creaDisplay(core::Context& ctx) { return std::make_unique<DispositivoDisplay>(ctx); }
 
 }  // namespace pontix::display

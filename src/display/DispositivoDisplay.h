@@ -1,27 +1,41 @@
 #pragma once
 // The customer display as the program knows it: its name in the log, the history and the window, its
 // keys and its settings.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
+#include "display/ConfigurazioneDisplay.h"
 #include "display/ModuloDisplay.h"
 #include "display/PassoDisplay.h"
 
 namespace pontix::display {
 
-// What the log's start line tells of it while it is on.
-std::optional<std::string> inUsoDisplay(const core::Configurazione& cfg);
-// Its part of the settings load and save.
-void caricaDisplay(core::Context& ctx, std::vector<std::string>& avvisi);
-void salvaDisplay(core::Context& ctx);
-// The folder of `Display_File`, for that file.
-std::vector<core::Osservata> osservaDisplay(const core::Context& ctx);
+// The device at work, with its settings.
+class DispositivoDisplay final : public core::Dispositivo {
+public:
+    explicit DispositivoDisplay(core::Context& ctx);
+
+    ConfigurazioneDisplay& cfg() { return cfg_; }
+
+    std::optional<std::string> inUso() const override;
+    void carica(std::vector<std::string>& avvisi) override;
+    void salva() override;
+    std::vector<core::Osservata> osserva() const override;
+    core::CorsiaDispositivo corsia() override;
+
+private:
+    core::Context& ctx_;
+    ConfigurazioneDisplay cfg_;
+};
+
+std::unique_ptr<core::Dispositivo> creaDisplay(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoDisplay{
-    "Display", "Display", chiaviDisplay, {}, nullptr,
-    inUsoDisplay, caricaDisplay, salvaDisplay, nullptr, osservaDisplay, kModuloDisplay, corsiaDisplay};
+    .codice = "Display", .nome = "Display", .chiavi = chiaviDisplay, .modulo = kModuloDisplay,
+    .crea = creaDisplay};
 
 }  // namespace pontix::display

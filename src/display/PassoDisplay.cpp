@@ -6,18 +6,18 @@
 
 namespace pontix::display {
 
-core::Task<> passoDisplay(core::Context& ctx, const core::Routine<void>& lanciaFileDLY) {
-    const core::Configurazione& cfg = ctx.cfg;
+core::Task<> passoDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg,
+                          const core::Routine<void>& lanciaFileDLY) {
     if (cfg.Display_Active && !cfg.Display_File.empty() && ctx.services.files.fileExists(cfg.Display_File))
         co_await lanciaFileDLY();
 }
 
-core::CorsiaDispositivo corsiaDisplay(core::Context& ctx) {
-    auto output = std::make_shared<DisplayOutput>(ctx);
-    return {[&ctx, lanciaFileDLY = core::Routine<void>([output] { return output->LanciaFileDLY(); })] {
-                return passoDisplay(ctx, lanciaFileDLY);
+core::CorsiaDispositivo corsiaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg) {
+    auto output = std::make_shared<DisplayOutput>(ctx, cfg);
+    return {[&ctx, &cfg, lanciaFileDLY = core::Routine<void>([output] { return output->LanciaFileDLY(); })] {
+                return passoDisplay(ctx, cfg, lanciaFileDLY);
             },
-            [&ctx, output] { return output->lasciato() && ctx.services.files.fileExists(ctx.cfg.Display_File); }};
+            [&ctx, &cfg, output] { return output->lasciato() && ctx.services.files.fileExists(cfg.Display_File); }};
 }
 
 }  // namespace pontix::display

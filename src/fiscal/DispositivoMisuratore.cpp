@@ -4,24 +4,33 @@
 
 namespace pontix::fiscal {
 
-std::optional<std::string> inUsoMisuratore(const core::Configurazione& cfg) {
-    if (!cfg.MF_Active) return std::nullopt;
-    return cfg.MF_Prot;
+DispositivoMisuratore::DispositivoMisuratore(core::Context& ctx)
+    : core::Dispositivo(kDispositivoMisuratore), ctx_(ctx) {}
+
+std::optional<std::string> DispositivoMisuratore::inUso() const {
+    if (!ctx_.cfg.MF_Active) return std::nullopt;
+    return ctx_.cfg.MF_Prot;
 }
 
-void caricaMisuratore(core::Context& ctx, std::vector<std::string>& avvisi) { FiscalSettings(ctx).carica(avvisi); }
+void DispositivoMisuratore::carica(std::vector<std::string>& avvisi) { FiscalSettings(ctx_).carica(avvisi); }
 
-void salvaMisuratore(core::Context& ctx) { FiscalSettings(ctx).salva(); }
+void DispositivoMisuratore::salva() { FiscalSettings(ctx_).salva(); }
 
-std::optional<std::string> avvisoMisuratore(core::Context& ctx) { return FiscalSettings(ctx).avvisoRitardo(); }
+std::optional<std::string> DispositivoMisuratore::avviso() { return FiscalSettings(ctx_).avvisoRitardo(); }
 
-std::vector<core::Osservata> osservaMisuratore(const core::Context& ctx) {
-    const core::Configurazione& cfg = ctx.cfg;
+std::vector<core::Osservata> DispositivoMisuratore::osserva() const {
+    const core::Configurazione& cfg = ctx_.cfg;
     if (!cfg.MF_Active || cfg.MF_File.empty()) return {};
-    std::vector<core::Osservata> dove{{ctx.paths.programFolder + kUscitaMisuratore, ""}, core::osservataDi(cfg.IniPath)};
+    std::vector<core::Osservata> dove{{ctx_.paths.programFolder + kUscitaMisuratore, ""}, core::osservataDi(cfg.IniPath)};
     // An answer the driver writes after its job was given up is cleared by the next look.
     if (!cfg.MF_File_Output.empty()) dove.push_back(core::osservataDi(cfg.MF_File_Output));
     return dove;
+}
+
+core::CorsiaDispositivo DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_); }
+
+std::unique_ptr<core::Dispositivo> creaMisuratore(core::Context& ctx) {
+    return std::make_unique<DispositivoMisuratore>(ctx);
 }
 
 }  // namespace pontix::fiscal

@@ -1,6 +1,7 @@
 #pragma once
 // The fiscal printer as the program knows it: its name in the log, the history and the window, its
 // keys and its settings, its working folders and where its set-aside jobs go back to.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,18 +18,29 @@ inline constexpr core::Ritorno kRitornoMisuratore{
     kUscitaMisuratore, "al misuratore fiscale",
     "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta."};
 
-// What the log's start line tells of it while it is on.
-std::optional<std::string> inUsoMisuratore(const core::Configurazione& cfg);
-// Its part of the settings load and save.
-void caricaMisuratore(core::Context& ctx, std::vector<std::string>& avvisi);
-void salvaMisuratore(core::Context& ctx);
-// What a start or a save tells of its wait step.
-std::optional<std::string> avvisoMisuratore(core::Context& ctx);
-// Its outbox, the INI file that holds its hand-shake flag, and the driver's answer.
-std::vector<core::Osservata> osservaMisuratore(const core::Context& ctx);
+// The device at work, with the settings it reads from the program's record.
+class DispositivoMisuratore final : public core::Dispositivo {
+public:
+    explicit DispositivoMisuratore(core::Context& ctx);
+
+    std::optional<std::string> inUso() const override;
+    void carica(std::vector<std::string>& avvisi) override;
+    void salva() override;
+    // What a start or a save tells of its wait step.
+    std::optional<std::string> avviso() override;
+    // Its outbox, the INI file that holds its hand-shake flag, and the driver's answer.
+    std::vector<core::Osservata> osserva() const override;
+    core::CorsiaDispositivo corsia() override;
+
+private:
+    core::Context& ctx_;
+};
+
+std::unique_ptr<core::Dispositivo> creaMisuratore(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoMisuratore{
-    "Misuratore", "Misuratore fiscale", chiaviMisuratore, kCartelleMisuratore, &kRitornoMisuratore,
-    inUsoMisuratore, caricaMisuratore, salvaMisuratore, avvisoMisuratore, osservaMisuratore, kModuloMisuratore, corsiaMisuratore};
+    .codice = "Misuratore", .nome = "Misuratore fiscale", .chiavi = chiaviMisuratore,
+    .cartelle = kCartelleMisuratore, .ritorno = &kRitornoMisuratore, .modulo = kModuloMisuratore,
+    .crea = creaMisuratore};
 
 }  // namespace pontix::fiscal

@@ -2,6 +2,9 @@
 
 #include "core/Absorb.h"
 #include "core/Version.h"
+#include "courtesy/CourtesySettings.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DisplaySettings.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
@@ -9,11 +12,13 @@ namespace pontix::program {
 namespace {
 
 // Each device's part of the settings load and save, in the order of the list.
-std::vector<core::Settings::Parte> partiDeiDispositivi(Context& ctx) {
+std::vector<core::Settings::Parte> partiDeiDispositivi(const DispositiviAlLavoro& dispositivi) {
     std::vector<core::Settings::Parte> parti;
-    for (const core::DescrizioneDispositivo* d : dispositivi()) {
-        parti.push_back({d->codice, [&ctx, d](std::vector<std::string>& avvisi) { d->carica(ctx, avvisi); },
-                         [&ctx, d] { d->salva(ctx); }});
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi) {
+        core::Dispositivo* dispositivo = d.get();
+        parti.push_back({d->descrizione().codice,
+                         [dispositivo](std::vector<std::string>& avvisi) { dispositivo->carica(avvisi); },
+                         [dispositivo] { dispositivo->salva(); }});
     }
     return parti;
 }
@@ -21,17 +26,19 @@ std::vector<core::Settings::Parte> partiDeiDispositivi(Context& ctx) {
 }  // namespace
 
 Application::Application(Context& context, std::int64_t ricaduta)
+    : Application(context, creaDispositivi(context), ricaduta) {}
+
+Application::Application(Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta)
     : ctx_(context),
       log_(context),
       storico_(context, log_),
       avvisi_(context),
       accantonati_(context, storico_),
-      displaySettings_(context),
       fiscalSettings_(context),
-      courtesySettings_(context),
-      settings_(context, partiDeiDispositivi(context)),
+      dispositivi_(std::move(dispositivi)),
+      settings_(context, partiDeiDispositivi(dispositivi_)),
       gestaro_(context),
-      polling_(context, corsieDispositivi(context), ricaduta) {
+      polling_(context, corsieDispositivi(dispositivi_), ricaduta) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
@@ -69,7 +76,8 @@ void Application::Form_Load() {
 std::string Application::descrizione() const {
     std::string devices;
     for (const core::DescrizioneDispositivo* d : dispositiviNelLog()) {
-        const auto inUso = d->inUso(ctx_.cfg);
+        const core::Dispositivo* alLavoro = dispositivo(*d);
+        const auto inUso = alLavoro ? alLavoro->inUso() : std::nullopt;
         if (!inUso) continue;
         if (!devices.empty()) devices += ", ";
         devices += std::string(d->nome) + " (" + *inUso + ")";
@@ -98,9 +106,8 @@ void Application::avvisaLavoriAccantonati(int count) {
 // than found out from the jobs it loses.
 void Application::avvisaImpostazioni() {
     std::vector<std::string> avvisi = settings_.avvisi();
-    for (const core::DescrizioneDispositivo* d : dispositivi()) {
-        if (!d->avviso) continue;
-        if (auto avviso = d->avviso(ctx_)) avvisi.push_back(*avviso);
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) {
+        if (auto avviso = d->avviso()) avvisi.push_back(*avviso);
     }
     for (const std::string& text : avvisi) {
         avvisi_.informa(text);
@@ -134,22 +141,31 @@ void Application::scriviFlagIniziali() {
 
 void Application::chiamaRoutineDiAvvio() {
     absorb("chiamaRoutineDiAvvio: Dir_StartUP_Gestaro", [&] { gestaro_.Dir_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { displaySettings_.DLY_StartUP_Valori(); });
-    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { displaySettings_.DLY_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { display::DLY_StartUP_Valori(ctx_); });
+    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { display::DLY_StartUP_Gestaro(ctx_); });
     absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { fiscalSettings_.MF_StartUP_Valori(); });
     absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { fiscalSettings_.MF_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: FTP_StartUP_Gestaro", [&] { gestaro_.FTP_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: WEB_StartUP_Gestaro", [&] { gestaro_.WEB_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { courtesySettings_.Cort_StartUP_Valori(); });
-    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { courtesySettings_.Cort_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { courtesy::Cort_StartUP_Valori(ctx_); });
+    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { courtesy::Cort_StartUP_Gestaro(ctx_); });
 }
 
 // What only the window shows is made ready once, when it is first opened.
 void Application::primaApertura() {
     if (apertaUnaVolta_) return;
     apertaUnaVolta_ = true;
-    for (const core::DescrizioneDispositivo* d : dispositivi())
-        if (d->primaApertura) d->primaApertura(ctx_);
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) d->primaApertura();
+}
+
+void Application::Command1_Click() {
+    if (core::Dispositivo* preconto = dispositivo(courtesy::kDispositivoPreconto)) preconto->stampaDiProva();
+}
+
+core::Dispositivo* Application::dispositivo(const core::DescrizioneDispositivo& descrizione) const {
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_)
+        if (&d->descrizione() == &descrizione) return d.get();
+    return nullptr;
 }
 
 void Application::Esci() {

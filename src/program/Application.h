@@ -8,14 +8,13 @@
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
 #include "program/AccantonaAvvio.h"
+#include "program/Dispositivi.h"
 #include "program/Avvisi.h"
 #include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
 #include "program/PollingCycle.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
-#include "courtesy/CourtesySettings.h"
-#include "display/DisplaySettings.h"
 #include "fiscal/FiscalSettings.h"
 
 namespace pontix::program {
@@ -33,6 +32,8 @@ public:
     // A device with nothing left, whose places are all watched, looks again `ricaduta` after its
     // last look unless a change wakes it before.
     explicit Application(Context& context, std::int64_t ricaduta = kIntervalloPolling);
+    // With the devices made by the caller (the tests keep their typed devices).
+    Application(Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta = kIntervalloPolling);
 
     // The main window's load handler: the whole start-up, before the window is ever shown.
     void Form_Load();
@@ -46,7 +47,7 @@ public:
     void cmdNascondi_Click();
     void cmdSalva_Click();
     // Button "Command1": the courtesy printer's test print.
-    void Command1_Click() { courtesySettings_.Command1_Click(); }
+    void Command1_Click();
     // One look at each device, each to its end, blocking on the clock (tests, benchmarks).
     void Timer1_Timer();
     // The program's loop: every device whose time has come has its turn; after "Esci", the
@@ -77,6 +78,8 @@ private:
     void chiamaRoutineDiAvvio();
     void chiudiSeLibero();
     void rifaiOsservazioni();
+    // The device at work that `descrizione` describes; nullptr when it is not among them.
+    core::Dispositivo* dispositivo(const core::DescrizioneDispositivo& descrizione) const;
 
     Context& ctx_;
     bool apertaUnaVolta_ = false;
@@ -84,9 +87,9 @@ private:
     StoricoLavori storico_;
     Avvisi avvisi_;
     LavoriAccantonati accantonati_;
-    display::DisplaySettings displaySettings_;
     fiscal::FiscalSettings fiscalSettings_;
-    courtesy::CourtesySettings courtesySettings_;
+    // Each with its settings; the settings' parts and the lanes below use them.
+    DispositiviAlLavoro dispositivi_;
     Settings settings_;
     GestaroTakeover gestaro_;
     // The devices' lanes, each with its own delivery.

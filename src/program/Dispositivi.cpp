@@ -58,13 +58,19 @@ std::vector<CartellaDiLavoro> cartelleDiLavoro() {
     return cartelle;
 }
 
-std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx) {
+DispositiviAlLavoro creaDispositivi(core::Context& ctx) {
+    DispositiviAlLavoro elenco;
+    for (const core::DescrizioneDispositivo* d : dispositivi()) elenco.push_back(d->crea(ctx));
+    return elenco;
+}
+
+std::vector<PollingCycle::Corsia> corsieDispositivi(const DispositiviAlLavoro& dispositivi) {
     std::vector<PollingCycle::Corsia> corsie;
-    for (const core::DescrizioneDispositivo* d : dispositivi()) {
-        core::CorsiaDispositivo corsia = d->corsia(ctx);
-        std::function<std::vector<core::Osservata>()> dove;
-        if (d->osserva) dove = [&ctx, d] { return d->osserva(ctx); };
-        corsie.push_back({d->codice, std::move(corsia.passo), std::move(dove), std::move(corsia.lasciato)});
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi) {
+        core::CorsiaDispositivo corsia = d->corsia();
+        core::Dispositivo* dispositivo = d.get();
+        corsie.push_back({d->descrizione().codice, std::move(corsia.passo),
+                          [dispositivo] { return dispositivo->osserva(); }, std::move(corsia.lasciato)});
     }
     return corsie;
 }

@@ -2,6 +2,7 @@
 // The devices the program drives, one line each in Dispositivi.cpp. What a device is (its keys,
 // its folders, its look for work, its delivery, its name) lives in its own folder.
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -33,9 +34,29 @@ struct CartellaDiLavoro {
 // Every device's working folders, by name.
 std::vector<CartellaDiLavoro> cartelleDiLavoro();
 
+// The devices at work in one program, each with its settings, in the order of the list.
+using DispositiviAlLavoro = std::vector<std::unique_ptr<core::Dispositivo>>;
+DispositiviAlLavoro creaDispositivi(core::Context& ctx);
+
+// Makes device `D` here and puts it in the place of the one of its description among
+// `dispositivi`, handing it back typed: the tests and benchmarks set its record directly.
+template <class D>
+D& tipizzato(DispositiviAlLavoro& dispositivi, core::Context& ctx) {
+    auto nuovo = std::make_unique<D>(ctx);
+    D& dispositivo = *nuovo;
+    for (std::unique_ptr<core::Dispositivo>& d : dispositivi) {
+        if (&d->descrizione() != &dispositivo.descrizione()) continue;
+        d = std::move(nuovo);
+        return dispositivo;
+    }
+    dispositivi.push_back(std::move(nuovo));
+    return dispositivo;
+}
+
 // The polling cycle's lanes, one a device, in the order of the list, which is the order they have
-// their turn in a tick; each is woken where its description says it finds its work.
-std::vector<PollingCycle::Corsia> corsieDispositivi(core::Context& ctx);
+// their turn in a tick; each is woken where the device says it finds its work. The lanes read
+// the devices' settings: the devices outlive them.
+std::vector<PollingCycle::Corsia> corsieDispositivi(const DispositiviAlLavoro& dispositivi);
 
 // The main window's fields, group by group: the window's own above the frames, then each
 // device's, in the order of the list.

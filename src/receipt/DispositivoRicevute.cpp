@@ -5,23 +5,29 @@
 
 namespace pontix::receipt {
 
-std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg) {
-    if (!cfg.RF_Active) return std::nullopt;
-    return cfg.RF_Stampante;
+DispositivoRicevute::DispositivoRicevute(core::Context& ctx) : core::Dispositivo(kDispositivoRicevute), ctx_(ctx) {}
+
+std::optional<std::string> DispositivoRicevute::inUso() const {
+    if (!ctx_.cfg.RF_Active) return std::nullopt;
+    return ctx_.cfg.RF_Stampante;
 }
 
-void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi) { ReceiptSettings(ctx).carica(avvisi); }
+void DispositivoRicevute::carica(std::vector<std::string>& avvisi) { ReceiptSettings(ctx_).carica(avvisi); }
 
-void salvaRicevute(core::Context& ctx) { ReceiptSettings(ctx).salva(); }
+void DispositivoRicevute::salva() { ReceiptSettings(ctx_).salva(); }
 
-std::vector<core::Osservata> osservaRicevute(const core::Context& ctx) {
-    if (!ctx.cfg.RF_Active || ctx.cfg.RF_File.empty()) return {};
-    return {core::osservataDi(ctx.cfg.RF_File)};
+std::vector<core::Osservata> DispositivoRicevute::osserva() const {
+    if (!ctx_.cfg.RF_Active || ctx_.cfg.RF_File.empty()) return {};
+    return {core::osservataDi(ctx_.cfg.RF_File)};
 }
 
-void primaAperturaRicevute(core::Context& ctx) {
-    core::absorb("primaApertura: RF_StartUP_Valori", [&] { ReceiptSettings(ctx).RF_StartUP_Valori(); });
-    ctx.form.setText(campi::RF_Printer, ctx.cfg.RF_Stampante);
+core::CorsiaDispositivo DispositivoRicevute::corsia() { return corsiaRicevute(ctx_); }
+
+void DispositivoRicevute::primaApertura() {
+    core::absorb("primaApertura: RF_StartUP_Valori", [&] { ReceiptSettings(ctx_).RF_StartUP_Valori(); });
+    ctx_.form.setText(campi::RF_Printer, ctx_.cfg.RF_Stampante);
 }
+
+std::unique_ptr<core::Dispositivo> creaRicevute(core::Context& ctx) { return std::make_unique<DispositivoRicevute>(ctx); }
 
 }  // namespace pontix::receipt

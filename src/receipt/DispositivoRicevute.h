@@ -1,6 +1,7 @@
 #pragma once
 // The receipt printer as the program knows it: its name in the log, the history and the window, its
 // keys and its settings.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,21 +13,29 @@
 
 namespace pontix::receipt {
 
-// What the log's start line tells of it while it is on.
-std::optional<std::string> inUsoRicevute(const core::Configurazione& cfg);
-// Its part of the settings load and save.
-void caricaRicevute(core::Context& ctx, std::vector<std::string>& avvisi);
-void salvaRicevute(core::Context& ctx);
-// The folder of `RF_File`, for that file.
-std::vector<core::Osservata> osservaRicevute(const core::Context& ctx);
-// Its list of the installed printers is the window's alone, and loading the spooler to list them
-// is the dearest step of a start: it is filled when the window is first opened, and the printer
-// of the settings is then selected in it as the load would have.
-void primaAperturaRicevute(core::Context& ctx);
+// The device at work, with the settings it reads from the program's record.
+class DispositivoRicevute final : public core::Dispositivo {
+public:
+    explicit DispositivoRicevute(core::Context& ctx);
+
+    std::optional<std::string> inUso() const override;
+    void carica(std::vector<std::string>& avvisi) override;
+    void salva() override;
+    // Its list of the installed printers is the window's alone, and loading the spooler to list
+    // them is the dearest step of a start: it is filled when the window is first opened, and the
+    // printer of the settings is then selected in it as the load would have.
+    void primaApertura() override;
+    std::vector<core::Osservata> osserva() const override;
+    core::CorsiaDispositivo corsia() override;
+
+private:
+    core::Context& ctx_;
+};
+
+std::unique_ptr<core::Dispositivo> creaRicevute(core::Context& ctx);
 
 inline constexpr core::DescrizioneDispositivo kDispositivoRicevute{
-    "Ricevute", "Stampante ricevute", chiaviRicevute, {}, nullptr,
-    inUsoRicevute, caricaRicevute, salvaRicevute, nullptr, osservaRicevute, kModuloRicevute, corsiaRicevute,
-    primaAperturaRicevute};
+    .codice = "Ricevute", .nome = "Stampante ricevute", .chiavi = chiaviRicevute, .modulo = kModuloRicevute,
+    .crea = creaRicevute};
 
 }  // namespace pontix::receipt

@@ -96,9 +96,9 @@ TEST_F(ChiaviIniTest, EachTakeoverRoutineWritesTheKeysTheTableGivesIt) {
         {"Dir_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).Dir_StartUP_Gestaro(); }},
         {"FTP_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).FTP_StartUP_Gestaro(); }},
         {"WEB_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).WEB_StartUP_Gestaro(); }},
-        {"DLY_StartUP_Gestaro", [](Context& c) { display::DisplaySettings(c).DLY_StartUP_Gestaro(); }},
+        {"DLY_StartUP_Gestaro", [](Context& c) { display::DLY_StartUP_Gestaro(c); }},
         {"MF_StartUP_Gestaro", [](Context& c) { fiscal::FiscalSettings(c).MF_StartUP_Gestaro(); }},
-        {"Cort_StartUP_Gestaro", [](Context& c) { courtesy::CourtesySettings(c).Cort_StartUP_Gestaro(); }},
+        {"Cort_StartUP_Gestaro", [](Context& c) { courtesy::Cort_StartUP_Gestaro(c); }},
     };
     const std::string files[] = {
         gestaroFile("Banco_DisplayNoNd=2\r\nMisPre=91\r\nBANCO_DS_STAMPANTE=108\r\n"),

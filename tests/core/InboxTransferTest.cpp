@@ -7,6 +7,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "core/Scheduler.h"
 #include "courtesy/CanalePreconto.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
@@ -344,6 +345,39 @@ TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
     EXPECT_EQ(names(), expected);
     ASSERT_EQ(courtesy.size(), 250u);
     EXPECT_EQ(courtesy.back(), w.folder / "CortIN" + "\\1249.txt");
+}
+
+// "Esci" in the middle of a group: the job in hand finishes, and the rest of the group, never
+// handed over, goes back where Gestaro put it, so the next start delivers it in its order rather
+// than setting it aside. A name Gestaro has used again meanwhile keeps its job in the inbox.
+TEST_F(InboxTransferTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbox) {
+    const auto name = [](int i) { return std::to_string(1000 + i) + ".txt"; };
+    for (int i = 0; i < 150; ++i) w.folder.write("Gestaro\\" + name(i), "job " + std::to_string(i));
+    Scheduler lanes(w.clock);
+    lanes.aggiungiCorsia("MF", [&] { return transfer.TrasferisciFile(outbox, w.ini(), inbox, fiscal::kCodiceMisuratore); }, 50);
+    w.clock.now = 50;
+    lanes.esegui();  // the first job, then the others' turn
+    ASSERT_TRUE(lanes.inCorso());
+    w.folder.write("Gestaro\\" + name(7), "a newer job of that name");
+    lanes.ferma();
+    while (lanes.inCorso()) lanes.esegui();
+
+    EXPECT_EQ(names(), std::vector<std::string>{name(0)});
+    EXPECT_EQ(files.listFiles(inbox), std::vector<std::string>{name(7)});
+    EXPECT_EQ(files.listFiles(outbox).size(), 149u);
+    EXPECT_EQ(w.folder.read("Gestaro\\" + name(1)), "job 1");
+    EXPECT_EQ(w.folder.read("Gestaro\\" + name(7)), "a newer job of that name");
+
+    // The next start sets the inbox's leftover aside; then everything else goes, in order, once.
+    w.folder.files().remove(inbox + "\\" + name(7));
+    delivered.clear();
+    pass();
+    pass();
+    std::vector<std::string> expected;
+    for (int i = 1; i < 150; ++i) expected.push_back(name(i));
+    EXPECT_EQ(names(), expected);
+    for (const Delivered& d : delivered)
+        if (d.name != name(7)) EXPECT_EQ(d.bytes, "job " + std::to_string(std::stoi(d.name) - 1000)) << d.name;
 }
 
 TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {

@@ -36,10 +36,10 @@ TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
     EXPECT_EQ(cfg.GestaroIni, "C:\\TARVENIX\\_Local.ini");
     EXPECT_EQ(cfg.MF_COM, "1");
     EXPECT_EQ(cfg.MF_Parametri, "9600,N,8,1");
-    EXPECT_EQ(cfg.Cort_Sett, "9600,N,8,1");
+    EXPECT_EQ(world.cfgPreconto().Cort_Sett, "9600,N,8,1");
     EXPECT_EQ(cfg.MF_Ritardo, 50);
-    EXPECT_EQ(cfg.Cort_Printer, "NON PRESENTE");
-    EXPECT_FALSE(cfg.Display_Active || cfg.MF_Active || cfg.RF_Active || cfg.Cort_Active);
+    EXPECT_EQ(world.cfgPreconto().Cort_Printer, "NON PRESENTE");
+    EXPECT_FALSE(world.cfgDisplay().Display_Active || cfg.MF_Active || cfg.RF_Active || world.cfgPreconto().Cort_Active);
     EXPECT_EQ(world.form().text(display::campi::DLY_File), "C:\\Pontix\\Display.txt");
     EXPECT_FALSE(world.folder.exists("_Pontix.ini"));
 }
@@ -47,8 +47,8 @@ TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
 TEST_F(SettingsTest, AnInactiveDisplayIsNotRead) {
     given("Display_Active=0\r\nDisplay_File=C:\\d.txt\r\nDisplay_COM=3\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_FALSE(world.cfg().Display_Active);
-    EXPECT_EQ(world.cfg().Display_File, "");
+    EXPECT_FALSE(world.cfgDisplay().Display_Active);
+    EXPECT_EQ(world.cfgDisplay().Display_File, "");
     EXPECT_EQ(world.form().text(display::campi::DLY_File), "C:\\Pontix\\Display.txt");
     EXPECT_EQ(world.display.portNumber(), 1);
 }
@@ -59,8 +59,8 @@ TEST_F(SettingsTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
           "Display_Parametri=9600,O,8,1\r\nDisplay_Delay=20\r\n");
     settings.CaricaConfigurazione();
     const Configurazione& cfg = world.cfg();
-    EXPECT_TRUE(cfg.Display_Active);
-    EXPECT_EQ(cfg.Display_Delay, 20);
+    EXPECT_TRUE(world.cfgDisplay().Display_Active);
+    EXPECT_EQ(world.cfgDisplay().Display_Delay, 20);
     EXPECT_EQ(world.form().text(display::campi::DLY_Type), "ASEM");
     EXPECT_EQ(world.form().text(display::campi::DLY_Delay), "20");
     EXPECT_EQ(world.display.portNumber(), 3);
@@ -75,7 +75,7 @@ TEST_F(SettingsTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
         given(std::string("Display_Active=-1\r\nDisplay_Type=") + type + "\r\n");
         settings.CaricaConfigurazione();
         EXPECT_EQ(world.form().text(display::campi::DLY_Type), "WINCOR-NIXDORF") << type;
-        EXPECT_EQ(world.cfg().Display_Type, type);
+        EXPECT_EQ(world.cfgDisplay().Display_Type, type);
     }
 }
 
@@ -85,14 +85,14 @@ TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
     EXPECT_TRUE(world.cfg().MF_Buffer);
     EXPECT_TRUE(world.form().checked(fiscal::campi::MF_Buffer));
     EXPECT_EQ(world.cfg().RF_Righe, 0);
-    EXPECT_EQ(world.cfg().Display_Delay, 0);
+    EXPECT_EQ(world.cfgDisplay().Display_Delay, 0);
 
     given("RF_Righe=41\r\nDisplay_Active=-1\r\nDisplay_Delay=20\r\n");
     settings.CaricaConfigurazione();
     given("RF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
     settings.CaricaConfigurazione();
     EXPECT_EQ(world.cfg().RF_Righe, 41);
-    EXPECT_EQ(world.cfg().Display_Delay, 20);
+    EXPECT_EQ(world.cfgDisplay().Display_Delay, 20);
     EXPECT_TRUE(settings.avvisi().empty());
 }
 
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {
     given("RF_Seriale=2\r\nCort_Com=Ne01\r\n");
     settings.CaricaConfigurazione();
     EXPECT_EQ(world.cfg().RF_Seriale, Valore::numero(20000));
-    EXPECT_EQ(world.cfg().Cort_Com, Valore::testo("Ne01"));
+    EXPECT_EQ(world.cfgPreconto().Cort_Com, Valore::testo("Ne01"));
     EXPECT_EQ(world.form().text(receipt::campi::RF_COM), "2");
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "Ne01");
 }
@@ -189,7 +189,7 @@ TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
     const Configurazione& cfg = world.cfg();
     EXPECT_FALSE(cfg.Gestaro_Setting);
     EXPECT_EQ(cfg.GestaroFolder, "D:\\Gestaro");
-    EXPECT_TRUE(cfg.Display_Active && cfg.MF_Active && cfg.RF_Active && cfg.Cort_Active);
+    EXPECT_TRUE(world.cfgDisplay().Display_Active && cfg.MF_Active && cfg.RF_Active && world.cfgPreconto().Cort_Active);
     EXPECT_EQ(cfg.MF_Ritardo, 30);
     EXPECT_EQ(cfg.RF_Righe, 41);
 }
@@ -207,7 +207,7 @@ TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {
     settings.SalvaConfigurazione();
     for (const char* flag : {"Display_Active", "MF_Active", "RF_Active", "CORT_Active"})
         EXPECT_EQ(key(flag), "0") << flag;
-    EXPECT_FALSE(world.cfg().Cort_Active);
+    EXPECT_FALSE(world.cfgPreconto().Cort_Active);
 }
 
 TEST_F(SettingsTest, SaveLeavesTheKeysItDoesNotOwn) {
@@ -229,7 +229,7 @@ TEST_F(SettingsTest, LongAndAccentedTextsAreSavedAsTyped) {
     world.form().setText(courtesy::campi::Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
     settings.SalvaConfigurazione();
     EXPECT_EQ(world.cfg().MF_File, std::string(254, 'z'));
-    EXPECT_EQ(world.cfg().Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
+    EXPECT_EQ(world.cfgPreconto().Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
 }
 
 TEST(SettingsForm, ListsRefuseTextsTheyDoNotHold) {

@@ -36,11 +36,11 @@ protected:
     }
 
     World world;
-    courtesy::CourtesySettings settings{world.context};
+    courtesy::CourtesySettings settings{world.context, world.cfgPreconto()};
 };
 
 TEST_F(CourtesySettingsTest, FillsTheTypeListInItsOrder) {
-    settings.Cort_StartUP_Valori();
+    courtesy::Cort_StartUP_Valori(world.context);
     EXPECT_EQ(world.form().entries(courtesy::campi::Cort_Printer),
               (std::vector<std::string>{"OLIVETTI PRT100 NonFiscale", "SAMSUNG", "DPT-282", "NON PRESENTE",
                                         "UNIPOS TARVENIX"}));
@@ -88,7 +88,7 @@ TEST_F(CourtesySettingsTest, TakesTheCourtesyPrinterOverFromGestaro) {
         SCOPED_TRACE(c.what);
         pontix(kBefore);
         gestaro(c.gestaro);
-        settings.Cort_StartUP_Gestaro();
+        courtesy::Cort_StartUP_Gestaro(world.context);
         for (const auto& [name, value] : c.keys) EXPECT_EQ(key(name), value) << name;
     }
     EXPECT_TRUE(world.messages.shown.empty());
@@ -96,7 +96,7 @@ TEST_F(CourtesySettingsTest, TakesTheCourtesyPrinterOverFromGestaro) {
 
 TEST_F(CourtesySettingsTest, A66WithoutLogoSettingsGetsGestarosLogo) {
     gestaro("BANCO_DS_STAMPANTE=66\r\n");
-    settings.Cort_StartUP_Gestaro();
+    courtesy::Cort_StartUP_Gestaro(world.context);
     EXPECT_EQ(key("CORT_File"), "c:\\Tarvenix\\LogoCassa.bmp");
     EXPECT_EQ(key("CORT_Logo"), "0");
     EXPECT_EQ(key("CORT_COM"), "<missing>");
@@ -108,12 +108,12 @@ TEST_F(CourtesySettingsTest, WithoutAModelCodeNothingIsWritten) {
     for (const std::string& lines : {std::string(), std::string("BANCO_DS_STAMPANTE=\r\nBANCO_DS_STAMPANTE_C=2\r\n")}) {
         pontix(kBefore);
         gestaro(lines);
-        settings.Cort_StartUP_Gestaro();
+        courtesy::Cort_StartUP_Gestaro(world.context);
         EXPECT_EQ(world.folder.read("_Pontix.ini"), "[VARIE]\r\n" + kBefore);
     }
     world.folder.files().remove(world.ini());
     world.folder.files().remove(world.folder / "_Local.ini");
-    settings.Cort_StartUP_Gestaro();
+    courtesy::Cort_StartUP_Gestaro(world.context);
     EXPECT_FALSE(world.folder.exists("_Pontix.ini"));
     EXPECT_TRUE(world.messages.shown.empty());
 }
@@ -128,7 +128,7 @@ TEST_F(CourtesySettingsTest, ACodeThatIsNoWholeNumberIsShownAndNothingIsWritten)
         world.messages.shown.clear();
         pontix(kBefore);
         gestaro(std::string("BANCO_DS_STAMPANTE=") + c.code + "\r\nBANCO_DS_STAMPANTE_C=2\r\n");
-        settings.Cort_StartUP_Gestaro();
+        courtesy::Cort_StartUP_Gestaro(world.context);
         EXPECT_EQ(shown(), (std::vector<std::string>{std::string("Stampante Cortesia Gestaro - Errore\r\n") +
                                                      c.description}));
         EXPECT_EQ(world.folder.read("_Pontix.ini"), "[VARIE]\r\n" + kBefore);
@@ -138,14 +138,14 @@ TEST_F(CourtesySettingsTest, ACodeThatIsNoWholeNumberIsShownAndNothingIsWritten)
 TEST_F(CourtesySettingsTest, WhatTheImportWritesIsWhatTheSettingsLoad) {
     pontix("CORT_Active=-1\r\n");
     gestaro("BANCO_DS_STAMPANTE=108\r\nBANCO_DS_STAMPANTE_C=3\r\nBANCO_DS_STAMPANTE_P=4800,N,8,1\r\n");
-    settings.Cort_StartUP_Valori();
-    settings.Cort_StartUP_Gestaro();
+    courtesy::Cort_StartUP_Valori(world.context);
+    courtesy::Cort_StartUP_Gestaro(world.context);
     world.store().ScriviValore("CORT_Printer", core::Valore::testo("DPT-282"), world.ini());
     world.app.settings().CaricaConfigurazione();
-    EXPECT_EQ(world.cfg().Cort_Printer, "DPT-282");
+    EXPECT_EQ(world.cfgPreconto().Cort_Printer, "DPT-282");
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_Printer), "DPT-282");
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "3");
-    EXPECT_EQ(world.cfg().Cort_Sett, "4800,N,8,1");
+    EXPECT_EQ(world.cfgPreconto().Cort_Sett, "4800,N,8,1");
     EXPECT_EQ(world.courtesy.portNumber(), 3);
     EXPECT_EQ(world.courtesy.settings(), "4800,N,8,1");
 }
@@ -155,13 +155,13 @@ TEST_F(CourtesySettingsTest, WhatTheImportWritesIsWhatTheSettingsLoad) {
 class CourtesyTestPrintTest : public CourtesySettingsTest {
 public:
     CourtesyTestPrintTest() {
-        world.cfg().Cort_Printer = "SAMSUNG";  // the test print goes to the serial port whatever the type
+        world.cfgPreconto().Cort_Printer = "SAMSUNG";  // the test print goes to the serial port whatever the type
         port("2");
-        world.cfg().Cort_Sett = "9600,N,8,1";
+        world.cfgPreconto().Cort_Sett = "9600,N,8,1";
     }
     void port(const std::string& text) {
         world.store().ScriviIni("VARIE", "Cort_Com", text, world.ini());
-        world.cfg().Cort_Com = world.store().LeggiValore("Cort_Com", world.ini());
+        world.cfgPreconto().Cort_Com = world.store().LeggiValore("Cort_Com", world.ini());
     }
     RecordingSerialPort& line() { return world.courtesy; }
 };

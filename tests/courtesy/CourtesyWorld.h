@@ -17,7 +17,7 @@ inline std::vector<std::string> operator+(std::vector<std::string> a, const std:
 
 struct CourtesyWorld : World {
     CourtesyWorld() {
-        cfg().Cort_Sett = "9600,N,8,1";
+        cfgPreconto().Cort_Sett = "9600,N,8,1";
         cfg().GestaroFolder = folder / "Tarvenix";
         folder.files().createFolder(folder / "CortIN");
         folder.files().createFolder(cfg().GestaroFolder);
@@ -26,9 +26,9 @@ struct CourtesyWorld : World {
 
     // The type and port as `CaricaConfigurazione` leaves them after reading "_Pontix.ini".
     void setCourtesy(const std::string& type, const std::string& port) {
-        cfg().Cort_Printer = type;
+        cfgPreconto().Cort_Printer = type;
         store().ScriviIni("VARIE", "Cort_Com", port, ini());
-        cfg().Cort_Com = store().LeggiValore("Cort_Com", ini());
+        cfgPreconto().Cort_Com = store().LeggiValore("Cort_Com", ini());
     }
     void installed(std::vector<platform::InstalledPrinter> printers) { printer.printers = std::move(printers); }
 
@@ -48,7 +48,7 @@ struct CourtesyWorld : World {
         return texts;
     }
 
-    courtesy::Preconto preconto{context};
+    courtesy::Preconto preconto{context, cfgPreconto()};
 };
 
 }  // namespace pontix::testing

@@ -156,7 +156,7 @@ TEST_F(PrecontoSamsungTest, LinesAfterTheLastEndLineGoOutWithTheNextJob) {
 }
 
 TEST_F(PrecontoSamsungTest, TheLogoIsAPrintJobOfItsOwnAheadOfThePreBill) {
-    w.cfg().Cort_Logo = true;
+    w.cfgPreconto().Cort_Logo = true;
     w.printer.bitmapFiles = &w.folder.files();
     w.folder.write("Tarvenix\\LogoCassa.bmp", "BM\x36\x00");
     const Transcript logoJob = {"position 0,0", "bitmap " + logo(), "end job"};
@@ -177,7 +177,7 @@ TEST_F(PrecontoSamsungTest, TheLogoIsAPrintJobOfItsOwnAheadOfThePreBill) {
 }
 
 TEST_F(PrecontoSamsungTest, AMissingOrCorruptLogoStopsThePreBillExceptOnLayout500) {
-    w.cfg().Cort_Logo = true;
+    w.cfgPreconto().Cort_Logo = true;
     w.printer.bitmapFiles = &w.folder.files();
     const Transcript refused = {"position 0,0", "bitmap refused " + logo()};
     for (const bool corrupt : {false, true}) {

@@ -118,7 +118,7 @@ TEST_F(PrecontoTest, Dpt282WritesTheN2LinesThenItsClosingPartAndClosesThePort) {
          std::string("\xA7\0\x80\r\ne\r\n", 8) + kClosing},
     };
     w.setCourtesy("DPT-282", "4");
-    w.cfg().Cort_Sett = "19200,N,8,1";
+    w.cfgPreconto().Cort_Sett = "19200,N,8,1";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         w.courtesy.received.clear();
@@ -150,7 +150,7 @@ TEST_F(PrecontoTest, Dpt282SendsALongPreBillInPiecesWithATurnForTheOthersBetween
     for (const auto& [settings, piece] : {std::pair{"9600,N,8,1", 48u}, std::pair{"19200,N,8,1", 96u},
                                           std::pair{"1200,N,8,1", 16u}}) {
         SCOPED_TRACE(settings);
-        w.cfg().Cort_Sett = settings;
+        w.cfgPreconto().Cort_Sett = settings;
         w.courtesy.received.clear();
         std::vector<std::size_t> pieces;
         w.courtesy.onWrite = [&] { pieces.push_back(w.courtesy.received.size()); };
@@ -175,7 +175,7 @@ TEST_F(PrecontoTest, Dpt282KeepsItsPortThroughASaveAndATestPrintBetweenItsPieces
     std::string job;
     for (int line = 1; line <= 10; ++line) job += "N21:Riga " + std::to_string(line) + " ......................... 1,00\r\n";
     w.setCourtesy("DPT-282", "4");
-    w.cfg().Cort_Sett = "9600,N,8,1";
+    w.cfgPreconto().Cort_Sett = "9600,N,8,1";
     core::Sospensione turn;
     core::Task<> print = w.preconto.LanciaFileCort(w.job(job));
     print.avvia(turn);

@@ -54,16 +54,16 @@ public:
 class DisplayOutputTest : public ::testing::Test {
 protected:
     DisplayOutputTest() {
-        context.cfg.Display_Active = true;
-        context.cfg.Display_File = file();
-        context.cfg.Display_Type = "ASEM";
+        cfg.Display_Active = true;
+        cfg.Display_File = file();
+        cfg.Display_Type = "ASEM";
     }
 
     std::string file() const { return folder / "Display.txt"; }
     void drop(const std::string& bytes) { folder.write("Display.txt", bytes); }
     bool fileLeft() { return folder.exists("Display.txt"); }
     void show(const std::string& type, const std::string& bytes) {
-        context.cfg.Display_Type = type;
+        cfg.Display_Type = type;
         drop(bytes);
         core::completa(clock, output.LanciaFileDLY());
     }
@@ -74,7 +74,8 @@ protected:
     FakeClock& clock = doubles.clock;
     RecordingSerialPort& display = doubles.display;
     core::Context context{doubles.services(files), core::SystemPaths{folder.path()}};
-    display::DisplayOutput output{context};
+    display::ConfigurazioneDisplay cfg;
+    display::DisplayOutput output{context, cfg};
 };
 
 const std::string kEsc = "\x1b";
@@ -159,7 +160,7 @@ TEST_F(DisplayOutputTest, OtherModelsOpenThePortOnceAndKeepIt) {
 }
 
 TEST_F(DisplayOutputTest, AModelNotServedLeavesFileAndPortAloneButStillWaits) {
-    context.cfg.Display_Delay = 20;
+    cfg.Display_Delay = 20;
     for (const char* type : {"NON PRESENTE", "asem", "", "0"}) {
         SCOPED_TRACE(type);
         clock.waits.clear();
@@ -171,12 +172,12 @@ TEST_F(DisplayOutputTest, AModelNotServedLeavesFileAndPortAloneButStillWaits) {
 }
 
 TEST_F(DisplayOutputTest, WaitsTheDisplayDelayAfterTheFile) {
-    context.cfg.Display_Delay = 5;
+    cfg.Display_Delay = 5;
     clock.onWait = [&] { EXPECT_EQ(display.received, kEsc + "QAL1\r"); };
     show("ASEM", "L1\r\n");
     EXPECT_EQ(clock.now, 5);
 
-    context.cfg.Display_Delay = 0;
+    cfg.Display_Delay = 0;
     clock.waits.clear();
     show("ASEM", "L2\r\n");
     EXPECT_TRUE(clock.waits.empty());
@@ -338,7 +339,7 @@ TEST_F(DisplayOutputTest, ATextCutShortOnTheFreshPortIsNotSentAgain) {
 TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
     std::vector<core::Lavoro> reports;
     context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
-    context.cfg.Display_Delay = 5;
+    cfg.Display_Delay = 5;
     display.setPortNumber(0);
     for (const char* type : {"ASEM", "WINCOR-NIXDORF", "KUBE-D"}) {
         SCOPED_TRACE(type);
@@ -363,7 +364,7 @@ TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
 }
 
 TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
-    context.cfg.Display_Delay = 5;
+    cfg.Display_Delay = 5;
     files.held.insert(file());
     for (const char* type : {"ASEM", "WINCOR-NIXDORF", "KUBE-D"}) {
         SCOPED_TRACE(type);

@@ -25,11 +25,11 @@ protected:
     }
 
     World world;
-    display::DisplaySettings settings{world.context};
+    display::DisplaySettings settings{world.context, world.cfgDisplay()};
 };
 
 TEST_F(DisplaySettingsTest, FillsTheModelAndPortLists) {
-    settings.DLY_StartUP_Valori();
+    display::DLY_StartUP_Valori(world.context);
     EXPECT_EQ(world.form().entries(display::campi::DLY_Type),
               (std::vector<std::string>{"ASEM", "WINCOR-NIXDORF", "KUBE-D", "POSLINE", "NON PRESENTE"}));
     std::vector<std::string> ports;
@@ -61,7 +61,7 @@ TEST_F(DisplaySettingsTest, TranslatesGestarosDisplayCode) {
         pontix("Display_COM=7\r\nDisplay_Parametri=1200,E,7,2\r\nDisplay_Active=-1\r\n");
         gestaro(std::string(t.code ? "Banco_DisplayNoNd=" + std::string(t.code) + "\r\n" : "") +
                 "Dis_PortaCom=3\r\nDis_Parametri=9600,N,8,1\r\n");
-        settings.DLY_StartUP_Gestaro();
+        display::DLY_StartUP_Gestaro(world.context);
         EXPECT_EQ(key("Display_Active"), t.active);
         EXPECT_EQ(key("Display_Type"), t.type);
         EXPECT_EQ(key("Display_COM"), t.com);
@@ -71,7 +71,7 @@ TEST_F(DisplaySettingsTest, TranslatesGestarosDisplayCode) {
 
 TEST_F(DisplaySettingsTest, WithoutGestarosFileTheDisplayIsSwitchedOff) {
     pontix("Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=2\r\n");
-    settings.DLY_StartUP_Gestaro();
+    display::DLY_StartUP_Gestaro(world.context);
     EXPECT_EQ(key("Display_Active"), "0");
     EXPECT_EQ(key("Display_Type"), "NON PRESENTE");
     EXPECT_EQ(key("Display_COM"), "");
@@ -87,7 +87,7 @@ TEST_F(DisplaySettingsTest, KeepsPontixsOwnDelayOrSetsFive) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored ? c.stored : "(missing)");
         pontix(c.stored ? "Display_Delay=" + std::string(c.stored) + "\r\n" : "");
-        settings.DLY_StartUP_Gestaro();
+        display::DLY_StartUP_Gestaro(world.context);
         EXPECT_EQ(key("Display_Delay"), c.after);
     }
 }
@@ -95,7 +95,7 @@ TEST_F(DisplaySettingsTest, KeepsPontixsOwnDelayOrSetsFive) {
 TEST_F(DisplaySettingsTest, LeavesTheDisplayFileAsSaved) {
     pontix("Display_File=C:\\Pontix\\Display.txt\r\n");
     gestaro("Banco_DisplayNoNd=2\r\n");
-    settings.DLY_StartUP_Gestaro();
+    display::DLY_StartUP_Gestaro(world.context);
     EXPECT_EQ(key("Display_File"), "C:\\Pontix\\Display.txt");
 }
 
@@ -103,8 +103,8 @@ TEST_F(DisplaySettingsTest, WritesNothingWhenNotSetLikeGestaro) {
     world.cfg().Gestaro_Setting = false;
     pontix("Display_Type=KUBE-D\r\n");
     gestaro("Banco_DisplayNoNd=2\r\nDis_PortaCom=3\r\n");
-    settings.DLY_StartUP_Valori();
-    settings.DLY_StartUP_Gestaro();
+    display::DLY_StartUP_Valori(world.context);
+    display::DLY_StartUP_Gestaro(world.context);
     EXPECT_EQ(key("Display_Type"), "KUBE-D");
     EXPECT_EQ(key("Display_Active"), "<missing>");
     EXPECT_EQ(key("Display_Delay"), "<missing>");

@@ -222,12 +222,12 @@ void displayFraming(std::string_view input) {
     const std::string_view file = input.substr(1);
     static World world;
     world.clear();
-    core::Configurazione& cfg = world.context.cfg;
+    display::ConfigurazioneDisplay cfg;
     cfg.Display_Type = framing.type;
     cfg.Display_File = "C:\\Pontix\\Display.txt";
     world.files.files[cfg.Display_File] = std::string(file);
 
-    core::completa(world.context.services.clock, display::DisplayOutput(world.context).LanciaFileDLY());
+    core::completa(world.context.services.clock, display::DisplayOutput(world.context, cfg).LanciaFileDLY());
 
     expect(!world.files.fileExists(cfg.Display_File), "the display file was left after it was shown");
     std::vector<std::string> expected;

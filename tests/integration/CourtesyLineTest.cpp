@@ -28,14 +28,14 @@ protected:
                                                   core::SystemPaths{folder.path()});
         context->cfg.IniPath = folder / "_Pontix.ini";
         use("DPT-282", lines.a().port, "9600,N,8,1");
-        preconto = std::make_unique<courtesy::Preconto>(*context);
-        settings = std::make_unique<courtesy::CourtesySettings>(*context);
+        preconto = std::make_unique<courtesy::Preconto>(*context, cfg);
+        settings = std::make_unique<courtesy::CourtesySettings>(*context, cfg);
     }
 
     void use(const std::string& type, int com, const std::string& sett) {
-        context->cfg.Cort_Printer = type;
-        context->cfg.Cort_Com = core::Valore::numero(com * 10000);
-        context->cfg.Cort_Sett = sett;
+        cfg.Cort_Printer = type;
+        cfg.Cort_Com = core::Valore::numero(com * 10000);
+        cfg.Cort_Sett = sett;
     }
     void print(const std::string& bytes) {
         folder.write("preconto.txt", bytes);
@@ -53,6 +53,7 @@ protected:
     Lines lines;
     std::unique_ptr<platform::SerialPort> port;
     std::unique_ptr<core::Context> context;
+    courtesy::ConfigurazionePreconto cfg;
     std::unique_ptr<courtesy::Preconto> preconto;
     std::unique_ptr<courtesy::CourtesySettings> settings;
 };

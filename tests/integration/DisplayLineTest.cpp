@@ -33,7 +33,7 @@ protected:
             core::SystemPaths{folder.path()});
         context->cfg.IniPath = folder / "_Pontix.ini";
         useSettings("ASEM", lines.a().port, "9600,N,8,1");
-        output = std::make_unique<display::DisplayOutput>(*context);
+        output = std::make_unique<display::DisplayOutput>(*context, cfg);
     }
 
     // Saved as the window saves them, then loaded as at start-up.
@@ -44,7 +44,7 @@ protected:
                                         "\r\nDisplay_File=" + (folder / "Display.txt") +
                                         "\r\nDisplay_Delay=0\r\n");
         std::vector<std::string> avvisi;
-        display::DisplaySettings(*context).carica(avvisi);
+        display::DisplaySettings(*context, cfg).carica(avvisi);
     }
     void show(const std::string& bytes) {
         folder.write("Display.txt", bytes);
@@ -58,6 +58,7 @@ protected:
     Lines lines;
     std::unique_ptr<platform::SerialPort> port;
     std::unique_ptr<core::Context> context;
+    display::ConfigurazioneDisplay cfg;
     std::unique_ptr<display::DisplayOutput> output;
 };
 

@@ -15,6 +15,11 @@
 #   box:    the same with a driver that answers (DRIVER) and a "SAMSUNG" pre-bill printer that
 #           is not installed: while its "Stampante NON trovata" waits for OK, receipts reach the
 #           driver and display texts the line;
+#   esci:   the same as beside, with a display delay of 15 s: "File" > "Esci" answered Yes (GUI,
+#           PontixGuiDriver) while the receipt waits for its driver and a display text is in its
+#           delay: the window answers every WM_NULL meanwhile, the receipt runs its wait steps to
+#           their end as on a timeout, the display text is on the line whole, and then the
+#           program ends; a receipt and a display text that were still waiting stay in place;
 #   slow:   texts of four lines written into the display file one line every 300 ms through a
 #           handle that shares reading, writing and deleting (WRITER): each reaches the line
 #           whole, once;
@@ -25,6 +30,7 @@
 # Usage: display_line_wine.sh lines|pontix|replug|texts EXE PREFIX
 #        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
 #        display_line_wine.sh box EXE PREFIX DRIVER
+#        display_line_wine.sh esci EXE PREFIX DRIVER PINGER GUIDRIVER
 #        display_line_wine.sh slow EXE PREFIX WRITER
 set -euo pipefail
 mode=$1
@@ -143,9 +149,12 @@ pontix)
   fi
   echo "the display file reached the line as ESC QA line 1 CR ESC QB line 2 CR, and is gone"
   ;;
-beside | box)
+beside | box | esci)
   driver=$4
   pinger=${5:-}
+  guidriver=${6:-}
+  delay=0
+  [ "$mode" = esci ] && delay=1500
   start_pair a
   map_ports "COM5=$(end_of a 1)"
   folder="$WINEPREFIX/drive_c/pontix-beside"
@@ -160,7 +169,7 @@ beside | box)
   {
     printf '[VARIE]\r\nGestaro_Setting=0\r\n'
     printf 'Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\n'
-    printf 'Display_File=C:\\pontix-beside\\Display.txt\r\nDisplay_Delay=0\r\n'
+    printf 'Display_File=C:\\pontix-beside\\Display.txt\r\nDisplay_Delay=%s\r\n' "$delay"
     printf 'MF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_Ritardo=50\r\nMF_ChkLog=-1\r\n'
     printf 'MF_File=C:\\pontix-beside\\Driver\\MF_File.txt\r\nMF_File_Output=C:\\pontix-beside\\Driver\\MF_Output.txt\r\n'
     printf 'MF_Driver=C:\\pontix-beside\\Driver\\OndaDriver.exe\r\n'
@@ -181,6 +190,62 @@ beside | box)
     drop . Display.txt "$(printf 'Testo %s\r\nTotale %s,00\r\n' "$1" "$1")"
     wait_for "grep -qaF 'QATesto $1' '$work/received'"
   }
+  if [ "$mode" = esci ]; then
+    drop Gestaro scontrino.txt "$(printf 'SCONTRINO 1\r\n')"
+    wait_for 'grep -q "^started: SCONTRINO 1" "$folder/Driver/journal.txt" 2>/dev/null'
+    # The fiscal printer takes one receipt at a time: the second waits in "\Gestaro".
+    drop Gestaro seconda.txt "$(printf 'SCONTRINO 2\r\n')"
+    in_flight() { [ -e "$folder/IN/scontrino.txt" ] && ! grep -q "File scontrino: " "$log" 2>/dev/null; }
+    # A text of many rows, shown and then in its 15 s delay when "Esci" comes.
+    rows=$(printf 'Riga %s del testo di chiusura\r\n' 2 3 4 5 6 7 8)
+    drop . Display.txt "$(printf 'Testo chiusura\r\n%s' "$rows")"
+    wait_for '[ ! -e "$folder/Display.txt" ] && [ ! -e "$folder/Display.txt.in mostra" ]'
+    wine "$guidriver" esci 120 >"$work/esci.log" 2>&1 &
+    esci_pid=$!
+    pids+=($esci_pid)
+    wait_for 'grep -q "^answered" "$work/esci.log"'
+    # The question is answered: the program stays until the receipt's steps are over. The pings
+    # start once the box has gone: under Wine without a window manager, hiding a window holds
+    # its thread for 2 s, which Windows does not.
+    sleep 5
+    # About 20 s of pings from here, all within the receipt's 51 s of steps.
+    wine "$pinger" PontixMainWindow 100 200 >"$work/pings.log" 2>&1 &
+    pinger_pid=$!
+    pids+=($pinger_pid)
+    check in_flight "after \"Esci\" the receipt is still in its wait steps"
+    check '[ -n "$(pontix_pids)" ]' "the program waits for the receipt in flight"
+    drop . Display.txt "$(printf 'Testo dopo Esci\r\n')"
+    pings=0
+    wait "$pinger_pid" || pings=$?
+    cat "$work/pings.log"
+    check '[ "$pings" = 0 ]' "the window answered every ping while the receipt's wait ran on after \"Esci\""
+    check in_flight "the pings ended while the receipt's wait was still under way"
+    ended() { [ -z "$(pontix_pids)" ]; }
+    wait_within 90 ended || true
+    esci_status=0
+    wait "$esci_pid" || esci_status=$?
+    check '[ "$esci_status" = 0 ]' "the window went once the program ended ($(cat "$work/esci.log"))"
+    check ended "the program ended once the receipt's wait steps were over"
+    expected="File scontrino: C:\\pontix-beside\\IN\\scontrino.txt - non ha generato file di output C:\\pontix-beside\\Driver\\MF_Output.txt"
+    check '[ "$(grep -cF "$expected" "$log")" = 1 ]' "the receipt in flight ended its wait steps with its line in the log"
+    check '[ ! -e "$folder/Driver/MF_File.txt" ] && [ ! -e "$folder/IN/scontrino.txt" ]' \
+      "the receipt's MF_File and its copy in \"\\IN\" are deleted, as on a timeout"
+    check '[ "$(grep -c "^started: " "$folder/Driver/journal.txt")" = 1 ]' "no receipt was started after \"Esci\""
+    check '[ -e "$folder/Gestaro/seconda.txt" ]' "the receipt still waiting stays in \"\\Gestaro\" for the next start"
+    check '[ -e "$folder/Display.txt" ]' "the display text dropped after \"Esci\" stays for the next start"
+    # ASEM rows are 20 characters wide.
+    printf '\033QATesto chiusura\r' >"$work/expected"
+    for row in 2 3 4 5 6 7 8; do
+      text="Riga $row del testo di chiusura"
+      printf '\033QB%s\r' "${text:0:20}" >>"$work/expected"
+    done
+    check 'grep -qaF "$(cat "$work/expected")" "$work/received"' "the text in its delay at \"Esci\" is on the line whole"
+    check '! grep -qaF "Testo dopo Esci" "$work/received"' "no text is shown after \"Esci\""
+    check 'grep -q " - Chiusura: Pontix versione " "$folder/Pontix.log"' "the program logs its end"
+    check '! grep -q "invio interrotto" "$folder/Pontix.log"' "no display text is cut short"
+    [ "$fail" = 0 ] || { od -An -c "$work/received" | tail -20; cat "$work/esci.log"; }
+    exit $fail
+  fi
   if [ "$mode" = beside ]; then
     drop Gestaro scontrino.txt "$(printf 'SCONTRINO 1\r\n')"
     wait_for 'grep -q "^started: SCONTRINO 1" "$folder/Driver/journal.txt" 2>/dev/null'

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "display/ModuloDisplay.h"
 #include "fiscal/ModuloMisuratore.h"
 #include "support/World.h"
 
@@ -40,7 +45,9 @@ protected:
         w.clock.now = until;
     }
     bool shown(const std::string& text) const {
-        return w.display.received.find(kEsc + std::string("QA") + text + "\r") != std::string::npos;
+        std::string row = std::string(kEsc) + "QA";
+        row.append(text).append("\r");
+        return w.display.received.find(row) != std::string::npos;
     }
     bool inFlight(const char* job) { return w.folder.exists(std::string("IN\\") + job); }
     std::string fiscalLog() {
@@ -143,6 +150,126 @@ TEST_F(DeviceLanesTest, ASaveWhileAReceiptWaitsCountsFromTheNextReceipt) {
     EXPECT_FALSE(w.folder.exists("out2.txt"));  // S2 confirmed by its own answer, after one step of 10
     EXPECT_EQ(fiscalLog(), "");
     EXPECT_EQ(w.folder.read("MF_File.txt"), "second");
+}
+
+// What one device did, step by step: each program start, each write on a line (the time and
+// the bytes so far), the fiscal log and the program log's lines that name the device's file.
+struct DeviceTrace {
+    std::vector<std::string> steps;
+    bool operator==(const DeviceTrace&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const DeviceTrace& trace) {
+    for (const std::string& step : trace.steps) out << "\n  " << step;
+    return out;
+}
+
+std::vector<std::string> linesNaming(const std::string& text, const std::string& name) {
+    std::vector<std::string> found;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(name) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+// A silent driver's 102 steps, display texts each followed by its delay, and a pre-bill long
+// enough to go out in many pieces on the DPT-282 line, on the clock the program's loop follows.
+// Only the devices named are switched on.
+std::map<std::string, DeviceTrace> workOf(bool fiscal, bool display, bool preconto) {
+    World w;
+    const auto on = [](bool active) { return active ? "-1" : "0"; };
+    w.folder.write("_Pontix.ini", std::string("[VARIE]\r\nGestaro_Setting=0\r\n") +
+                                      "MF_Active=" + on(fiscal) + "\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_File=" +
+                                      (w.folder / "MF_File.txt") + "\r\nMF_File_Output=" + (w.folder / "out.txt") +
+                                      "\r\nMF_Driver=C:\\Onda\\OndaDriver.exe\r\nMF_Ritardo=50\r\nMF_ChkLog=-1\r\n"
+                                      "Display_Active=" + on(display) + "\r\nDisplay_Type=ASEM\r\nDisplay_COM=1\r\nDisplay_File=" +
+                                      (w.folder / "Display.txt") + "\r\nDisplay_Delay=70\r\n"
+                                      "Cort_Active=" + on(preconto) + "\r\nCort_Printer=DPT-282\r\nCort_Com=4\r\nCort_Sett=9600,N,8,1\r\n");
+    w.app.Form_Load();
+    w.process.endAtOnce = false;
+    std::map<std::string, DeviceTrace> traces;
+    w.display.onWrite = [&] {
+        traces["display"].steps.push_back(std::to_string(w.clock.now) + " line " + std::to_string(w.display.received.size()));
+    };
+    w.courtesy.onWrite = [&] {
+        traces["preconto"].steps.push_back(std::to_string(w.clock.now) + " line " + std::to_string(w.courtesy.received.size()));
+    };
+    std::string job;
+    for (int line = 1; line <= 40; ++line) job += "N21:Riga " + std::to_string(line) + " ......................... 1,00\r\n";
+    // Gestaro's drops, each at its time.
+    std::vector<std::pair<std::int64_t, std::function<void()>>> drops = {
+        {0, [&] { w.folder.write("Gestaro\\scontrino.txt", "receipt"); }},
+        {40, [&] { w.folder.write("CortGestaro\\preconto.txt", job); }},
+        {120, [&] { w.folder.write("Display.txt", "Primo\r\n"); }},
+        {130, [&] { w.folder.write("Display.txt", "Secondo\r\n"); }},
+        {900, [&] { w.folder.write("Display.txt", "Terzo\r\nTotale 3,00\r\n"); }},
+        {2600, [&] { w.folder.write("CortGestaro\\preconto.txt", job); }},
+    };
+    std::size_t nextDrop = 0;
+    std::size_t startsSeen = 0;
+    const std::int64_t until = 50 + 102 * 50 + 200;
+    while (w.clock.now <= until) {
+        while (nextDrop < drops.size() && drops[nextDrop].first <= w.clock.now) drops[nextDrop++].second();
+        const auto due = w.app.prossimaScadenza();
+        const std::int64_t nextTime = std::min(due.value_or(until + 1), nextDrop < drops.size() ? drops[nextDrop].first : until + 1);
+        if (nextTime > until) break;
+        if (nextTime > w.clock.now) w.clock.now = nextTime;
+        w.app.esegui();
+        for (; startsSeen < w.process.started.size(); ++startsSeen)
+            traces["fiscal"].steps.push_back(std::to_string(w.clock.now) + " driver started");
+    }
+    const auto bytes = w.folder.files().readAll(w.folder / "MF.log");
+    if (bytes) traces["fiscal"].steps.push_back(*bytes);
+    const auto log = w.folder.files().readAll(w.folder / "Pontix.log");
+    for (const auto& [device, file] : {std::pair{"fiscal", "scontrino.txt"}, {"display", "Display.txt"}, {"preconto", "preconto.txt"}})
+        for (const std::string& line : linesNaming(log ? *log : "", file)) traces[device].steps.push_back(line);
+    traces["display"].steps.push_back("bytes " + w.display.received);
+    traces["preconto"].steps.push_back("bytes " + w.courtesy.received);
+    traces["fiscal"].steps.push_back(std::string("in flight at the end: ") + (w.folder.exists("IN\\scontrino.txt") ? "yes" : "no"));
+    // Each run has a folder of its own.
+    for (auto& [device, trace] : traces)
+        for (std::string& step : trace.steps)
+            for (std::size_t at; (at = step.find(w.folder.path())) != std::string::npos;)
+                step.replace(at, w.folder.path().size(), "<cartella>");
+    return traces;
+}
+
+// Side by side, with their waits overlapping, each device takes the same steps at the same times,
+// writes the same bytes and the same log lines as when it works alone.
+TEST(DeviceLanes, EachDeviceDoesBesideTheOthersExactlyWhatItDoesAlone) {
+    const auto together = workOf(true, true, true);
+    const auto fiscal = workOf(true, false, false);
+    const auto display = workOf(false, true, false);
+    const auto preconto = workOf(false, false, true);
+    EXPECT_EQ(together.at("fiscal"), fiscal.at("fiscal"));
+    EXPECT_EQ(together.at("display"), display.at("display"));
+    EXPECT_EQ(together.at("preconto"), preconto.at("preconto"));
+    // The scenario is what it says: the silent driver's wait ran to its end, both pre-bills went in
+    // pieces, and the display showed a text while a pre-bill was on its line.
+    EXPECT_EQ(together.at("fiscal").steps.front(), "50 driver started");
+    EXPECT_NE(together.at("fiscal").steps.at(1).find("non ha generato file di output"), std::string::npos);
+    EXPECT_GT(together.at("preconto").steps.size(), 40u);
+    EXPECT_GE(together.at("display").steps.size(), 4u);
+}
+
+// A save while the display waits its delay after a text, that gives it another port: the delay
+// runs to its end, and the next text goes to the new port.
+TEST_F(DeviceLanesTest, ASaveDuringTheDisplayDelayCountsFromTheNextText) {
+    start();
+    std::vector<std::pair<std::int64_t, int>> writes;  // when, on which port
+    w.display.onWrite = [&] { writes.emplace_back(w.clock.now, w.display.portNumber()); };
+    w.folder.write("Display.txt", "Primo\r\n");
+    runUntil(60);  // shown at the first look, at 50, then 20 of delay
+    ASSERT_TRUE(shown("Primo"));
+    w.form().setText(display::campi::DLY_com, "3");
+    w.app.cmdSalva_Click();
+    ASSERT_EQ(w.cfg().Display_COM, "3");
+    w.folder.write("Display.txt", "Secondo\r\n");
+    runUntil(50 + 20 + 50 - 1);
+    EXPECT_FALSE(shown("Secondo"));
+    runUntil(50 + 20 + 50);  // the delay ended at 70, the next look one interval later
+    EXPECT_TRUE(shown("Secondo"));
+    EXPECT_EQ(writes, (std::vector<std::pair<std::int64_t, int>>{{50, 1}, {120, 3}}));
 }
 
 // "Esci" while a receipt waits for its driver: the receipt finishes, then the program ends;

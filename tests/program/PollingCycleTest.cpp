@@ -24,8 +24,8 @@ public:
     PollingCycleTest() {
         for (const char* f : {"Gestaro", "IN", "CortGestaro", "CortIN"}) w.folder.files().createFolder(w.folder / f);
         cfg.IniPath = w.ini();
-        cfg.Display_Active = true;
-        cfg.Display_File = w.folder / "Display.txt";
+        schermo.Display_Active = true;
+        schermo.Display_File = w.folder / "Display.txt";
         cfg.MF_Active = true;
         cfg.MF_File = w.folder / "MF_File.txt";
         cfg.MF_File_Output = w.folder / "MF_Output.txt";
@@ -33,7 +33,7 @@ public:
         cfg.RF_File = w.folder / "Ricevuta.txt";
         cfg.RF_Stampante = "EPSON TM-L90";
         cfg.RF_Seriale = Valore::numero(10000);
-        cfg.Cort_Active = true;
+        preconto.Cort_Active = true;
         w.folder.write("Display.txt", "d");
         w.folder.write("Ricevuta.txt", "r");
         w.folder.write("Gestaro\\scontrino.txt", "s");
@@ -48,6 +48,8 @@ public:
     HoldingFiles files{w.folder.files()};
     Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
     Configurazione& cfg = context.cfg;
+    display::ConfigurazioneDisplay schermo;
+    courtesy::ConfigurazionePreconto preconto;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
     core::InboxTransfer transfer{context,
@@ -66,10 +68,10 @@ public:
     core::Routine<void> lanciaFileRF = [this] { calls.push_back("RF"); };
     // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
     PollingCycle cycle{context,
-                       {{"Display", [this] { return display::passoDisplay(context, lanciaFileDLY); }},
+                       {{"Display", [this] { return display::passoDisplay(context, schermo, lanciaFileDLY); }},
                         {"Misuratore", [this] { return fiscal::passoMisuratore(context, transfer); }},
                         {"Ricevute", [this] { return receipt::passoRicevute(context, lanciaFileRF); }},
-                        {"Preconto", [this] { return courtesy::passoPreconto(context, transfer); }}}};
+                        {"Preconto", [this] { return courtesy::passoPreconto(context, preconto, transfer); }}}};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
@@ -94,10 +96,10 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
     const std::vector<std::string> noCourtesy{"DLY", "MF scontrino.txt", "RF"};
     const Case cases[] = {
         {"nothing changed", [](auto&) {}, all},
-        {"display off", [](auto& t) { t.cfg.Display_Active = false; }, noDisplay},
-        {"display file unset", [](auto& t) { t.cfg.Display_File.clear(); }, noDisplay},
-        {"display file absent", [](auto& t) { t.w.folder.files().remove(t.cfg.Display_File); }, noDisplay},
-        {"display file a folder", [](auto& t) { t.cfg.Display_File = t.w.folder / "IN"; }, noDisplay},
+        {"display off", [](auto& t) { t.schermo.Display_Active = false; }, noDisplay},
+        {"display file unset", [](auto& t) { t.schermo.Display_File.clear(); }, noDisplay},
+        {"display file absent", [](auto& t) { t.w.folder.files().remove(t.schermo.Display_File); }, noDisplay},
+        {"display file a folder", [](auto& t) { t.schermo.Display_File = t.w.folder / "IN"; }, noDisplay},
         {"fiscal off", [](auto& t) { t.cfg.MF_Active = false; }, noFiscal},
         {"MF_File unset", [](auto& t) { t.cfg.MF_File.clear(); }, noFiscal},
         {"MF_Vuoto 0", [](auto& t) { t.flag("MF_Vuoto", "0"); }, noFiscal},
@@ -113,7 +115,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         {"RF_Seriale a port name", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("Ne01"); }, noReceipt},
         {"RF_Seriale -1", [](auto& t) { t.cfg.RF_Seriale = Valore::intero(true); }, noReceipt},
         {"RF_Seriale text 05", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("05"); }, all},
-        {"courtesy off", [](auto& t) { t.cfg.Cort_Active = false; }, noCourtesy},
+        {"courtesy off", [](auto& t) { t.preconto.Cort_Active = false; }, noCourtesy},
         {"Cort_Vuoto 0", [](auto& t) { t.flag("Cort_Vuoto", "0"); }, noCourtesy},
         {"Cort_Vuoto a word", [](auto& t) { t.flag("Cort_Vuoto", "x"); }, noCourtesy},
     };
@@ -126,11 +128,15 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         t.w.folder.write("Display.txt", "d");
         t.w.folder.write("Ricevuta.txt", "r");
         const Configurazione saved = cfg;
+        const display::ConfigurazioneDisplay savedSchermo = schermo;
+        const courtesy::ConfigurazionePreconto savedPreconto = preconto;
         c.change(t);
         calls.clear();
         cycle.Timer1_Timer();
         EXPECT_EQ(calls, c.calls);
         cfg = saved;
+        schermo = savedSchermo;
+        preconto = savedPreconto;
     }
 }
 
@@ -200,7 +206,8 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
 TEST(PollingCycle, TheProgramHasALaneForEachDeviceInTheOrderOfTheList) {
     World w;
     std::vector<std::string> nomi;
-    for (const PollingCycle::Corsia& corsia : corsieDispositivi(w.context)) {
+    const DispositiviAlLavoro dispositivi = creaDispositivi(w.context);
+    for (const PollingCycle::Corsia& corsia : corsieDispositivi(dispositivi)) {
         nomi.push_back(corsia.nome);
         EXPECT_TRUE(corsia.passo) << corsia.nome;
     }

@@ -96,9 +96,9 @@ TEST_F(StoricoLavoriTest, AJobRetriedAtEveryTickIsOneEntryWithItsCount) {
 
 // Through the display itself: a text waiting for its port is one entry, however many ticks.
 TEST_F(StoricoLavoriTest, ADisplayTextWaitingForItsPortIsOneEntry) {
-    w.cfg().Display_Active = true;
-    w.cfg().Display_File = w.folder / "Display.txt";
-    w.cfg().Display_Type = "ASEM";
+    w.cfgDisplay().Display_Active = true;
+    w.cfgDisplay().Display_File = w.folder / "Display.txt";
+    w.cfgDisplay().Display_Type = "ASEM";
     w.display.canOpen = false;
     w.folder.write("Display.txt", "TOTALE\r\n10,00\r\n");
     for (int tick = 0; tick < 4; ++tick) w.app.Timer1_Timer();

@@ -64,9 +64,10 @@ public:
     core::Configurazione& cfg = context.cfg;
     std::vector<std::string> delivered;
     std::function<void()> duringDelivery;
+    DispositiviAlLavoro dispositivi = creaDispositivi(context);
     // The program's lanes, the fiscal printer's handing its receipts to the stand-in.
     std::vector<PollingCycle::Corsia> corsie() {
-        std::vector<PollingCycle::Corsia> lanes = corsieDispositivi(context);
+        std::vector<PollingCycle::Corsia> lanes = corsieDispositivi(dispositivi);
         for (PollingCycle::Corsia& lane : lanes) {
             if (lane.nome != fiscal::kDispositivoMisuratore.codice) continue;
             core::CorsiaDispositivo fiscale = fiscal::corsiaMisuratore(context, [this](const std::string& job) {

@@ -11,8 +11,9 @@
 //   late    answers only once the program has given the job up (MF_File gone);
 //   never   does not answer;
 //   crash   dies without answering, as a driver that fails inside a job.
-// Every start appends "started <id> <mode> <unix ms>" to the journal first, so the soak's ledger
-// sees each hand-over and when it happened.
+// Every start appends "started <id> <mode> <unix ms> lines <n>" to the journal first (n: the
+// lines of MF_File it was given), so the soak's ledger sees each hand-over, when it happened,
+// and whether the job came whole.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,10 +93,12 @@ int main(int, char** argv) {
     }
     const std::string& input = args[0];
     const std::string& output = args[1];
-    const Mark mark = markOf(linesOf(input));
+    const std::vector<std::string> job = linesOf(input);
+    const Mark mark = markOf(job);
     const int hundredths = mark.hundredths >= 0 ? mark.hundredths : std::atoi(args[3].c_str());
     const std::string& mode = mark.mode;
-    append(args[2], "started " + mark.id + " " + mode + " " + std::to_string(unixMilliseconds()) + "\n");
+    append(args[2], "started " + mark.id + " " + mode + " " + std::to_string(unixMilliseconds()) + " lines " +
+                        std::to_string(job.size()) + "\n");
 
     if (mode == "rename") {
         sleepHundredths(hundredths);

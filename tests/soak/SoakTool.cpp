@@ -7,6 +7,9 @@
 //                                            "handles N gdi N user N" (Windows' own counts)
 //   pontix_soak_tool tray FOLDER SECONDS     waits for that program's tray icon; prints the unix
 //                                            time in ms when the shell first holds it
+//   pontix_soak_tool close FOLDER SECONDS    ends that program the installer's way (its close
+//                                            message: the jobs in flight finish first); prints
+//                                            "closed MS" once it has ended, or "still running"
 //
 // The devices' own time, bare: only the system calls each device needs, timed from inside; each
 // prints "NAME MS" (or "NAME failed"), and several of them may follow each other in one start,
@@ -34,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "app/win32/MainWindow.h"
 #include "app/win32/TrayIcon.h"
 #include "platform/win32/Owned.h"
 
@@ -177,6 +181,26 @@ int tray(const std::string& folder, int seconds) {
     return 1;
 }
 
+int close(const std::string& folder, int seconds) {
+    Search search{pontixIn(folder), nullptr};
+    if (search.process != 0) ::EnumWindows(mainWindowOf, reinterpret_cast<LPARAM>(&search));
+    const OwnedHandle process(search.process != 0 ? ::OpenProcess(SYNCHRONIZE, FALSE, search.process) : nullptr);
+    if (search.found == nullptr || !process.valid()) {
+        std::printf("no process\n");
+        return 1;
+    }
+    const ULONGLONG asked = ::GetTickCount64();
+    DWORD_PTR answer = 0;
+    ::SendMessageTimeoutA(search.found, ::RegisterWindowMessageA(pontix::app::kCloseMessageName), 0, 0, SMTO_NORMAL,
+                          30000, &answer);
+    if (::WaitForSingleObject(process.get(), 1000 * static_cast<DWORD>(seconds)) != WAIT_OBJECT_0) {
+        std::printf("still running\n");
+        return 1;
+    }
+    std::printf("closed %llu\n", ::GetTickCount64() - asked);
+    return 0;
+}
+
 class Stopwatch {
 public:
     Stopwatch() { ::QueryPerformanceCounter(&start_); }
@@ -235,11 +259,13 @@ std::size_t linesIn(const std::string& path) {
     return count;
 }
 
+// The unix ms of the journal's last "started <id> <mode> <unix ms> lines <n>".
 long long lastStamp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::string line, last;
     while (std::getline(in, line))
         if (!line.empty()) last = line;
+    last = last.substr(0, last.find(" lines "));
     const std::size_t space = last.find_last_of(' ');
     return space == std::string::npos ? 0 : std::atoll(last.c_str() + space + 1);
 }
@@ -364,9 +390,10 @@ int main(int argc, char** argv) {
     else if (command("removeprinter", 2)) status = removePrinter(args[1]);
     else if (command("probe", 2)) status = probe(args[1]);
     else if (command("tray", 3)) status = tray(args[1], std::stoi(args[2]));
+    else if (command("close", 3)) status = close(args[1], std::stoi(args[2]));
     else if (command("bare", 2) && args[1] == "-") status = bareFromInput();
     else if (!args.empty() && args[0].rfind("bare", 0) == 0) status = bareVerbs(args);
-    else std::fprintf(stderr, "usage: %s addprinter NAME PORT | removeprinter NAME | probe FOLDER | tray FOLDER SECONDS"
+    else std::fprintf(stderr, "usage: %s addprinter NAME PORT | removeprinter NAME | probe FOLDER | tray FOLDER SECONDS | close FOLDER SECONDS"
                       " | bareserial PORT SETTINGS HEX | barespawn PROGRAM JOURNAL | bareprint PRINTER PSFILE TEXT ...\n", argv[0]);
     std::fflush(stdout);
     return status;

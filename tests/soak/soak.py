@@ -5,7 +5,10 @@ receipt printer (a Wine printer that prints into the private cups-pdf queue) all
 second till (its own Pontix.exe and _Pontix.ini) with only the pre-bill active, an OLIVETTI on a
 courtesy port whose Wine printer prints into the same queue; a Gestaro stand-in writing jobs at a
 realistic rate and in bursts, holding the fiscal flag back for a while and rewriting the display
-file fast; faults injected on a schedule; a ledger of what went in against what came out.
+file fast; writers that write a job a line at a time (C fopen, CreateFile sharing everything, a
+file opened for each line under the hand-shake flag); faults injected on a schedule, a driver that
+never answers at the default wait among them; a ledger of what went in against what came out,
+whole; and how long the window took to answer while each device worked.
 
 Run by soak.sh inside cups.sh (which sets WINEPREFIX, CUPS_SERVER, PONTIX_CUPS_QUEUE,
 PONTIX_PDF_FOLDER, PONTIX_PS_FOLDER). Exits 1 when a figure that must be 0 is not.
@@ -183,9 +186,11 @@ class SerialLine:
     row's first byte came, for the rows that carry a job's id. The line can be taken away and
     given back."""
 
-    def __init__(self, link, pattern):
+    def __init__(self, link, pattern, part_pattern=rb"(?!)"):
         self.link = link
         self.pattern = pattern
+        self.part_pattern = part_pattern  # a later row of a job, named by its id
+        self.parts = {}  # id -> rows that matched part_pattern
         self.proc = None
         self.buffer = b""
         self.row_at = 0
@@ -233,6 +238,10 @@ class SerialLine:
                     match = re.search(self.pattern, row)
                     if match:
                         self.seen.setdefault(match.group(1).decode(), []).append(self.row_at)
+                    part = re.search(self.part_pattern, row)
+                    if part:
+                        job = part.group(1).decode()
+                        self.parts[job] = self.parts.get(job, 0) + 1
                     self.row_at = at
 
 
@@ -261,9 +270,16 @@ class Soak:
         self.faults = []
         self.tray_ms = []
         self.rate = 4.0
+        self.writers = []  # slow writers still at work
+        self.quiet_display = False
+        self.closes = []  # (ms to close, names left in "\IN" and "\CortIN" once closed)
+        self.silent = []  # what a silent driver's wait saw, one record each
+        self.pings = {}  # device -> the pinger's last lines while that device worked
+        self.restarts_graceful = []
         # The display's first row carries the id; a pre-bill's "N2" row is printed as it is.
-        self.display = SerialLine(os.path.join(self.work, "com5"), rb"\x1bQA(D\d{6})")
-        self.courtesy = SerialLine(os.path.join(self.work, "com7"), rb"(P\d{6}) SOAK")
+        # A text or pre-bill written slowly names its id on every row, to show it came whole.
+        self.display = SerialLine(os.path.join(self.work, "com5"), rb"\x1bQA(D\d{6})", rb"\x1bQB(D\d{6}) riga")
+        self.courtesy = SerialLine(os.path.join(self.work, "com7"), rb"(P\d{6}) SOAK", rb"(P\d{6}) riga")
         # The bench's bare writes go to a twin of the display line: the program holds its own.
         self.bare_line = SerialLine(os.path.join(self.work, "com6"), rb"(?!)")
 
@@ -283,9 +299,7 @@ class Soak:
         with open(driver + ".args", "wb") as f:
             f.write(f"{w}\\Driver\\MF_File.txt\r\n{w}\\Driver\\MF_Output.txt\r\n{w}\\Driver\\journal.txt\r\n5\r\n".encode())
         open(self.journal, "wb").close()
-        with open(os.path.join(self.folder, "Tarvenix", "_Local.ini"), "wb") as f:
-            f.write((f"[Varie]\r\nMisPre=91\r\nDelay=2\r\nMF_FILE_DRIVER={w}\\Driver\\RCH Driver.exe\r\n"
-                     "Banco_DisplayNoNd=2\r\nDis_PortaCom=5\r\nDis_Parametri=9600,N,8,1\r\n").encode())
+        self.gestaro_settings(2)
         with open(os.path.join(self.folder, "_Pontix.ini"), "wb") as f:
             f.write((f"[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory={w}\\Tarvenix\r\n"
                      f"MF_File={w}\\Driver\\MF_File.txt\r\nMF_File_Output={w}\\Driver\\MF_Output.txt\r\nMF_ChkLog=-1\r\n"
@@ -313,6 +327,14 @@ class Soak:
         subprocess.run(["wine", "cmd", "/c", "exit"], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
         log("printer: " + self.add_printer())
+
+    def gestaro_settings(self, delay):
+        """Gestaro's own settings, which Pontix takes over at its start: the driver's wait step
+        ("Delay", hundredths) among them."""
+        w = self.win_folder
+        with open(os.path.join(self.folder, "Tarvenix", "_Local.ini"), "wb") as f:
+            f.write((f"[Varie]\r\nMisPre=91\r\nDelay={delay}\r\nMF_FILE_DRIVER={w}\\Driver\\RCH Driver.exe\r\n"
+                     "Banco_DisplayNoNd=2\r\nDis_PortaCom=5\r\nDis_Parametri=9600,N,8,1\r\n").encode())
 
     def prepare_prebill_till(self):
         """The second till: a copy of the program, only the pre-bill active, an OLIVETTI on COM8."""
@@ -373,9 +395,9 @@ class Soak:
         while time.time() < end and not self.started_up(till):
             time.sleep(0.1)
 
-    def in_flight(self, till):
+    def in_flight(self, till, folders=("Gestaro", "IN", "CortGestaro", "CortIN")):
         names = []
-        for sub in ("Gestaro", "IN", "CortGestaro", "CortIN"):
+        for sub in folders:
             try:
                 names += os.listdir(os.path.join(till.folder, sub))
             except OSError:
@@ -409,6 +431,50 @@ class Soak:
         if keys is None or missing:
             self.torn.append(f"{till.name}, after kill {len(till.kills)}: " +
                              ("unreadable or torn" if keys is None else "missing " + ", ".join(missing)))
+
+    def close_pontix(self, till=None):
+        """Closed the installer's way (its close message): the jobs in flight finish first."""
+        till = till or self.till
+        said = self.wine.tool("close", till.win_folder, "300", timeout=360)
+        if till.pontix:
+            till.pontix.wait(timeout=60)
+        self.closes.append((till.name, said, self.in_flight(till, ("IN", "CortIN"))))
+        log(f"closed {till.name}: {said}")
+
+    def starts_logged(self, till):
+        path = os.path.join(till.folder, "Pontix.log")
+        text = open(path, encoding="latin-1").read() if os.path.exists(path) else ""
+        return text.count(" - Avvio: Pontix versione ")
+
+    def restart_gracefully(self, till=None):
+        """Closed, then started again, and back once the new start is over: its INI keys and folders
+        are there from the run before, so its own start line in its log tells."""
+        till = till or self.till
+        self.close_pontix(till)
+        before = self.starts_logged(till)
+        self.start_pontix(till)
+        end = time.time() + 120
+        while time.time() < end and self.starts_logged(till) <= before:
+            time.sleep(0.05)
+        self.wait_started(till)
+
+    def pinger(self, count, every_ms, till=None):
+        """Pings the till's main window (pontix_window_pinger) count times, every_ms apart."""
+        till = till or self.till
+        return subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_window_pinger.exe"), "PontixMainWindow",
+                                 str(count), str(every_ms), "\\" + till.name + "\\Pontix.exe"],
+                                stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+
+    @staticmethod
+    def pinged(proc):
+        """What a pinger said: its summary lines and each freeze it measured."""
+        out = proc.communicate(timeout=600)[0].replace("\r", "")
+        summary = [l for l in out.splitlines() if l.startswith(("answered", "replies"))]
+        # Each freeze with its length and the time of its ping, to be set beside the program's log.
+        freezes = [f"{float(ms):.0f} ms at {clock(int(at))}" for at, ms in re.findall(r"at (\d+) not answered \(answered after (\d+) ms\)", out)]
+        unanswered = len(re.findall(r"not answered", out))
+        return {"summary": "; ".join(summary) or "no answer from the pinger", "freezes": freezes,
+                "unanswered": unanswered}
 
     def sample(self, label):
         for till in self.tills:
@@ -447,7 +513,7 @@ class Soak:
             staged.append((job, name, path))
         for job, name, path in staged:
             shutil.move(path, os.path.join(self.folder, "Gestaro", name))
-            self.jobs[job] = {"kind": "fiscal", "name": name, "dropped": now_ms()}
+            self.jobs[job] = {"kind": "fiscal", "name": name, "dropped": now_ms(), "lines": 3}
         return staged
 
     def drop(self, kind, letter, folder, lines):
@@ -487,6 +553,54 @@ class Soak:
         write_aside(self.receipt_file, f"\"I1 SOAK {job}\"\r\n\"RR Coperto     2,00\"\r\n".encode())
         self.jobs[job] = {"kind": "receipt", "name": job, "dropped": now_ms()}
         return job
+
+    def slow_writer(self, how, target, lines, hold=None):
+        """Gestaro writing a job straight into its place, a line every 300 ms (pontix_slow_writer):
+        "fopen", "shared" (CreateFile sharing reading, writing and deleting) or "perline" (opened
+        and closed for each line), the last under the hand-shake flag `hold`."""
+        source = f"slow-{self.counter}.txt"
+        with open(os.path.join(self.work, source), "wb") as f:
+            f.write("".join(line + "\r\n" for line in lines).encode("latin-1"))
+        args = ["wine", os.path.join(self.args.bin, "pontix_slow_writer.exe"), how, target,
+                "C:\\soak-work\\" + source, "300"]
+        if hold:
+            args += [self.win_folder + "\\_Pontix.ini", hold]
+        proc = subprocess.Popen(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.writers.append(proc)
+        return proc
+
+    def slow_fiscal(self, how, hold=None):
+        job = self.new_id("F")
+        name = f"Scontrino {job}.txt"
+        lines = [f"SOAK {job} rename"] + [f"RIGA {k} {job}" for k in range(2, 8)] + [f"TOTALE {self.counter},00"]
+        self.jobs[job] = {"kind": "fiscal", "name": name, "dropped": now_ms(), "lines": len(lines), "slow": how}
+        return self.slow_writer(how, f"{self.win_folder}\\Gestaro\\{name}", lines, hold)
+
+    def slow_display(self, how):
+        job = self.new_id("D")
+        for j, v in self.jobs.items():
+            if v["kind"] == "display" and v.get("pending"):
+                v["pending"] = False
+                v["superseded"] = True
+        self.jobs[job] = {"kind": "display", "name": job, "dropped": now_ms(), "pending": True, "parts": 3, "slow": how}
+        return self.slow_writer(how, f"{self.win_folder}\\Display.txt", [f"{job} SOAK"] + [f"{job} riga {k}" for k in (2, 3, 4)])
+
+    def slow_prebill(self, how, hold=None):
+        job = self.new_id("P")
+        name = f"Preconto {job}.txt"
+        lines = [f"N2x:{job} SOAK"] + [f"N2x:{job} riga {k}" for k in range(2, 7)]
+        self.jobs[job] = {"kind": "pre-bill", "name": name, "dropped": now_ms(), "parts": 5, "slow": how}
+        return self.slow_writer(how, f"{self.win_folder}\\CortGestaro\\{name}", lines, hold)
+
+    def run_until_written(self, writers, seconds=90):
+        end = time.time() + seconds
+        while time.time() < end and any(w.poll() is None for w in writers):
+            self.run_for(0.5)
+        for w in writers:
+            if w.poll() is None:
+                log("a slow writer did not finish")
+                w.kill()
+            w.communicate()
 
     def gestaro_flag(self, key, value, every_ms, for_ms, till=None):
         till = till or self.till
@@ -584,17 +698,67 @@ class Soak:
         self.run_for(self.rng.uniform(0, 2))
         self.fault_kill_at_start(self.prebill_till)
 
-    FAULTS = ("kill_at_start", "locked_job", "display_vanishes", "prebill_till_killed", "readonly_ini",
-              "kill_running", "printer_removed", "driver_killed", "folder_unreadable")
+    def fault_slow_writers(self):
+        """Jobs written a line every 300 ms straight into their places, each to come whole, once:
+        first files opened for each line under their hand-shake flags, then through C fopen and
+        through CreateFile sharing everything, a display text among them, with the flags free.
+        Gestaro's quick display texts wait meanwhile: one display file at a time."""
+        self.quiet_display = True
+        try:
+            self.run_until_written([self.slow_fiscal("perline", "MF_Vuoto"), self.slow_prebill("perline", "Cort_Vuoto")])
+            self.run_until_written([self.slow_fiscal("fopen"), self.slow_fiscal("shared"), self.slow_display("shared"),
+                                    self.slow_prebill("fopen"), self.slow_prebill("shared")])
+        finally:
+            self.quiet_display = False
+
+    def fault_silent_driver(self):
+        """A driver that never answers, at Gestaro's wait step of silent_delay (the default 50:
+        102 steps, 51 s): Pontix closed the installer's way and started again to take it over;
+        one receipt the driver never answers, every device busy meanwhile and the window pinged
+        throughout; then the usual step again."""
+        self.gestaro_settings(self.args.silent_delay)
+        self.restart_gracefully()
+        job, name, _ = self.fiscal(1, "never")[0]
+        # At half a second a step the receipts ahead of it take a while.
+        end = time.time() + 300
+        while time.time() < end and f"started {job} " not in open(self.journal, encoding="latin-1").read():
+            self.tick(0.1, beyond=True)
+        found = re.search(rf"started {job} \S+ (\d+)", open(self.journal, encoding="latin-1").read())
+        began = int(found.group(1)) if found else now_ms()  # the driver's own time of its start
+        waits = 102 * self.args.silent_delay * 10  # ms
+        left = max(0, began + waits - now_ms())
+        # Pings for most of what is left of the wait (a ping every 200 ms plus its own time).
+        pings = self.pinger(max(5, int(left * 0.75 / 205)), 200)
+        self.tick(left * 0.85 / 1000, beyond=True)
+        seen = self.pinged(pings)
+        ended = now_ms()
+        in_flight = os.path.exists(os.path.join(self.folder, "IN", name))
+        shown = []
+        with self.display.lock:
+            for j, v in self.jobs.items():
+                if v["kind"] == "display" and began <= v["dropped"] <= ended and j in self.display.seen:
+                    shown.append(self.display.seen[j][0] - v["dropped"])
+        others = {k: sum(1 for v in self.jobs.values() if v["kind"] == k and began <= v["dropped"] <= ended)
+                  for k in ("display", "receipt", "pre-bill", "pre-bill (printer)", "fiscal")}
+        self.silent.append({"seconds": (ended - began) / 1000, "still waiting": in_flight, "shown": shown,
+                            "dropped": others, "window": seen})
+        log(f"silent driver: {self.silent[-1]}")
+        self.gestaro_settings(2)
+        self.restart_gracefully()
+
+    FAULTS = ("kill_at_start", "silent_driver", "slow_writers", "locked_job", "display_vanishes", "prebill_till_killed",
+              "readonly_ini", "kill_running", "printer_removed", "driver_killed", "folder_unreadable")
 
     # --- the run ------------------------------------------------------------------------
-    def tick(self, seconds):
-        """Gestaro at work for a while: a customer every so often, a display rewritten fast."""
+    def tick(self, seconds, beyond=False):
+        """Gestaro at work for a while: a customer every so often, a display rewritten fast; past
+        the run's number of jobs only when `beyond`."""
         end = time.time() + seconds
-        while time.time() < end and self.counter < self.args.jobs:
+        while time.time() < end and (beyond or self.counter < self.args.jobs):
             r = self.rng.random()
             if r < 0.4:
-                self.show()
+                if not self.quiet_display:
+                    self.show()
             elif r < 0.67:
                 self.fiscal()
             elif r < 0.85:
@@ -618,6 +782,7 @@ class Soak:
         self.wait_started(self.prebill_till)
         log(f"started in {now_ms() - started} ms, tray icon after {self.tray_ms}")
         self.bench()
+        self.window_answers()
         self.sample("start")
         deadline = time.time() + 60 * self.args.minutes
         # Jobs spread over three quarters of the time, the rest for faults and the drain.
@@ -655,7 +820,7 @@ class Soak:
         end = time.time() + seconds
         quiet_since = None
         while time.time() < end:
-            busy = (os.path.exists(self.receipt_file) or os.path.exists(self.display_file) or
+            busy = (any(w.poll() is None for w in self.writers) or os.path.exists(self.receipt_file) or os.path.exists(self.display_file) or
                     any(self.in_flight(till) for till in self.tills))
             size = (os.path.getsize(self.journal), self.pdf_count())
             if busy or size != quiet_since:
@@ -667,6 +832,61 @@ class Soak:
 
     def pdf_count(self):
         return len([n for n in os.listdir(self.pdf_folder) if n.endswith(".pdf")])
+
+    # --- the window while each device works ---------------------------------------------
+    def long_receipt(self, rows):
+        """A receipt of `rows` rows: the form takes 22 or 23 rows a sheet, each sheet a print job of
+        its own with the heading, the id, on it."""
+        job = self.new_id("R")
+        body = "".join(f"\"RR Riga {k:02d}        1,00\"\r\n" for k in range(2, rows + 1))
+        write_aside(self.receipt_file, f"\"I1 SOAK {job}\"\r\n{body}".encode())
+        last = rows - 2  # the index of the last RR row
+        sheets = 1 if last <= 22 else 2 if last <= 44 else 3
+        self.jobs[job] = {"kind": "receipt", "name": job, "dropped": now_ms(), "prints": sheets}
+
+    def burst(self, count):
+        for job, _, _ in self.fiscal(count, "rename", 0):
+            self.jobs[job]["burst"] = True
+
+    def window_answers(self):
+        """How long the window takes to answer WM_NULL while one device at a time works, beside
+        the same pings of the idle program: a ping every 20 ms, each unanswered one followed up
+        until the window answers, so a freeze shows with its length."""
+        seconds = self.args.window
+        if not seconds:
+            return
+        rows = self.args.window_rows
+        phases = (
+            ("idle", None, None),
+            ("display (2 rows)", self.show, None),
+            ("fiscal (driver started, answers at once)", lambda: self.fiscal(1, "rename", 0), None),
+            ("fiscal burst (100 receipts dropped at once, then none)",
+             lambda: None if any(v["kind"] == "fiscal" and v.get("burst") for v in self.jobs.values()) else self.burst(100), None),
+            (f"receipt ({rows} rows, GDI)", lambda: os.path.exists(self.receipt_file) or self.long_receipt(rows), None),
+            (f"pre-bill on the DPT-282 line ({rows} rows)",
+             lambda: self.drop("pre-bill", "P", self.folder, ["N2x:{job} SOAK"] + [f"N2x:Riga {k:02d}" for k in range(2, rows + 1)]),
+             None),
+            (f"pre-bill printed ({rows} rows, GDI)",
+             lambda: self.drop("pre-bill (printer)", "Q", self.prebill_till.folder,
+                               ["PRECONTO {job} SOAK"] + [f"Riga {k:02d}" for k in range(2, rows + 1)]),
+             self.prebill_till),
+        )
+        for name, job, till in phases:
+            # Pings over the jobs' seconds and one more (a ping every 20 ms plus its own time).
+            pings = self.pinger(int((seconds + 1) * 1000 / 21), 20, till)
+            time.sleep(1.5)  # Wine starts the pinger
+            end = time.time() + seconds
+            before = len(self.jobs)
+            while time.time() < end:
+                if job:
+                    job()
+                time.sleep(self.args.window_gap)
+            jobs = len(self.jobs) - before
+            seen = self.pinged(pings)
+            seen["summary"] = f"{jobs} jobs; " + seen["summary"]
+            self.pings[name] = seen
+            log(f"window while {name}: {self.pings[name]}")
+            self.drain(60)
 
     # --- costs a shop feels -------------------------------------------------------------
     DEVICES = {"display": "first byte on the display line", "fiscal": "driver started",
@@ -792,8 +1012,10 @@ class Soak:
                 f.write(line.raw)
         journal = open(self.journal, encoding="latin-1").read()
         starts = {}
-        for m in re.finditer(r"^started (\S+) ", journal, re.M):
+        given = {}  # id -> the lines of MF_File at each start
+        for m in re.finditer(r"^started (\S+) \S+ \d+(?: lines (\d+))?", journal, re.M):
             starts[m.group(1)] = starts.get(m.group(1), 0) + 1
+            given.setdefault(m.group(1), []).append(int(m.group(2) or 0))
         fiscal_log = open(self.fiscal_log, encoding="latin-1", errors="replace").read()
         pontix_log, set_aside = self.traces(self.till)
         prebill_log, prebill_set_aside = self.traces(self.prebill_till)
@@ -809,8 +1031,9 @@ class Soak:
                 for job in set(re.findall(r"[RQ]\d{6}", open(os.path.join(self.pdf_folder, n), encoding="latin-1").read())):
                     printed[job] = printed.get(job, 0) + 1
 
-        rows = {k: {"in": 0, "once": 0, "twice": 0, "dropped, traced": 0, "superseded": 0, "lost": []}
+        rows = {k: {"in": 0, "once": 0, "twice": 0, "dropped, traced": 0, "superseded": 0, "lost": [], "in part": []}
                 for k in ("fiscal", "display", "receipt", "pre-bill", "pre-bill (printer)")}
+        twice_ids = []
         for job, v in sorted(self.jobs.items()):
             row = rows[v["kind"]]
             row["in"] += 1
@@ -820,9 +1043,13 @@ class Soak:
             if v["kind"] == "fiscal":
                 n = starts.get(job, 0)
                 traced = v["name"] in fiscal_log or job in set_aside or v["name"] in pontix_log
+                if any(lines != v["lines"] for lines in given.get(job, [])):
+                    row["in part"].append((job, f"the driver got {given[job]} of its {v['lines']} lines"))
             elif v["kind"] == "display":
                 n = len(self.display.seen.get(job, []))
                 traced = False
+                if n and "parts" in v and self.display.parts.get(job, 0) != n * v["parts"]:
+                    row["in part"].append((job, f"shown {n} times with {self.display.parts.get(job, 0)} of its later rows"))
                 if n == 0 and v.get("superseded"):
                     row["superseded"] += 1
                     continue
@@ -832,6 +1059,8 @@ class Soak:
             elif v["kind"] == "pre-bill":
                 n = len(self.courtesy.seen.get(job, []))
                 traced = v["name"] in pontix_log or job in set_aside
+                if n and "parts" in v and self.courtesy.parts.get(job, 0) != n * v["parts"]:
+                    row["in part"].append((job, f"printed {n} times with {self.courtesy.parts.get(job, 0)} of its later rows"))
             elif v["kind"] == "pre-bill (printer)":
                 n = printed.get(job, 0)
                 # The log saying it printed is no trace of a pre-bill that never came out.
@@ -845,10 +1074,15 @@ class Soak:
             else:
                 n = printed.get(job, 0)
                 traced = job in beside
+                sheets = v.get("prints", 1)
+                if n % sheets:
+                    row["in part"].append((job, f"{n} print jobs of its {sheets} sheets"))
+                n = -(-n // sheets)
             if n == 1:
                 row["once"] += 1
             elif n > 1:
                 row["twice"] += 1
+                twice_ids.append(job)
             elif traced:
                 row["dropped, traced"] += 1
             elif v["kind"] == "display" and any(-10000 <= v["dropped"] - at <= 5000 for at in restarts):
@@ -868,12 +1102,19 @@ class Soak:
         out.append("Soak figures")
         out.append(f"  jobs in {sum(r['in'] for r in rows.values())}, faults {len(self.faults)} "
                    f"({', '.join(sorted(set(n for _, n in self.faults)))}), hard kills {len(self.till.kills)} + {len(self.prebill_till.kills)} of the pre-bill till")
-        out.append(f"  {'device':18} {'in':>6} {'once':>6} {'twice':>6} {'traced':>7} {'superseded':>10} {'lost':>5}")
+        out.append(f"  {'device':18} {'in':>6} {'once':>6} {'twice':>6} {'traced':>7} {'superseded':>10} {'lost':>5} {'in part':>7}")
         for k, r in rows.items():
-            out.append(f"  {k:18} {r['in']:6} {r['once']:6} {r['twice']:6} {r['dropped, traced']:7} {r['superseded']:10} {len(r['lost']):5}")
+            out.append(f"  {k:18} {r['in']:6} {r['once']:6} {r['twice']:6} {r['dropped, traced']:7} {r['superseded']:10} {len(r['lost']):5} {len(r['in part']):7}")
         twice = sum(r["twice"] for r in rows.values())
+        torn_jobs = [j for r in rows.values() for j in r["in part"]]
+        slow = [(j, v) for j, v in self.jobs.items() if "slow" in v]
+        out.append(f"  written a line every 300 ms: {len(slow)} jobs ("
+                   + ", ".join(f"{how} {sum(1 for _, v in slow if v['slow'] == how)}" for how in ("fopen", "shared", "perline"))
+                   + "; perline under the hand-shake flag)")
+        out.append(f"  delivered in part (torn): {len(torn_jobs)} (must be 0)"
+                   + "".join(f"\n    {j}: {why}" for j, why in torn_jobs[:50]))
         lost = [j for r in rows.values() for j in r["lost"]]
-        out.append(f"  delivered twice: {twice} (must be 0)")
+        out.append(f"  delivered twice: {twice} (must be 0)" + (": " + " ".join(twice_ids[:50]) if twice_ids else ""))
         out.append(f"  lost without a trace: {len(lost)} (must be 0)")
         for why in sorted(set(w for _, w in lost)):
             ids = [j for j, w in lost if w == why]
@@ -881,13 +1122,23 @@ class Soak:
                        " ".join(f"{j} ({clock(self.jobs[j]['dropped'])})" for j in ids[:200]))
         # Losses of a kind already reported as a fault of the program may be let through
         # (--tolerate), so a short soak stays a check of everything else; they are still counted.
-        failing = [j for j, why in lost if not why or not any(t in why for t in self.args.tolerate)]
+        failing = [j for j, why in lost if not why or not any(t in why for t in self.args.tolerate)] + torn_jobs
         out.append(f"  INI files unreadable or torn after a kill: {len(self.torn)} of {len(self.till.kills) + len(self.prebill_till.kills)} kills (must be 0)"
                    + ("".join("\n    " + t for t in self.torn)))
         out.append("  resources (from /proc of the Wine process: resident memory, threads, Unix descriptors;"
                    " from Windows' own calls: handles, GDI and USER objects, which Wine answers 0 for):")
         for label, seen, probe in self.resources:
             out.append(f"    {label:24} rss {seen.get('rss')} kB, threads {seen.get('threads')}, fds {seen.get('fds')}; {probe}")
+        out.append(f"  closed the installer's way (jobs in flight finish first): {len(self.closes)}; "
+                   f"left in \\IN or \\CortIN at such a close: {sum(len(left) for _, _, left in self.closes)}"
+                   + "".join(f"\n    {name}: {said}, left {left}" for name, said, left in self.closes if left or not said.startswith("closed")))
+        for record in self.silent:
+            shown = sorted(record["shown"])
+            out.append(f"  a silent driver's wait ({record['seconds']:.0f} s watched, receipt still in its steps at the end: "
+                       f"{record['still waiting']}): dropped meanwhile {record['dropped']}")
+            out.append(f"    display texts on the line: {spread(shown)}; within 1 s: {sum(1 for v in shown if v <= 1000)} of {len(shown)}")
+            out.append(f"    window (WM_NULL, 100 ms): {record['window']['summary']}"
+                       + (f"; freezes {', '.join(record['window']['freezes'])}" if record['window']['freezes'] else ""))
         out.append("Costs a shop feels")
         for k, parts in self.lat.items():
             if parts["total"]:
@@ -911,6 +1162,12 @@ class Soak:
                            f"p99 {percentile(sorted(parts['total']), 0.99):.0f} ms "
                            f"({'within' if total <= aim else 'over'} at the median)")
         out.append(f"  start to the tray icon: {self.tray_ms} ms")
+        if self.pings:
+            out.append("The window while one device works (WM_NULL every 20 ms; a ping unanswered in 100 ms is"
+                       " followed up to measure the freeze)")
+            for name, seen in self.pings.items():
+                out.append(f"  {name}: {seen['summary']}"
+                           + (f"; freezes {', '.join(seen['freezes'])}" if seen["freezes"] else ""))
         text = "\n".join(out)
         print(text, flush=True)
         if self.args.report:
@@ -927,6 +1184,11 @@ def main():
     p.add_argument("--bench", type=int, default=20)
     p.add_argument("--rare", type=float, default=0.004, help="share of fiscal jobs that crash, never or late answer, each")
     p.add_argument("--seed", type=int, default=12)
+    p.add_argument("--silent-delay", type=int, default=50,
+                   help="the silent driver's wait step in hundredths (102 steps): 50 is the default of MF_Ritardo")
+    p.add_argument("--window", type=float, default=12, help="seconds of pings for each device alone (0: none)")
+    p.add_argument("--window-rows", type=int, default=60, help="rows of the long receipt and pre-bills")
+    p.add_argument("--window-gap", type=float, default=1.5, help="seconds between the jobs of a device alone")
     p.add_argument("--report")
     p.add_argument("--tolerate", action="append", default=[],
                    help='words of a kind of loss that does not fail the run: "hard kill", "line was away"')

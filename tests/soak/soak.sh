@@ -4,7 +4,8 @@
 # wraps it in a private spooler, cups.sh).
 # Usage: soak.sh PREFIX BIN_DIR [--jobs N] [--minutes M] [--bench N] [--report FILE]
 #   BIN_DIR holds Pontix.exe, pontix_soak_driver.exe, pontix_soak_tool.exe,
-#   pontix_file_holder.exe and pontix_gestaro_flag.exe.
+#   pontix_file_holder.exe, pontix_gestaro_flag.exe, pontix_slow_writer.exe and
+#   pontix_window_pinger.exe.
 set -euo pipefail
 prefix=$1
 bin=$2

@@ -1,6 +1,8 @@
 #pragma once
 // A whole program below its window, wired to test doubles and a temporary program folder.
 #include "core/Context.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DispositivoDisplay.h"
 #include "program/Application.h"
 #include "support/FailureHook.h"
 #include "support/TestFolder.h"
@@ -12,7 +14,7 @@ struct World : FailureHook, TestServices {
     explicit World(platform::NumberFormat numbers = platform::kItalianNumbers)
         : TestServices(numbers),
           context(services(folder.files()), core::SystemPaths{folder.path(), folder / "MF.log"}),
-          app(context) {
+          app(context, dispositivi()) {
         context.cfg.IniPath = ini();
     }
 
@@ -20,9 +22,22 @@ struct World : FailureHook, TestServices {
     core::ProfileStore& store() { return context.ini; }
     core::Configurazione& cfg() { return context.cfg; }
     core::SettingsForm& form() { return context.form; }
+    display::ConfigurazioneDisplay& cfgDisplay() { return dispositivoDisplay->cfg(); }
+    courtesy::ConfigurazionePreconto& cfgPreconto() { return dispositivoPreconto->cfg(); }
+
+    // The program's devices, the typed ones kept here.
+    program::DispositiviAlLavoro dispositivi() {
+        program::DispositiviAlLavoro elenco = program::creaDispositivi(context);
+        dispositivoDisplay = &program::tipizzato<display::DispositivoDisplay>(elenco, context);
+        dispositivoPreconto = &program::tipizzato<courtesy::DispositivoPreconto>(elenco, context);
+        return elenco;
+    }
 
     TestFolder folder;
     core::Context context;
+    // Owned by `app`.
+    display::DispositivoDisplay* dispositivoDisplay = nullptr;
+    courtesy::DispositivoPreconto* dispositivoPreconto = nullptr;
     program::Application app;
 };
 

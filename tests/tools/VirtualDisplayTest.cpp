@@ -18,13 +18,13 @@ namespace {
 class VirtualDisplayTest : public ::testing::Test {
 protected:
     VirtualDisplayTest() {
-        context.cfg.Display_Active = true;
-        context.cfg.Display_File = folder / "Display.txt";
+        cfg.Display_Active = true;
+        cfg.Display_File = folder / "Display.txt";
     }
 
     // The bytes the display output sends for `file` as a display of `type`.
     std::string framed(const std::string& type, const std::string& file) {
-        context.cfg.Display_Type = type;
+        cfg.Display_Type = type;
         doubles.display.received.clear();
         folder.write("Display.txt", file);
         core::completa(doubles.clock, output.LanciaFileDLY());
@@ -34,7 +34,8 @@ protected:
     TestFolder folder;
     TestServices doubles;
     core::Context context{doubles.services(folder.files()), core::SystemPaths{folder.path()}};
-    display::DisplayOutput output{context};
+    display::ConfigurazioneDisplay cfg;
+    display::DisplayOutput output{context, cfg};
 };
 
 using Righe = std::array<std::string, 2>;

@@ -513,7 +513,7 @@ TEST_F(Window, ButtonsForwardToTheProgram) {
     ::SendMessageA(button(IDC_CMDNASCONDI), BM_CLICK, 0, 0);
     EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
     world.shell.events.clear();
-    world.cfg().Cort_Com = core::Valore::testo("2");
+    world.cfgPreconto().Cort_Com = core::Valore::testo("2");
     ::SendMessageA(button(IDC_COMMAND1), BM_CLICK, 0, 0);
     EXPECT_EQ(world.courtesy.received.rfind("ambaraBA CICI COCO TRE CIVETTE", 0), 0u) << "the test print";
     // The tool windows open beside the main window and leave it and the tray icon alone.

@@ -1,6 +1,7 @@
 // Drives the real Pontix.exe from a script: "show EXE FOLDER" starts it in FOLDER, opens its
 // window through the tray icon and leaves it running; "storico EXE FOLDER" starts it the same
-// way and opens "Ultimi lavori" instead; "esci" ends it through "File" > "Esci";
+// way and opens "Ultimi lavori" instead; "esci [SECONDS]" ends it through "File" > "Esci"
+// and waits up to SECONDS (30) for its end;
 // "started MARK" waits until the copy whose executable path holds MARK has ended its start-up
 // and says whether its main window is "hidden" (exit code 0) or "shown" (1); "message MARK"
 // waits for a message box of such a copy and prints its text.
@@ -46,7 +47,8 @@ int storico(const std::string& exe, const std::string& folder) {
     return 0;
 }
 
-int esci() {
+// Answers the exit question Yes and says so ("answered"), then waits for the program's end.
+int esci(DWORD limitMs) {
     HWND window = ::FindWindowA("PontixMainWindow", nullptr);
     if (window == nullptr) return 1;
     DWORD processId = 0;
@@ -60,7 +62,9 @@ int esci() {
     });
     if (box == nullptr) return 1;
     click(::GetDlgItem(box, IDYES));
-    return waitUntil([&] { return !::IsWindow(window); }) ? 0 : 1;
+    std::printf("answered\n");
+    std::fflush(stdout);
+    return waitUntil([&] { return !::IsWindow(window); }, limitMs) ? 0 : 1;
 }
 
 std::string imageOf(HWND window) {
@@ -133,10 +137,10 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "show" && argc == 4) return show(argv[2], argv[3]);
     if (command == "storico" && argc == 4) return storico(argv[2], argv[3]);
-    if (command == "esci") return esci();
+    if (command == "esci" && argc <= 3) return esci(argc == 3 ? std::stoul(argv[2]) * 1000 : 30000);
     if (command == "started" && argc == 3) return started(argv[2]);
     if (command == "message" && argc == 3) return message(argv[2]);
     std::fprintf(stderr,
-                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | esci | started MARK | message MARK\n");
+                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | esci [SECONDS] | started MARK | message MARK\n");
     return 2;
 }

@@ -111,11 +111,12 @@ TEST(VirtualDisplayLine, PrintsTheRowsOfEachModelFromTheLine) {
         platform::posix::PosixSerialPort port([&](int) { return pair.deviceEnd(); });
         core::Context context{doubles.services(folder.files(), {.MSComm1 = &port}),
                               core::SystemPaths{folder.path()}};
-        context.cfg.Display_Active = true;
-        context.cfg.Display_Type = c.type;
-        context.cfg.Display_File = folder / "Display.txt";
+        display::ConfigurazioneDisplay cfg;
+        cfg.Display_Active = true;
+        cfg.Display_Type = c.type;
+        cfg.Display_File = folder / "Display.txt";
         folder.write("Display.txt", c.file);
-        core::completa(doubles.clock, display::DisplayOutput(context).LanciaFileDLY());
+        core::completa(doubles.clock, display::DisplayOutput(context, cfg).LanciaFileDLY());
 
         bool endedWell = false;
         EXPECT_EQ(program.output(endedWell), c.screen);
