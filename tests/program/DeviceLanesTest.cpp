@@ -263,7 +263,7 @@ TEST_F(DeviceLanesTest, ASaveDuringTheDisplayDelayCountsFromTheNextText) {
     ASSERT_TRUE(shown("Primo"));
     w.form().setText(display::campi::DLY_com, "3");
     w.app.cmdSalva_Click();
-    ASSERT_EQ(w.cfg().Display_COM, "3");
+    ASSERT_EQ(w.cfgDisplay().Display_COM, "3");
     w.folder.write("Display.txt", "Secondo\r\n");
     runUntil(50 + 20 + 50 - 1);
     EXPECT_FALSE(shown("Secondo"));
