@@ -124,11 +124,14 @@ std::vector<FolderWatch::Change> Win32FolderWatch::changes() {
         const bool lostCount = done ? bytes == 0 : ::GetLastError() == ERROR_NOTIFY_ENUM_DIR;
         if (lostCount) seen.push_back({w->folder, {}});
         const auto* at = reinterpret_cast<const unsigned char*>(w->buffer.data());
-        for (DWORD offset = 0; done && bytes > 0 && offset + sizeof(FILE_NOTIFY_INFORMATION) <= bytes;) {
-            FILE_NOTIFY_INFORMATION record;
-            std::memcpy(&record, at + offset, sizeof record);
-            if (offsetof(FILE_NOTIFY_INFORMATION, FileName) + record.FileNameLength > bytes - offset) break;
-            const auto* name = reinterpret_cast<const wchar_t*>(at + offset + offsetof(FILE_NOTIFY_INFORMATION, FileName));
+        // A record is its header and its name, which may be shorter than the struct's own size
+        // (a name of one letter): only what the system wrote is read.
+        constexpr DWORD kHeader = offsetof(FILE_NOTIFY_INFORMATION, FileName);
+        for (DWORD offset = 0; done && bytes > 0 && offset + kHeader <= bytes;) {
+            FILE_NOTIFY_INFORMATION record{};
+            std::memcpy(&record, at + offset, kHeader);
+            if (kHeader + record.FileNameLength > bytes - offset) break;
+            const auto* name = reinterpret_cast<const wchar_t*>(at + offset + kHeader);
             if (appeared(record.Action))
                 seen.push_back({w->folder, nameAsListed(std::wstring_view(name, record.FileNameLength / sizeof(wchar_t)))});
             if (record.NextEntryOffset == 0) break;

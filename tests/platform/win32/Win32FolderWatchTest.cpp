@@ -72,6 +72,10 @@ TEST(Win32FolderWatch, TellsTheFilesThatAppearOrAreWrittenAndNotTheOnesThatGo) {
     EXPECT_TRUE(named(seen, "dopo.txt"));
     EXPECT_FALSE(named(seen, "scontrino 1.txt"));
     EXPECT_FALSE(named(seen, "scontrino 2.txt"));
+    // A name of one letter makes a record shorter than the system's struct.
+    folder.write("Gestaro\\A", "x");
+    seen = changesUntil(watch, [](const Change& c) { return c.name == "A"; });
+    EXPECT_TRUE(named(seen, "A"));
 }
 
 TEST(Win32FolderWatch, AMissingFolderIsNotWatchedAndOneThatGoesIsToldOnceAndWatchedAfreshWhenItIsBack) {
