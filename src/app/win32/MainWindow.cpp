@@ -52,15 +52,13 @@ MainWindow::~MainWindow() {
 }
 
 bool MainWindow::create() {
-    icon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
     smallIcon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON));
+    if (!smallIcon_) icon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
     if (!registerWindowClass<MainWindow>(instance_, kWindowClass)) return false;
     window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, caption_.c_str(), kStyle,
                                 CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, innerHeight(), nullptr,
-                                createMainMenu(), instance_, this);
+                                nullptr, instance_, this);
     if (window_ == nullptr) return false;
-    ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
-    ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
     tray_ = std::make_unique<TrayIcon>(window_, trayIcon(), nullptr);
     // Explorer sends this when the taskbar is created again after a crash, or late after
     // logon: the icon must be added again or the program can no longer be reached.
@@ -89,15 +87,27 @@ bool MainWindow::routeDialogMessage(MSG& message) {
     return window_ != nullptr && ::IsDialogMessageA(window_, &message);
 }
 
-// The window's controls are made when it is first opened: a program that spends its life
-// behind its tray icon starts without them, and they show the settings as they are then.
+// The window's controls, menu bar and icons are made when it is first opened: a program that
+// spends its life behind its tray icon starts without them, and the controls show the settings
+// as they are then.
 void MainWindow::openView() {
     if (view_ || app_ == nullptr) return;
     app_->primaApertura();
+    dressForShowing();
     useCommonControls();
     view_ = std::make_unique<FormView>(app_->context().form);
     view_->create(window_, instance_);
     applyDpi(dpiOf(window_));
+    // The menu bar has made the window taller: it opens where the start put it, in the middle.
+    centreOnScreen();
+}
+
+// The menu is the window's from now on and goes with it.
+void MainWindow::dressForShowing() {
+    if (!icon_) icon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
+    ::SendMessageA(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_.get()));
+    ::SendMessageA(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
+    ::SetMenu(window_, createMainMenu());
 }
 
 void MainWindow::applyDpi(int dpi) {

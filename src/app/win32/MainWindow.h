@@ -33,7 +33,8 @@ public:
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
 
-    // Creates the (hidden) window, its menus and its timer; false when the system refused.
+    // Creates the (hidden) window and its tray icon's record; its menus and icons come with its
+    // first opening. False when the system refused.
     bool create();
     // Shows the application's settings form in the window's controls, then runs the load
     // handler: the whole start-up, ending hidden behind the tray icon.
@@ -73,6 +74,7 @@ private:
     friend LRESULT CALLBACK windowProcedureOf(HWND, UINT, WPARAM, LPARAM);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
     void openView();
+    void dressForShowing();
     HICON trayIcon() const;
     void applyDpi(int dpi);
     void sizeInsideTo(int width, int height);

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -375,6 +376,29 @@ TEST_F(WindowNotYetOpened, MakesItsControlsWhenFirstOpened) {
     ::SendMessageA(button(IDC_CMDNASCONDI), BM_CLICK, 0, 0);
     openThroughTray();
     EXPECT_EQ(childrenOf(window->handle()), made);
+}
+
+// A start behind the tray icon has no menu bar; the first opening brings it, and the window,
+// taller by it, still opens in the middle of the screen.
+TEST_F(WindowNotYetOpened, GetsItsMenuBarWhenFirstOpenedInTheMiddleOfTheScreen) {
+    HWND main = window->handle();
+    EXPECT_EQ(::GetMenu(main), nullptr);
+
+    openThroughTray();
+    HMENU menu = ::GetMenu(main);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(::GetMenuItemCount(menu), 3);
+    RECT area{}, outer{}, inner{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    ::GetWindowRect(main, &outer);
+    ::GetClientRect(main, &inner);
+    EXPECT_EQ(inner.bottom, scaled(innerHeight(), dpiOf(main)));
+    EXPECT_LE(std::abs((outer.left + outer.right) - (area.left + area.right)), 1);
+    EXPECT_LE(std::abs((outer.top + outer.bottom) - (area.top + area.bottom)), 1);
+
+    ::SendMessageA(button(IDC_CMDNASCONDI), BM_CLICK, 0, 0);
+    openThroughTray();
+    EXPECT_EQ(::GetMenu(main), menu);
 }
 
 TEST(WindowBeforeLoading, ShowsTheDesignTexts) {

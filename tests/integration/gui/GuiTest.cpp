@@ -153,12 +153,15 @@ TEST_F(Gui, StartsHiddenBehindOneTrayIconThatOnlyALeftReleaseOpens) {
     for (HWND w : program_->windows("#32770")) EXPECT_FALSE(::IsWindowVisible(w));
     EXPECT_TRUE(program_->windows("PontixAbout").empty());
     EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
+    EXPECT_EQ(::GetMenu(window()), nullptr);
     for (UINT ignored : {WM_MOUSEMOVE, WM_RBUTTONDOWN, WM_RBUTTONUP, WM_LBUTTONDOWN, WM_MBUTTONUP}) {
         trayEvent(window(), ignored);
         EXPECT_FALSE(::IsWindowVisible(window())) << "mouse message " << ignored;
     }
     showThroughTray();
     EXPECT_EQ(textOf(window()), "Pontix - Versione 1.0.0");
+    // The menu bar, which a start behind the tray leaves for this moment.
+    EXPECT_NE(::GetMenu(window()), nullptr);
     // Showing the window keeps the icon: one icon, with the program's id.
     EXPECT_TRUE(trayIconShown(window(), app::kTrayIconId));
     for (UINT other : {0u, 2u, 3u}) EXPECT_FALSE(trayIconShown(window(), other));
