@@ -62,9 +62,14 @@ void Application::Form_Load() {
     scriviFlagIniziali();
     absorb("Form_Load: rimuoviAccantonatiScaduti", [&] { rimuoviAccantonatiScaduti(ctx_); });
     const int accantonati = accantonaLavoriRimasti(ctx_);
-    absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
-    chiamaRoutineDiAvvio();
-    absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
+    {
+        // The routines read the same keys of the same files again and again: a file is read once
+        // until it is written or another is read, and a write reads it as it is then.
+        const core::ProfileStore::ReadOnce once(ctx_.ini);
+        absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
+        chiamaRoutineDiAvvio();
+        absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
+    }
     rifaiOsservazioni();
     cmdNascondi_Click();
     avvisaLavoriAccantonati(accantonati);
