@@ -5,6 +5,7 @@
 #include "courtesy/CourtesySettings.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DisplaySettings.h"
+#include "fiscal/FiscalSettings.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
@@ -34,7 +35,6 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       storico_(context, log_),
       avvisi_(context),
       accantonati_(context, storico_),
-      fiscalSettings_(context),
       dispositivi_(std::move(dispositivi)),
       settings_(context, partiDeiDispositivi(dispositivi_)),
       gestaro_(context),
@@ -143,8 +143,8 @@ void Application::chiamaRoutineDiAvvio() {
     absorb("chiamaRoutineDiAvvio: Dir_StartUP_Gestaro", [&] { gestaro_.Dir_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { display::DLY_StartUP_Valori(ctx_); });
     absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { display::DLY_StartUP_Gestaro(ctx_); });
-    absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { fiscalSettings_.MF_StartUP_Valori(); });
-    absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { fiscalSettings_.MF_StartUP_Gestaro(); });
+    absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { fiscal::MF_StartUP_Valori(ctx_); });
+    absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { fiscal::MF_StartUP_Gestaro(ctx_); });
     absorb("chiamaRoutineDiAvvio: FTP_StartUP_Gestaro", [&] { gestaro_.FTP_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: WEB_StartUP_Gestaro", [&] { gestaro_.WEB_StartUP_Gestaro(); });
     absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { courtesy::Cort_StartUP_Valori(ctx_); });

@@ -15,7 +15,6 @@
 #include "program/PollingCycle.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
-#include "fiscal/FiscalSettings.h"
 
 namespace pontix::program {
 
@@ -87,7 +86,6 @@ private:
     StoricoLavori storico_;
     Avvisi avvisi_;
     LavoriAccantonati accantonati_;
-    fiscal::FiscalSettings fiscalSettings_;
     // Each with its settings; the settings' parts and the lanes below use them.
     DispositiviAlLavoro dispositivi_;
     Settings settings_;

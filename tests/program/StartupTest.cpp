@@ -108,7 +108,7 @@ TEST_F(StartupTest, AnUnreadableIniFileKeepsItsContentsAndStartUpGoesOn) {
     world.app.Form_Load();
     EXPECT_TRUE(world.folder.files().folderExists(world.ini()));
     EXPECT_TRUE(world.cfg().Gestaro_Setting);
-    EXPECT_EQ(world.cfg().MF_Ritardo, 50);
+    EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 50);
     EXPECT_EQ(world.shell.events.back(), "add-icon");
 }
 

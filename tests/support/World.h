@@ -3,6 +3,7 @@
 #include "core/Context.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/Application.h"
 #include "support/FailureHook.h"
 #include "support/TestFolder.h"
@@ -23,12 +24,14 @@ struct World : FailureHook, TestServices {
     core::Configurazione& cfg() { return context.cfg; }
     core::SettingsForm& form() { return context.form; }
     display::ConfigurazioneDisplay& cfgDisplay() { return dispositivoDisplay->cfg(); }
+    fiscal::ConfigurazioneMisuratore& cfgMisuratore() { return dispositivoMisuratore->cfg(); }
     courtesy::ConfigurazionePreconto& cfgPreconto() { return dispositivoPreconto->cfg(); }
 
     // The program's devices, the typed ones kept here.
     program::DispositiviAlLavoro dispositivi() {
         program::DispositiviAlLavoro elenco = program::creaDispositivi(context);
         dispositivoDisplay = &program::tipizzato<display::DispositivoDisplay>(elenco, context);
+        dispositivoMisuratore = &program::tipizzato<fiscal::DispositivoMisuratore>(elenco, context);
         dispositivoPreconto = &program::tipizzato<courtesy::DispositivoPreconto>(elenco, context);
         return elenco;
     }
@@ -37,6 +40,7 @@ struct World : FailureHook, TestServices {
     core::Context context;
     // Owned by `app`.
     display::DispositivoDisplay* dispositivoDisplay = nullptr;
+    fiscal::DispositivoMisuratore* dispositivoMisuratore = nullptr;
     courtesy::DispositivoPreconto* dispositivoPreconto = nullptr;
     program::Application app;
 };
