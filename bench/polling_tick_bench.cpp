@@ -25,6 +25,7 @@
 #include "program/Dispositivi.h"
 #include "HostProgram.h"
 #include "program/PollingCycle.h"
+#include "receipt/DispositivoRicevute.h"
 
 namespace {
 
@@ -61,15 +62,15 @@ struct Program {
     Program(const std::string& tag, std::size_t padding) : folder(tag, padding) {
         core::Configurazione& cfg = host.context.cfg;
         cfg.IniPath = folder / "_Pontix.ini";
-        misuratore.cfg().MF_Active = cfg.RF_Active = true;
+        misuratore.cfg().MF_Active = ricevute.cfg().RF_Active = true;
         schermo.cfg().Display_Active = true;
         preconto.cfg().Cort_Active = true;
         schermo.cfg().Display_File = folder / "Display.txt";
         misuratore.cfg().MF_File = folder / "MF_File.txt";
         misuratore.cfg().MF_File_Output = folder / "MF_Output.txt";
-        cfg.RF_File = folder / "Ricevuta.txt";
-        cfg.RF_Stampante = "EPSON TM-L90";
-        cfg.RF_Seriale = core::Valore::numero(10000);
+        ricevute.cfg().RF_File = folder / "Ricevuta.txt";
+        ricevute.cfg().RF_Stampante = "EPSON TM-L90";
+        ricevute.cfg().RF_Seriale = core::Valore::numero(10000);
     }
 
     ProgramFolder folder;
@@ -81,6 +82,7 @@ struct Program {
     display::DispositivoDisplay& schermo = program::tipizzato<display::DispositivoDisplay>(dispositivi, context);
     fiscal::DispositivoMisuratore& misuratore = program::tipizzato<fiscal::DispositivoMisuratore>(dispositivi, context);
     courtesy::DispositivoPreconto& preconto = program::tipizzato<courtesy::DispositivoPreconto>(dispositivi, context);
+    receipt::DispositivoRicevute& ricevute = program::tipizzato<receipt::DispositivoRicevute>(dispositivi, context);
     // The program's own lanes: an idle tick finds no job, so no delivery ever runs.
     program::PollingCycle cycle{context, program::corsieDispositivi(dispositivi)};
 };

@@ -1,10 +1,8 @@
 #pragma once
-// The settings record of the context: what belongs to no device, and the fields of the devices
-// that do not yet keep a record of their own. Fields are named after their INI keys.
-#include <cstdint>
+// The settings record of the context: what belongs to no device (where the program's and
+// Gestaro's settings are, and whether they are taken from Gestaro). Each device keeps its own
+// record. Fields are named after their INI keys.
 #include <string>
-
-#include "core/Valore.h"
 
 namespace pontix::core {
 
@@ -13,12 +11,6 @@ struct Configurazione {
     std::string GestaroFolder;
     std::string GestaroIni;
     bool Gestaro_Setting = false;
-
-    bool RF_Active = false;
-    std::string RF_File;
-    std::string RF_Stampante;
-    Valore RF_Seriale = Valore::testo("");
-    std::int16_t RF_Righe = 0;
 };
 
 }  // namespace pontix::core

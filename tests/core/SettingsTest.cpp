@@ -39,7 +39,7 @@ TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
     EXPECT_EQ(world.cfgPreconto().Cort_Sett, "9600,N,8,1");
     EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 50);
     EXPECT_EQ(world.cfgPreconto().Cort_Printer, "NON PRESENTE");
-    EXPECT_FALSE(world.cfgDisplay().Display_Active || world.cfgMisuratore().MF_Active || world.cfg().RF_Active ||
+    EXPECT_FALSE(world.cfgDisplay().Display_Active || world.cfgMisuratore().MF_Active || world.cfgRicevute().RF_Active ||
                  world.cfgPreconto().Cort_Active);
     EXPECT_EQ(world.form().text(display::campi::DLY_File), "C:\\Pontix\\Display.txt");
     EXPECT_FALSE(world.folder.exists("_Pontix.ini"));
@@ -85,14 +85,14 @@ TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
     settings.CaricaConfigurazione();
     EXPECT_TRUE(world.cfgMisuratore().MF_Buffer);
     EXPECT_TRUE(world.form().checked(fiscal::campi::MF_Buffer));
-    EXPECT_EQ(world.cfg().RF_Righe, 0);
+    EXPECT_EQ(world.cfgRicevute().RF_Righe, 0);
     EXPECT_EQ(world.cfgDisplay().Display_Delay, 0);
 
     given("RF_Righe=41\r\nDisplay_Active=-1\r\nDisplay_Delay=20\r\n");
     settings.CaricaConfigurazione();
     given("RF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_EQ(world.cfg().RF_Righe, 41);
+    EXPECT_EQ(world.cfgRicevute().RF_Righe, 41);
     EXPECT_EQ(world.cfgDisplay().Display_Delay, 20);
     EXPECT_TRUE(settings.avvisi().empty());
 }
@@ -129,7 +129,7 @@ TEST_F(SettingsTest, ADisplayWithoutAPortNumberHasNoPort) {
 TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {
     given("RF_Seriale=2\r\nCort_Com=Ne01\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_EQ(world.cfg().RF_Seriale, Valore::numero(20000));
+    EXPECT_EQ(world.cfgRicevute().RF_Seriale, Valore::numero(20000));
     EXPECT_EQ(world.cfgPreconto().Cort_Com, Valore::testo("Ne01"));
     EXPECT_EQ(world.form().text(receipt::campi::RF_COM), "2");
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "Ne01");
@@ -190,10 +190,10 @@ TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
     const Configurazione& cfg = world.cfg();
     EXPECT_FALSE(cfg.Gestaro_Setting);
     EXPECT_EQ(cfg.GestaroFolder, "D:\\Gestaro");
-    EXPECT_TRUE(world.cfgDisplay().Display_Active && world.cfgMisuratore().MF_Active && world.cfg().RF_Active &&
+    EXPECT_TRUE(world.cfgDisplay().Display_Active && world.cfgMisuratore().MF_Active && world.cfgRicevute().RF_Active &&
                 world.cfgPreconto().Cort_Active);
     EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 30);
-    EXPECT_EQ(world.cfg().RF_Righe, 41);
+    EXPECT_EQ(world.cfgRicevute().RF_Righe, 41);
 }
 
 TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {

@@ -29,10 +29,10 @@ public:
         misuratore.MF_Active = true;
         misuratore.MF_File = w.folder / "MF_File.txt";
         misuratore.MF_File_Output = w.folder / "MF_Output.txt";
-        cfg.RF_Active = true;
-        cfg.RF_File = w.folder / "Ricevuta.txt";
-        cfg.RF_Stampante = "EPSON TM-L90";
-        cfg.RF_Seriale = Valore::numero(10000);
+        ricevute.RF_Active = true;
+        ricevute.RF_File = w.folder / "Ricevuta.txt";
+        ricevute.RF_Stampante = "EPSON TM-L90";
+        ricevute.RF_Seriale = Valore::numero(10000);
         preconto.Cort_Active = true;
         w.folder.write("Display.txt", "d");
         w.folder.write("Ricevuta.txt", "r");
@@ -50,6 +50,7 @@ public:
     Configurazione& cfg = context.cfg;
     display::ConfigurazioneDisplay schermo;
     fiscal::ConfigurazioneMisuratore misuratore;
+    receipt::ConfigurazioneRicevute ricevute;
     courtesy::ConfigurazionePreconto preconto;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
@@ -71,7 +72,7 @@ public:
     PollingCycle cycle{context,
                        {{"Display", [this] { return display::passoDisplay(context, schermo, lanciaFileDLY); }},
                         {"Misuratore", [this] { return fiscal::passoMisuratore(context, misuratore, transfer); }},
-                        {"Ricevute", [this] { return receipt::passoRicevute(context, lanciaFileRF); }},
+                        {"Ricevute", [this] { return receipt::passoRicevute(context, ricevute, lanciaFileRF); }},
                         {"Preconto", [this] { return courtesy::passoPreconto(context, preconto, transfer); }}}};
 };
 
@@ -108,14 +109,14 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         {"MF_Vuoto a word", [](auto& t) { t.flag("MF_Vuoto", "pieno"); }, noFiscal},
         {"MF_Vuoto blank", [](auto& t) { t.flag("MF_Vuoto", ""); }, all},
         {"MF_Vuoto a number", [](auto& t) { t.flag("MF_Vuoto", "3"); }, all},
-        {"receipt off", [](auto& t) { t.cfg.RF_Active = false; }, noReceipt},
-        {"receipt file absent", [](auto& t) { t.w.folder.files().remove(t.cfg.RF_File); }, noReceipt},
-        {"receipt printer unset", [](auto& t) { t.cfg.RF_Stampante.clear(); }, noReceipt},
-        {"RF_Seriale 0", [](auto& t) { t.cfg.RF_Seriale = Valore::numero(0); }, noReceipt},
-        {"RF_Seriale empty", [](auto& t) { t.cfg.RF_Seriale = Valore::testo(""); }, noReceipt},
-        {"RF_Seriale a port name", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("Ne01"); }, noReceipt},
-        {"RF_Seriale -1", [](auto& t) { t.cfg.RF_Seriale = Valore::intero(true); }, noReceipt},
-        {"RF_Seriale text 05", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("05"); }, all},
+        {"receipt off", [](auto& t) { t.ricevute.RF_Active = false; }, noReceipt},
+        {"receipt file absent", [](auto& t) { t.w.folder.files().remove(t.ricevute.RF_File); }, noReceipt},
+        {"receipt printer unset", [](auto& t) { t.ricevute.RF_Stampante.clear(); }, noReceipt},
+        {"RF_Seriale 0", [](auto& t) { t.ricevute.RF_Seriale = Valore::numero(0); }, noReceipt},
+        {"RF_Seriale empty", [](auto& t) { t.ricevute.RF_Seriale = Valore::testo(""); }, noReceipt},
+        {"RF_Seriale a port name", [](auto& t) { t.ricevute.RF_Seriale = Valore::testo("Ne01"); }, noReceipt},
+        {"RF_Seriale -1", [](auto& t) { t.ricevute.RF_Seriale = Valore::intero(true); }, noReceipt},
+        {"RF_Seriale text 05", [](auto& t) { t.ricevute.RF_Seriale = Valore::testo("05"); }, all},
         {"courtesy off", [](auto& t) { t.preconto.Cort_Active = false; }, noCourtesy},
         {"Cort_Vuoto 0", [](auto& t) { t.flag("Cort_Vuoto", "0"); }, noCourtesy},
         {"Cort_Vuoto a word", [](auto& t) { t.flag("Cort_Vuoto", "x"); }, noCourtesy},
@@ -131,6 +132,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         const Configurazione saved = cfg;
         const display::ConfigurazioneDisplay savedSchermo = schermo;
         const fiscal::ConfigurazioneMisuratore savedMisuratore = misuratore;
+        const receipt::ConfigurazioneRicevute savedRicevute = ricevute;
         const courtesy::ConfigurazionePreconto savedPreconto = preconto;
         c.change(t);
         calls.clear();
@@ -139,6 +141,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         cfg = saved;
         schermo = savedSchermo;
         misuratore = savedMisuratore;
+        ricevute = savedRicevute;
         preconto = savedPreconto;
     }
 }

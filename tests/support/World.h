@@ -5,6 +5,7 @@
 #include "display/DispositivoDisplay.h"
 #include "fiscal/DispositivoMisuratore.h"
 #include "program/Application.h"
+#include "receipt/DispositivoRicevute.h"
 #include "support/FailureHook.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
@@ -26,6 +27,7 @@ struct World : FailureHook, TestServices {
     display::ConfigurazioneDisplay& cfgDisplay() { return dispositivoDisplay->cfg(); }
     fiscal::ConfigurazioneMisuratore& cfgMisuratore() { return dispositivoMisuratore->cfg(); }
     courtesy::ConfigurazionePreconto& cfgPreconto() { return dispositivoPreconto->cfg(); }
+    receipt::ConfigurazioneRicevute& cfgRicevute() { return dispositivoRicevute->cfg(); }
 
     // The program's devices, the typed ones kept here.
     program::DispositiviAlLavoro dispositivi() {
@@ -33,6 +35,7 @@ struct World : FailureHook, TestServices {
         dispositivoDisplay = &program::tipizzato<display::DispositivoDisplay>(elenco, context);
         dispositivoMisuratore = &program::tipizzato<fiscal::DispositivoMisuratore>(elenco, context);
         dispositivoPreconto = &program::tipizzato<courtesy::DispositivoPreconto>(elenco, context);
+        dispositivoRicevute = &program::tipizzato<receipt::DispositivoRicevute>(elenco, context);
         return elenco;
     }
 
@@ -42,6 +45,7 @@ struct World : FailureHook, TestServices {
     display::DispositivoDisplay* dispositivoDisplay = nullptr;
     fiscal::DispositivoMisuratore* dispositivoMisuratore = nullptr;
     courtesy::DispositivoPreconto* dispositivoPreconto = nullptr;
+    receipt::DispositivoRicevute* dispositivoRicevute = nullptr;
     program::Application app;
 };
 
