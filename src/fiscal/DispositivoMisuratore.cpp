@@ -1,5 +1,6 @@
 #include "fiscal/DispositivoMisuratore.h"
 
+#include "core/Absorb.h"
 #include "fiscal/FiscalSettings.h"
 
 namespace pontix::fiscal {
@@ -29,6 +30,11 @@ std::vector<core::Osservata> DispositivoMisuratore::osserva() const {
 }
 
 core::CorsiaDispositivo DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_, cfg_); }
+
+void DispositivoMisuratore::avvio() {
+    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { MF_StartUP_Valori(ctx_); });
+    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { MF_StartUP_Gestaro(ctx_); });
+}
 
 std::unique_ptr<core::Dispositivo> creaMisuratore(core::Context& ctx) {
     return std::make_unique<DispositivoMisuratore>(ctx);
