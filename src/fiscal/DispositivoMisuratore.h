@@ -9,6 +9,7 @@
 #include "core/Device.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/ConfigurazioneMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {
@@ -18,10 +19,12 @@ inline constexpr core::Ritorno kRitornoMisuratore{
     kUscitaMisuratore, "al misuratore fiscale",
     "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta."};
 
-// The device at work, with the settings it reads from the program's record.
+// The device at work, with its settings.
 class DispositivoMisuratore final : public core::Dispositivo {
 public:
     explicit DispositivoMisuratore(core::Context& ctx);
+
+    ConfigurazioneMisuratore& cfg() { return cfg_; }
 
     std::optional<std::string> inUso() const override;
     void carica(std::vector<std::string>& avvisi) override;
@@ -31,9 +34,11 @@ public:
     // Its outbox, the INI file that holds its hand-shake flag, and the driver's answer.
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
+    void avvio() override;
 
 private:
     core::Context& ctx_;
+    ConfigurazioneMisuratore cfg_;
 };
 
 std::unique_ptr<core::Dispositivo> creaMisuratore(core::Context& ctx);

@@ -46,7 +46,7 @@ TEST_F(StartupTest, TheReceiptPrinterListIsFilledWhenTheWindowIsFirstOpened) {
     world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\nRF_Stampante=EPSON TM-L90 Receipt\r\n");
     world.app.Form_Load();
     EXPECT_TRUE(world.form().entries(receipt::campi::RF_Printer).empty());
-    EXPECT_EQ(world.cfg().RF_Stampante, "EPSON TM-L90 Receipt");
+    EXPECT_EQ(world.cfgRicevute().RF_Stampante, "EPSON TM-L90 Receipt");
 
     world.app.primaApertura();
     const std::vector<std::string> listed{"Microsoft Print to PDF", "EPSON TM-L90 Receipt"};
@@ -75,6 +75,26 @@ TEST_F(StartupTest, AStrayTemporaryIniFileIsRemoved) {
     world.app.Form_Load();
     EXPECT_FALSE(world.folder.exists("_Pontix.ini.pontix-tmp"));
     EXPECT_EQ(key("Nota"), "7");
+}
+
+// Each takeover appends the keys it writes to a new settings file, so their order there is the
+// order the start-up routines ran in: Gestaro's folder, the display, the fiscal printer, Gestaro's
+// FTP and connection settings, the courtesy printer.
+TEST_F(StartupTest, TheStartUpRoutinesRunInTheirOrder) {
+    world.folder.files().createFolder(world.folder / "Tarvenix");
+    world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=" + world.folder / "Tarvenix" + "\r\n");
+    world.folder.write("Tarvenix\\_Local.ini",
+                       "[Varie]\r\nBanco_DisplayNoNd=2\r\nDis_PortaCom=5\r\nMisPre=24\r\nSi_FTP_ptp=ftp.negozio.it\r\n"
+                       "GG_CONNESSIONE=Negozio\r\nBANCO_DS_STAMPANTE=28\r\nRT_Access=C:\\Access\\msaccess.exe\r\n");
+    world.app.Form_Load();
+    const std::string ini = world.folder.read("_Pontix.ini");
+    std::size_t previous = 0;
+    for (const char* key : {"RunTimeGestaro=", "Display_Type=", "MF_Type=", "FTP_Indirizzo=", "WEB_Connection=", "CORT_Printer="}) {
+        const std::size_t at = ini.find(key);
+        ASSERT_NE(at, std::string::npos) << key << " in\n" << ini;
+        EXPECT_GT(at, previous) << key << " in\n" << ini;
+        previous = at;
+    }
 }
 
 TEST_F(StartupTest, LeftoversAreDiscardedAndSubfoldersKept) {
@@ -108,7 +128,7 @@ TEST_F(StartupTest, AnUnreadableIniFileKeepsItsContentsAndStartUpGoesOn) {
     world.app.Form_Load();
     EXPECT_TRUE(world.folder.files().folderExists(world.ini()));
     EXPECT_TRUE(world.cfg().Gestaro_Setting);
-    EXPECT_EQ(world.cfg().MF_Ritardo, 50);
+    EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 50);
     EXPECT_EQ(world.shell.events.back(), "add-icon");
 }
 

@@ -10,6 +10,7 @@
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
 #include "app/win32/resource.h"
+#include "courtesy/DispositivoPreconto.h"
 
 namespace pontix::app {
 
@@ -67,9 +68,9 @@ bool MainWindow::create() {
     return true;
 }
 
-void MainWindow::load(program::Application& application) {
+void MainWindow::load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute) {
     app_ = &application;
-    testU295_.bind(application.context());
+    testU295_.bind(application.context(), ricevute);
     printerPorts_.bind(application.context());
     ultimiLavori_.bind(application);
     applyDpi(dpiOf(window_));
@@ -257,7 +258,7 @@ void MainWindow::onButton(Pulsante pulsante) {
         app_->cmdNascondi_Click();
         break;
     case Pulsante::Command1:
-        app_->Command1_Click();
+        app_->stampaDiProva(courtesy::kDispositivoPreconto);
         break;
     }
 }
