@@ -73,7 +73,8 @@ void MainWindow::load(program::Application& application, receipt::Configurazione
     testU295_.bind(application.context(), ricevute);
     printerPorts_.bind(application.context());
     ultimiLavori_.bind(application);
-    applyDpi(dpiOf(window_));
+    // Laid out when first opened; in the middle of the screen already, as a message box of the
+    // start-up is placed over its owner.
     centreOnScreen();
     // The start-up may show a message box, which dispatches a close that comes meanwhile.
     handling([&] { app_->Form_Load(); });
@@ -98,8 +99,8 @@ void MainWindow::openView() {
     useCommonControls();
     view_ = std::make_unique<FormView>(app_->context().form);
     view_->create(window_, instance_);
+    // Sized at its scaling with its menu bar, and in the middle again at that size.
     applyDpi(dpiOf(window_));
-    // The menu bar has made the window taller: it opens where the start put it, in the middle.
     centreOnScreen();
 }
 
