@@ -54,7 +54,8 @@ struct Services {
 // The system's fixed paths, in one place; tests point them at a temporary folder.
 struct SystemPaths {
     std::string programFolder;
-    std::string fiscalLog = "c:\\Pontix\\MF.log";
+    // Where the drivers' logs go, whatever the program folder.
+    std::string driverLogFolder = "c:\\Pontix";
 };
 
 struct Context {
