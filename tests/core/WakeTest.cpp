@@ -45,6 +45,7 @@ protected:
         while (const auto due = scheduler.prossimaScadenza()) {
             if (*due > until) break;
             if (*due > clock.now) clock.now = *due;
+            wakes.push_back(clock.now);
             scheduler.esegui();
         }
         clock.now = until;
@@ -57,6 +58,7 @@ protected:
     Scheduler scheduler{clock, &osservatorio};
     std::set<std::string> left;  // lanes whose last look left something to do
     std::vector<std::string> events;
+    std::vector<std::int64_t> wakes;  // when the loop woke for a lane's due time
 };
 
 const Osservata kOutbox{"C:\\P\\Gestaro", ""};
@@ -158,11 +160,13 @@ TEST_F(WakeTest, AnIdleLaneWhosePlacesStaySilentPassesOverItsLooksForAWhileThenL
     lane("Misuratore", {kOutbox, kIni}, {}, kInterval);
     scheduler.rifaiOsservazioni();
     runUntil(120);
-    EXPECT_EQ(scheduler.prossimaScadenza(), 50 + kFiduciaCentesimi) << "the loop sleeps until the silence runs out";
+    EXPECT_EQ(scheduler.prossimaScadenza(), kFiduciaCentesimi)
+        << "the loop sleeps until the silence runs out, on the beat before 50 + the silence's length";
     runUntil(kFiduciaCentesimi + 200);
     EXPECT_EQ(events, (std::vector<std::string>{"50 Misuratore begins", "50 Misuratore ends",
-                                                std::to_string(50 + kFiduciaCentesimi) + " Misuratore begins",
-                                                std::to_string(50 + kFiduciaCentesimi) + " Misuratore ends"}));
+                                                std::to_string(kFiduciaCentesimi) + " Misuratore begins",
+                                                std::to_string(kFiduciaCentesimi) + " Misuratore ends"}));
+    EXPECT_EQ(wakes, (std::vector<std::int64_t>{50, kFiduciaCentesimi})) << "no wake-up for a look passed over";
     events.clear();
     // A place that stops being watched leaves the lane to its interval.
     watch.ends("C:\\P");
@@ -170,6 +174,41 @@ TEST_F(WakeTest, AnIdleLaneWhosePlacesStaySilentPassesOverItsLooksForAWhileThenL
     const std::int64_t from = clock.now;
     runUntil(from + 120);
     EXPECT_EQ(events.size(), 6u) << "woken by the end of the watch, then two looks on the interval";
+}
+
+// Lanes that last looked at different moments look in full together, none of them later than the
+// silence's length after its own last look, and the loop wakes only for those looks.
+TEST_F(WakeTest, IdleLanesLookInFullTogetherOnOneBeatNoneLaterThanItsSilenceAllows) {
+    watch.existing = {"C:\\P\\Gestaro", "C:\\P", "C:\\D", "C:\\E"};
+    lane("Display", {kDisplay}, {}, kInterval);
+    lane("Misuratore", {kOutbox, kIni}, {}, kInterval);
+    lane("Ricevute", {{"C:\\E", "Ricevuta.txt"}}, {}, kInterval);
+    scheduler.rifaiOsservazioni();
+    runUntil(100);
+    clock.now = 330;
+    watch.appears("C:\\D", "Display.txt");
+    runUntil(400);
+    const std::int64_t lateLook = kFiduciaCentesimi - 20;  // just before the beat
+    clock.now = lateLook;
+    watch.appears("C:\\E", "Ricevuta.txt");
+    runUntil(3 * kFiduciaCentesimi + 100);
+    const auto at = [](std::int64_t t, const char* name) {
+        return std::vector<std::string>{std::to_string(t) + " " + name + " begins", std::to_string(t) + " " + name + " ends"};
+    };
+    std::vector<std::string> expected;
+    for (const auto& look : {at(50, "Display"), at(50, "Misuratore"), at(50, "Ricevute"), at(330, "Display"),
+                             at(lateLook, "Ricevute"), at(kFiduciaCentesimi, "Display"),
+                             at(kFiduciaCentesimi, "Misuratore"),
+                             // an interval after its look, which was too near the beat to wait for the next
+                             at(lateLook + kInterval, "Ricevute"), at(2 * kFiduciaCentesimi, "Display"),
+                             at(2 * kFiduciaCentesimi, "Misuratore"), at(2 * kFiduciaCentesimi, "Ricevute"),
+                             at(3 * kFiduciaCentesimi, "Display"), at(3 * kFiduciaCentesimi, "Misuratore"),
+                             at(3 * kFiduciaCentesimi, "Ricevute")})
+        expected.insert(expected.end(), look.begin(), look.end());
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(wakes, (std::vector<std::int64_t>{50, kFiduciaCentesimi, lateLook + kInterval, 2 * kFiduciaCentesimi,
+                                                3 * kFiduciaCentesimi}))
+        << "besides the changes, the loop wakes only for the looks";
 }
 
 TEST_F(WakeTest, AWaitForAChangeEndsAtTheFirstChangeWhereItsLaneLooksAndAPlainWaitRunsItsTime) {
