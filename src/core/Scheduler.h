@@ -32,7 +32,8 @@ namespace pontix::core {
 
 // Where a lane looks, and what its last look left to do: for its wake-ups.
 struct Sveglia {
-    std::function<std::vector<Osservata>()> dove;  // from the settings of now
+    // From the settings of now; none: the look does nothing until the settings change.
+    std::function<std::vector<Osservata>()> dove;
     std::function<bool()> lasciato;                // after a look: something could not be done yet
     std::int64_t ricaduta = 0;  // from a look that left nothing, while watched; 0: the interval
 };

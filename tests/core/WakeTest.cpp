@@ -2,6 +2,7 @@
 // takes in the changes, each lane whose time has come (or that a change woke) has its turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -209,6 +210,33 @@ TEST_F(WakeTest, IdleLanesLookInFullTogetherOnOneBeatNoneLaterThanItsSilenceAllo
     EXPECT_EQ(wakes, (std::vector<std::int64_t>{50, kFiduciaCentesimi, lateLook + kInterval, 2 * kFiduciaCentesimi,
                                                 3 * kFiduciaCentesimi}))
         << "besides the changes, the loop wakes only for the looks";
+}
+
+// A device switched off looks nowhere, and its look does nothing until a save gives it its
+// places: it passes over its looks like a silent one. A place without a folder cannot be watched.
+TEST_F(WakeTest, ALaneThatLooksNowherePassesOverItsLooksAndOneWithAPlaceWithoutAFolderKeepsItsInterval) {
+    watch.existing = {"C:\\D"};
+    std::vector<Osservata> display;  // off
+    scheduler.aggiungiCorsia(
+        "Display", [this] { return look("Display", {}); }, kInterval,
+        {[&display] { return display; }, {}, kInterval});
+    lane("Ricevute", {{"", "Ricevuta.txt"}}, {}, kInterval);
+    scheduler.rifaiOsservazioni();
+    runUntil(kFiduciaCentesimi + 20);
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::to_string(kFiduciaCentesimi) + " Display begins"), 1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("Display begins") != std::string::npos; }), 2)
+        << "at 50, then on the beat";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("Ricevute begins") != std::string::npos; }),
+              kFiduciaCentesimi / kInterval)
+        << "every interval";
+    EXPECT_TRUE(watch.watched.empty());
+    events.clear();
+    display = {kDisplay};  // switched on by a save
+    clock.now = kFiduciaCentesimi + 30;
+    scheduler.rifaiOsservazioni();
+    runUntil(kFiduciaCentesimi + 30 + kInterval);
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::to_string(kFiduciaCentesimi + 30 + kInterval) + " Display begins"), 1)
+        << "a full look as after a look ending at the save";
 }
 
 TEST_F(WakeTest, AWaitForAChangeEndsAtTheFirstChangeWhereItsLaneLooksAndAPlainWaitRunsItsTime) {
