@@ -77,6 +77,9 @@ public:
     // Makes its lane of the polling cycle. What the device keeps from one look to the next (its
     // delivery, its queue of jobs) lives in the lane.
     virtual CorsiaDispositivo corsia() = 0;
+    // Its start-up routines, in their order: they fill its lists and take its settings over from
+    // Gestaro. A failure of one is reported and the next still runs.
+    virtual void avvio() {}
     // What only the window shows, made ready when it is first opened.
     virtual void primaApertura() {}
     // The window's test print for it ("Command1"); nothing for a device without one.

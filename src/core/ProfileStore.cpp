@@ -82,7 +82,7 @@ bool ProfileStore::ScriviIni(const std::string& section, const std::string& key,
     // A change is made to the file as it is now, never to bytes kept from an earlier read.
     std::optional<std::string> bytes;
     if (contents && !contents->remembered) bytes = std::move(remembered_->bytes);
-    else if (contents) bytes = files_.readAll(file);
+    else if (contents && files_.readStamped(file, justRead_)) bytes = std::move(justRead_.bytes);
     remembered_.reset();
     // A file that is there but cannot be read (locked, a folder) is never replaced by one that
     // holds only this key: everything stored in it would be lost.

@@ -1,5 +1,6 @@
 #include "courtesy/DispositivoPreconto.h"
 
+#include "core/Absorb.h"
 #include "courtesy/CourtesySettings.h"
 
 namespace pontix::courtesy {
@@ -23,6 +24,11 @@ std::vector<core::Osservata> DispositivoPreconto::osserva() const {
 }
 
 core::CorsiaDispositivo DispositivoPreconto::corsia() { return corsiaPreconto(ctx_, cfg_); }
+
+void DispositivoPreconto::avvio() {
+    core::absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { Cort_StartUP_Valori(ctx_); });
+    core::absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { Cort_StartUP_Gestaro(ctx_); });
+}
 
 std::unique_ptr<core::Dispositivo> creaPreconto(core::Context& ctx) { return std::make_unique<DispositivoPreconto>(ctx); }
 

@@ -34,6 +34,7 @@ public:
     // Its outbox, and the INI file that holds its hand-shake flag.
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
+    void avvio() override;
 
 private:
     core::Context& ctx_;

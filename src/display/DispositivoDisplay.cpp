@@ -1,5 +1,6 @@
 #include "display/DispositivoDisplay.h"
 
+#include "core/Absorb.h"
 #include "display/DisplaySettings.h"
 
 namespace pontix::display {
@@ -21,6 +22,11 @@ std::vector<core::Osservata> DispositivoDisplay::osserva() const {
 }
 
 core::CorsiaDispositivo DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
+
+void DispositivoDisplay::avvio() {
+    core::absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { DLY_StartUP_Valori(ctx_); });
+    core::absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { DLY_StartUP_Gestaro(ctx_); });
+}
 
 std::unique_ptr<core::Dispositivo> creaDisplay(core::Context& ctx) { return std::make_unique<DispositivoDisplay>(ctx); }
 

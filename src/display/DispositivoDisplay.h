@@ -26,6 +26,7 @@ public:
     void salva() override;
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
+    void avvio() override;
 
 private:
     core::Context& ctx_;

@@ -1,5 +1,6 @@
 #include "fiscal/DispositivoMisuratore.h"
 
+#include "core/Absorb.h"
 #include "fiscal/FiscalSettings.h"
 
 namespace pontix::fiscal {
@@ -28,6 +29,12 @@ std::vector<core::Osservata> DispositivoMisuratore::osserva() const {
 }
 
 core::CorsiaDispositivo DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_); }
+
+void DispositivoMisuratore::avvio() {
+    FiscalSettings settings(ctx_);
+    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { settings.MF_StartUP_Valori(); });
+    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { settings.MF_StartUP_Gestaro(); });
+}
 
 std::unique_ptr<core::Dispositivo> creaMisuratore(core::Context& ctx) {
     return std::make_unique<DispositivoMisuratore>(ctx);

@@ -31,6 +31,7 @@ public:
     // Its outbox, the INI file that holds its hand-shake flag, and the driver's answer.
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
+    void avvio() override;
 
 private:
     core::Context& ctx_;

@@ -62,6 +62,9 @@ public:
     }
     // The whole file with its stamp, taken on the same open file before it is read. Read into
     // the caller's text, whose room is used again: a file read at every tick costs no new memory.
+    // For a file another program rewrites in place (an INI file, through the profile functions,
+    // which empty it and then write it again): a file found empty a moment after it was written
+    // is read again until its writer has written it, for a short while.
     virtual bool readStamped(const std::string& path, StampedBytes& read) {
         auto bytes = readAll(path);
         if (!bytes) return false;

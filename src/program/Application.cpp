@@ -2,9 +2,6 @@
 
 #include "core/Absorb.h"
 #include "core/Version.h"
-#include "courtesy/CourtesySettings.h"
-#include "courtesy/DispositivoPreconto.h"
-#include "display/DisplaySettings.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
@@ -34,7 +31,6 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       storico_(context, log_),
       avvisi_(context),
       accantonati_(context, storico_),
-      fiscalSettings_(context),
       dispositivi_(std::move(dispositivi)),
       settings_(context, partiDeiDispositivi(dispositivi_)),
       gestaro_(context),
@@ -139,16 +135,21 @@ void Application::scriviFlagIniziali() {
     }
 }
 
+// Gestaro's folder first; then each device's routines in the order of the list, with Gestaro's FTP
+// and connection settings taken over in their place among them.
 void Application::chiamaRoutineDiAvvio() {
     absorb("chiamaRoutineDiAvvio: Dir_StartUP_Gestaro", [&] { gestaro_.Dir_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { display::DLY_StartUP_Valori(ctx_); });
-    absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { display::DLY_StartUP_Gestaro(ctx_); });
-    absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { fiscalSettings_.MF_StartUP_Valori(); });
-    absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { fiscalSettings_.MF_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: FTP_StartUP_Gestaro", [&] { gestaro_.FTP_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: WEB_StartUP_Gestaro", [&] { gestaro_.WEB_StartUP_Gestaro(); });
-    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { courtesy::Cort_StartUP_Valori(ctx_); });
-    absorb("chiamaRoutineDiAvvio: Cort_StartUP_Gestaro", [&] { courtesy::Cort_StartUP_Gestaro(ctx_); });
+    bool connessioniFatte = false;
+    const auto connessioni = [&] {
+        connessioniFatte = true;
+        absorb("chiamaRoutineDiAvvio: FTP_StartUP_Gestaro", [&] { gestaro_.FTP_StartUP_Gestaro(); });
+        absorb("chiamaRoutineDiAvvio: WEB_StartUP_Gestaro", [&] { gestaro_.WEB_StartUP_Gestaro(); });
+    };
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) {
+        if (!connessioniFatte && avvioDopoLeConnessioni(d->descrizione())) connessioni();
+        d->avvio();
+    }
+    if (!connessioniFatte) connessioni();
 }
 
 // What only the window shows is made ready once, when it is first opened.
@@ -158,8 +159,8 @@ void Application::primaApertura() {
     for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) d->primaApertura();
 }
 
-void Application::Command1_Click() {
-    if (core::Dispositivo* preconto = dispositivo(courtesy::kDispositivoPreconto)) preconto->stampaDiProva();
+void Application::stampaDiProva(const core::DescrizioneDispositivo& descrizione) {
+    if (core::Dispositivo* d = dispositivo(descrizione)) d->stampaDiProva();
 }
 
 core::Dispositivo* Application::dispositivo(const core::DescrizioneDispositivo& descrizione) const {

@@ -15,7 +15,6 @@
 #include "program/PollingCycle.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
-#include "fiscal/FiscalSettings.h"
 
 namespace pontix::program {
 
@@ -46,8 +45,8 @@ public:
     // Button "NASCONDI".
     void cmdNascondi_Click();
     void cmdSalva_Click();
-    // Button "Command1": the courtesy printer's test print.
-    void Command1_Click();
+    // A device's test print, from the button in its frame ("Command1", the courtesy printer's).
+    void stampaDiProva(const core::DescrizioneDispositivo& descrizione);
     // One look at each device, each to its end, blocking on the clock (tests, benchmarks).
     void Timer1_Timer();
     // The program's loop: every device whose time has come has its turn; after "Esci", the
@@ -87,7 +86,6 @@ private:
     StoricoLavori storico_;
     Avvisi avvisi_;
     LavoriAccantonati accantonati_;
-    fiscal::FiscalSettings fiscalSettings_;
     // Each with its settings; the settings' parts and the lanes below use them.
     DispositiviAlLavoro dispositivi_;
     Settings settings_;

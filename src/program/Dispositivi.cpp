@@ -16,14 +16,17 @@ struct Voce {
     const core::DescrizioneDispositivo* dispositivo;
     // Its place in the log's start and end lines, which have always named the fiscal printer first.
     int postoNelLog;
+    // At start-up its routines have always come after Gestaro's FTP and connection settings were
+    // taken over.
+    bool avvioDopoLeConnessioni;
 };
 
 // One line a device.
 constexpr Voce kDispositivi[] = {
-    {&display::kDispositivoDisplay, 2},
-    {&fiscal::kDispositivoMisuratore, 1},
-    {&receipt::kDispositivoRicevute, 3},
-    {&courtesy::kDispositivoPreconto, 4},
+    {&display::kDispositivoDisplay, 2, false},
+    {&fiscal::kDispositivoMisuratore, 1, false},
+    {&receipt::kDispositivoRicevute, 3, true},
+    {&courtesy::kDispositivoPreconto, 4, true},
 };
 
 std::vector<const core::DescrizioneDispositivo*> inOrdine(bool nelLog) {
@@ -46,6 +49,12 @@ std::span<const core::DescrizioneDispositivo* const> dispositivi() {
 std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog() {
     static const std::vector<const core::DescrizioneDispositivo*> elenco = inOrdine(true);
     return elenco;
+}
+
+bool avvioDopoLeConnessioni(const core::DescrizioneDispositivo& dispositivo) {
+    for (const Voce& v : kDispositivi)
+        if (v.dispositivo == &dispositivo) return v.avvioDopoLeConnessioni;
+    return true;
 }
 
 std::vector<CartellaDiLavoro> cartelleDiLavoro() {

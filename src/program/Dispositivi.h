@@ -25,6 +25,10 @@ std::span<const core::DescrizioneDispositivo* const> dispositivi();
 // In the order the log's start and end lines have always named them.
 std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog();
 
+// Whether a device's start-up routines come after Gestaro's FTP and connection settings are taken
+// over (a device not in the list: after).
+bool avvioDopoLeConnessioni(const core::DescrizioneDispositivo& dispositivo);
+
 // A device's working folder below the program folder: what a start finds there was left by the
 // previous run and is set aside in that device's name.
 struct CartellaDiLavoro {

@@ -1,3 +1,4 @@
+#include "courtesy/DispositivoPreconto.h"
 #include "courtesy/CourtesySettings.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +168,7 @@ public:
 };
 
 TEST_F(CourtesyTestPrintTest, WritesTheTestTextFiveBlankLinesAndEscM) {
-    world.app.Command1_Click();
+    world.app.stampaDiProva(courtesy::kDispositivoPreconto);
     EXPECT_EQ(line().received, kTestPrint);
     EXPECT_EQ(line().events, (std::vector<std::string>{"open", "close"}));
     EXPECT_EQ(line().portNumber(), 2);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "courtesy/DispositivoPreconto.h"
 #include "courtesy/CourtesyWorld.h"
 
 namespace pontix::testing {
@@ -182,7 +183,7 @@ TEST_F(PrecontoTest, Dpt282KeepsItsPortThroughASaveAndATestPrintBetweenItsPieces
     std::exchange(turn.riprendi, {}).resume();
     ASSERT_FALSE(print.done());
     const std::size_t first = w.courtesy.received.size();
-    w.app.Command1_Click();
+    w.app.stampaDiProva(courtesy::kDispositivoPreconto);
     EXPECT_EQ(w.courtesy.received.size(), first);
     EXPECT_EQ(w.shownTexts(), (std::vector<std::string>{"Errore: Porta COM4 in uso per un preconto"}));
     w.courtesy.setPortNumber(7);  // what a save applies to the port

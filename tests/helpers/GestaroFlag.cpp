@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "GestaroProfile.h"
+
 int main(int argc, char** argv) {
     if (argc != 6) {
         std::fprintf(stderr, "usage: %s INI KEY VALUE EVERY_MS FOR_MS\n", argv[0]);
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
     const ULONGLONG until = ::GetTickCount64() + std::stoull(argv[5]);
     bool first = true;
     do {
-        if (!::WritePrivateProfileStringA("VARIE", key, value, ini))
+        if (!pontix::standin::writeGestaroKey("VARIE", key, value, ini))
             std::fprintf(stderr, "write failed: error %lu\n", ::GetLastError());
         if (first) {
             std::printf("written\n");

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "GestaroProfile.h"
 #include "OwnedHandle.h"
 
 namespace {
@@ -40,7 +41,7 @@ struct Hold {
     const char* ini = nullptr;
     const char* key = nullptr;
     void write(const char* value) const {
-        if (ini != nullptr) ::WritePrivateProfileStringA("VARIE", key, value, ini);
+        if (ini != nullptr) pontix::standin::writeGestaroKey("VARIE", key, value, ini);
     }
 };
 

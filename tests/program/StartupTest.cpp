@@ -77,6 +77,26 @@ TEST_F(StartupTest, AStrayTemporaryIniFileIsRemoved) {
     EXPECT_EQ(key("Nota"), "7");
 }
 
+// Each takeover appends the keys it writes to a new settings file, so their order there is the
+// order the start-up routines ran in: Gestaro's folder, the display, the fiscal printer, Gestaro's
+// FTP and connection settings, the courtesy printer.
+TEST_F(StartupTest, TheStartUpRoutinesRunInTheirOrder) {
+    world.folder.files().createFolder(world.folder / "Tarvenix");
+    world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=" + world.folder / "Tarvenix" + "\r\n");
+    world.folder.write("Tarvenix\\_Local.ini",
+                       "[Varie]\r\nBanco_DisplayNoNd=2\r\nDis_PortaCom=5\r\nMisPre=24\r\nSi_FTP_ptp=ftp.negozio.it\r\n"
+                       "GG_CONNESSIONE=Negozio\r\nBANCO_DS_STAMPANTE=28\r\nRT_Access=C:\\Access\\msaccess.exe\r\n");
+    world.app.Form_Load();
+    const std::string ini = world.folder.read("_Pontix.ini");
+    std::size_t previous = 0;
+    for (const char* key : {"RunTimeGestaro=", "Display_Type=", "MF_Type=", "FTP_Indirizzo=", "WEB_Connection=", "CORT_Printer="}) {
+        const std::size_t at = ini.find(key);
+        ASSERT_NE(at, std::string::npos) << key << " in\n" << ini;
+        EXPECT_GT(at, previous) << key << " in\n" << ini;
+        previous = at;
+    }
+}
+
 TEST_F(StartupTest, LeftoversAreDiscardedAndSubfoldersKept) {
     Application& app = world.app;
     app.Form_Load();

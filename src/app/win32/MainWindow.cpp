@@ -10,6 +10,7 @@
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
 #include "app/win32/resource.h"
+#include "courtesy/DispositivoPreconto.h"
 
 namespace pontix::app {
 
@@ -247,7 +248,7 @@ void MainWindow::onButton(Pulsante pulsante) {
         app_->cmdNascondi_Click();
         break;
     case Pulsante::Command1:
-        app_->Command1_Click();
+        app_->stampaDiProva(courtesy::kDispositivoPreconto);
         break;
     }
 }

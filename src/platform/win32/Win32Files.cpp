@@ -320,19 +320,14 @@ bool Win32Files::remove(const std::string& path) {
     return false;
 }
 
-std::optional<std::string> Win32Files::readAll(const std::string& path) {
-    StampedBytes read;
-    if (!readStamped(path, read)) return std::nullopt;
-    return std::move(read.bytes);
-}
+namespace {
 
-std::optional<FileStamp> Win32Files::stampOf(const std::string& path) {
-    const OwnedFile file = openForReading(path);
-    if (!file.valid()) return std::nullopt;
-    return settledStamp(file.get());
-}
+// How long a file found empty just after it was written is read again: its writer empties it
+// and writes it again in two calls, so it stays empty only while that writer is held up.
+constexpr DWORD kEmptiedForAtMostMs = 200;
 
-bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
+// Once, as the file is now.
+bool readStampedOnce(const std::string& path, StampedBytes& read) {
     const OwnedFile file = openForReading(path);
     if (!file.valid()) return false;
     read.stamp = settledStamp(file.get());
@@ -352,6 +347,31 @@ bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
     }
     bytes.resize(filled);
     return true;
+}
+
+}  // namespace
+
+std::optional<std::string> Win32Files::readAll(const std::string& path) {
+    StampedBytes read;
+    if (!readStampedOnce(path, read)) return std::nullopt;
+    return std::move(read.bytes);
+}
+
+std::optional<FileStamp> Win32Files::stampOf(const std::string& path) {
+    const OwnedFile file = openForReading(path);
+    if (!file.valid()) return std::nullopt;
+    return settledStamp(file.get());
+}
+
+// A file emptied by a writer that is about to write it again has no settled stamp: it was
+// written a moment ago. A file that stays empty is taken as empty.
+bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
+    const ULONGLONG giveUp = ::GetTickCount64() + kEmptiedForAtMostMs;
+    for (;;) {
+        if (!readStampedOnce(path, read)) return false;
+        if (!read.bytes.empty() || read.stamp || ::GetTickCount64() >= giveUp) return true;
+        ::Sleep(1);
+    }
 }
 
 // The new contents go to a file beside the old one, which then takes its place in one step.
