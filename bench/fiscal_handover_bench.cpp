@@ -35,7 +35,6 @@ private:
 struct Program {
     Program() {
         std::ofstream(folder.root / "scontrino.txt", std::ios::binary) << "SCONTRINO 1\r\nTOTALE 10,00\r\n";
-        core::Configurazione& cfg = host.context.cfg;
         cfg.MF_Prot = fiscal::kProtOnda;
         cfg.MF_File = folder / "MF_File.txt";
         cfg.MF_File_Output = folder / "MF_Output.txt";
@@ -46,6 +45,7 @@ struct Program {
     platform::UnconnectedSerialPort display;
     bench::HostProgram host{folder, display};
     AnsweringAtOnce driver{host.files, folder / "MF_File_Output.txt"};
+    fiscal::ConfigurazioneMisuratore cfg;
 };
 
 void BM_HandOverAnsweredReceipt(benchmark::State& state) {
@@ -62,8 +62,9 @@ void BM_HandOverAnsweredReceipt(benchmark::State& state) {
                                          .printer = p.host.printer},
                           p.host.context.paths);
     context.cfg = p.host.context.cfg;
-    context.cfg.MF_File_Output = p.folder / "MF_File_Output.txt";
-    fiscal::FiscalDelivery delivery(context);
+    fiscal::ConfigurazioneMisuratore cfg = p.cfg;
+    cfg.MF_File_Output = p.folder / "MF_File_Output.txt";
+    fiscal::FiscalDelivery delivery(context, cfg);
     const std::string job = p.folder / "scontrino.txt";
     for (auto _ : state) {
         if (core::completa(context.services.clock, delivery.LanciaFileMF(job)) != core::Esito::Consegnato) state.SkipWithError("not handed over");

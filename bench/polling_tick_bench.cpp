@@ -21,9 +21,11 @@
 #include "core/InboxTransfer.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
 #include "HostProgram.h"
 #include "program/PollingCycle.h"
+#include "receipt/DispositivoRicevute.h"
 
 namespace {
 
@@ -60,15 +62,15 @@ struct Program {
     Program(const std::string& tag, std::size_t padding) : folder(tag, padding) {
         core::Configurazione& cfg = host.context.cfg;
         cfg.IniPath = folder / "_Pontix.ini";
-        cfg.MF_Active = cfg.RF_Active = true;
+        misuratore.cfg().MF_Active = ricevute.cfg().RF_Active = true;
         schermo.cfg().Display_Active = true;
         preconto.cfg().Cort_Active = true;
         schermo.cfg().Display_File = folder / "Display.txt";
-        cfg.MF_File = folder / "MF_File.txt";
-        cfg.MF_File_Output = folder / "MF_Output.txt";
-        cfg.RF_File = folder / "Ricevuta.txt";
-        cfg.RF_Stampante = "EPSON TM-L90";
-        cfg.RF_Seriale = core::Valore::numero(10000);
+        misuratore.cfg().MF_File = folder / "MF_File.txt";
+        misuratore.cfg().MF_File_Output = folder / "MF_Output.txt";
+        ricevute.cfg().RF_File = folder / "Ricevuta.txt";
+        ricevute.cfg().RF_Stampante = "EPSON TM-L90";
+        ricevute.cfg().RF_Seriale = core::Valore::numero(10000);
     }
 
     ProgramFolder folder;
@@ -78,7 +80,9 @@ struct Program {
     platform::Files& files = host.files;
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
     display::DispositivoDisplay& schermo = program::tipizzato<display::DispositivoDisplay>(dispositivi, context);
+    fiscal::DispositivoMisuratore& misuratore = program::tipizzato<fiscal::DispositivoMisuratore>(dispositivi, context);
     courtesy::DispositivoPreconto& preconto = program::tipizzato<courtesy::DispositivoPreconto>(dispositivi, context);
+    receipt::DispositivoRicevute& ricevute = program::tipizzato<receipt::DispositivoRicevute>(dispositivi, context);
     // The program's own lanes: an idle tick finds no job, so no delivery ever runs.
     program::PollingCycle cycle{context, program::corsieDispositivi(dispositivi)};
 };

@@ -45,8 +45,10 @@ struct Program {
     bench::HostProgram host{folders, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;
+    fiscal::ConfigurazioneMisuratore misuratore;
     core::InboxTransfer transfer{context,
-                                 {fiscal::canaleMisuratore(context, [](const std::string&) { return core::Esito::Consegnato; }),
+                                 {fiscal::canaleMisuratore(context, misuratore,
+                                                           [](const std::string&) { return core::Esito::Consegnato; }),
                                   courtesy::canalePreconto([](const std::string&) { return core::Esito::Consegnato; })}};
 };
 

@@ -2,6 +2,7 @@
 // The fiscal printer's working folders and its way through the inbox transfer.
 #include "core/Device.h"
 #include "core/InboxTransfer.h"
+#include "fiscal/ConfigurazioneMisuratore.h"
 
 namespace pontix::fiscal {
 
@@ -13,15 +14,17 @@ inline constexpr const char* kIngressoMisuratore = "\\IN";
 inline constexpr const char* kCartelleMisuratore[] = {kUscitaMisuratore, kIngressoMisuratore};
 
 // Held by `MF_Vuoto`; a receipt set aside is also written to the fiscal log while it is kept.
-core::InboxTransfer::Canale canaleMisuratore(core::Context& context, core::InboxTransfer::Consegna consegna);
+core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const ConfigurazioneMisuratore& cfg,
+                                             core::InboxTransfer::Consegna consegna);
 
 // One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
 // hold it, its receipts go through `transfer`; then the flag is set again.
-core::Task<> passoMisuratore(core::Context& ctx, core::InboxTransfer& transfer);
+core::Task<> passoMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::InboxTransfer& transfer);
 // The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own; it left
 // work while jobs are still in the transfer's hands or a driver's answer would not go.
-core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx);
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg);
 // The same lane handing each receipt to `consegna`.
-core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, core::InboxTransfer::Consegna consegna);
+core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg,
+                                         core::InboxTransfer::Consegna consegna);
 
 }  // namespace pontix::fiscal

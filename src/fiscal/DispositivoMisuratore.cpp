@@ -9,31 +9,31 @@ DispositivoMisuratore::DispositivoMisuratore(core::Context& ctx)
     : core::Dispositivo(kDispositivoMisuratore), ctx_(ctx) {}
 
 std::optional<std::string> DispositivoMisuratore::inUso() const {
-    if (!ctx_.cfg.MF_Active) return std::nullopt;
-    return ctx_.cfg.MF_Prot;
+    if (!cfg_.MF_Active) return std::nullopt;
+    return cfg_.MF_Prot;
 }
 
-void DispositivoMisuratore::carica(std::vector<std::string>& avvisi) { FiscalSettings(ctx_).carica(avvisi); }
+void DispositivoMisuratore::carica(std::vector<std::string>& avvisi) { FiscalSettings(ctx_, cfg_).carica(avvisi); }
 
-void DispositivoMisuratore::salva() { FiscalSettings(ctx_).salva(); }
+void DispositivoMisuratore::salva() { FiscalSettings(ctx_, cfg_).salva(); }
 
-std::optional<std::string> DispositivoMisuratore::avviso() { return FiscalSettings(ctx_).avvisoRitardo(); }
+std::optional<std::string> DispositivoMisuratore::avviso() { return FiscalSettings(ctx_, cfg_).avvisoRitardo(); }
 
 std::vector<core::Osservata> DispositivoMisuratore::osserva() const {
-    const core::Configurazione& cfg = ctx_.cfg;
+    const ConfigurazioneMisuratore& cfg = cfg_;
     if (!cfg.MF_Active || cfg.MF_File.empty()) return {};
-    std::vector<core::Osservata> dove{{ctx_.paths.programFolder + kUscitaMisuratore, ""}, core::osservataDi(cfg.IniPath)};
+    std::vector<core::Osservata> dove{{ctx_.paths.programFolder + kUscitaMisuratore, ""},
+                                      core::osservataDi(ctx_.cfg.IniPath)};
     // An answer the driver writes after its job was given up is cleared by the next look.
     if (!cfg.MF_File_Output.empty()) dove.push_back(core::osservataDi(cfg.MF_File_Output));
     return dove;
 }
 
-core::CorsiaDispositivo DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_); }
+core::CorsiaDispositivo DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_, cfg_); }
 
 void DispositivoMisuratore::avvio() {
-    FiscalSettings settings(ctx_);
-    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { settings.MF_StartUP_Valori(); });
-    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { settings.MF_StartUP_Gestaro(); });
+    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { MF_StartUP_Valori(ctx_); });
+    core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Gestaro", [&] { MF_StartUP_Gestaro(ctx_); });
 }
 
 std::unique_ptr<core::Dispositivo> creaMisuratore(core::Context& ctx) {

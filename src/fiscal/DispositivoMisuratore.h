@@ -9,6 +9,7 @@
 #include "core/Device.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/ConfigurazioneMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {
@@ -18,10 +19,12 @@ inline constexpr core::Ritorno kRitornoMisuratore{
     kUscitaMisuratore, "al misuratore fiscale",
     "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta."};
 
-// The device at work, with the settings it reads from the program's record.
+// The device at work, with its settings.
 class DispositivoMisuratore final : public core::Dispositivo {
 public:
     explicit DispositivoMisuratore(core::Context& ctx);
+
+    ConfigurazioneMisuratore& cfg() { return cfg_; }
 
     std::optional<std::string> inUso() const override;
     void carica(std::vector<std::string>& avvisi) override;
@@ -35,6 +38,7 @@ public:
 
 private:
     core::Context& ctx_;
+    ConfigurazioneMisuratore cfg_;
 };
 
 std::unique_ptr<core::Dispositivo> creaMisuratore(core::Context& ctx);

@@ -43,7 +43,7 @@ bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron 
 
 // The job goes on with the settings it began with: a save while it waits counts from the next.
 core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
-    cfg_ = ctx_.cfg;
+    cfg_ = attuale_;
     const std::string& prot = cfg_.MF_Prot;
     if (prot == kProtCasioDitron) co_return co_await consegnaCasioDitron(job);
     if (prot == kProtFPMate) co_return consegnaFPMate(job);
@@ -54,7 +54,7 @@ core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
 // The resident driver takes MF_File away when it has read it; a job waits up to six steps for
 // it. A job the driver has not made room for is not dropped: it is tried again later.
 core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(const std::string& job) {
-    const core::Configurazione& cfg = cfg_;
+    const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     for (std::int16_t n = 0;; ++n) {
         if (!files.fileExists(cfg.MF_File)) {
@@ -80,9 +80,9 @@ core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(const std::string& j
 // The job file only triggers the hand-over. A receipt that cannot reach the exchange folder
 // stays in MF_File, and one FPMate has not taken yet is never overwritten.
 core::Esito FiscalDelivery::consegnaFPMate(const std::string& job) {
-    const core::Configurazione& cfg = cfg_;
+    const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
-    const std::string exchange = cfg.GestaroFolder + "\\Epson";
+    const std::string exchange = ctx_.cfg.GestaroFolder + "\\Epson";
     if (cfg.MF_Buffer) {
         PrelevaBuffer(exchange, "Scontr.xml");
         return core::Esito::Consegnato;
@@ -110,7 +110,7 @@ void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string&
 // Nothing is started unless the driver will read this job and only an answer to it can count:
 // started anyway, it would print whatever MF_File still holds, or an old answer would confirm it.
 core::Task<core::Esito> FiscalDelivery::consegnaDriver(const std::string& job) {
-    const core::Configurazione& cfg = cfg_;
+    const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     if (driverPrecedenteInCorso() || !co_await rimuoviRisposta(false)) co_return core::Esito::DaRiprovare;
     if (!files.copy(job, cfg.MF_File))

@@ -11,6 +11,7 @@
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
 #include "core/Task.h"
+#include "fiscal/ConfigurazioneMisuratore.h"
 #include "platform/Process.h"
 
 namespace pontix::fiscal {
@@ -31,7 +32,7 @@ bool attendeIlDriver(const std::string& prot);
 
 class FiscalDelivery {
 public:
-    explicit FiscalDelivery(core::Context& context) : ctx_(context) {}
+    FiscalDelivery(core::Context& context, const ConfigurazioneMisuratore& cfg) : ctx_(context), attuale_(cfg) {}
 
     // One job file of the inbox; the caller deletes it afterwards unless it is to be retried.
     // Its waits suspend only the fiscal printer.
@@ -54,8 +55,10 @@ private:
     void log(const std::string& text);
 
     core::Context& ctx_;
+    // The device's settings, as the last load left them.
+    const ConfigurazioneMisuratore& attuale_;
     // The settings of the job in hand, as they were when it began.
-    core::Configurazione cfg_;
+    ConfigurazioneMisuratore cfg_;
     // The driver of the last job dropped unanswered, while it may still be running.
     std::unique_ptr<platform::StartedProgram> driverSenzaRisposta_;
     // The job whose failed hand-over was logged last, so a retried job is logged once.

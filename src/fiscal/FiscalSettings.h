@@ -1,22 +1,24 @@
 #pragma once
-// The fiscal printer's lists of the main window, and the takeover of its settings from Gestaro.
+// The fiscal printer's settings: its lists of the main window, the takeover from Gestaro, the load
+// and the save.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Context.h"
+#include "fiscal/ConfigurazioneMisuratore.h"
 
 namespace pontix::fiscal {
 
-struct Misuratore;
+// Its start-up routines, which read none of its settings: the lists, and the takeover.
+void MF_StartUP_Valori(core::Context& ctx);
+// Only while `Gestaro_Setting` is true. A failure abandons the rest; what is written stays.
+void MF_StartUP_Gestaro(core::Context& ctx);
 
 class FiscalSettings {
 public:
-    explicit FiscalSettings(core::Context& context) : ctx_(context) {}
+    FiscalSettings(core::Context& context, ConfigurazioneMisuratore& cfg) : ctx_(context), cfg_(cfg) {}
 
-    void MF_StartUP_Valori();
-    // Only while `Gestaro_Setting` is true. A failure abandons the rest; what is written stays.
-    void MF_StartUP_Gestaro();
     // A wait step of 0 or less, which leaves the driver no time to take or answer a receipt:
     // kept as set, but told. Nothing when the steps are fine or nothing waits on them.
     std::optional<std::string> avvisoRitardo() const;
@@ -25,13 +27,8 @@ public:
     void salva();
 
 private:
-    void scriviComeGestaro(const Misuratore& m);
-    void scriviNonPresente();
-    core::Valore leggiGestaroDef(const char* key, const core::Valore& defaultValue);
-    core::Valore leggiGestaroTesto(const char* key, const std::string& defaultText);
-    void scrivi(const char* key, const core::Valore& value);
-
     core::Context& ctx_;
+    ConfigurazioneMisuratore& cfg_;
 };
 
 }  // namespace pontix::fiscal

@@ -8,24 +8,24 @@ namespace pontix::receipt {
 DispositivoRicevute::DispositivoRicevute(core::Context& ctx) : core::Dispositivo(kDispositivoRicevute), ctx_(ctx) {}
 
 std::optional<std::string> DispositivoRicevute::inUso() const {
-    if (!ctx_.cfg.RF_Active) return std::nullopt;
-    return ctx_.cfg.RF_Stampante;
+    if (!cfg_.RF_Active) return std::nullopt;
+    return cfg_.RF_Stampante;
 }
 
-void DispositivoRicevute::carica(std::vector<std::string>& avvisi) { ReceiptSettings(ctx_).carica(avvisi); }
+void DispositivoRicevute::carica(std::vector<std::string>& avvisi) { ReceiptSettings(ctx_, cfg_).carica(avvisi); }
 
-void DispositivoRicevute::salva() { ReceiptSettings(ctx_).salva(); }
+void DispositivoRicevute::salva() { ReceiptSettings(ctx_, cfg_).salva(); }
 
 std::vector<core::Osservata> DispositivoRicevute::osserva() const {
-    if (!ctx_.cfg.RF_Active || ctx_.cfg.RF_File.empty()) return {};
-    return {core::osservataDi(ctx_.cfg.RF_File)};
+    if (!cfg_.RF_Active || cfg_.RF_File.empty()) return {};
+    return {core::osservataDi(cfg_.RF_File)};
 }
 
-core::CorsiaDispositivo DispositivoRicevute::corsia() { return corsiaRicevute(ctx_); }
+core::CorsiaDispositivo DispositivoRicevute::corsia() { return corsiaRicevute(ctx_, cfg_); }
 
 void DispositivoRicevute::primaApertura() {
-    core::absorb("primaApertura: RF_StartUP_Valori", [&] { ReceiptSettings(ctx_).RF_StartUP_Valori(); });
-    ctx_.form.setText(campi::RF_Printer, ctx_.cfg.RF_Stampante);
+    core::absorb("primaApertura: RF_StartUP_Valori", [&] { RF_StartUP_Valori(ctx_); });
+    ctx_.form.setText(campi::RF_Printer, cfg_.RF_Stampante);
 }
 
 std::unique_ptr<core::Dispositivo> creaRicevute(core::Context& ctx) { return std::make_unique<DispositivoRicevute>(ctx); }

@@ -8,15 +8,18 @@
 
 #include "core/Device.h"
 #include "receipt/ChiaviRicevute.h"
+#include "receipt/ConfigurazioneRicevute.h"
 #include "receipt/ModuloRicevute.h"
 #include "receipt/PassoRicevute.h"
 
 namespace pontix::receipt {
 
-// The device at work, with the settings it reads from the program's record.
+// The device at work, with its settings.
 class DispositivoRicevute final : public core::Dispositivo {
 public:
     explicit DispositivoRicevute(core::Context& ctx);
+
+    ConfigurazioneRicevute& cfg() { return cfg_; }
 
     std::optional<std::string> inUso() const override;
     void carica(std::vector<std::string>& avvisi) override;
@@ -30,6 +33,7 @@ public:
 
 private:
     core::Context& ctx_;
+    ConfigurazioneRicevute cfg_;
 };
 
 std::unique_ptr<core::Dispositivo> creaRicevute(core::Context& ctx);

@@ -21,18 +21,18 @@ bool numeroPositivo(const core::Valore& value, platform::NumberFormat numbers) {
 
 }  // namespace
 
-core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lanciaFileRF) {
-    const core::Configurazione& cfg = ctx.cfg;
+core::Task<> passoRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg,
+                           const core::Routine<void>& lanciaFileRF) {
     if (!cfg.RF_Active || !ctx.services.files.fileExists(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
     if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
 }
 
-core::CorsiaDispositivo corsiaRicevute(core::Context& ctx) {
-    auto printing = std::make_shared<ReceiptPrinting>(ctx);
-    return {[&ctx, lanciaFileRF = core::Routine<void>([printing] { printing->LanciaFileRF(); })] {
-                return passoRicevute(ctx, lanciaFileRF);
+core::CorsiaDispositivo corsiaRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg) {
+    auto printing = std::make_shared<ReceiptPrinting>(ctx, cfg);
+    return {[&ctx, &cfg, lanciaFileRF = core::Routine<void>([printing] { printing->LanciaFileRF(); })] {
+                return passoRicevute(ctx, cfg, lanciaFileRF);
             },
-            [&ctx, printing] { return printing->lasciato() && ctx.services.files.fileExists(ctx.cfg.RF_File); }};
+            [&ctx, &cfg, printing] { return printing->lasciato() && ctx.services.files.fileExists(cfg.RF_File); }};
 }
 
 }  // namespace pontix::receipt

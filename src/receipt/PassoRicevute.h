@@ -4,13 +4,15 @@
 #include "core/Context.h"
 #include "core/Device.h"
 #include "core/Task.h"
+#include "receipt/ConfigurazioneRicevute.h"
 
 namespace pontix::receipt {
 
 // One look of the receipt printer's lane; `lanciaFileRF` prints the file.
-core::Task<> passoRicevute(core::Context& ctx, const core::Routine<void>& lanciaFileRF);
+core::Task<> passoRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg,
+                           const core::Routine<void>& lanciaFileRF);
 // The receipt printer's lane: its look, printing with a `ReceiptPrinting` of its own; its file is
 // left while that could not print it and it is still there.
-core::CorsiaDispositivo corsiaRicevute(core::Context& ctx);
+core::CorsiaDispositivo corsiaRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg);
 
 }  // namespace pontix::receipt

@@ -41,7 +41,7 @@ void SelezionaStampante(platform::Printing& printer, const std::string& nome) {
 }
 
 void ReceiptPrinting::LanciaFileRF() {
-    const core::Configurazione& cfg = ctx_.cfg;
+    const ConfigurazioneRicevute& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     SelezionaStampante(ctx_.services.printer, cfg.RF_Stampante);
     const Modello* modello = modelloDi(cfg.RF_Stampante);
@@ -76,7 +76,7 @@ void ReceiptPrinting::LanciaFileRF() {
 }
 
 void ReceiptPrinting::riporta(core::Risultato risultato, std::string dettaglio) {
-    ctx_.diario.registra(kDispositivoRicevute, ctx_.cfg.RF_File, risultato, std::move(dettaglio));
+    ctx_.diario.registra(kDispositivoRicevute, cfg_.RF_File, risultato, std::move(dettaglio));
 }
 
 // A slip takes a job for every 41 rows; a receipt one for each of its blocks.
@@ -98,7 +98,7 @@ std::optional<int> ReceiptPrinting::stampaFile(const Modello& modello, const std
 std::string ReceiptPrinting::accantona(const std::string& file) {
     platform::Files& files = ctx_.services.files;
     for (int n = 1; n < 100000; ++n) {
-        const std::string target = ctx_.cfg.RF_File + kSuffissoNonStampato + std::to_string(n) + ".txt";
+        const std::string target = cfg_.RF_File + kSuffissoNonStampato + std::to_string(n) + ".txt";
         if (files.entryExists(target)) continue;
         if (!files.rename(file, target)) throw std::runtime_error("cannot set aside " + file + " as " + target);
         return target;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "receipt/ConfigurazioneRicevute.h"
 
 namespace pontix::receipt {
 
@@ -25,7 +26,7 @@ struct Modello;
 
 class ReceiptPrinting {
 public:
-    explicit ReceiptPrinting(core::Context& context) : ctx_(context) {}
+    ReceiptPrinting(core::Context& context, const ConfigurazioneRicevute& cfg) : ctx_(context), cfg_(cfg) {}
 
     void LanciaFileRF();
     // The last look found `RF_File` held by its writer: it is tried again on the fallback's pace.
@@ -38,6 +39,7 @@ private:
     void riporta(core::Risultato risultato, std::string dettaglio);
 
     core::Context& ctx_;
+    const ConfigurazioneRicevute& cfg_;
     bool lasciato_ = false;
 };
 

@@ -39,9 +39,9 @@ std::optional<int> colonneDa(std::int64_t decimillesimi) {
 
 }  // namespace
 
-void ReceiptSettings::RF_StartUP_Valori() {
-    for (const platform::InstalledPrinter& printer : ctx_.services.printer.installedPrinters())
-        ctx_.form.addEntry(campi::RF_Printer, printer.DeviceName);
+void RF_StartUP_Valori(core::Context& ctx) {
+    for (const platform::InstalledPrinter& printer : ctx.services.printer.installedPrinters())
+        ctx.form.addEntry(campi::RF_Printer, printer.DeviceName);
 }
 
 std::string rigaDelTest(int riga, int colonne) {
@@ -64,7 +64,7 @@ void ReceiptSettings::cmdTest_Click(const std::string& testRow, const std::strin
         messages.show(kNumeriMancanti, platform::MessageButtons::Ok);
         return;
     }
-    SelezionaStampante(ctx_.services.printer, ctx_.cfg.RF_Stampante);
+    SelezionaStampante(ctx_.services.printer, cfg_.RF_Stampante);
     stampaTest(static_cast<double>(*righe) / kUnita, *colonne);
 }
 
@@ -85,7 +85,7 @@ void ReceiptSettings::stampaTest(double righe, int colonne) {
 
 // Only the TM-U295 prints slips, on a port with a number, as the polling cycle requires it.
 bool ReceiptSettings::impostataTMU295() {
-    const core::Configurazione& cfg = ctx_.cfg;
+    const ConfigurazioneRicevute& cfg = cfg_;
     if (cfg.RF_Stampante != kStampanteTMU295) return false;
     const core::Valore& porta = cfg.RF_Seriale;
     switch (porta.kind()) {
@@ -97,9 +97,9 @@ bool ReceiptSettings::impostataTMU295() {
     return numero && *numero > 0;
 }
 
-std::string ReceiptSettings::elencoPorteStampanti() {
+std::string elencoPorteStampanti(core::Context& ctx) {
     std::string elenco;
-    for (const platform::InstalledPrinter& printer : ctx_.services.printer.installedPrinters()) {
+    for (const platform::InstalledPrinter& printer : ctx.services.printer.installedPrinters()) {
         elenco += "Port    > " + printer.Port + "\r\n";
         elenco += "Printer > " + printer.DeviceName + "\r\n";
         elenco += "-------------------------------------\r\n";
@@ -108,7 +108,7 @@ std::string ReceiptSettings::elencoPorteStampanti() {
 }
 
 void ReceiptSettings::carica(std::vector<std::string>&) {
-    core::Configurazione& cfg = ctx_.cfg;
+    ConfigurazioneRicevute& cfg = cfg_;
     core::SettingsForm& form = ctx_.form;
     core::KeyReader read(ctx_);
     read.truth(kRF_Active, cfg.RF_Active);

@@ -97,7 +97,7 @@ TEST_F(ChiaviIniTest, EachTakeoverRoutineWritesTheKeysTheTableGivesIt) {
         {"FTP_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).FTP_StartUP_Gestaro(); }},
         {"WEB_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).WEB_StartUP_Gestaro(); }},
         {"DLY_StartUP_Gestaro", [](Context& c) { display::DLY_StartUP_Gestaro(c); }},
-        {"MF_StartUP_Gestaro", [](Context& c) { fiscal::FiscalSettings(c).MF_StartUP_Gestaro(); }},
+        {"MF_StartUP_Gestaro", [](Context& c) { fiscal::MF_StartUP_Gestaro(c); }},
         {"Cort_StartUP_Gestaro", [](Context& c) { courtesy::Cort_StartUP_Gestaro(c); }},
     };
     const std::string files[] = {

@@ -63,8 +63,10 @@ protected:
     std::set<std::string> refused;  // names whose hand-over fails
     bool countFolders = false;
     std::function<void()> onDelivery;
+    fiscal::ConfigurazioneMisuratore misuratore;
     InboxTransfer transfer{context,
-                           {fiscal::canaleMisuratore(context, [this](const std::string& job) { return record(job); }),
+                           {fiscal::canaleMisuratore(context, misuratore,
+                                                     [this](const std::string& job) { return record(job); }),
                             pontix::courtesy::canalePreconto([this](const std::string& job) {
                                 courtesy.push_back(job);
                                 if (onDelivery) onDelivery();
@@ -188,7 +190,7 @@ TEST_F(InboxTransferTest, AJobNotHandedOverStaysAndHoldsBackTheOnesBehindIt) {
 // Once a device has been failing for the retry time, its failing jobs are moved with their bytes
 // into the set-aside folder, each with a log line that says where; a name already there is kept.
 TEST_F(InboxTransferTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
-    context.cfg.MF_ChkLog = true;
+    misuratore.MF_ChkLog = true;
     w.folder.files().createFolder(w.folder / "Accantonati");
     w.folder.write("Accantonati\\a.txt", "earlier");
     for (const char* name : {"a.txt", "b.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);

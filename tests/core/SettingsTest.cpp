@@ -34,12 +34,13 @@ TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
     EXPECT_TRUE(world.form().checked(core::campi::chkGestaro));
     EXPECT_EQ(world.form().text(core::campi::GestaroDir), "C:\\TARVENIX");
     EXPECT_EQ(cfg.GestaroIni, "C:\\TARVENIX\\_Local.ini");
-    EXPECT_EQ(cfg.MF_COM, "1");
-    EXPECT_EQ(cfg.MF_Parametri, "9600,N,8,1");
+    EXPECT_EQ(world.cfgMisuratore().MF_COM, "1");
+    EXPECT_EQ(world.cfgMisuratore().MF_Parametri, "9600,N,8,1");
     EXPECT_EQ(world.cfgPreconto().Cort_Sett, "9600,N,8,1");
-    EXPECT_EQ(cfg.MF_Ritardo, 50);
+    EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 50);
     EXPECT_EQ(world.cfgPreconto().Cort_Printer, "NON PRESENTE");
-    EXPECT_FALSE(world.cfgDisplay().Display_Active || cfg.MF_Active || cfg.RF_Active || world.cfgPreconto().Cort_Active);
+    EXPECT_FALSE(world.cfgDisplay().Display_Active || world.cfgMisuratore().MF_Active || world.cfgRicevute().RF_Active ||
+                 world.cfgPreconto().Cort_Active);
     EXPECT_EQ(world.form().text(display::campi::DLY_File), "C:\\Pontix\\Display.txt");
     EXPECT_FALSE(world.folder.exists("_Pontix.ini"));
 }
@@ -82,16 +83,16 @@ TEST_F(SettingsTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
 TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
     given("MF_Buffer=1\r\nRF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_TRUE(world.cfg().MF_Buffer);
+    EXPECT_TRUE(world.cfgMisuratore().MF_Buffer);
     EXPECT_TRUE(world.form().checked(fiscal::campi::MF_Buffer));
-    EXPECT_EQ(world.cfg().RF_Righe, 0);
+    EXPECT_EQ(world.cfgRicevute().RF_Righe, 0);
     EXPECT_EQ(world.cfgDisplay().Display_Delay, 0);
 
     given("RF_Righe=41\r\nDisplay_Active=-1\r\nDisplay_Delay=20\r\n");
     settings.CaricaConfigurazione();
     given("RF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_EQ(world.cfg().RF_Righe, 41);
+    EXPECT_EQ(world.cfgRicevute().RF_Righe, 41);
     EXPECT_EQ(world.cfgDisplay().Display_Delay, 20);
     EXPECT_TRUE(settings.avvisi().empty());
 }
@@ -101,11 +102,11 @@ TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
 TEST_F(SettingsTest, AWaitStepThatCannotBeReadCountsAsTheDefault) {
     given("MF_Active=-1\r\nMF_Ritardo=70\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_EQ(world.cfg().MF_Ritardo, 70);
+    EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 70);
     EXPECT_TRUE(settings.avvisi().empty());
     given("MF_Active=-1\r\nMF_Ritardo=abc\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_EQ(world.cfg().MF_Ritardo, 50);
+    EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 50);
     EXPECT_EQ(world.form().text(fiscal::campi::MF_Delay), "50");
     EXPECT_EQ(settings.avvisi(), std::vector<std::string>{"MF_Ritardo \"abc\" non valido: usato 50"});
 }
@@ -128,7 +129,7 @@ TEST_F(SettingsTest, ADisplayWithoutAPortNumberHasNoPort) {
 TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {
     given("RF_Seriale=2\r\nCort_Com=Ne01\r\n");
     settings.CaricaConfigurazione();
-    EXPECT_EQ(world.cfg().RF_Seriale, Valore::numero(20000));
+    EXPECT_EQ(world.cfgRicevute().RF_Seriale, Valore::numero(20000));
     EXPECT_EQ(world.cfgPreconto().Cort_Com, Valore::testo("Ne01"));
     EXPECT_EQ(world.form().text(receipt::campi::RF_COM), "2");
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "Ne01");
@@ -189,9 +190,10 @@ TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
     const Configurazione& cfg = world.cfg();
     EXPECT_FALSE(cfg.Gestaro_Setting);
     EXPECT_EQ(cfg.GestaroFolder, "D:\\Gestaro");
-    EXPECT_TRUE(world.cfgDisplay().Display_Active && cfg.MF_Active && cfg.RF_Active && world.cfgPreconto().Cort_Active);
-    EXPECT_EQ(cfg.MF_Ritardo, 30);
-    EXPECT_EQ(cfg.RF_Righe, 41);
+    EXPECT_TRUE(world.cfgDisplay().Display_Active && world.cfgMisuratore().MF_Active && world.cfgRicevute().RF_Active &&
+                world.cfgPreconto().Cort_Active);
+    EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 30);
+    EXPECT_EQ(world.cfgRicevute().RF_Righe, 41);
 }
 
 TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {
@@ -228,7 +230,7 @@ TEST_F(SettingsTest, LongAndAccentedTextsAreSavedAsTyped) {
     world.form().setText(fiscal::campi::MF_File, longText);
     world.form().setText(courtesy::campi::Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
     settings.SalvaConfigurazione();
-    EXPECT_EQ(world.cfg().MF_File, std::string(254, 'z'));
+    EXPECT_EQ(world.cfgMisuratore().MF_File, std::string(254, 'z'));
     EXPECT_EQ(world.cfgPreconto().Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
 }
 

@@ -44,7 +44,7 @@ protected:
         cfg.MF_Driver = "C:\\Programmi\\OndaDriver\\OndaDriver.exe";
         cfg.MF_Ritardo = 50;
         cfg.MF_ChkLog = true;
-        cfg.GestaroFolder = w.folder / "Gestaro";
+        w.cfg().GestaroFolder = w.folder / "Gestaro";
         w.folder.files().createFolder(w.folder / "IN");
         job = w.folder / "IN\\scontrino 1.txt";
         w.folder.write("IN\\scontrino 1.txt", "receipt bytes\r\n\xA7");
@@ -61,8 +61,8 @@ protected:
     }
 
     World w;
-    core::Configurazione& cfg = w.cfg();
-    FiscalDelivery delivery{w.context};
+    ConfigurazioneMisuratore& cfg = w.cfgMisuratore();
+    FiscalDelivery delivery{w.context, cfg};
     std::string job;
 };
 
@@ -207,8 +207,8 @@ TEST_F(FiscalDeliveryTest, AnOldAnswerIsRemovedBeforeTheDriverStartsOrHoldsTheJo
     cfg.MF_Prot = kProtOnda;
     testing::HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files), w.context.paths};
-    context.cfg = cfg;
-    FiscalDelivery held{context};
+    context.cfg = w.cfg();
+    FiscalDelivery held{context, cfg};
     w.folder.write("MF_Output.txt", "OK from before");
     files.hold(cfg.MF_File_Output);
     EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
@@ -229,8 +229,8 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
     cfg.MF_Ritardo = 1;
     testing::HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files), w.context.paths};
-    context.cfg = cfg;
-    FiscalDelivery held{context};
+    context.cfg = w.cfg();
+    FiscalDelivery held{context, cfg};
     w.clock.onWait = [&, n = 0]() mutable {
         ++n;
         if (n == 1) {
@@ -361,8 +361,8 @@ TEST_F(FiscalDeliveryTest, WaitStepLengthComesFromMFRitardo) {
 
 TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
     cfg.MF_Prot = kProtFPMate;
-    w.folder.files().createFolder(cfg.GestaroFolder);
-    w.folder.files().createFolder(cfg.GestaroFolder + "\\Epson");
+    w.folder.files().createFolder(w.cfg().GestaroFolder);
+    w.folder.files().createFolder(w.cfg().GestaroFolder + "\\Epson");
     w.folder.write("MF_File.txt", "<xml/>");
     EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<xml/>");
@@ -375,14 +375,14 @@ TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
 // A receipt FPMate has not taken yet is never overwritten: the next one waits for it.
 TEST_F(FiscalDeliveryTest, FPMateWaitsForTheExchangeFileToBeTaken) {
     cfg.MF_Prot = kProtFPMate;
-    w.folder.files().createFolder(cfg.GestaroFolder);
-    w.folder.files().createFolder(cfg.GestaroFolder + "\\Epson");
+    w.folder.files().createFolder(w.cfg().GestaroFolder);
+    w.folder.files().createFolder(w.cfg().GestaroFolder + "\\Epson");
     w.folder.write("MF_File.txt", "<second/>");
     w.folder.write("Gestaro\\Epson\\Scontr.xml", "<first/>");
     EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::DaRiprovare);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<first/>");
     EXPECT_EQ(w.folder.read("MF_File.txt"), "<second/>");
-    w.folder.files().remove(cfg.GestaroFolder + "\\Epson\\Scontr.xml");  // FPMate takes it
+    w.folder.files().remove(w.cfg().GestaroFolder + "\\Epson\\Scontr.xml");  // FPMate takes it
     EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<second/>");
 }
@@ -398,9 +398,9 @@ TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;
     platform::Files& files = w.folder.files();
-    files.createFolder(cfg.GestaroFolder);
-    files.createFolder(cfg.GestaroFolder + "\\Epson");
-    files.createFolder(cfg.GestaroFolder + "\\_Buffer");
+    files.createFolder(w.cfg().GestaroFolder);
+    files.createFolder(w.cfg().GestaroFolder + "\\Epson");
+    files.createFolder(w.cfg().GestaroFolder + "\\_Buffer");
     w.folder.write("Gestaro\\_Buffer\\#0003", "three");
     w.folder.write("Gestaro\\_Buffer\\#0005", "five");
 
@@ -413,7 +413,7 @@ TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "three");
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0005"));
 
-    files.remove(cfg.GestaroFolder + "\\Epson\\Scontr.xml");
+    files.remove(w.cfg().GestaroFolder + "\\Epson\\Scontr.xml");
     core::completa(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "five");
 }
@@ -425,20 +425,20 @@ TEST_F(FiscalDeliveryTest, FPMateBufferLeavesAReceiptItsWriterStillHoldsUntilItI
     cfg.MF_Buffer = true;
     testing::HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files), w.context.paths};
-    context.cfg = cfg;
-    FiscalDelivery held{context};
-    files.createFolder(cfg.GestaroFolder);
-    files.createFolder(cfg.GestaroFolder + "\\Epson");
-    files.createFolder(cfg.GestaroFolder + "\\_Buffer");
+    context.cfg = w.cfg();
+    FiscalDelivery held{context, cfg};
+    files.createFolder(w.cfg().GestaroFolder);
+    files.createFolder(w.cfg().GestaroFolder + "\\Epson");
+    files.createFolder(w.cfg().GestaroFolder + "\\_Buffer");
     w.folder.write("Gestaro\\_Buffer\\#0001", "one, half");
-    files.holdShared(cfg.GestaroFolder + "\\_Buffer\\#0001");
+    files.holdShared(w.cfg().GestaroFolder + "\\_Buffer\\#0001");
 
     core::completa(w.clock, held.LanciaFileMF(job));
     EXPECT_FALSE(w.folder.exists("Gestaro\\Epson\\Scontr.xml"));
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
 
     w.folder.write("Gestaro\\_Buffer\\#0001", "one, whole");
-    files.release(cfg.GestaroFolder + "\\_Buffer\\#0001");
+    files.release(w.cfg().GestaroFolder + "\\_Buffer\\#0001");
     core::completa(w.clock, held.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "one, whole");
     EXPECT_FALSE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
@@ -447,9 +447,9 @@ TEST_F(FiscalDeliveryTest, FPMateBufferLeavesAReceiptItsWriterStillHoldsUntilItI
 TEST_F(FiscalDeliveryTest, FPMateBufferWithMissingFoldersDoesNothing) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;
-    w.folder.files().createFolder(cfg.GestaroFolder);
+    w.folder.files().createFolder(w.cfg().GestaroFolder);
     core::completa(w.clock, delivery.LanciaFileMF(job));  // no "\_Buffer", no "\Epson"
-    w.folder.files().createFolder(cfg.GestaroFolder + "\\_Buffer");
+    w.folder.files().createFolder(w.cfg().GestaroFolder + "\\_Buffer");
     w.folder.write("Gestaro\\_Buffer\\#0001", "one");
     core::completa(w.clock, delivery.LanciaFileMF(job));  // no "\Epson": the receipt stays buffered
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));

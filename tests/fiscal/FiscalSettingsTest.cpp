@@ -23,17 +23,16 @@ protected:
 
     // The program's INI file after the import; each key was new, so the lines are in write order.
     std::string imported() {
-        settings.MF_StartUP_Gestaro();
+        MF_StartUP_Gestaro(w.context);
         return w.folder.read("_Pontix.ini");
     }
 
     World w;
     core::Configurazione& cfg = w.cfg();
-    FiscalSettings settings{w.context};
 };
 
 TEST_F(FiscalSettingsTest, ListsHoldTheTypesAndProtocolsInOrder) {
-    settings.MF_StartUP_Valori();
+    MF_StartUP_Valori(w.context);
     EXPECT_EQ(w.form().entries(fiscal::campi::MF_Type),
               (std::vector<std::string>{"24 - DITRON ZIP", "91 - RCH ONDA", "93 - RCH NUCLEO", "106 - RCH GLOBE",
                                         "0 - NON PRESENTE"}));
@@ -105,7 +104,7 @@ TEST_F(FiscalSettingsTest, ExistingKeysAreOverwrittenAndTheOthersKept) {
 TEST_F(FiscalSettingsTest, NothingIsWrittenWithoutGestaroSetting) {
     cfg.Gestaro_Setting = false;
     gestaro("MisPre=91\r\n");
-    settings.MF_StartUP_Gestaro();
+    MF_StartUP_Gestaro(w.context);
     EXPECT_FALSE(w.folder.exists("_Pontix.ini"));
 }
 

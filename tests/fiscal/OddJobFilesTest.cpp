@@ -25,9 +25,9 @@ struct Cassa {
     explicit Cassa(World& world, platform::Files& files)
         : w(world), context(w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}) {
         context.cfg.IniPath = w.ini();
-        context.cfg.MF_Prot = kProtCasioDitron;
-        context.cfg.MF_File = w.folder / "CAS.txt";
-        context.cfg.MF_ChkLog = true;
+        misuratore.MF_Prot = kProtCasioDitron;
+        misuratore.MF_File = w.folder / "CAS.txt";
+        misuratore.MF_ChkLog = true;
         context.diario.ascolta([this](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
         w.folder.files().createFolder(w.folder / "Gestaro");
         w.folder.files().createFolder(w.folder / "IN");
@@ -52,9 +52,11 @@ struct Cassa {
 
     World& w;
     core::Context context;
-    FiscalDelivery delivery{context};
+    ConfigurazioneMisuratore misuratore;
+    FiscalDelivery delivery{context, misuratore};
     core::InboxTransfer transfer{context,
-                                 {canaleMisuratore(context, [this](const std::string& job) { return delivery.LanciaFileMF(job); })}};
+                                 {canaleMisuratore(context, misuratore,
+                                                   [this](const std::string& job) { return delivery.LanciaFileMF(job); })}};
     std::vector<core::Lavoro> reports;
 };
 

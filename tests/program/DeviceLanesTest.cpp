@@ -131,7 +131,7 @@ TEST_F(DeviceLanesTest, ASaveWhileAReceiptWaitsCountsFromTheNextReceipt) {
     w.form().setText(fiscal::campi::MF_FileOutput, w.folder / "out2.txt");
     w.form().setText(fiscal::campi::MF_Delay, "10");
     w.app.cmdSalva_Click();
-    ASSERT_EQ(w.cfg().MF_File_Output, w.folder / "out2.txt");
+    ASSERT_EQ(w.cfgMisuratore().MF_File_Output, w.folder / "out2.txt");
 
     std::int64_t secondStarted = -1;
     world = [&] {

@@ -18,7 +18,7 @@ using platform::MessageAnswer;
 class LavoriAccantonatiTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::Configurazione& cfg = w.cfg();
+        fiscal::ConfigurazioneMisuratore& cfg = w.cfgMisuratore();
         cfg.MF_Active = true;
         cfg.MF_Prot = fiscal::kProtOnda;
         cfg.MF_File = w.folder / "Driver\\MF_File.txt";

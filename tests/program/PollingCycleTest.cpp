@@ -26,13 +26,13 @@ public:
         cfg.IniPath = w.ini();
         schermo.Display_Active = true;
         schermo.Display_File = w.folder / "Display.txt";
-        cfg.MF_Active = true;
-        cfg.MF_File = w.folder / "MF_File.txt";
-        cfg.MF_File_Output = w.folder / "MF_Output.txt";
-        cfg.RF_Active = true;
-        cfg.RF_File = w.folder / "Ricevuta.txt";
-        cfg.RF_Stampante = "EPSON TM-L90";
-        cfg.RF_Seriale = Valore::numero(10000);
+        misuratore.MF_Active = true;
+        misuratore.MF_File = w.folder / "MF_File.txt";
+        misuratore.MF_File_Output = w.folder / "MF_Output.txt";
+        ricevute.RF_Active = true;
+        ricevute.RF_File = w.folder / "Ricevuta.txt";
+        ricevute.RF_Stampante = "EPSON TM-L90";
+        ricevute.RF_Seriale = Valore::numero(10000);
         preconto.Cort_Active = true;
         w.folder.write("Display.txt", "d");
         w.folder.write("Ricevuta.txt", "r");
@@ -49,11 +49,13 @@ public:
     Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
     Configurazione& cfg = context.cfg;
     display::ConfigurazioneDisplay schermo;
+    fiscal::ConfigurazioneMisuratore misuratore;
+    receipt::ConfigurazioneRicevute ricevute;
     courtesy::ConfigurazionePreconto preconto;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
     core::InboxTransfer transfer{context,
-                                 {fiscal::canaleMisuratore(context,
+                                 {fiscal::canaleMisuratore(context, misuratore,
                                                            [this](const std::string& job) {
                                                                calls.push_back("MF " + nameOf(job));
                                                                return core::Esito::Consegnato;
@@ -69,8 +71,8 @@ public:
     // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
     PollingCycle cycle{context,
                        {{"Display", [this] { return display::passoDisplay(context, schermo, lanciaFileDLY); }},
-                        {"Misuratore", [this] { return fiscal::passoMisuratore(context, transfer); }},
-                        {"Ricevute", [this] { return receipt::passoRicevute(context, lanciaFileRF); }},
+                        {"Misuratore", [this] { return fiscal::passoMisuratore(context, misuratore, transfer); }},
+                        {"Ricevute", [this] { return receipt::passoRicevute(context, ricevute, lanciaFileRF); }},
                         {"Preconto", [this] { return courtesy::passoPreconto(context, preconto, transfer); }}}};
 };
 
@@ -100,21 +102,21 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         {"display file unset", [](auto& t) { t.schermo.Display_File.clear(); }, noDisplay},
         {"display file absent", [](auto& t) { t.w.folder.files().remove(t.schermo.Display_File); }, noDisplay},
         {"display file a folder", [](auto& t) { t.schermo.Display_File = t.w.folder / "IN"; }, noDisplay},
-        {"fiscal off", [](auto& t) { t.cfg.MF_Active = false; }, noFiscal},
-        {"MF_File unset", [](auto& t) { t.cfg.MF_File.clear(); }, noFiscal},
+        {"fiscal off", [](auto& t) { t.misuratore.MF_Active = false; }, noFiscal},
+        {"MF_File unset", [](auto& t) { t.misuratore.MF_File.clear(); }, noFiscal},
         {"MF_Vuoto 0", [](auto& t) { t.flag("MF_Vuoto", "0"); }, noFiscal},
         {"MF_Vuoto Falso", [](auto& t) { t.flag("MF_Vuoto", "Falso"); }, noFiscal},
         {"MF_Vuoto a word", [](auto& t) { t.flag("MF_Vuoto", "pieno"); }, noFiscal},
         {"MF_Vuoto blank", [](auto& t) { t.flag("MF_Vuoto", ""); }, all},
         {"MF_Vuoto a number", [](auto& t) { t.flag("MF_Vuoto", "3"); }, all},
-        {"receipt off", [](auto& t) { t.cfg.RF_Active = false; }, noReceipt},
-        {"receipt file absent", [](auto& t) { t.w.folder.files().remove(t.cfg.RF_File); }, noReceipt},
-        {"receipt printer unset", [](auto& t) { t.cfg.RF_Stampante.clear(); }, noReceipt},
-        {"RF_Seriale 0", [](auto& t) { t.cfg.RF_Seriale = Valore::numero(0); }, noReceipt},
-        {"RF_Seriale empty", [](auto& t) { t.cfg.RF_Seriale = Valore::testo(""); }, noReceipt},
-        {"RF_Seriale a port name", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("Ne01"); }, noReceipt},
-        {"RF_Seriale -1", [](auto& t) { t.cfg.RF_Seriale = Valore::intero(true); }, noReceipt},
-        {"RF_Seriale text 05", [](auto& t) { t.cfg.RF_Seriale = Valore::testo("05"); }, all},
+        {"receipt off", [](auto& t) { t.ricevute.RF_Active = false; }, noReceipt},
+        {"receipt file absent", [](auto& t) { t.w.folder.files().remove(t.ricevute.RF_File); }, noReceipt},
+        {"receipt printer unset", [](auto& t) { t.ricevute.RF_Stampante.clear(); }, noReceipt},
+        {"RF_Seriale 0", [](auto& t) { t.ricevute.RF_Seriale = Valore::numero(0); }, noReceipt},
+        {"RF_Seriale empty", [](auto& t) { t.ricevute.RF_Seriale = Valore::testo(""); }, noReceipt},
+        {"RF_Seriale a port name", [](auto& t) { t.ricevute.RF_Seriale = Valore::testo("Ne01"); }, noReceipt},
+        {"RF_Seriale -1", [](auto& t) { t.ricevute.RF_Seriale = Valore::intero(true); }, noReceipt},
+        {"RF_Seriale text 05", [](auto& t) { t.ricevute.RF_Seriale = Valore::testo("05"); }, all},
         {"courtesy off", [](auto& t) { t.preconto.Cort_Active = false; }, noCourtesy},
         {"Cort_Vuoto 0", [](auto& t) { t.flag("Cort_Vuoto", "0"); }, noCourtesy},
         {"Cort_Vuoto a word", [](auto& t) { t.flag("Cort_Vuoto", "x"); }, noCourtesy},
@@ -129,6 +131,8 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         t.w.folder.write("Ricevuta.txt", "r");
         const Configurazione saved = cfg;
         const display::ConfigurazioneDisplay savedSchermo = schermo;
+        const fiscal::ConfigurazioneMisuratore savedMisuratore = misuratore;
+        const receipt::ConfigurazioneRicevute savedRicevute = ricevute;
         const courtesy::ConfigurazionePreconto savedPreconto = preconto;
         c.change(t);
         calls.clear();
@@ -136,6 +140,8 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         EXPECT_EQ(calls, c.calls);
         cfg = saved;
         schermo = savedSchermo;
+        misuratore = savedMisuratore;
+        ricevute = savedRicevute;
         preconto = savedPreconto;
     }
 }
@@ -158,12 +164,12 @@ TEST_F(PollingCycleTest, StaleDriverAnswerIsDeletedBeforeEveryFiscalTransfer) {
 
 TEST_F(PollingCycleTest, LockedDriverAnswerHoldsTheFiscalStepForThisTickOnly) {
     w.folder.write("MF_Output.txt", "old answer");
-    files.hold(cfg.MF_File_Output);
+    files.hold(misuratore.MF_File_Output);
     cycle.Timer1_Timer();
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "RF", "CR preconto.txt"}));
     EXPECT_TRUE(w.folder.exists("Gestaro\\scontrino.txt"));
 
-    files.release(cfg.MF_File_Output);
+    files.release(misuratore.MF_File_Output);
     calls.clear();
     cycle.Timer1_Timer();
     EXPECT_EQ(calls[1], "MF scontrino.txt");

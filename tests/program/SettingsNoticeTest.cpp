@@ -52,7 +52,7 @@ TEST(SettingsNoticeTest, AWaitStepThatCannotWorkIsToldOnceALoad) {
                                           "\r\nMF_Type=91 - RCH ONDA\r\nMF_Prot=" + c.prot +
                                           "\r\nMF_Ritardo=" + c.stored + "\r\n");
         w.app.Form_Load();
-        EXPECT_EQ(w.cfg().MF_Ritardo, c.used);
+        EXPECT_EQ(w.cfgMisuratore().MF_Ritardo, c.used);
         EXPECT_EQ(w.form().text(fiscal::campi::MF_Delay), c.shown);
         const std::string notice = c.notice;
         const std::vector<Balloon> told =
@@ -69,7 +69,7 @@ TEST(SettingsNoticeTest, AWaitStepThatCannotWorkIsToldOnceALoad) {
 
         // The window shows what is used, so a save writes that.
         w.app.cmdSalva_Click();
-        EXPECT_EQ(w.cfg().MF_Ritardo, c.used);
+        EXPECT_EQ(w.cfgMisuratore().MF_Ritardo, c.used);
         EXPECT_EQ(w.shell.balloons.size(), told.size() + (c.toldAgainAfterASave ? 1 : 0));
         if (c.toldAgainAfterASave) {
             EXPECT_EQ(w.shell.balloons.back().text, notice);

@@ -46,7 +46,7 @@ TEST_F(StartupTest, TheReceiptPrinterListIsFilledWhenTheWindowIsFirstOpened) {
     world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\nRF_Stampante=EPSON TM-L90 Receipt\r\n");
     world.app.Form_Load();
     EXPECT_TRUE(world.form().entries(receipt::campi::RF_Printer).empty());
-    EXPECT_EQ(world.cfg().RF_Stampante, "EPSON TM-L90 Receipt");
+    EXPECT_EQ(world.cfgRicevute().RF_Stampante, "EPSON TM-L90 Receipt");
 
     world.app.primaApertura();
     const std::vector<std::string> listed{"Microsoft Print to PDF", "EPSON TM-L90 Receipt"};
@@ -128,7 +128,7 @@ TEST_F(StartupTest, AnUnreadableIniFileKeepsItsContentsAndStartUpGoesOn) {
     world.app.Form_Load();
     EXPECT_TRUE(world.folder.files().folderExists(world.ini()));
     EXPECT_TRUE(world.cfg().Gestaro_Setting);
-    EXPECT_EQ(world.cfg().MF_Ritardo, 50);
+    EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 50);
     EXPECT_EQ(world.shell.events.back(), "add-icon");
 }
 

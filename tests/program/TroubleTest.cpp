@@ -83,7 +83,7 @@ TEST_F(TroubleTest, AtMostOneBalloonPerDevicePerMinute) {
 
 // A fiscal job whose driver never answers: dropped after its wait steps, and seen.
 TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
-    core::Configurazione& cfg = world.cfg();
+    fiscal::ConfigurazioneMisuratore& cfg = world.cfgMisuratore();
     cfg.MF_Prot = fiscal::kProtOnda;
     cfg.MF_File = world.folder / "MF_File.txt";
     cfg.MF_File_Output = world.folder / "MF_Output.txt";
@@ -92,7 +92,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     ASSERT_TRUE(world.folder.files().createFolder(world.folder / "IN"));
     world.folder.write("IN\\S1.txt", "1");
     world.folder.write("IN\\S2.txt", "2");
-    fiscal::FiscalDelivery delivery(world.context);
+    fiscal::FiscalDelivery delivery(world.context, cfg);
 
     EXPECT_EQ(core::completa(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S1.txt")), core::Esito::Consegnato);
     EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non confermato dal driver");

@@ -26,8 +26,8 @@ public:
         for (const char* f : {"Gestaro", "IN", "CortGestaro", "CortIN"}) w.folder.files().createFolder(w.folder / f);
         watch.existing = {w.folder.path(), w.folder / "Gestaro"};
         cfg.IniPath = w.ini();
-        cfg.MF_Active = true;
-        cfg.MF_File = w.folder / "MF_File.txt";
+        misuratore.cfg().MF_Active = true;
+        misuratore.cfg().MF_File = w.folder / "MF_File.txt";
         cycle.rifaiOsservazioni();
     }
 
@@ -65,16 +65,18 @@ public:
     std::vector<std::string> delivered;
     std::function<void()> duringDelivery;
     DispositiviAlLavoro dispositivi = creaDispositivi(context);
+    fiscal::DispositivoMisuratore& misuratore = tipizzato<fiscal::DispositivoMisuratore>(dispositivi, context);
     // The program's lanes, the fiscal printer's handing its receipts to the stand-in.
     std::vector<PollingCycle::Corsia> corsie() {
         std::vector<PollingCycle::Corsia> lanes = corsieDispositivi(dispositivi);
         for (PollingCycle::Corsia& lane : lanes) {
             if (lane.nome != fiscal::kDispositivoMisuratore.codice) continue;
-            core::CorsiaDispositivo fiscale = fiscal::corsiaMisuratore(context, [this](const std::string& job) {
-                delivered.push_back(std::to_string(w.clock.now) + " " + nameOf(job));
-                if (duringDelivery) duringDelivery();
-                return core::Esito::Consegnato;
-            });
+            core::CorsiaDispositivo fiscale =
+                fiscal::corsiaMisuratore(context, misuratore.cfg(), [this](const std::string& job) {
+                    delivered.push_back(std::to_string(w.clock.now) + " " + nameOf(job));
+                    if (duringDelivery) duringDelivery();
+                    return core::Esito::Consegnato;
+                });
             lane.passo = std::move(fiscale.passo);
             lane.lasciato = std::move(fiscale.lasciato);
         }

@@ -23,7 +23,7 @@ using testing::World;
 class Ricevute : public ::testing::Test {
 public:
     Ricevute() {
-        cfg.IniPath = w.ini();
+        context.cfg.IniPath = w.ini();
         cfg.RF_File = w.folder / "Ricevuta.txt";
         cfg.RF_Stampante = kStampanteTML90;
         printer.printers = {{"Microsoft Print to PDF", "PORTPROMPT:"},
@@ -40,9 +40,9 @@ public:
     World w;
     HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
-    core::Configurazione& cfg = context.cfg;
+    ConfigurazioneRicevute cfg;
     testing::RecordingPrinter& printer = w.printer;
-    ReceiptPrinting printing{context};
+    ReceiptPrinting printing{context, cfg};
 };
 
 TEST_F(Ricevute, SelectsTheFirstPrinterOfExactlyThatNameOrKeepsTheCurrentOne) {
@@ -73,10 +73,11 @@ TEST_F(Ricevute, AReceiptPrintsOnItsPrinterAndTheFileGoes) {
 }
 
 TEST_F(Ricevute, FromThePollingCycleOfTheProgram) {
-    w.cfg() = cfg;
-    w.cfg().RF_Active = true;
-    w.cfg().RF_Seriale = core::Valore::numero(2 * 10000);
-    w.cfg().RF_Stampante = kStampanteTMU295;
+    w.cfg() = context.cfg;
+    w.cfgRicevute() = cfg;
+    w.cfgRicevute().RF_Active = true;
+    w.cfgRicevute().RF_Seriale = core::Valore::numero(2 * 10000);
+    w.cfgRicevute().RF_Stampante = kStampanteTMU295;
     std::string campi;
     for (int i = 0; i < 42; ++i) campi += "RR riga\r\n";
     ricevuta(campi);

@@ -26,8 +26,8 @@ public:
     Impostazioni() {
         w.printer.printers = {{"Microsoft Print to PDF", "PORTPROMPT:"}, {kStampanteTMU295, "COM3:"}};
         w.printer.current = "Microsoft Print to PDF";
-        w.cfg().RF_Stampante = kStampanteTMU295;
-        w.cfg().RF_Seriale = core::Valore::testo("3");
+        w.cfgRicevute().RF_Stampante = kStampanteTMU295;
+        w.cfgRicevute().RF_Seriale = core::Valore::testo("3");
     }
     std::vector<std::string> prints() const {
         std::vector<std::string> lines;
@@ -37,11 +37,11 @@ public:
     }
 
     World w;
-    ReceiptSettings settings{w.context};
+    ReceiptSettings settings{w.context, w.cfgRicevute()};
 };
 
 TEST_F(Impostazioni, TheReceiptPrinterBoxListsTheInstalledPrintersInSystemOrder) {
-    settings.RF_StartUP_Valori();
+    RF_StartUP_Valori(w.context);
     EXPECT_EQ(w.form().entries(receipt::campi::RF_Printer),
               (std::vector<std::string>{"Microsoft Print to PDF", kStampanteTMU295}));
     EXPECT_TRUE(w.form().setText(receipt::campi::RF_Printer, kStampanteTMU295));
@@ -49,11 +49,11 @@ TEST_F(Impostazioni, TheReceiptPrinterBoxListsTheInstalledPrintersInSystemOrder)
 }
 
 TEST_F(Impostazioni, ThePrinterListHoldsThreeLinesForEveryPrinter) {
-    EXPECT_EQ(settings.elencoPorteStampanti(),
+    EXPECT_EQ(elencoPorteStampanti(w.context),
               "Port    > PORTPROMPT:\r\nPrinter > Microsoft Print to PDF\r\n-------------------------------------\r\n"
               "Port    > COM3:\r\nPrinter > EPSON TM-U295 Slip\r\n-------------------------------------\r\n");
     w.printer.printers.clear();
-    EXPECT_EQ(settings.elencoPorteStampanti(), "");
+    EXPECT_EQ(elencoPorteStampanti(w.context), "");
 }
 
 TEST(Righello, IsSeventyCharactersWithADigitZeroInEveryTenthColumn) {
@@ -122,8 +122,8 @@ TEST_F(Impostazioni, TheTestPrintRefusesSettingsThatAreNotTheTMU295s) {
                           Caso{kStampanteTMU295, core::Valore::testo("Ne01")},
                           Caso{kStampanteTMU295, core::Valore::intero(true)},
                           Caso{kStampanteTMU295, core::Valore::numero(-10000)}}) {
-        w.cfg().RF_Stampante = c.stampante;
-        w.cfg().RF_Seriale = c.porta;
+        w.cfgRicevute().RF_Stampante = c.stampante;
+        w.cfgRicevute().RF_Seriale = c.porta;
         w.messages.shown.clear();
         settings.cmdTest_Click("41", "42");
         ASSERT_EQ(w.messages.shown.size(), 1u) << c.stampante;

@@ -3,7 +3,9 @@
 #include "core/Context.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/Application.h"
+#include "receipt/DispositivoRicevute.h"
 #include "support/FailureHook.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
@@ -23,13 +25,17 @@ struct World : FailureHook, TestServices {
     core::Configurazione& cfg() { return context.cfg; }
     core::SettingsForm& form() { return context.form; }
     display::ConfigurazioneDisplay& cfgDisplay() { return dispositivoDisplay->cfg(); }
+    fiscal::ConfigurazioneMisuratore& cfgMisuratore() { return dispositivoMisuratore->cfg(); }
     courtesy::ConfigurazionePreconto& cfgPreconto() { return dispositivoPreconto->cfg(); }
+    receipt::ConfigurazioneRicevute& cfgRicevute() { return dispositivoRicevute->cfg(); }
 
     // The program's devices, the typed ones kept here.
     program::DispositiviAlLavoro dispositivi() {
         program::DispositiviAlLavoro elenco = program::creaDispositivi(context);
         dispositivoDisplay = &program::tipizzato<display::DispositivoDisplay>(elenco, context);
+        dispositivoMisuratore = &program::tipizzato<fiscal::DispositivoMisuratore>(elenco, context);
         dispositivoPreconto = &program::tipizzato<courtesy::DispositivoPreconto>(elenco, context);
+        dispositivoRicevute = &program::tipizzato<receipt::DispositivoRicevute>(elenco, context);
         return elenco;
     }
 
@@ -37,7 +43,9 @@ struct World : FailureHook, TestServices {
     core::Context context;
     // Owned by `app`.
     display::DispositivoDisplay* dispositivoDisplay = nullptr;
+    fiscal::DispositivoMisuratore* dispositivoMisuratore = nullptr;
     courtesy::DispositivoPreconto* dispositivoPreconto = nullptr;
+    receipt::DispositivoRicevute* dispositivoRicevute = nullptr;
     program::Application app;
 };
 

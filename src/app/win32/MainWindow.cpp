@@ -70,9 +70,9 @@ bool MainWindow::create() {
     return true;
 }
 
-void MainWindow::load(program::Application& application) {
+void MainWindow::load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute) {
     app_ = &application;
-    testU295_.bind(application.context());
+    testU295_.bind(application.context(), ricevute);
     printerPorts_.bind(application.context());
     ultimiLavori_.bind(application);
     applyDpi(dpiOf(window_));

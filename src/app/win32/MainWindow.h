@@ -36,8 +36,9 @@ public:
     // Creates the (hidden) window, its menus and its timer; false when the system refused.
     bool create();
     // Shows the application's settings form in the window's controls, then runs the load
-    // handler: the whole start-up, ending hidden behind the tray icon.
-    void load(program::Application& application);
+    // handler: the whole start-up, ending hidden behind the tray icon. The receipt printer's
+    // tool windows work with its settings, `ricevute`.
+    void load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute);
     // Keyboard handling of the window and its tool windows (Tab, Enter, Escape); true when the
     // message was used up.
     bool routeDialogMessage(MSG& message);

@@ -38,8 +38,8 @@ std::string TestU295Window::text(int id) const {
 }
 
 void TestU295Window::onCommand(int id, int code) {
-    if (id != IDC_CMDTEST || code != BN_CLICKED || context_ == nullptr) return;
-    receipt::ReceiptSettings(*context_).cmdTest_Click(text(IDC_TESTROW), text(IDC_TESTCHAR));
+    if (id != IDC_CMDTEST || code != BN_CLICKED || context_ == nullptr || ricevute_ == nullptr) return;
+    receipt::ReceiptSettings(*context_, *ricevute_).cmdTest_Click(text(IDC_TESTROW), text(IDC_TESTCHAR));
 }
 
 PrinterPortsWindow::PrinterPortsWindow(HINSTANCE instance)
@@ -55,7 +55,7 @@ std::vector<Controllo> PrinterPortsWindow::controlli() const {
 
 void PrinterPortsWindow::onCreated() {
     if (context_ == nullptr) return;
-    const std::string elenco = receipt::ReceiptSettings(*context_).elencoPorteStampanti();
+    const std::string elenco = receipt::elencoPorteStampanti(*context_);
     ::SetWindowTextA(control(IDC_LISTASTAMPANTI), elenco.c_str());
 }
 

@@ -9,14 +9,19 @@
 
 #include "app/win32/ToolWindow.h"
 #include "core/Context.h"
+#include "receipt/ConfigurazioneRicevute.h"
 
 namespace pontix::app {
 
 class TestU295Window final : public ToolWindow {
 public:
     explicit TestU295Window(HINSTANCE instance);
-    // What the test print works with; nothing is printed until the window is bound.
-    void bind(core::Context& context) { context_ = &context; }
+    // What the test print works with, and the receipt printer's settings it checks; nothing is
+    // printed until the window is bound.
+    void bind(core::Context& context, receipt::ConfigurazioneRicevute& ricevute) {
+        context_ = &context;
+        ricevute_ = &ricevute;
+    }
 
     std::vector<Controllo> controlli() const override;
 
@@ -25,6 +30,7 @@ private:
     std::string text(int id) const;
 
     core::Context* context_ = nullptr;
+    receipt::ConfigurazioneRicevute* ricevute_ = nullptr;
 };
 
 class PrinterPortsWindow final : public ToolWindow {

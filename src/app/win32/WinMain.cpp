@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "app/win32/MainWindow.h"
 #include "program/Application.h"
+#include "program/Dispositivi.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
 #include "platform/win32/SingleInstance.h"
@@ -19,6 +21,7 @@
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32SerialPort.h"
 #include "platform/win32/Win32Services.h"
+#include "receipt/DispositivoRicevute.h"
 
 namespace {
 
@@ -74,10 +77,13 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .printer = printer,
                                          .cartelle = &folders},
                           core::SystemPaths{programFolder});
-    program::Application application(context, intervalloDeiDispositivi());
+    // The receipt printer's tool windows read its settings: it is kept typed.
+    program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
+    receipt::DispositivoRicevute& ricevute = program::tipizzato<receipt::DispositivoRicevute>(dispositivi, context);
+    program::Application application(context, std::move(dispositivi), intervalloDeiDispositivi());
     program::FailureLog failures(context, application.log());
     const core::ScopedFailureSink failuresLogged(failures);
-    window.load(application);
+    window.load(application, ricevute.cfg());
 
     // Messages first, then the devices whose time has come, then sleep until the next message,
     // the next device's time or a change in a folder a device looks at: a device's wait never

@@ -218,7 +218,7 @@ protected:
         std::ofstream(world.ini(), std::ios::binary) << ini;
         window = std::make_unique<MainWindow>(::GetModuleHandleA(nullptr), "Pontix - Versione 1.0.0");
         ASSERT_TRUE(window->create());
-        window->load(world.app);
+        window->load(world.app, world.cfgRicevute());
     }
     void openThroughTray() {
         ::SendMessageA(window->handle(), WMAPP_NOTIFYCALLBACK, kTrayIconId, WM_LBUTTONUP);

@@ -89,7 +89,7 @@ protected:
         world.printer.printers = {{"Microsoft Print to PDF", "PORTPROMPT:"}, {receipt::kStampanteTMU295, "COM3:"}};
         window = std::make_unique<MainWindow>(::GetModuleHandleA(nullptr), "Pontix - Versione 1.0.0");
         ASSERT_TRUE(window->create());
-        window->load(world.app);
+        window->load(world.app, world.cfgRicevute());
     }
     void menu(int id) { ::SendMessageA(window->handle(), WM_COMMAND, id, 0); }
     void click(HWND tool, int id) { ::SendMessageA(::GetDlgItem(tool, id), BM_CLICK, 0, 0); }
@@ -147,8 +147,8 @@ TEST_F(ToolWindows, TheTestWindowKeepsWhatWasTypedUntilItIsClosed) {
 }
 
 TEST_F(ToolWindows, StampaTestPrintsWhatTheBoxesSayOnTheSlipPrinter) {
-    world.cfg().RF_Stampante = receipt::kStampanteTMU295;
-    world.cfg().RF_Seriale = core::Valore::testo("3");
+    world.cfgRicevute().RF_Stampante = receipt::kStampanteTMU295;
+    world.cfgRicevute().RF_Seriale = core::Valore::testo("3");
     menu(IDM_STR_U295);
     HWND test = window->testU295();
     type(test, IDC_TESTROW, "3");
@@ -160,7 +160,7 @@ TEST_F(ToolWindows, StampaTestPrintsWhatTheBoxesSayOnTheSlipPrinter) {
     EXPECT_EQ(world.messages.shown[0].caption, "Risultato TEST");
 
     // Not the slip printer: the message, and nothing printed.
-    world.cfg().RF_Stampante = receipt::kStampanteTML90;
+    world.cfgRicevute().RF_Stampante = receipt::kStampanteTML90;
     world.printer.transcript.clear();
     click(test, IDC_CMDTEST);
     EXPECT_TRUE(world.printer.transcript.empty());

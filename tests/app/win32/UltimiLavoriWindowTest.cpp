@@ -40,7 +40,7 @@ protected:
         std::ofstream(world.ini(), std::ios::binary) << "[VARIE]\r\nGestaro_Setting=0\r\n";
         window = std::make_unique<MainWindow>(::GetModuleHandleA(nullptr), "Pontix - Versione 1.0.0");
         ASSERT_TRUE(window->create());
-        window->load(world.app);
+        window->load(world.app, world.cfgRicevute());
     }
     void report(const core::DescrizioneDispositivo& d, const char* file, Risultato r, const char* detail = "") {
         world.context.diario.registra(d, world.folder / file, r, detail);

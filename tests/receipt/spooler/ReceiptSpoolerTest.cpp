@@ -28,7 +28,7 @@ class ReceiptSpooler : public ::testing::Test, public testing::FailureHook, publ
 protected:
     void SetUp() override {
         REQUIRE_SPOOLER();
-        context.cfg.RF_File = folder / "Ricevuta.txt";
+        cfg.RF_File = folder / "Ricevuta.txt";
     }
 
     void ricevuta(const std::string& bytes) { folder.write("Ricevuta.txt", bytes); }
@@ -42,7 +42,7 @@ protected:
     // A printer of that name, made the receipts' printer, whose jobs go into the queue and
     // leave their PostScript in `keep`.
     std::unique_ptr<InstalledTestPrinter> printerIntoQueue(const char* name) {
-        context.cfg.RF_Stampante = name;
+        cfg.RF_Stampante = name;
         return std::make_unique<InstalledTestPrinter>(name, testing::pipePortIntoQueue(keep));
     }
 
@@ -52,7 +52,8 @@ protected:
     testing::TestFolder folder;
     platform::win32::Win32Printing spooler{documentName};
     core::Context context{services(folder.files(), {.printer = &spooler}), core::SystemPaths{folder.path()}};
-    ReceiptPrinting printing{context};
+    ConfigurazioneRicevute cfg;
+    ReceiptPrinting printing{context, cfg};
 };
 
 TEST_F(ReceiptSpooler, ATML90ReceiptPrintsBothCopiesOfEveryBlockOnePdfABlock) {
@@ -99,7 +100,7 @@ TEST_F(ReceiptSpooler, AReceiptThePrinterRefusedIsSetAsideAndTheNextOnePrints) {
     failures.expect();
     const InstalledTestPrinter kube(kStampanteKUBE, "COM2:");
     ASSERT_TRUE(kube.added()) << ::GetLastError();
-    context.cfg.RF_Stampante = kStampanteKUBE;
+    cfg.RF_Stampante = kStampanteKUBE;
     ricevuta("\"RR Rifiutata\"\r\n");
     printing.LanciaFileRF();
     printing.LanciaFileRF();
