@@ -117,7 +117,10 @@ bool Win32FolderWatch::watch(const std::string& folder) {
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
     if (!w->directory.valid()) return false;
     const std::optional<Identity> identity = identityOf(w->directory.get());
-    if (!identity) return false;
+    if (!identity) {
+        w->directory.reset();  // no read is pending on it
+        return false;
+    }
     w->identity = *identity;
     w->event.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!w->event.valid() || !w->read()) {
