@@ -34,7 +34,7 @@ struct HostProgram {
     HostProgram(const BenchFolder& folder, platform::SerialPort& display)
         : protection(folder / "key"),
           display(display),
-          context(testing::servicesOf(*this), core::SystemPaths{folder.root.string(), folder / "MF.log"}) {}
+          context(testing::servicesOf(*this), core::SystemPaths{folder.root.string(), folder.root.string()}) {}
 
     platform::posix::PosixFiles files{"/"};
     platform::posix::SteadyClock clock;

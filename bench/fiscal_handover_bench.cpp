@@ -57,8 +57,7 @@ void BM_HandOverAnsweredReceipt(benchmark::State& state) {
                                          .locale = p.host.locale,
                                          .process = p.driver,
                                          .shell = p.host.shell,
-                                         .MSComm1 = p.display,
-                                         .COMPreconto = p.display,
+                                         .porte = testing::porteDi(p.display, p.display),
                                          .printer = p.host.printer},
                           p.host.context.paths);
     context.cfg = p.host.context.cfg;

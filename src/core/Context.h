@@ -1,7 +1,10 @@
 #pragma once
 // What every subsystem works with: the settings record, the settings form, the profile store
 // and the platform services. One instance for the whole program.
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Configurazione.h"
 #include "core/Diario.h"
@@ -21,6 +24,12 @@
 
 namespace pontix::core {
 
+// A serial port handed to the program, under the name its device knows it by.
+struct PortaSeriale {
+    const char* nome;
+    platform::SerialPort* porta;
+};
+
 struct Services {
     platform::Files& files;
     platform::Clock& clock;
@@ -29,16 +38,24 @@ struct Services {
     platform::Locale& locale;
     platform::Process& process;
     platform::Shell& shell;
-    platform::SerialPort& MSComm1;      // the customer display's port
-    platform::SerialPort& COMPreconto;  // the courtesy printer's port
+    std::vector<PortaSeriale> porte;    // the devices' serial ports, each under its name
     platform::Printing& printer;        // the system's printers, one current for the program
     platform::FolderWatch* cartelle = nullptr;  // none: the devices look on their fallback ticks only
+
+    // A device asks only for the port it names, and whoever makes the program hands that one in:
+    // a name not among them is a fault of the wiring.
+    platform::SerialPort& porta(std::string_view nome) const {
+        for (const PortaSeriale& p : porte)
+            if (nome == p.nome) return *p.porta;
+        throw std::logic_error("porta seriale non fornita: " + std::string(nome));
+    }
 };
 
 // The system's fixed paths, in one place; tests point them at a temporary folder.
 struct SystemPaths {
     std::string programFolder;
-    std::string fiscalLog = "c:\\Pontix\\MF.log";
+    // Where the drivers' logs go, whatever the program folder.
+    std::string driverLogFolder = "c:\\Pontix";
 };
 
 struct Context {

@@ -84,6 +84,9 @@ public:
     virtual void primaApertura() {}
     // The window's test print for it ("Command1"); nothing for a device without one.
     virtual void stampaDiProva() {}
+    // What it lets go of when "Esci" is chosen, before the question whether to close: a port
+    // it keeps open between jobs.
+    virtual void allUscita() {}
 
 private:
     const DescrizioneDispositivo& descrizione_;

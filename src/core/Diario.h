@@ -11,16 +11,16 @@ struct DescrizioneDispositivo;
 
 enum class Risultato {
     Consegnato,      // handed over to the device or its software
-    Risposto,        // the fiscal driver answered it
+    Risposto,        // the device's driver answered it
     Scartato,        // dropped: the driver never answered within its wait steps
     NonConsegnato,   // the driver could not be started or handed its file
     Stampato,        // printed
     NonStampato,     // the printer failed it
     Accantonato,     // moved into the set-aside jobs, `dettaglio` says where
     AccantonatoAllAvvio,  // left by the previous run, set aside at start-up: no device's fault
-    Mostrato,        // shown on the display
-    PortaNonAperta,  // the display's port would not open
-    PortaNonImpostata,  // the display has no port number: its text waits
+    Mostrato,        // shown to the customer
+    PortaNonAperta,  // the device's port would not open
+    PortaNonImpostata,  // the device has no port number: its text waits
     IniNonTrovato,   // Gestaro's settings file is not where the settings say
     NonSpostato,     // a job that would not leave Gestaro's folder for a while; still tried
     NonCancellato,   // handed over, but its file would not go from the inbox; still tried

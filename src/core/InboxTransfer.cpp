@@ -176,8 +176,8 @@ void InboxTransfer::cancellaRimasti(Coda& coda) {
     });
 }
 
-// In order: a job that cannot be handed over yet holds back the ones behind it, so receipts
-// never reach the printer out of their order. True once every queued job is done with.
+// In order: a job that cannot be handed over yet holds back the ones behind it, so jobs never
+// reach their device out of their order. True once every queued job is done with.
 Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, const std::string& outbox) {
     platform::Files& files = ctx_.services.files;
     Coda& coda = c.coda;

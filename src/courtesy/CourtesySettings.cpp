@@ -129,20 +129,20 @@ void Cort_StartUP_Gestaro(core::Context& ctx) {
 // The port is closed on every way out, so a failed test print does not keep it from the
 // "DPT-282" pre-bills or from other programs.
 void CourtesySettings::Command1_Click() {
+    platform::SerialPort& porta = ctx_.services.porta(kPortaPreconto);
     // A pre-bill on its way is not cut into, nor its port taken from it.
     if (precontoSullaLinea()) {
-        ctx_.services.messages.show("Errore: Porta COM" + std::to_string(ctx_.services.COMPreconto.portNumber()) +
-                                        " in uso per un preconto",
+        ctx_.services.messages.show("Errore: Porta COM" + std::to_string(porta.portNumber()) + " in uso per un preconto",
                                     platform::MessageButtons::Ok);
         return;
     }
     const auto errore = stampaDiProva();
-    ctx_.services.COMPreconto.close();
+    porta.close();
     if (errore) ctx_.services.messages.show("Errore: " + *errore, platform::MessageButtons::Ok);
 }
 
 std::optional<std::string> CourtesySettings::stampaDiProva() {
-    platform::SerialPort& porta = ctx_.services.COMPreconto;
+    platform::SerialPort& porta = ctx_.services.porta(kPortaPreconto);
     if (!impostaPortaPreconto(ctx_, cfg_)) return "Tipo non corrispondente";
     if (porta.settings() != cfg_.Cort_Sett) return "Impostazioni della porta non valide: " + cfg_.Cort_Sett;
     const std::string nome = "COM" + std::to_string(porta.portNumber());
@@ -171,8 +171,9 @@ void CourtesySettings::carica(std::vector<std::string>&) {
     form.setChecked(campi::Cort_Logo, cfg.Cort_Logo);
 
     if (cfg.Cort_Printer == "DPT-282") {
-        if (auto port = cfg.Cort_Com.toInteger(read.numbers())) ctx_.services.COMPreconto.setPortNumber(*port);
-        ctx_.services.COMPreconto.setSettings(cfg.Cort_Sett);
+        platform::SerialPort& porta = ctx_.services.porta(kPortaPreconto);
+        if (auto port = cfg.Cort_Com.toInteger(read.numbers())) porta.setPortNumber(*port);
+        porta.setSettings(cfg.Cort_Sett);
     }
 }
 

@@ -36,7 +36,7 @@ void imposta(platform::SerialPort& porta, int numero, const std::string& imposta
 }  // namespace
 
 bool impostaPortaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg) {
-    platform::SerialPort& porta = ctx.services.COMPreconto;
+    platform::SerialPort& porta = ctx.services.porta(kPortaPreconto);
     const auto numero = cfg.Cort_Com.toInteger(ctx.numbers());
     imposta(porta, numero ? *numero : porta.portNumber(), cfg.Cort_Sett);
     return numero.has_value();
@@ -53,7 +53,7 @@ std::size_t byteInUnVentesimo(const std::string& impostazioni) {
 bool precontoSullaLinea() { return sullaLinea; }
 
 core::Task<bool> scriviPreconto(core::Context& ctx, std::string bytes) {
-    platform::SerialPort& porta = ctx.services.COMPreconto;
+    platform::SerialPort& porta = ctx.services.porta(kPortaPreconto);
     const SullaLinea held;
     const int numero = porta.portNumber();
     const std::string impostazioni = porta.settings();

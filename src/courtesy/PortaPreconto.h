@@ -1,6 +1,6 @@
 #pragma once
-// The courtesy printer's serial port, `COMPreconto`, as the "DPT-282" pre-bill and the test
-// print use it: the same settings, and the same closing part after the text.
+// The courtesy printer's serial port, as the "DPT-282" pre-bill and the test print use it: the
+// same settings, and the same closing part after the text.
 #include <cstddef>
 #include <string>
 
@@ -9,6 +9,9 @@
 #include "courtesy/ConfigurazionePreconto.h"
 
 namespace pontix::courtesy {
+
+// The name its serial port is handed to the program by.
+inline constexpr const char* kPortaPreconto = "COMPreconto";
 
 // Five blank lines to bring the text past the tear bar, then ESC "m".
 std::string chiusuraPreconto();

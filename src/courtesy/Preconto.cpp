@@ -97,7 +97,7 @@ bool Preconto::Preconto_UNIPOS(const std::string& job) {
 
 // A line that stops taking bytes closes its port and costs one bounded wait, not one a piece.
 core::Task<bool> Preconto::Preconto_DPT282(std::string job) {
-    platform::SerialPort& porta = ctx_.services.COMPreconto;
+    platform::SerialPort& porta = ctx_.services.porta(kPortaPreconto);
     // Without a port number of its own it would go to whatever port the line had last.
     const bool impostata = impostaPortaPreconto(ctx_, cfg_);
     bool stampato = false;

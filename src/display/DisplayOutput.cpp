@@ -20,7 +20,7 @@ core::Task<> DisplayOutput::LanciaFileDLY() {
 }
 
 void DisplayOutput::mostraFile(const Modello& modello) {
-    platform::SerialPort& porta = ctx_.services.MSComm1;
+    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     platform::Files& files = ctx_.services.files;
     const std::string& file = cfg_.Display_File;
     const std::string inMostra = file + kSuffissoInMostra;
@@ -77,7 +77,7 @@ void DisplayOutput::mostraFile(const Modello& modello) {
 // takes not one byte: opened afresh, it reaches the display that came back. Tried once, so a
 // port that still fails keeps the text rather than every tick waiting on it.
 platform::Written DisplayOutput::scriviTesto(const Modello& modello, const std::string& contenuto) {
-    platform::SerialPort& porta = ctx_.services.MSComm1;
+    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     const platform::Written scritto = scriviRighe(modello, contenuto);
     if (scritto != platform::Written::Nothing) return scritto;
     porta.close();
@@ -107,7 +107,7 @@ void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra) {
 // Nothing when not one byte of the text reached the line, Part when the line stopped taking
 // bytes after some had.
 platform::Written DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
-    platform::SerialPort& porta = ctx_.services.MSComm1;
+    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     core::TextLines righe(contenuto);
     bool prima = true;
     while (const auto riga = righe.next()) {
@@ -126,7 +126,7 @@ platform::Written DisplayOutput::scriviRighe(const Modello& modello, const std::
 }
 
 void DisplayOutput::apriSeChiusa() {
-    platform::SerialPort& porta = ctx_.services.MSComm1;
+    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     if (!porta.isOpen()) porta.open();
 }
 

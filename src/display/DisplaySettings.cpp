@@ -4,6 +4,7 @@
 
 #include "core/Settings.h"
 #include "display/ChiaviDisplay.h"
+#include "display/DispositivoDisplay.h"
 #include "display/ModuloDisplay.h"
 
 namespace pontix::display {
@@ -82,8 +83,9 @@ void DisplaySettings::carica(std::vector<std::string>&) {
 
     // No port number, no port: the display would otherwise write to whatever port it had, COM1
     // at first, where another device may listen. Its texts wait until the port is set.
-    ctx_.services.MSComm1.setPortNumber(core::Valore::testo(cfg.Display_COM).toInteger(read.numbers()).value_or(0));
-    ctx_.services.MSComm1.setSettings(cfg.Display_Parametri);
+    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
+    porta.setPortNumber(core::Valore::testo(cfg.Display_COM).toInteger(read.numbers()).value_or(0));
+    porta.setSettings(cfg.Display_Parametri);
 }
 
 void DisplaySettings::salva() {

@@ -28,6 +28,11 @@ void DispositivoDisplay::avvio() {
     core::absorb("chiamaRoutineDiAvvio: DLY_StartUP_Gestaro", [&] { DLY_StartUP_Gestaro(ctx_); });
 }
 
+void DispositivoDisplay::allUscita() {
+    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
+    if (porta.isOpen()) porta.close();
+}
+
 std::unique_ptr<core::Dispositivo> creaDisplay(core::Context& ctx) { return std::make_unique<DispositivoDisplay>(ctx); }
 
 }  // namespace pontix::display

@@ -14,6 +14,9 @@
 
 namespace pontix::display {
 
+// The name its serial port is handed to the program by.
+inline constexpr const char* kPortaDisplay = "MSComm1";
+
 // The device at work, with its settings.
 class DispositivoDisplay final : public core::Dispositivo {
 public:
@@ -27,6 +30,8 @@ public:
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
     void avvio() override;
+    // Its port, when open, is let go of.
+    void allUscita() override;
 
 private:
     core::Context& ctx_;

@@ -14,7 +14,7 @@ core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const Confi
     return {kCodiceMisuratore, kMF_Vuoto, &kDispositivoMisuratore, std::move(consegna),
             [&context, &cfg](const std::string& job, const std::string& target) {
                 if (!cfg.MF_ChkLog) return;
-                core::ScriviLog(context.services.files, context.services.clock, context.paths.fiscalLog,
+                core::ScriviLog(context.services.files, context.services.clock, logMisuratore(context.paths),
                                 "Invio file non riuscito: " + job + " - messo da parte in " + target);
             }};
 }

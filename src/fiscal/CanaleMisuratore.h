@@ -1,5 +1,8 @@
 #pragma once
 // The fiscal printer's working folders and its way through the inbox transfer.
+#include <string>
+
+#include "core/Context.h"
 #include "core/Device.h"
 #include "core/InboxTransfer.h"
 #include "fiscal/ConfigurazioneMisuratore.h"
@@ -12,6 +15,10 @@ inline constexpr const char* kCodiceMisuratore = "MF";
 inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
 inline constexpr const char* kIngressoMisuratore = "\\IN";
 inline constexpr const char* kCartelleMisuratore[] = {kUscitaMisuratore, kIngressoMisuratore};
+// Its log, in the drivers' log folder whatever the program folder: written only while `MF_ChkLog`
+// is on.
+inline constexpr const char* kFileLogMisuratore = "\\MF.log";
+inline std::string logMisuratore(const core::SystemPaths& paths) { return paths.driverLogFolder + kFileLogMisuratore; }
 
 // Held by `MF_Vuoto`; a receipt set aside is also written to the fiscal log while it is kept.
 core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const ConfigurazioneMisuratore& cfg,

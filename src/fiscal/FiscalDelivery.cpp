@@ -205,7 +205,7 @@ core::Attesa FiscalDelivery::passo() { return core::Attesa(ctx_.services.clock, 
 // A line that cannot be written is lost; delivery goes on.
 void FiscalDelivery::log(const std::string& text) {
     if (!cfg_.MF_ChkLog) return;
-    core::ScriviLog(ctx_.services.files, ctx_.services.clock, ctx_.paths.fiscalLog, text);
+    core::ScriviLog(ctx_.services.files, ctx_.services.clock, logMisuratore(ctx_.paths), text);
 }
 
 }  // namespace pontix::fiscal

@@ -170,11 +170,8 @@ core::Dispositivo* Application::dispositivo(const core::DescrizioneDispositivo& 
 }
 
 void Application::Esci() {
-    Services& s = ctx_.services;
-    absorb("Esci", [&] {
-        if (s.MSComm1.isOpen()) s.MSComm1.close();
-    });
-    const auto answer = s.messages.show("Chiudere il programma", platform::MessageButtons::YesNo);
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) absorb("Esci", [&] { d->allUscita(); });
+    const auto answer = ctx_.services.messages.show("Chiudere il programma", platform::MessageButtons::YesNo);
     if (answer == platform::MessageAnswer::Yes) {
         chiudiAFineLavoro();
     } else {

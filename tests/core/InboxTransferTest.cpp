@@ -54,7 +54,7 @@ protected:
     World w;
     HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files),
-                          core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+                          core::SystemPaths{w.folder.path(), w.folder.path()}};
     std::string outbox = w.folder / "Gestaro";
     std::string inbox = w.folder / "IN";
     std::vector<Delivered> delivered;

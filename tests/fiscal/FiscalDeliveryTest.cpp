@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/Osservatorio.h"
+#include "fiscal/CanaleMisuratore.h"
 #include "core/Scheduler.h"
 #include "core/ScriviLog.h"
 #include "support/FakeFolderWatch.h"
@@ -21,7 +22,7 @@ using testing::World;
 // The log lines written, without their time stamps.
 std::vector<std::string> logLines(World& w) {
     std::vector<std::string> lines;
-    const auto bytes = w.folder.files().readAll(w.context.paths.fiscalLog);
+    const auto bytes = w.folder.files().readAll(fiscal::logMisuratore(w.context.paths));
     if (!bytes) return lines;
     const std::string stamp = rigaDiLog(w.clock.local, "");
     std::size_t start = 0;
@@ -83,7 +84,7 @@ TEST_F(FiscalDeliveryTest, CasioDitronWaitsForTheInputFileThenCopies) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         w.clock.waits.clear();
-        w.folder.files().remove(w.context.paths.fiscalLog);
+        w.folder.files().remove(fiscal::logMisuratore(w.context.paths));
         w.folder.files().remove(cfg.MF_File);
         if (c.takenAfter != 0) w.folder.write("MF_File.txt", "previous");
         if (c.takenAfter > 0) afterWaits(c.takenAfter, [&] { w.folder.files().remove(cfg.MF_File); });
@@ -128,7 +129,7 @@ TEST_F(FiscalDeliveryTest, DriverProtocolsWaitForTheOutputFile) {
             SCOPED_TRACE(std::string(prot) + ", answer " + c.name);
             w.clock.waits.clear();
             w.process.started.clear();
-            w.folder.files().remove(w.context.paths.fiscalLog);
+            w.folder.files().remove(fiscal::logMisuratore(w.context.paths));
             if (c.answerAfter > 0) afterWaits(c.answerAfter, [&] { w.folder.write("MF_Output.txt", "OK"); });
             else w.clock.onWait = nullptr;
 
@@ -165,7 +166,7 @@ TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cfg.MF_File = c.mfFile;
-        w.folder.files().remove(w.context.paths.fiscalLog);
+        w.folder.files().remove(fiscal::logMisuratore(w.context.paths));
         EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(c.jobPath)), core::Esito::DaRiprovare);
         EXPECT_TRUE(w.process.started.empty());
         EXPECT_TRUE(w.clock.waits.empty());
@@ -186,7 +187,7 @@ TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
         cfg.MF_Driver = driver;
         w.process.succeed = false;
         w.clock.waits.clear();
-        w.folder.files().remove(w.context.paths.fiscalLog);
+        w.folder.files().remove(fiscal::logMisuratore(w.context.paths));
         const std::string name = std::string("IN\\scontrino ") + (*driver ? "b" : "a") + ".txt";
         w.folder.write(name, "receipt");
         const std::string thisJob = w.folder / name;
@@ -474,7 +475,7 @@ TEST_F(FiscalDeliveryTest, LogOffOrLogFolderMissingLeavesNoFileAndDeliveryGoesOn
     EXPECT_TRUE(w.folder.exists("MF_File.txt"));
 
     cfg.MF_ChkLog = true;
-    w.context.paths.fiscalLog = w.folder / "Pontix\\MF.log";
+    w.context.paths.driverLogFolder = w.folder / "Pontix";
     w.folder.files().remove(cfg.MF_File);
     core::completa(w.clock, delivery.LanciaFileMF(job));
     EXPECT_FALSE(w.folder.exists("Pontix"));

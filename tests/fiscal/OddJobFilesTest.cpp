@@ -23,7 +23,7 @@ using testing::World;
 // what the devices report is kept.
 struct Cassa {
     explicit Cassa(World& world, platform::Files& files)
-        : w(world), context(w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}) {
+        : w(world), context(w.services(files), core::SystemPaths{w.folder.path(), w.folder.path()}) {
         context.cfg.IniPath = w.ini();
         misuratore.MF_Prot = kProtCasioDitron;
         misuratore.MF_File = w.folder / "CAS.txt";

@@ -163,7 +163,7 @@ struct World {
     RecordingPort display;
     platform::UnconnectedSerialPort courtesy;
     platform::NoPrinters printer;
-    core::Context context{testing::servicesOf(*this), core::SystemPaths{"C:\\Pontix", "C:\\Pontix\\MF.log"}};
+    core::Context context{testing::servicesOf(*this), core::SystemPaths{"C:\\Pontix", "C:\\Pontix"}};
 };
 
 }  // namespace pontix::fuzz

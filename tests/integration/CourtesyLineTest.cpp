@@ -24,7 +24,7 @@ protected:
     void SetUp() override {
         if (!lines.ready()) GTEST_SKIP() << "no COM ports mapped to a socat line";
         port = lines.newPort();
-        context = std::make_unique<core::Context>(doubles.services(folder.files(), {.COMPreconto = port.get()}),
+        context = std::make_unique<core::Context>(doubles.services(folder.files(), {.courtesy = port.get()}),
                                                   core::SystemPaths{folder.path()});
         context->cfg.IniPath = folder / "_Pontix.ini";
         use("DPT-282", lines.a().port, "9600,N,8,1");

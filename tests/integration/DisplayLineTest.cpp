@@ -29,7 +29,7 @@ protected:
         if (!lines.ready()) GTEST_SKIP() << "no COM ports mapped to a socat line";
         port = lines.newPort();
         context = std::make_unique<core::Context>(
-            doubles.services(folder.files(), {.clock = &clock, .MSComm1 = port.get()}),
+            doubles.services(folder.files(), {.clock = &clock, .display = port.get()}),
             core::SystemPaths{folder.path()});
         context->cfg.IniPath = folder / "_Pontix.ini";
         useSettings("ASEM", lines.a().port, "9600,N,8,1");

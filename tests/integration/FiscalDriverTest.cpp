@@ -86,7 +86,7 @@ protected:
     RealProcess process{folder};
     testing::TestServices doubles;
     core::Context context{doubles.services(folder.files(), {.clock = &clock, .process = &process.process}),
-                          core::SystemPaths{folder.path(), folder / "MF.log"}};
+                          core::SystemPaths{folder.path(), folder.path()}};
     program::Application app{context};
 };
 

@@ -305,8 +305,8 @@ write_slowly() {
   for ((i = from; i <= to; i++)); do
     slow_bytes_of "$folder" "$i" >"$folder.source"
     { printf 'started: '; cat "$folder.source"; printf '\n'; } >>"$folder.expected"
-    "$wine_run" "$writer" "$how" "$(winpath "$folder/Gestaro/$(name_of "$folder" "$i")")" \
-      "$(winpath "$folder.source")" 300 "${hold[@]}" >>"$folder.writer" 2>&1 || echo "writer failed" >>"$folder.writer"
+    run_to_end_into "$folder.writer" "$wine_run" "$writer" "$how" "$(winpath "$folder/Gestaro/$(name_of "$folder" "$i")")" \
+      "$(winpath "$folder.source")" 300 "${hold[@]}" || echo "writer failed" >>"$folder.writer"
   done
 }
 

@@ -37,6 +37,22 @@ use_wine_prefix() {
 # The prefix WINE_RUN (scripts/wine-run) runs its programs in.
 wine_run_prefix() { echo "${WINEPREFIX:-$(cd "$(dirname "$1")/.." && pwd)/build/wineprefix}"; }
 
+# Runs a program under Wine to its end, its output appended to OUT. Now and then Wine fails to
+# start a program at all ("ShellExecuteEx failed: Internal error") before any of its code has
+# run: such a start is made again, at most twice. Fails as the program's last start did.
+run_to_end_into() {
+  local out=$1 said attempt status=0
+  shift
+  said=$(mktemp)
+  for attempt in 1 2 3; do
+    if "$@" >"$said" 2>&1; then status=0; else status=$?; fi
+    cat "$said" >>"$out"
+    [ "$status" -ne 0 ] && grep -q "ShellExecuteEx failed" "$said" || break
+  done
+  rm -f "$said"
+  return "$status"
+}
+
 # A Linux path as Wine's Z: drive names it.
 winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
 

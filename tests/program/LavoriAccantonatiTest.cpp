@@ -131,8 +131,7 @@ TEST_F(LavoriAccantonatiTest, AClickWhileTheQuestionIsOpenDoesNothing) {
                                   .locale = w.locale,
                                   .process = w.process,
                                   .shell = w.shell,
-                                  .MSComm1 = w.display,
-                                  .COMPreconto = w.courtesy,
+                                  .porte = testing::porteDi(w.display, w.courtesy),
                                   .printer = w.printer};
     core::Context context(services, w.context.paths);
     StoricoLavori& storico = const_cast<StoricoLavori&>(w.app.storico());

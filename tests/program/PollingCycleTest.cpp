@@ -46,7 +46,7 @@ public:
 
     World w;
     HoldingFiles files{w.folder.files()};
-    Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+    Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder.path()}};
     Configurazione& cfg = context.cfg;
     display::ConfigurazioneDisplay schermo;
     fiscal::ConfigurazioneMisuratore misuratore;

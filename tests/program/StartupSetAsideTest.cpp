@@ -124,7 +124,7 @@ TEST_F(StartupSetAsideTest, StartFoldersOlderThanThirtyDaysAreRemoved) {
 TEST(StartupSetAsideHeldTest, AJobThatCannotBeMovedStaysWithATrace) {
     testing::World w;
     testing::HoldingFiles files(w.folder.files());
-    core::Context context(w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"});
+    core::Context context(w.services(files), core::SystemPaths{w.folder.path(), w.folder.path()});
     Application app(context);
     ASSERT_TRUE(files.createFolder(w.folder / "IN"));
     w.folder.write("IN\\held.txt", "held");

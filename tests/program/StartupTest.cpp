@@ -160,6 +160,17 @@ TEST_F(StartupTest, EsciAnsweredYesClosesThePortFirstAndUnloads) {
     EXPECT_EQ(world.folder.read("_Pontix.ini").find("Esci"), std::string::npos);
 }
 
+// Only the display lets go of its port at "Esci": the courtesy line is closed after each job.
+TEST_F(StartupTest, EsciLeavesTheCourtesyPortAsItIs) {
+    world.app.Form_Load();
+    world.courtesy.open();
+    world.courtesy.events.clear();
+    world.messages.answers.push_back(MessageAnswer::No);
+    world.app.Esci();
+    EXPECT_TRUE(world.courtesy.isOpen());
+    EXPECT_TRUE(world.courtesy.events.empty());
+}
+
 TEST_F(StartupTest, AProgramFolderWithBlanksAndAccentedLetters) {
     auto& files = world.folder.files();
     const std::string folder = world.folder / "Punto Cassa \xE0\xE8";

@@ -294,7 +294,7 @@ TEST(StoricoLogPieno, AFullDiskIsToldAndTheHistoryKeepsItsEntries) {
     testing::TestFolder folder;
     FullDisk files{folder.files()};
     testing::TestServices doubles;
-    core::Context context{doubles.services(files), core::SystemPaths{folder.path(), folder / "MF.log"}};
+    core::Context context{doubles.services(files), core::SystemPaths{folder.path(), folder.path()}};
     Application app(context);
     for (int i = 0; i < 3; ++i)
         context.diario.registra(fiscal::kDispositivoMisuratore, "SCONTRINO.TXT", Risultato::Risposto);

@@ -60,7 +60,7 @@ public:
         s.cartelle = &watch;
         return s;
     }();
-    core::Context context{services, core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+    core::Context context{services, core::SystemPaths{w.folder.path(), w.folder.path()}};
     core::Configurazione& cfg = context.cfg;
     std::vector<std::string> delivered;
     std::function<void()> duringDelivery;

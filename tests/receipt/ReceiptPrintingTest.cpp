@@ -39,7 +39,7 @@ public:
 
     World w;
     HoldingFiles files{w.folder.files()};
-    core::Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder / "MF.log"}};
+    core::Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder.path()}};
     ConfigurazioneRicevute cfg;
     testing::RecordingPrinter& printer = w.printer;
     ReceiptPrinting printing{context, cfg};

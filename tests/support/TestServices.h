@@ -4,6 +4,7 @@
 #include "core/Context.h"
 #include "platform/Locale.h"
 #include "support/Doubles.h"
+#include "support/ServicesOf.h"
 #include "support/RecordingPrinter.h"
 
 namespace pontix::testing {
@@ -15,8 +16,8 @@ struct TestServices {
     struct Overrides {
         platform::Clock* clock = nullptr;
         platform::Process* process = nullptr;
-        platform::SerialPort* MSComm1 = nullptr;
-        platform::SerialPort* COMPreconto = nullptr;
+        platform::SerialPort* display = nullptr;
+        platform::SerialPort* courtesy = nullptr;
         platform::Printing* printer = nullptr;
     };
 
@@ -28,8 +29,8 @@ struct TestServices {
                               .locale = locale,
                               .process = o.process ? *o.process : process,
                               .shell = shell,
-                              .MSComm1 = o.MSComm1 ? *o.MSComm1 : display,
-                              .COMPreconto = o.COMPreconto ? *o.COMPreconto : courtesy,
+                              .porte = porteDi(o.display ? *o.display : display,
+                                               o.courtesy ? *o.courtesy : courtesy),
                               .printer = o.printer ? *o.printer : printer};
     }
     core::Services services(platform::Files& files) { return services(files, Overrides{}); }

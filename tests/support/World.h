@@ -15,7 +15,7 @@ namespace pontix::testing {
 struct World : FailureHook, TestServices {
     explicit World(platform::NumberFormat numbers = platform::kItalianNumbers)
         : TestServices(numbers),
-          context(services(folder.files()), core::SystemPaths{folder.path(), folder / "MF.log"}),
+          context(services(folder.files()), core::SystemPaths{folder.path(), folder.path()}),
           app(context, dispositivi()) {
         context.cfg.IniPath = ini();
     }

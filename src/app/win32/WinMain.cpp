@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "app/win32/MainWindow.h"
+#include "courtesy/PortaPreconto.h"
+#include "display/DispositivoDisplay.h"
 #include "program/Application.h"
 #include "program/Dispositivi.h"
 #include "program/FailureLog.h"
@@ -72,8 +74,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .locale = locale,
                                          .process = process,
                                          .shell = window,
-                                         .MSComm1 = displayPort,
-                                         .COMPreconto = courtesyPort,
+                                         .porte = {{display::kPortaDisplay, &displayPort},
+                                                   {courtesy::kPortaPreconto, &courtesyPort}},
                                          .printer = printer,
                                          .cartelle = &folders},
                           core::SystemPaths{programFolder});

@@ -109,7 +109,7 @@ TEST(VirtualDisplayLine, PrintsTheRowsOfEachModelFromTheLine) {
         TestFolder folder;
         TestServices doubles;
         platform::posix::PosixSerialPort port([&](int) { return pair.deviceEnd(); });
-        core::Context context{doubles.services(folder.files(), {.MSComm1 = &port}),
+        core::Context context{doubles.services(folder.files(), {.display = &port}),
                               core::SystemPaths{folder.path()}};
         display::ConfigurazioneDisplay cfg;
         cfg.Display_Active = true;
