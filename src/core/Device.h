@@ -70,7 +70,9 @@ public:
     virtual void salva() = 0;
     // What a start or a save tells of its settings besides: nothing when they are fine.
     virtual std::optional<std::string> avviso() { return std::nullopt; }
-    // Where it finds its work, with its settings of now: a change there wakes it.
+    // Where it finds its work, with its settings of now: a change there wakes it. Nothing when
+    // it has no work to look for (switched off, or no file named), and then its look does nothing
+    // until its settings change.
     virtual std::vector<Osservata> osserva() const = 0;
     // Makes its lane of the polling cycle. What the device keeps from one look to the next (its
     // delivery, its queue of jobs) lives in the lane.

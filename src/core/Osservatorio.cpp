@@ -25,14 +25,14 @@ Osservata osservataDi(const std::string& percorso) {
 void Osservatorio::osserva(const std::string& chi, std::vector<Osservata> dove) {
     std::vector<Posto> prima = std::move(perChi_[chi]);
     std::vector<Posto>& posti = perChi_[chi];
+    // A place without a folder is kept, never watched: the lane still looks there.
     for (Osservata& o : dove) {
-        if (o.cartella.empty()) continue;
         const auto kept = std::find_if(prima.begin(), prima.end(), [&](const Posto& p) { return p.dove == o; });
         posti.push_back(kept != prima.end() ? *kept : Posto{std::move(o)});
     }
     if (watch_ == nullptr) return;
     for (const Posto& p : prima)
-        if (!serve(p.dove.cartella)) watch_->unwatch(p.dove.cartella);
+        if (!p.dove.cartella.empty() && !serve(p.dove.cartella)) watch_->unwatch(p.dove.cartella);
     for (Posto& p : posti)
         if (!p.osservato) prova(p);
 }
@@ -67,8 +67,11 @@ bool Osservatorio::cambiato(const std::string& chi, std::uint64_t dopo) const {
 
 bool Osservatorio::osservatoDa(const std::string& chi, std::uint64_t dopo) const {
     const auto found = perChi_.find(chi);
-    return found != perChi_.end() && !found->second.empty() &&
-           std::all_of(found->second.begin(), found->second.end(),
+    if (found == perChi_.end()) return false;
+    // Looking nowhere (its device off), nothing can change unseen: only new settings, which
+    // give it its places anew, make something of its look.
+    if (found->second.empty()) return watch_ != nullptr;
+    return std::all_of(found->second.begin(), found->second.end(),
                        [&](const Posto& p) { return p.osservato && p.dal <= dopo; });
 }
 
@@ -81,7 +84,7 @@ bool Osservatorio::serve(const std::string& cartella) const {
 
 // A folder another place already watches is watched already: the platform says so.
 void Osservatorio::prova(Posto& posto) {
-    const bool watched = watch_->watch(posto.dove.cartella);
+    const bool watched = !posto.dove.cartella.empty() && watch_->watch(posto.dove.cartella);
     if (watched && !posto.osservato) posto.dal = ++contatore_;
     posto.osservato = watched;
 }

@@ -53,8 +53,8 @@ public:
     std::uint64_t contatore() const { return contatore_; }
     // Something appeared or was written in a place of `chi` after `dopo`.
     bool cambiato(const std::string& chi, std::uint64_t dopo) const;
-    // Every place of `chi` (one at least) has been watched since before `dopo`: its silence can
-    // be trusted since then.
+    // Every place of `chi` has been watched since before `dopo`: its silence can be trusted since
+    // then. So it can for one that looks nowhere, as long as there are watches at all.
     bool osservatoDa(const std::string& chi, std::uint64_t dopo) const;
 
 private:

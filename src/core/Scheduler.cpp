@@ -53,7 +53,7 @@ void Scheduler::esegui() {
             if (!woken && daSaltare(corsia, now)) {
                 // Every look until its silence runs out would be passed over the same way: the
                 // lane sleeps until then, unless a change wakes it.
-                corsia.prossimoGiro = std::max(now + attesaDopo(corsia), corsia.ultimoPieno + kFiduciaCentesimi);
+                corsia.prossimoGiro = std::max(now + attesaDopo(corsia), fineSilenzio(corsia));
                 continue;
             }
             avviaGiro(corsia, now);
@@ -88,9 +88,16 @@ bool Scheduler::attesaFinita(const Corsia& corsia, std::int64_t now) const {
 // Nothing was left to do, every place is watched and nothing was seen to change since the last
 // look began: this look would find what that one found.
 bool Scheduler::daSaltare(const Corsia& corsia, std::int64_t now) const {
-    return osservatorio_ != nullptr && corsia.sveglia.dove && !corsia.lasciato &&
-           now - corsia.ultimoPieno < kFiduciaCentesimi && osservatorio_->osservatoDa(corsia.nome, corsia.visto) &&
-           !osservatorio_->cambiato(corsia.nome, corsia.visto);
+    return osservatorio_ != nullptr && corsia.sveglia.dove && !corsia.lasciato && now < fineSilenzio(corsia) &&
+           osservatorio_->osservatoDa(corsia.nome, corsia.visto) && !osservatorio_->cambiato(corsia.nome, corsia.visto);
+}
+
+// The silence of every lane ends on the same beat, a multiple of `kFiduciaCentesimi` on the clock:
+// the last one before its own end, so no lane goes longer without a full look, and idle lanes
+// look in full at one wake-up of the program instead of each at its own.
+std::int64_t Scheduler::fineSilenzio(const Corsia& corsia) {
+    const std::int64_t fine = corsia.ultimoPieno + kFiduciaCentesimi;
+    return fine - ((fine % kFiduciaCentesimi) + kFiduciaCentesimi) % kFiduciaCentesimi;
 }
 
 void Scheduler::giroCompleto() {
@@ -163,6 +170,9 @@ void Scheduler::riprendi(Corsia& corsia) {
     corsia.lasciato = false;
     if (corsia.sveglia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.sveglia.lasciato(); });
     corsia.prossimoGiro = clock_.nowHundredths() + attesaDopo(corsia);
+    // A look that would be passed over is not woken for: the lane sleeps until its silence ends,
+    // unless a change wakes it first.
+    if (daSaltare(corsia, corsia.prossimoGiro)) corsia.prossimoGiro = fineSilenzio(corsia);
 }
 
 }  // namespace pontix::core

@@ -15,7 +15,9 @@
 // watched looks again after its fallback, which may be longer than its interval. And
 // with nothing left to do and nothing seen to change where every place is watched, its
 // interval's look is passed over (no listing, no INI read), up to `kFiduciaCentesimi` after its
-// last look, after which it looks in full whatever the watches say.
+// last look, after which it looks in full whatever the watches say. Such a lane sleeps through the
+// looks it would pass over, and the silence of every lane ends on one common beat, so that an idle
+// program wakes once for the full looks of all its lanes.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -30,7 +32,8 @@ namespace pontix::core {
 
 // Where a lane looks, and what its last look left to do: for its wake-ups.
 struct Sveglia {
-    std::function<std::vector<Osservata>()> dove;  // from the settings of now
+    // From the settings of now; none: the look does nothing until the settings change.
+    std::function<std::vector<Osservata>()> dove;
     std::function<bool()> lasciato;                // after a look: something could not be done yet
     std::int64_t ricaduta = 0;  // from a look that left nothing, while watched; 0: the interval
 };
@@ -89,6 +92,7 @@ private:
     bool svegliata(const Corsia& corsia) const;
     bool attesaFinita(const Corsia& corsia, std::int64_t now) const;
     bool daSaltare(const Corsia& corsia, std::int64_t now) const;
+    static std::int64_t fineSilenzio(const Corsia& corsia);
     std::int64_t attesaDopo(const Corsia& corsia) const;
     void avviaGiro(Corsia& corsia, std::int64_t now);
     void riprendi(Corsia& corsia);

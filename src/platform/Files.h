@@ -12,6 +12,7 @@ inline constexpr const char* kTemporarySuffix = ".pontix-tmp";
 
 // What tells one state of a file from the next: any later change of the file changes it.
 struct FileStamp {
+    // Which file it is; 0 where the platform's change time tells a file put in its place.
     std::uint64_t volume = 0;
     std::uint64_t identity = 0;
     std::uint64_t size = 0;

@@ -22,6 +22,7 @@ public:
     // be: missing, on a network (whose notifications may never come), or too many watches.
     // Asked of a folder watched already, it makes sure the watch still holds the folder of that
     // name (one deleted may not say so): a watch made again is told as a change of anything.
+    // Once it has made sure, it takes that answer until the next call of `changes`.
     virtual bool watch(const std::string& folder) = 0;
     virtual void unwatch(const std::string& folder) = 0;
     // What the watches saw since the last call, without waiting. A watch that ended is told

@@ -2,6 +2,7 @@
 // takes in the changes, each lane whose time has come (or that a change woke) has its turn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -45,6 +46,7 @@ protected:
         while (const auto due = scheduler.prossimaScadenza()) {
             if (*due > until) break;
             if (*due > clock.now) clock.now = *due;
+            wakes.push_back(clock.now);
             scheduler.esegui();
         }
         clock.now = until;
@@ -57,6 +59,7 @@ protected:
     Scheduler scheduler{clock, &osservatorio};
     std::set<std::string> left;  // lanes whose last look left something to do
     std::vector<std::string> events;
+    std::vector<std::int64_t> wakes;  // when the loop woke for a lane's due time
 };
 
 const Osservata kOutbox{"C:\\P\\Gestaro", ""};
@@ -158,11 +161,13 @@ TEST_F(WakeTest, AnIdleLaneWhosePlacesStaySilentPassesOverItsLooksForAWhileThenL
     lane("Misuratore", {kOutbox, kIni}, {}, kInterval);
     scheduler.rifaiOsservazioni();
     runUntil(120);
-    EXPECT_EQ(scheduler.prossimaScadenza(), 50 + kFiduciaCentesimi) << "the loop sleeps until the silence runs out";
+    EXPECT_EQ(scheduler.prossimaScadenza(), kFiduciaCentesimi)
+        << "the loop sleeps until the silence runs out, on the beat before 50 + the silence's length";
     runUntil(kFiduciaCentesimi + 200);
     EXPECT_EQ(events, (std::vector<std::string>{"50 Misuratore begins", "50 Misuratore ends",
-                                                std::to_string(50 + kFiduciaCentesimi) + " Misuratore begins",
-                                                std::to_string(50 + kFiduciaCentesimi) + " Misuratore ends"}));
+                                                std::to_string(kFiduciaCentesimi) + " Misuratore begins",
+                                                std::to_string(kFiduciaCentesimi) + " Misuratore ends"}));
+    EXPECT_EQ(wakes, (std::vector<std::int64_t>{50, kFiduciaCentesimi})) << "no wake-up for a look passed over";
     events.clear();
     // A place that stops being watched leaves the lane to its interval.
     watch.ends("C:\\P");
@@ -170,6 +175,68 @@ TEST_F(WakeTest, AnIdleLaneWhosePlacesStaySilentPassesOverItsLooksForAWhileThenL
     const std::int64_t from = clock.now;
     runUntil(from + 120);
     EXPECT_EQ(events.size(), 6u) << "woken by the end of the watch, then two looks on the interval";
+}
+
+// Lanes that last looked at different moments look in full together, none of them later than the
+// silence's length after its own last look, and the loop wakes only for those looks.
+TEST_F(WakeTest, IdleLanesLookInFullTogetherOnOneBeatNoneLaterThanItsSilenceAllows) {
+    watch.existing = {"C:\\P\\Gestaro", "C:\\P", "C:\\D", "C:\\E"};
+    lane("Display", {kDisplay}, {}, kInterval);
+    lane("Misuratore", {kOutbox, kIni}, {}, kInterval);
+    lane("Ricevute", {{"C:\\E", "Ricevuta.txt"}}, {}, kInterval);
+    scheduler.rifaiOsservazioni();
+    runUntil(100);
+    clock.now = 330;
+    watch.appears("C:\\D", "Display.txt");
+    runUntil(400);
+    const std::int64_t lateLook = kFiduciaCentesimi - 20;  // just before the beat
+    clock.now = lateLook;
+    watch.appears("C:\\E", "Ricevuta.txt");
+    runUntil(3 * kFiduciaCentesimi + 100);
+    const auto at = [](std::int64_t t, const char* name) {
+        return std::vector<std::string>{std::to_string(t) + " " + name + " begins", std::to_string(t) + " " + name + " ends"};
+    };
+    std::vector<std::string> expected;
+    for (const auto& look : {at(50, "Display"), at(50, "Misuratore"), at(50, "Ricevute"), at(330, "Display"),
+                             at(lateLook, "Ricevute"), at(kFiduciaCentesimi, "Display"),
+                             at(kFiduciaCentesimi, "Misuratore"),
+                             // an interval after its look, which was too near the beat to wait for the next
+                             at(lateLook + kInterval, "Ricevute"), at(2 * kFiduciaCentesimi, "Display"),
+                             at(2 * kFiduciaCentesimi, "Misuratore"), at(2 * kFiduciaCentesimi, "Ricevute"),
+                             at(3 * kFiduciaCentesimi, "Display"), at(3 * kFiduciaCentesimi, "Misuratore"),
+                             at(3 * kFiduciaCentesimi, "Ricevute")})
+        expected.insert(expected.end(), look.begin(), look.end());
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(wakes, (std::vector<std::int64_t>{50, kFiduciaCentesimi, lateLook + kInterval, 2 * kFiduciaCentesimi,
+                                                3 * kFiduciaCentesimi}))
+        << "besides the changes, the loop wakes only for the looks";
+}
+
+// A device switched off looks nowhere, and its look does nothing until a save gives it its
+// places: it passes over its looks like a silent one. A place without a folder cannot be watched.
+TEST_F(WakeTest, ALaneThatLooksNowherePassesOverItsLooksAndOneWithAPlaceWithoutAFolderKeepsItsInterval) {
+    watch.existing = {"C:\\D"};
+    std::vector<Osservata> display;  // off
+    scheduler.aggiungiCorsia(
+        "Display", [this] { return look("Display", {}); }, kInterval,
+        {[&display] { return display; }, {}, kInterval});
+    lane("Ricevute", {{"", "Ricevuta.txt"}}, {}, kInterval);
+    scheduler.rifaiOsservazioni();
+    runUntil(kFiduciaCentesimi + 20);
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::to_string(kFiduciaCentesimi) + " Display begins"), 1);
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("Display begins") != std::string::npos; }), 2)
+        << "at 50, then on the beat";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(), [](const std::string& e) { return e.find("Ricevute begins") != std::string::npos; }),
+              kFiduciaCentesimi / kInterval)
+        << "every interval";
+    EXPECT_TRUE(watch.watched.empty());
+    events.clear();
+    display = {kDisplay};  // switched on by a save
+    clock.now = kFiduciaCentesimi + 30;
+    scheduler.rifaiOsservazioni();
+    runUntil(kFiduciaCentesimi + 30 + kInterval);
+    EXPECT_EQ(std::count(events.begin(), events.end(), std::to_string(kFiduciaCentesimi + 30 + kInterval) + " Display begins"), 1)
+        << "a full look as after a look ending at the save";
 }
 
 TEST_F(WakeTest, AWaitForAChangeEndsAtTheFirstChangeWhereItsLaneLooksAndAPlainWaitRunsItsTime) {

@@ -196,21 +196,26 @@ std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
 
 std::uint64_t wide(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
 
-// FAT keeps write times in steps of two seconds: a file last written more than this long ago
-// (in 100 ns units) shows every further change.
+// FAT keeps write times in steps of two seconds: a file last written or changed more than this
+// long ago (in 100 ns units) shows every further change.
 constexpr std::uint64_t kSettled = 30'000'000;
 
+// The file's size, its write time and its change time, which every write, rename or change of its
+// times moves: a file put in its place by a rename shows as another. Which file it is (its
+// volume and number) is left out: asking for the volume costs a round trip to the volume's
+// driver under Wine, at every look, and the change time already tells a new file at that name.
 std::optional<FileStamp> settledStamp(HANDLE file) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+    FILE_BASIC_INFO info{};
+    LARGE_INTEGER size{};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info) ||
+        (info.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 || !::GetFileSizeEx(file, &size))
         return std::nullopt;
     FILETIME now{};
     ::GetSystemTimeAsFileTime(&now);
-    const std::uint64_t written = wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime);
-    const std::uint64_t created = wide(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime);
-    if (wide(now.dwHighDateTime, now.dwLowDateTime) < written + kSettled) return std::nullopt;
-    return FileStamp{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
-                     wide(info.nFileSizeHigh, info.nFileSizeLow), written, created};
+    const auto written = static_cast<std::uint64_t>(info.LastWriteTime.QuadPart);
+    const auto changed = static_cast<std::uint64_t>(info.ChangeTime.QuadPart);
+    if (wide(now.dwHighDateTime, now.dwLowDateTime) < std::max(written, changed) + kSettled) return std::nullopt;
+    return FileStamp{0, 0, static_cast<std::uint64_t>(size.QuadPart), written, changed};
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "platform/win32/Owned.h"
@@ -41,17 +42,26 @@ bool onTheNetwork(const std::wstring& path) {
 // What a name's change means: gone from the folder (deleted, renamed away) is nothing to look at.
 bool appeared(DWORD action) { return action != FILE_ACTION_REMOVED && action != FILE_ACTION_RENAMED_OLD_NAME; }
 
+// Which folder a handle holds: its volume and its number there.
+struct Identity {
+    DWORD volume = 0;
+    DWORD high = 0;
+    DWORD low = 0;
+    bool operator==(const Identity&) const = default;
+};
+
+std::optional<Identity> identityOf(HANDLE directory) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileInformationByHandle(directory, &info) == 0) return std::nullopt;
+    return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+}
+
 // A folder deleted while it is watched is not always told (Wine lets a folder go while a handle
 // is open on it): the name must still lead to the folder the watch holds.
-bool stillThere(HANDLE directory, const std::wstring& path) {
+bool stillThere(const Identity& held, const std::wstring& path) {
     const OwnedFile now(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION held{};
-    BY_HANDLE_FILE_INFORMATION named{};
-    return now.valid() && ::GetFileInformationByHandle(directory, &held) != 0 &&
-           ::GetFileInformationByHandle(now.get(), &named) != 0 &&
-           held.dwVolumeSerialNumber == named.dwVolumeSerialNumber && held.nFileIndexHigh == named.nFileIndexHigh &&
-           held.nFileIndexLow == named.nFileIndexLow;
+    return now.valid() && identityOf(now.get()) == held;
 }
 
 }  // namespace
@@ -59,6 +69,10 @@ bool stillThere(HANDLE directory, const std::wstring& path) {
 struct Win32FolderWatch::Watched {
     std::string folder;
     OwnedFile directory;
+    // Taken once, when the watch is made: asking for a volume is a round trip to its driver
+    // under Wine.
+    Identity identity;
+    bool madeSure = false;  // found to hold its folder since the last `changes`
     OwnedHandle event;
     OVERLAPPED pending{};
     // DWORD-aligned, as the notification records are.
@@ -86,7 +100,11 @@ Win32FolderWatch::~Win32FolderWatch() = default;
 bool Win32FolderWatch::watch(const std::string& folder) {
     const auto found = std::find_if(watched_.begin(), watched_.end(), [&](const auto& w) { return sameFolder(w->folder, folder); });
     if (found != watched_.end()) {
-        if (stillThere((*found)->directory.get(), systemPath(folder))) return true;
+        Watched& w = **found;
+        // The looks of one turn ask within moments of each other: the first answer stands for all.
+        if (w.madeSure) return true;
+        w.madeSure = stillThere(w.identity, systemPath(folder));
+        if (w.madeSure) return true;
         watched_.erase(found);
         refreshHandles();
         remade_.push_back({folder, {}, true});
@@ -98,6 +116,12 @@ bool Win32FolderWatch::watch(const std::string& folder) {
     w->directory.reset(::CreateFileW(path.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
     if (!w->directory.valid()) return false;
+    const std::optional<Identity> identity = identityOf(w->directory.get());
+    if (!identity) {
+        w->directory.reset();  // no read is pending on it
+        return false;
+    }
+    w->identity = *identity;
     w->event.reset(::CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!w->event.valid() || !w->read()) {
         w->directory.reset();
@@ -115,6 +139,11 @@ void Win32FolderWatch::unwatch(const std::string& folder) {
 
 std::vector<FolderWatch::Change> Win32FolderWatch::changes() {
     std::vector<Change> seen = std::exchange(remade_, {});
+    for (auto& w : watched_) w->madeSure = false;
+    // One question for all the watches; each is asked only when one of them has something.
+    if (handles_.empty() ||
+        ::WaitForMultipleObjects(static_cast<DWORD>(handles_.size()), handles_.data(), FALSE, 0) == WAIT_TIMEOUT)
+        return seen;
     bool ended = false;
     for (auto& w : watched_) {
         if (::WaitForSingleObject(w->event.get(), 0) != WAIT_OBJECT_0) continue;

@@ -5,7 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <optional>
 #include <set>
+#include <vector>
 
 #include "core/ProfileStore.h"
 #include "platform/NameForm.h"
@@ -45,6 +49,67 @@ TEST(Win32Files, AnAppendWhileAnotherWriterAppendsKeepsBothLines) {
     ASSERT_TRUE(::WriteFile(other.get(), "theirs\r\n", 8, &written, nullptr));
     other.reset();
     EXPECT_EQ(folder.read("MF.log"), "ours\r\ntheirs\r\n");
+}
+
+// The write time a file had, put back after a change, as a program that keeps the file's time does.
+void putTimeBack(const std::string& path, const FILETIME& written) {
+    OwnedFile file(::CreateFileA(path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file.valid());
+    ASSERT_TRUE(::SetFileTime(file.get(), nullptr, nullptr, &written));
+}
+
+FILETIME writeTimeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
+    return data.ftLastWriteTime;
+}
+
+// A stamp stands for the file's bytes: a settled file that nobody touched keeps it, so its bytes
+// need not be read again; whatever a writer does, same size and write time put back included,
+// the stamp it had no longer holds (none, while the change is recent, also means read again).
+TEST(Win32Files, AStampHoldsUntilTheFileChangesWhateverTheWriterDoesWithItsTime) {
+    testing::TestFolder folder;
+    Files& files = folder.files();
+    const char* const kCases[] = {"untouched", "rewritten in place", "renamed into place", "deleted and written again"};
+    for (const char* name : kCases) folder.write(name, "[VARIE]\r\nMF_Vuoto=-1\r\n");
+    folder.write("aside", "[VARIE]\r\nMF_Vuoto=00\r\n");
+    EXPECT_FALSE(files.stampOf(folder / "untouched")) << "written a moment ago: its time may not show the next write";
+    ::Sleep(3500);  // until the files' times have settled
+    std::vector<std::optional<FileStamp>> before;
+    for (const char* name : kCases) {
+        before.push_back(files.stampOf(folder / name));
+        ASSERT_TRUE(before.back()) << name;
+    }
+    EXPECT_EQ(files.stampOf(folder / "untouched"), before[0]);
+
+    const std::string inPlace = folder / "rewritten in place";
+    const FILETIME written = writeTimeOf(inPlace);
+    {
+        OwnedFile file(::CreateFileA(inPlace.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file.valid());
+        const char* const held = "[VARIE]\r\nMF_Vuoto=00\r\n";  // as long as what it replaces
+        DWORD count = 0;
+        ASSERT_TRUE(::WriteFile(file.get(), held, static_cast<DWORD>(std::strlen(held)), &count, nullptr));
+    }
+    putTimeBack(inPlace, written);
+    const std::string renamed = folder / "renamed into place";
+    putTimeBack(folder / "aside", writeTimeOf(renamed));
+    ASSERT_TRUE(::MoveFileExA((folder / "aside").c_str(), renamed.c_str(), MOVEFILE_REPLACE_EXISTING));
+    const std::string again = folder / "deleted and written again";
+    const FILETIME againWritten = writeTimeOf(again);
+    ASSERT_TRUE(::DeleteFileA(again.c_str()));
+    folder.write("deleted and written again", "[VARIE]\r\nMF_Vuoto=00\r\n");
+    putTimeBack(again, againWritten);
+
+    for (std::size_t i = 1; i < std::size(kCases); ++i)
+        EXPECT_NE(files.stampOf(folder / kCases[i]), before[i]) << kCases[i];
+    EXPECT_EQ(files.stampOf(folder / "untouched"), before[0]);
+    EXPECT_FALSE(files.stampOf(folder.path())) << "a folder has none";
+    OwnedFile held(::CreateFileA((folder / "untouched").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held.valid());
+    EXPECT_FALSE(files.stampOf(folder / "untouched")) << "held by a writer that shares nothing: it cannot be read";
 }
 
 TEST(Win32Files, HiddenAndSystemFilesAreNotOrdinaryFiles) {

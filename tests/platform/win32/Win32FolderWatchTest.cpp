@@ -106,6 +106,29 @@ TEST(Win32FolderWatch, AMissingFolderIsNotWatchedAndOneThatGoesIsToldOnceAndWatc
     EXPECT_FALSE(named(seen, "vecchio.txt"));
 }
 
+// A folder made in the place of the watched one, renamed away, is watched instead; the watch
+// makes sure of its folder once between two calls of `changes`.
+TEST(Win32FolderWatch, AFolderMadeInThePlaceOfTheWatchedOneIsWatchedInstead) {
+    testing::TestFolder folder;
+    folder.files().createFolder(folder / "Va");
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(folder / "Va"));
+    ASSERT_TRUE(watch.watch(folder / "Va"));
+    ASSERT_TRUE(::MoveFileA((folder / "Va").c_str(), (folder / "Via").c_str()));
+    ASSERT_TRUE(folder.files().createFolder(folder / "Va"));
+    EXPECT_TRUE(watch.watch(folder / "Va")) << "made sure of already since the last changes";
+    std::vector<Change> seen = watch.changes();
+    ASSERT_TRUE(watch.watch(folder / "Va"));
+    for (Change& change : watch.changes()) seen.push_back(std::move(change));
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const Change& change) { return change.ended; }))
+        << "the old watch is told as ended";
+    folder.write("Via\\vecchio.txt", "v");
+    folder.write("Va\\nuovo.txt", "n");
+    seen = changesUntil(watch, [](const Change& change) { return change.name == "nuovo.txt"; });
+    EXPECT_TRUE(named(seen, "nuovo.txt"));
+    EXPECT_FALSE(named(seen, "vecchio.txt"));
+}
+
 // More names at once than the watch has room for: it says it lost count (or tells them all),
 // and goes on watching.
 TEST(Win32FolderWatch, ABurstBiggerThanItsRoomIsToldAsAnythingChangedAndTheWatchGoesOn) {
