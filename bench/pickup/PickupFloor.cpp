@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolSupport.h"
 #include "platform/win32/Owned.h"
 
 namespace {
@@ -40,6 +41,8 @@ using pontix::platform::win32::OwnedFont;
 using pontix::platform::win32::OwnedHandle;
 using pontix::platform::win32::PrintDocument;
 using pontix::platform::win32::SelectedObject;
+using pontix::standin::Stopwatch;
+using pontix::standin::tabbed;
 
 double unixMilliseconds() {
     FILETIME now{};
@@ -49,13 +52,6 @@ double unixMilliseconds() {
 }
 
 void stamp() { std::printf("at %.3f\n", unixMilliseconds()); }
-
-double elapsedSince(const LARGE_INTEGER& start) {
-    LARGE_INTEGER now{}, frequency{};
-    ::QueryPerformanceCounter(&now);
-    ::QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::string bytesOfHex(const std::string& hex) {
     std::string bytes;
@@ -191,19 +187,11 @@ bool deliverOnce(const Burst& b, int i) {
 bool burst(int count, const Burst& b) {
     for (int i = 0; i < count; ++i)
         if (!::CopyFileA(b.job.c_str(), (b.outbox + jobName(i)).c_str(), FALSE)) return false;
-    LARGE_INTEGER start{};
-    ::QueryPerformanceCounter(&start);
+    const Stopwatch watch;
     for (int i = 0; i < count; ++i)
         if (!deliverOnce(b, i)) return false;
-    std::printf("burst %.1f\n", elapsedSince(start));
+    std::printf("burst %.1f\n", watch.milliseconds());
     return true;
-}
-
-std::vector<std::string> tabbed(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream split(line);
-    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
-    return words;
 }
 
 }  // namespace

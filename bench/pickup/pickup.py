@@ -32,6 +32,9 @@ import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "helpers"))
+from wine_processes import prefix_pids  # noqa: E402
+
 RECEIPT_PRINTER = "EPSON TM-L90 Receipt"
 PREBILL_PRINTER = "OLIVETTI PRT100"
 PREBILL_PORT = "COM8:"
@@ -88,26 +91,6 @@ def write_aside(path, data):
         f.write(data)
     os.replace(staging, path)
     return now_ms()
-
-
-def wine_pids(fragment, image):
-    """Linux pids of this prefix's processes whose command line names image and holds fragment."""
-    own = ("WINEPREFIX=" + os.environ["WINEPREFIX"]).encode()
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                argv = f.read().decode("latin-1").split("\0")
-            if not (argv and argv[0].lower().endswith(image.lower()) and fragment in argv[0]):
-                continue
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if own in f.read().split(b"\0"):
-                    found.append(int(entry))
-        except OSError:
-            pass
-    return found
 
 
 def wineserver_pid():
@@ -380,14 +363,14 @@ class Bench:
                 ini = open(os.path.join(folder, "_Pontix.ini"), encoding="latin-1").read().lower()
             except OSError:
                 return False
-            return "mf_vuoto" in ini and os.path.isdir(os.path.join(folder, "IN")) and wine_pids(fragment, "Pontix.exe")
+            return "mf_vuoto" in ini and os.path.isdir(os.path.join(folder, "IN")) and prefix_pids(fragment, "Pontix.exe")
         if not wait_until(up, 120, 0.1):
             raise SystemExit(f"{name}: Pontix did not start")
-        self.pid = wine_pids(fragment, "Pontix.exe")[0]
+        self.pid = prefix_pids(fragment, "Pontix.exe")[0]
         time.sleep(2)
 
     def stop(self, name):
-        for pid in wine_pids(f"pickup-{name}\\", "Pontix.exe"):
+        for pid in prefix_pids(f"pickup-{name}\\", "Pontix.exe"):
             os.kill(pid, signal.SIGKILL)
         self.pontix.wait()
         time.sleep(1)
@@ -535,9 +518,9 @@ class Bench:
                 self.stop(name)
                 floor = subprocess.Popen(["wine", os.path.join(self.args.bin, "pontix_tray_floor.exe"), "500"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                wait_until(lambda: wine_pids("", "pontix_tray_floor.exe"), 30, 0.05)
+                wait_until(lambda: prefix_pids("", "pontix_tray_floor.exe"), 30, 0.05)
                 time.sleep(3)
-                pid = wine_pids("", "pontix_tray_floor.exe")[0]
+                pid = prefix_pids("", "pontix_tray_floor.exe")[0]
             else:
                 pid = self.pid
             own, srv, wakes = cpu_ms(pid), cpu_ms(server), wakeups(pid)
@@ -545,7 +528,7 @@ class Bench:
             cpu[who] = {"process": cpu_ms(pid) - own, "wineserver": cpu_ms(server) - srv,
                         "wakeups": wakeups(pid) - wakes}
             if who == "floor":
-                for p in wine_pids("", "pontix_tray_floor.exe"):
+                for p in prefix_pids("", "pontix_tray_floor.exe"):
                     os.kill(p, signal.SIGKILL)
                 floor.wait()
         result["idle"] = cpu
@@ -626,7 +609,7 @@ def main():
         bench.floor.close()
     finally:
         for name in [pair.partition("=")[0] for pair in args.exe]:
-            for pid in wine_pids(f"pickup-{name}\\", "Pontix.exe"):
+            for pid in prefix_pids(f"pickup-{name}\\", "Pontix.exe"):
                 os.kill(pid, signal.SIGKILL)
         for line in ("display_line", "bare_line"):
             if hasattr(bench, line):

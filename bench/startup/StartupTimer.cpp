@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "ToolSupport.h"
+
 namespace {
 
 struct Program {
@@ -28,19 +30,7 @@ struct Program {
     std::vector<double> starts;  // ms
 };
 
-class Stopwatch {
-public:
-    Stopwatch() { ::QueryPerformanceCounter(&start_); }
-    double milliseconds() const {
-        LARGE_INTEGER now{}, frequency{};
-        ::QueryPerformanceCounter(&now);
-        ::QueryPerformanceFrequency(&frequency);
-        return 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER start_{};
-};
+using pontix::standin::Stopwatch;
 
 struct Search {
     DWORD process;

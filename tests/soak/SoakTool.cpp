@@ -37,6 +37,7 @@
 #include <string>
 #include <vector>
 
+#include "ToolSupport.h"
 #include "app/win32/MainWindow.h"
 #include "app/win32/TrayIcon.h"
 #include "platform/win32/Owned.h"
@@ -47,6 +48,7 @@ using pontix::platform::win32::OwnedDc;
 using pontix::platform::win32::OwnedFile;
 using pontix::platform::win32::OwnedHandle;
 using pontix::platform::win32::OwnedPrinter;
+using pontix::standin::tabbed;
 
 std::string lowered(std::string text) {
     ::CharLowerBuffA(text.data(), static_cast<DWORD>(text.size()));
@@ -201,19 +203,7 @@ int close(const std::string& folder, int seconds) {
     return 0;
 }
 
-class Stopwatch {
-public:
-    Stopwatch() { ::QueryPerformanceCounter(&start_); }
-    double milliseconds() const {
-        LARGE_INTEGER now{}, frequency{};
-        ::QueryPerformanceCounter(&now);
-        ::QueryPerformanceFrequency(&frequency);
-        return 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER start_{};
-};
+using pontix::standin::Stopwatch;
 
 int timed(const char* name, bool done, const Stopwatch& watch) {
     if (!done) {
@@ -361,13 +351,6 @@ int bareVerbs(const std::vector<std::string>& args) {
         std::fflush(stdout);
     }
     return status;
-}
-
-std::vector<std::string> tabbed(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream split(line);
-    for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
-    return words;
 }
 
 int bareFromInput() {

@@ -25,6 +25,9 @@ import sys
 import threading
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "helpers"))
+from wine_processes import prefix_pids  # noqa: E402
+
 RECEIPT_PRINTER = "EPSON TM-L90 Receipt"
 PREBILL_PRINTER = "OLIVETTI PRT100"
 PREBILL_PORT = "COM8:"
@@ -77,30 +80,6 @@ class Wine:
     def start(self, exe, *args, **kw):
         return subprocess.Popen(["wine", exe, *args], stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL, **kw)
-
-
-def linux_pids(fragment, image):
-    """Linux pids of this soak's Wine processes (its own prefix: other soaks run the same paths)
-    whose command line names image and holds fragment."""
-    found = []
-    own = ("WINEPREFIX=" + os.environ["WINEPREFIX"]).encode()
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                argv = f.read().decode("latin-1").split("\0")
-        except OSError:
-            continue
-        if not (argv and argv[0].lower().endswith(image.lower()) and fragment in argv[0]):
-            continue
-        try:
-            with open(f"/proc/{entry}/environ", "rb") as f:
-                if own in f.read().split(b"\0"):
-                    found.append(int(entry))
-        except OSError:
-            pass
-    return found
 
 
 def from_outside(pid):
@@ -175,7 +154,7 @@ class Till:
 
     def pids(self, image="Pontix.exe"):
         # The folder's name with the backslash after it: one till's name may begin another's.
-        return linux_pids(self.name + "\\", image)
+        return prefix_pids(self.name + "\\", image)
 
     def ini(self):
         return os.path.join(self.folder, "_Pontix.ini")
