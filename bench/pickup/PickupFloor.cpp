@@ -78,25 +78,9 @@ bool writeAll(HANDLE line, const std::string& bytes) {
            written == bytes.size();
 }
 
-OwnedHandle startMinimized(const std::string& program) {
-    std::string commandLine = "\"" + program + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWMINNOACTIVE;
-    PROCESS_INFORMATION started{};
-    // Detached: Pontix has no console for its driver to take over, and this program's would
-    // cost the start time under Wine.
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
-                          nullptr, &startup, &started))
-        return OwnedHandle();
-    ::CloseHandle(started.hThread);
-    return OwnedHandle(started.hProcess);
-}
-
 bool spawn(const std::string& program) {
     stamp();
-    const OwnedHandle process = startMinimized(program);
+    const OwnedHandle process(pontix::standin::startMinimized(program));
     return process.valid() && ::WaitForSingleObject(process.get(), 30000) == WAIT_OBJECT_0;
 }
 
@@ -174,7 +158,7 @@ std::string jobName(int i) {
 bool deliverOnce(const Burst& b, int i) {
     const std::string queued = b.inbox + jobName(i);
     if (!takeClosed(b.outbox + jobName(i), queued) || !::CopyFileA(queued.c_str(), b.input.c_str(), FALSE)) return false;
-    const OwnedHandle process = startMinimized(b.program);
+    const OwnedHandle process(pontix::standin::startMinimized(b.program));
     if (!process.valid()) return false;
     const ULONGLONG until = ::GetTickCount64() + 30000;
     while (::GetFileAttributesA(b.answer.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount64() < until) ::Sleep(1);

@@ -1,6 +1,7 @@
 #pragma once
 // What the measuring tools (the benches' timers and floors, the soak's tool) share: a stopwatch
-// on the performance counter, and the words of a tab-separated line of their input.
+// on the performance counter, the words of a tab-separated line of their input, and a program
+// started the way Pontix starts a driver.
 #include <windows.h>
 
 #include <sstream>
@@ -28,6 +29,23 @@ inline std::vector<std::string> tabbed(const std::string& line) {
     std::istringstream split(line);
     for (std::string word; std::getline(split, word, '\t');) words.push_back(word);
     return words;
+}
+
+// Minimized and detached, as Pontix starts a driver: Pontix has no console for it to take over,
+// and a tool's own would cost the start some 50 ms under Wine. Its process handle, for the
+// caller to close; null when it could not be started.
+inline HANDLE startMinimized(const std::string& program) {
+    std::string commandLine = "\"" + program + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWMINNOACTIVE;
+    PROCESS_INFORMATION started{};
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+                          nullptr, &startup, &started))
+        return nullptr;
+    ::CloseHandle(started.hThread);
+    return started.hProcess;
 }
 
 }  // namespace pontix::standin

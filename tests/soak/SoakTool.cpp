@@ -261,21 +261,12 @@ long long lastStamp(const std::string& path) {
 }
 
 // Until the driver's own "started" line: the same moment the bench takes from the driver Pontix
-// starts. Milliseconds, or -1. Detached: Pontix has no console for its driver to take over, and
-// this tool's would cost the start some 50 ms under Wine.
+// starts. Milliseconds, or -1.
 long long spawnOnce(const std::string& program, const std::string& journal) {
     const std::size_t before = linesIn(journal);
-    std::string commandLine = "\"" + program + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESHOWWINDOW;
-    startup.wShowWindow = SW_SHOWMINNOACTIVE;
-    PROCESS_INFORMATION started{};
     const long long since = unixMilliseconds();
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr, &startup,
-                          &started))
-        return -1;
-    const OwnedHandle process(started.hProcess), thread(started.hThread);
+    const OwnedHandle process(pontix::standin::startMinimized(program));
+    if (!process.valid()) return -1;
     const ULONGLONG until = ::GetTickCount64() + 30000;
     while (linesIn(journal) <= before && ::GetTickCount64() < until) ::Sleep(1);
     const long long stamp = linesIn(journal) > before ? lastStamp(journal) : 0;
