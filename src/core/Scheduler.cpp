@@ -4,24 +4,9 @@
 #include <exception>
 
 #include "core/Absorb.h"
+#include "core/WhileRunning.h"
 
 namespace pontix::core {
-
-namespace {
-
-// Held while a lane runs, released however its turn ends.
-class Running {
-public:
-    explicit Running(bool& flag) : flag_(flag) { flag_ = true; }
-    ~Running() { flag_ = false; }
-    Running(const Running&) = delete;
-    Running& operator=(const Running&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 void Scheduler::aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo, Sveglia sveglia) {
     corsie_.push_back(Corsia{std::move(nome), std::move(giro), intervallo, clock_.nowHundredths() + intervallo,
@@ -157,7 +142,8 @@ void Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
 // interval later. A failure that ended the look is reported; the lane goes on.
 void Scheduler::riprendi(Corsia& corsia) {
     {
-        const Running running(corsia.inEsecuzione);
+        // Held while the lane runs, released however its turn ends.
+        const WhileRunning running(corsia.inEsecuzione);
         std::exchange(corsia.sospensione.riprendi, {}).resume();
     }
     if (!corsia.giroInCorso.done()) {

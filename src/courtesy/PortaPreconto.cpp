@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/WhileRunning.h"
+
 namespace pontix::courtesy {
 
 std::string chiusuraPreconto() {
@@ -14,15 +16,6 @@ std::string chiusuraPreconto() {
 namespace {
 
 bool sullaLinea = false;
-
-// Held while a pre-bill's pieces go out, released however its sending ends.
-class SullaLinea {
-public:
-    SullaLinea() { sullaLinea = true; }
-    ~SullaLinea() { sullaLinea = false; }
-    SullaLinea(const SullaLinea&) = delete;
-    SullaLinea& operator=(const SullaLinea&) = delete;
-};
 
 void imposta(platform::SerialPort& porta, int numero, const std::string& impostazioni) {
     porta.setPortNumber(numero);
@@ -54,7 +47,8 @@ bool precontoSullaLinea() { return sullaLinea; }
 
 core::Task<bool> scriviPreconto(core::Context& ctx, std::string bytes) {
     platform::SerialPort& porta = ctx.services.porta(kPortaPreconto);
-    const SullaLinea held;
+    // Held while a pre-bill's pieces go out, released however its sending ends.
+    const core::WhileRunning held(sullaLinea);
     const int numero = porta.portNumber();
     const std::string impostazioni = porta.settings();
     const std::size_t pezzo = byteInUnVentesimo(impostazioni);

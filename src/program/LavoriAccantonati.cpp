@@ -3,6 +3,7 @@
 #include "program/Dispositivi.h"
 
 #include "core/InboxTransfer.h"
+#include "core/WhileRunning.h"
 
 namespace pontix::program {
 
@@ -48,9 +49,11 @@ bool LavoriAccantonati::rimanda(std::uint64_t numero) {
     if (chiedendo_) return false;
     const VoceStorico* voce = storico_.voce(numero);
     if (voce == nullptr || !rimandabile(*voce)) return false;
-    chiedendo_ = true;
-    const bool si = chiedi(*voce);
-    chiedendo_ = false;
+    bool si = false;
+    {
+        const core::WhileRunning asking(chiedendo_);
+        si = chiedi(*voce);
+    }
     voce = storico_.voce(numero);
     if (!si || voce == nullptr || !rimandabile(*voce)) return false;
     return sposta(*voce);

@@ -2,24 +2,9 @@
 
 #include "core/Absorb.h"
 #include "core/Task.h"
+#include "core/WhileRunning.h"
 
 namespace pontix::program {
-
-namespace {
-
-// Held for the length of a tick, released however the tick ends.
-class BusyFlag {
-public:
-    explicit BusyFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~BusyFlag() { flag_ = false; }
-    BusyFlag(const BusyFlag&) = delete;
-    BusyFlag& operator=(const BusyFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
-}  // namespace
 
 PollingCycle::PollingCycle(Context& context, std::vector<Corsia> corsie, std::int64_t ricaduta)
     : corsie_(context.services.clock, &context.osservatorio) {
@@ -33,7 +18,7 @@ PollingCycle::PollingCycle(Context& context, std::vector<Corsia> corsie, std::in
 
 void PollingCycle::Timer1_Timer() {
     if (busy_) return;
-    const BusyFlag held(busy_);
+    const core::WhileRunning held(busy_);
     corsie_.giroCompleto();
 }
 

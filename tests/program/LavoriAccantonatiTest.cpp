@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "fiscal/FiscalDelivery.h"
 #include "support/World.h"
 
@@ -142,6 +144,17 @@ TEST_F(LavoriAccantonatiTest, AClickWhileTheQuestionIsOpenDoesNothing) {
     EXPECT_TRUE(second.rimanda(setAside));
     EXPECT_FALSE(inner);
     EXPECT_EQ(messages.asked, 1);
+    EXPECT_EQ(w.folder.read("Gestaro\\SCONTRINO.TXT"), "SCONTRINO 1\r\n");
+}
+
+// A question that fails (its box could not be shown) has still ended: the next click asks again.
+TEST_F(LavoriAccantonatiTest, AQuestionThatFailsLeavesTheNextClickAsking) {
+    w.messages.whileShown = [] { throw std::runtime_error("no box"); };
+    EXPECT_THROW(accantonati().rimanda(setAside), std::runtime_error);
+    w.messages.whileShown = nullptr;
+    w.messages.answers = {MessageAnswer::Yes};
+    EXPECT_TRUE(accantonati().rimanda(setAside));
+    EXPECT_EQ(w.messages.shown.size(), 2u);
     EXPECT_EQ(w.folder.read("Gestaro\\SCONTRINO.TXT"), "SCONTRINO 1\r\n");
 }
 

@@ -53,11 +53,11 @@ public:
 
 class RecordingShell final : public platform::Shell {
 public:
-    void hideMainWindow() override { events.push_back("hide"); visible = false; }
-    void showMainWindow() override { events.push_back("show"); visible = true; }
-    void unloadMainWindow() override { events.push_back("unload"); unloaded = true; }
-    void addTrayIcon() override { events.push_back("add-icon"); icon = true; }
-    void removeTrayIcon() override { events.push_back("remove-icon"); icon = false; }
+    void hideMainWindow() override { visible = false; record("hide"); }
+    void showMainWindow() override { visible = true; record("show"); }
+    void unloadMainWindow() override { unloaded = true; record("unload"); }
+    void addTrayIcon() override { icon = true; record("add-icon"); }
+    void removeTrayIcon() override { icon = false; record("remove-icon"); }
     void showTrouble(const std::string& text) override { trouble = text; }
     void clearTrouble() override { trouble.reset(); }
     void balloon(const std::string& title, const std::string& text) override {
@@ -79,6 +79,15 @@ public:
     bool visible = true;
     bool icon = false;
     bool unloaded = false;
+    // Runs after an event is recorded, inside the call that made it (it may throw, as a failing
+    // window would).
+    std::function<void(const std::string& event)> onEvent;
+
+private:
+    void record(const std::string& event) {
+        events.push_back(event);
+        if (onEvent) onEvent(event);
+    }
 };
 
 class RecordingProcess final : public platform::Process {

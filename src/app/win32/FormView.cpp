@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/win32/resource.h"
+#include "core/WhileRunning.h"
 
 namespace pontix::app {
 
@@ -245,7 +246,7 @@ void FormView::forward(const DescrizioneCampo& campo, bool fromSelection) {
 void FormView::mirror(const DescrizioneCampo& campo) {
     HWND control = fieldControl(campo);
     if (control == nullptr || mirroring_) return;
-    mirroring_ = true;
+    const core::WhileRunning mirroring(mirroring_);
     const std::string& text = form_.text(campo);
     switch (campo.kind) {
     case TipoCampo::Casella:
@@ -273,7 +274,6 @@ void FormView::mirror(const DescrizioneCampo& campo) {
         if (windowText(control) != text) ::SetWindowTextA(control, text.c_str());
         break;
     }
-    mirroring_ = false;
 }
 
 void FormView::mirrorEntries(const DescrizioneCampo& campo) {

@@ -4,12 +4,14 @@
 #include <shellapi.h>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
 #include "app/win32/resource.h"
+#include "core/WhileRunning.h"
 #include "courtesy/DispositivoPreconto.h"
 
 namespace pontix::app {
@@ -274,17 +276,25 @@ void MainWindow::onTrayEvent(UINT mouseMessage) {
 // is not asked again.
 void MainWindow::requestExit() {
     if (askingToExit_ || unloaded_ || app_ == nullptr) return;
-    askingToExit_ = true;
+    const core::WhileRunning asking(askingToExit_);
     app_->Esci();
-    askingToExit_ = false;
 }
 
 // A handler that may run a job or show a message box: a close asked for meanwhile waits for it.
+// A handler that fails has ended all the same: a close that came meanwhile still follows, and
+// the failure goes on to the caller after it.
 void MainWindow::handling(const std::function<void()>& handler) {
-    ++handlersRunning_;
-    handler();
-    --handlersRunning_;
+    std::exception_ptr failure;
+    {
+        const core::WhileRunning running(handlersRunning_);
+        try {
+            handler();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
     closeWhenIdle();
+    if (failure) std::rethrow_exception(failure);
 }
 
 // A close asked for from outside ends the program once no handler runs: a question on screen is

@@ -7,10 +7,12 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 #include "app/win32/AboutBox.h"
 #include "app/win32/FormView.h"
@@ -555,6 +557,25 @@ TEST_F(Window, TheCloseBoxAsksLikeEsci) {
     EXPECT_EQ(world.messages.shown[0].text, "Chiudere il programma");
     EXPECT_EQ(world.messages.shown[0].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
+}
+
+// A handler that fails has ended all the same: a close asked for while it ran still comes, and
+// the failure reaches the caller.
+TEST(WindowWithAFailingHandler, StillClosesWhenAskedMeanwhile) {
+    testing::World world;
+    MainWindow window(::GetModuleHandleA(nullptr), "Pontix - Versione 1.0.0");
+    ASSERT_TRUE(window.create());
+    // The start-up's last step, hiding the window, fails just after the installer's close came.
+    world.shell.onEvent = [&](const std::string& event) {
+        if (event != "hide") return;
+        world.shell.onEvent = nullptr;
+        ::SendMessageA(window.handle(), ::RegisterWindowMessageA(kCloseMessageName), 0, 0);
+        EXPECT_TRUE(std::find(world.shell.events.begin(), world.shell.events.end(), "unload") == world.shell.events.end())
+            << "no close while the start-up runs";
+        throw std::runtime_error("the window failed");
+    };
+    EXPECT_THROW(window.load(world.app, world.cfgRicevute()), std::runtime_error);
+    EXPECT_EQ(world.shell.events.back(), "unload");
 }
 
 TEST_F(Window, TheUnloadRemovesTheIconAndLeavesNothingBound) {
