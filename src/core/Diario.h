@@ -17,6 +17,9 @@ enum class Risultato {
     Stampato,        // printed
     NonStampato,     // the printer failed it
     Accantonato,     // moved into the set-aside jobs, `dettaglio` says where
+    // found in the inbox, not moved in by its device, under the name of a job coming in: moved
+    // into the set-aside jobs, `dettaglio` says where
+    AccantonatoDallIngresso,
     AccantonatoAllAvvio,  // left by the previous run, set aside at start-up: no device's fault
     Mostrato,        // shown to the customer
     PortaNonAperta,  // the device's port would not open

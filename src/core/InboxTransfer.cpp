@@ -21,15 +21,12 @@ std::string withBackslash(std::string folder) {
     return folder;
 }
 
-// Taken only once its writer has closed it, so a job is never moved while it is being written.
-// The move never replaces, so an older inbox file of the same name is deleted first; tried only
-// when the move is refused, which spares a test per file in the usual case.
-bool sposta(platform::Files& files, const std::string& from, const std::string& to) {
-    if (files.takeClosed(from, to)) return true;
-    return files.entryExists(to) && files.remove(to) && files.takeClosed(from, to);
-}
-
 char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Windows names a file alike whatever the letter case.
+bool sameName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return foldCase(x) == foldCase(y); });
+}
 
 bool beforeByName(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -117,7 +114,6 @@ InboxTransfer::Linea* InboxTransfer::linea(const std::string& kind) {
 void InboxTransfer::spostaNellInbox(Linea& c, const std::string& outbox, const std::string& inbox,
                                     const std::vector<std::string>& names, std::size_t& next,
                                     std::size_t carried) {
-    platform::Files& files = ctx_.services.files;
     Coda& coda = c.coda;
     while (next < names.size() && coda.jobs.size() < kPostiLista) {
         const std::string& name = names[next++];
@@ -125,16 +121,45 @@ void InboxTransfer::spostaNellInbox(Linea& c, const std::string& outbox, const s
         // A job of that name still waiting for its hand-over from an earlier tick (the first ones
         // of the queue) is not replaced: the newer one follows it on a later tick.
         const auto waiting = coda.jobs.begin() + static_cast<std::ptrdiff_t>(carried);
-        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return j.path == job; })) continue;
-        bool moved = false;
-        absorb("spostaNellInbox: rename", [&] { moved = sposta(files, outbox + name, job); });
+        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return sameName(j.path, job); })) continue;
+        std::optional<NelIngresso> moved;
+        absorb("spostaNellInbox: rename", [&] { moved = sposta(c, outbox + name, job); });
         if (moved) {
-            coda.jobs.push_back({job});
+            coda.jobs.push_back({std::move(*moved)});
             coda.fermi.erase(name);
         } else {
             nonSpostato(c, outbox, name);
         }
     }
+}
+
+// Taken only once its writer has closed it, so a job is never moved while it is being written.
+// The move never replaces. Only when it is refused is the inbox looked at, which spares a test
+// per file in the usual case: an outbox file gone meanwhile was taken by another copy of the
+// program on the same folders, and what lies in the inbox under its name is that copy's job;
+// otherwise a file of that name in the inbox is in the job's way (see `liberaIlNome`).
+std::optional<InboxTransfer::NelIngresso> InboxTransfer::sposta(Linea& c, const std::string& from,
+                                                                const std::string& to) {
+    platform::Files& files = ctx_.services.files;
+    if (!files.takeClosed(from, to) &&
+        (!files.entryExists(to) || !files.entryExists(from) || !liberaIlNome(c, to) || !files.takeClosed(from, to)))
+        return std::nullopt;
+    return NelIngresso{to, files.identityOf(to)};
+}
+
+// A job this device handed over and could not delete goes now. Any other file under the name is
+// a job nobody here handed over (another copy's, one put there by hand): it is set aside with its
+// trace, never deleted, and the new job takes its place.
+bool InboxTransfer::liberaIlNome(Linea& c, const std::string& to) {
+    std::vector<NelIngresso>& handed = c.coda.daCancellare;
+    const auto done = std::find_if(handed.begin(), handed.end(), [&](const NelIngresso& j) { return sameName(j.path, to); });
+    if (done == handed.end()) {
+        accantonaDallIngresso(c, to);
+        return true;
+    }
+    if (!rimosso(*done)) return false;
+    handed.erase(done);
+    return true;
 }
 
 // A writer that holds its file for a moment is usual; one that never lets go, or a file that
@@ -160,20 +185,24 @@ void InboxTransfer::dimenticaFermi(Coda& coda, const std::vector<std::string>& l
 
 // Once handed over, a job goes; one whose file will not go is told once and deleted at a later
 // pass, and is never handed over again.
-void InboxTransfer::cancella(Linea& c, const std::string& job) {
+void InboxTransfer::cancella(Linea& c, const NelIngresso& job) {
+    if (rimosso(job)) return;
+    c.coda.daCancellare.push_back(job);
+    const std::string& path = job.path;
+    ctx_.diario.registra(*c.canale.dispositivo, path, Risultato::NonCancellato,
+                         "resta in " + nomeFile(path.substr(0, path.find_last_of('\\'))) + ", riprovato");
+}
+
+// The file this device moved in, and no other: a file another copy of the program has put
+// under its name since is that copy's job, not yet handed over.
+bool InboxTransfer::rimosso(const NelIngresso& job) {
     platform::Files& files = ctx_.services.files;
-    if (files.remove(job) || !files.entryExists(job)) return;
-    Coda& coda = c.coda;
-    coda.daCancellare.push_back(job);
-    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::NonCancellato,
-                         "resta in " + nomeFile(job.substr(0, job.find_last_of('\\'))) + ", riprovato");
+    if (job.file) return files.removeIfSame(job.path, *job.file);
+    return files.remove(job.path) || !files.entryExists(job.path);
 }
 
 void InboxTransfer::cancellaRimasti(Coda& coda) {
-    platform::Files& files = ctx_.services.files;
-    std::erase_if(coda.daCancellare, [&](const std::string& job) {
-        return files.remove(job) || !files.entryExists(job);
-    });
+    std::erase_if(coda.daCancellare, [&](const NelIngresso& job) { return rimosso(job); });
 }
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so jobs never
@@ -184,17 +213,18 @@ Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, const std::string& outbox) 
     const Consegna& consegna = c.canale.consegna;
     while (!coda.jobs.empty()) {
         InAttesa& next = coda.jobs.front();
-        const std::string job = next.path;
-        if (next.tried && !files.fileExists(job)) {  // taken away by hand while it waited
+        if (next.tried && !files.fileExists(next.path)) {  // taken away by hand while it waited
             coda.jobs.pop_front();
             continue;
         }
         next.tried = true;
+        const NelIngresso moved = next;
+        const std::string& job = moved.path;
         Esito esito = Esito::DaRiprovare;
         if (consegna) esito = co_await absorbTask("TrasferisciFile: consegna", consegna(job), Esito::DaRiprovare);
         if (esito == Esito::Consegnato) {
             coda.failingSince.reset();
-            absorb("TrasferisciFile: cancella", [&] { cancella(c, job); });
+            absorb("TrasferisciFile: cancella", [&] { cancella(c, moved); });
         } else {
             if (!daAccantonare(coda)) co_return false;
             if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) co_return false;
@@ -240,14 +270,28 @@ bool InboxTransfer::daAccantonare(Coda& coda) {
 // Moved once, with its bytes; while even that fails the job stays in the inbox and is tried
 // again on the next pass, so it is never deleted unseen.
 void InboxTransfer::accantona(Linea& c, const std::string& job) {
+    const std::string target = mettiDaParte(job);
+    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::Accantonato,
+                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
+    if (c.canale.accantonato) c.canale.accantonato(job, target);
+}
+
+// Not this device's to hand over: it did not move it in. Its own outcome says why it went.
+void InboxTransfer::accantonaDallIngresso(Linea& c, const std::string& job) {
+    const std::string target = mettiDaParte(job);
+    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::AccantonatoDallIngresso,
+                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
+}
+
+// Into the set-aside jobs, under a name that replaces none; the job's new path. While it cannot
+// be moved it stays where it is, and this fails.
+std::string InboxTransfer::mettiDaParte(const std::string& job) {
     platform::Files& files = ctx_.services.files;
     const std::string folder = ctx_.paths.programFolder + kCartellaAccantonati;
     if (!files.folderExists(folder)) files.createFolder(folder);
     const std::string target = freeNameIn(files, folder, nameOf(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
-    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::Accantonato,
-                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
-    if (c.canale.accantonato) c.canale.accantonato(job, target);
+    return target;
 }
 
 }  // namespace pontix::core

@@ -63,10 +63,15 @@ public:
     bool lasciato(const std::string& kind) const;
 
 private:
+    // A job file this device moved into its inbox: where, and which file it is (where the
+    // platform tells), so that what it deletes there is never a file put in its place since.
+    struct NelIngresso {
+        std::string path;
+        std::optional<platform::FileIdentity> file;
+    };
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
     // hand-overs have been failing.
-    struct InAttesa {
-        std::string path;
+    struct InAttesa : NelIngresso {
         bool tried = false;  // its hand-over failed on an earlier pass
     };
     // An outbox name that would not move into the inbox (its writer still holds it, or it is
@@ -80,7 +85,7 @@ private:
         std::optional<std::int64_t> failingSince;
         std::map<std::string, Fermo> fermi;
         // Handed over, but still in the inbox: deleted at a later pass, never handed over again.
-        std::vector<std::string> daCancellare;
+        std::vector<NelIngresso> daCancellare;
         bool nonElencata = false;  // the last listing of the outbox failed
         std::optional<std::int64_t> flagRimesso;  // when a pass last wrote the flag back over a hold
     };
@@ -92,15 +97,20 @@ private:
 
     void spostaNellInbox(Linea& c, const std::string& outbox, const std::string& inbox,
                          const std::vector<std::string>& names, std::size_t& next, std::size_t carried);
+    std::optional<NelIngresso> sposta(Linea& c, const std::string& from, const std::string& to);
+    bool liberaIlNome(Linea& c, const std::string& to);
     void nonSpostato(Linea& c, const std::string& outbox, const std::string& name);
     static void dimenticaFermi(Coda& coda, const std::vector<std::string>& listed);
-    void cancella(Linea& c, const std::string& job);
+    void cancella(Linea& c, const NelIngresso& job);
+    bool rimosso(const NelIngresso& job);
     void cancellaRimasti(Coda& coda);
     Task<bool> consegnaInOrdine(Linea& c, const std::string& outbox);
     void rimettiInUscita(Linea& c, const std::string& outbox);
     bool ancoraLibero(Linea& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);
     void accantona(Linea& c, const std::string& job);
+    void accantonaDallIngresso(Linea& c, const std::string& job);
+    std::string mettiDaParte(const std::string& job);
 
     Context& ctx_;
     std::deque<Linea> linee_;

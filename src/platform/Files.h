@@ -21,6 +21,13 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+// Which file it is, whatever its name: its volume and its number on the volume.
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t file = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
 struct StampedBytes {
     std::string bytes;
     std::optional<FileStamp> stamp;  // as the file was just before it was read
@@ -49,6 +56,19 @@ public:
     // Overwrites `to` when it exists.
     virtual bool copy(const std::string& from, const std::string& to) = 0;
     virtual bool remove(const std::string& path) = 0;
+    // Which file is at `path` now; nothing when there is none or the platform cannot tell.
+    virtual std::optional<FileIdentity> identityOf(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
+    // Removes the file at `path` only while it is the file `identity` names, so a file another
+    // program has put in its place meanwhile is never the one that goes. True once that file is
+    // no longer at `path`: removed now, gone already, or another in its place.
+    virtual bool removeIfSame(const std::string& path, const FileIdentity& identity) {
+        const std::optional<FileIdentity> there = identityOf(path);
+        if (!there) return !entryExists(path);
+        return *there != identity || remove(path);
+    }
     // Removes an empty folder.
     virtual bool removeFolder(const std::string& path) = 0;
     // The whole file as bytes; nothing when it cannot be opened or is not a file.

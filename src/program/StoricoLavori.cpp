@@ -40,6 +40,8 @@ constexpr TestoRisultato kRisultati[] = {
     {Risultato::Stampato, "stampato", ""},
     {Risultato::NonStampato, "non stampato", "lavoro non stampato"},
     {Risultato::Accantonato, "messo da parte", "lavoro non stampato, messo da parte"},
+    {Risultato::AccantonatoDallIngresso, "trovato in ingresso col nome di un nuovo lavoro, messo da parte",
+     "lavoro trovato in ingresso col nome di un nuovo lavoro, messo da parte"},
     {Risultato::AccantonatoAllAvvio, "messo da parte all'avvio", ""},
     {Risultato::Mostrato, "mostrato sul display", ""},
     {Risultato::PortaNonAperta, "porta del display non aperta", "porta del display non aperta"},
@@ -152,7 +154,7 @@ std::optional<std::string> percorsoAccantonato(const VoceStorico& voce) {
     std::string path = lavoro.dettaglio.substr(in.size());
     if (lavoro.risultato == Risultato::AccantonatoAllAvvio) {
         path += "\\" + lavoro.file;
-    } else if (lavoro.risultato != Risultato::Accantonato) {
+    } else if (lavoro.risultato != Risultato::Accantonato && lavoro.risultato != Risultato::AccantonatoDallIngresso) {
         return std::nullopt;
     }
     if (!sottoAccantonati(path)) return std::nullopt;

@@ -21,7 +21,11 @@ using testing::World;
 
 class InboxTransferTest : public ::testing::Test {
 protected:
-    InboxTransferTest() { w.folder.files().createFolder(outbox); w.folder.files().createFolder(inbox); }
+    InboxTransferTest() {
+        w.folder.files().createFolder(outbox);
+        w.folder.files().createFolder(inbox);
+        context.diario.ascolta([this](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
+    }
 
     // One pass of the "MF" channel; every delivery notes the job's name, its bytes and what the
     // two folders held at that moment.
@@ -63,6 +67,7 @@ protected:
     std::set<std::string> refused;  // names whose hand-over fails
     bool countFolders = false;
     std::function<void()> onDelivery;
+    std::vector<core::Lavoro> reports;  // what the transfer told of its jobs
     fiscal::ConfigurazioneMisuratore misuratore;
     InboxTransfer transfer{context,
                            {fiscal::canaleMisuratore(context, misuratore,
@@ -115,13 +120,82 @@ TEST_F(InboxTransferTest, MovesEveryFileFirstThenDeliversAndDeletesEachInNameOrd
     EXPECT_TRUE(files.listFiles(inbox).empty());
 }
 
-TEST_F(InboxTransferTest, ANewJobReplacesAnOlderInboxFileOfItsName) {
+// A file in the inbox that this device did not move in (another copy of the program on the same
+// folders, a file put there by hand) is a job nobody here handed over: under the name of a job
+// coming in it is set aside with its trace, never deleted, and the new job goes as usual.
+TEST_F(InboxTransferTest, AnInboxFileUnderANewJobsNameIsSetAsideWithItsTrace) {
+    w.folder.files().createFolder(w.folder / "Accantonati");
+    w.folder.write("Accantonati\\job.txt", "earlier");
     w.folder.write("IN\\job.txt", "old");
+    w.folder.write("IN\\other.txt", "not in the way");
     w.folder.write("Gestaro\\job.txt", "new");
     pass();
-    ASSERT_EQ(delivered.size(), 1u);
+    ASSERT_EQ(names(), std::vector<std::string>{"job.txt"});
     EXPECT_EQ(delivered[0].bytes, "new");
     EXPECT_FALSE(w.folder.exists("IN\\job.txt"));
+    EXPECT_EQ(w.folder.read("Accantonati\\job (2).txt"), "old");
+    EXPECT_EQ(w.folder.read("Accantonati\\job.txt"), "earlier");
+    EXPECT_EQ(w.folder.read("IN\\other.txt"), "not in the way");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].file, "job.txt");
+    EXPECT_EQ(reports[0].risultato, Risultato::AccantonatoDallIngresso);
+    EXPECT_EQ(reports[0].dettaglio, "in Accantonati\\job (2).txt");
+}
+
+// Handed over, its file would not go: it is deleted when a new job of its name comes, never set
+// aside, which would offer a receipt already printed to be sent again.
+TEST_F(InboxTransferTest, AJobHandedOverThatWouldNotGoMakesRoomForANewJobOfItsName) {
+    w.folder.write("Gestaro\\job.txt", "first");
+    onDelivery = [&] { files.hold(inbox + "\\job.txt"); onDelivery = nullptr; };
+    pass();
+    ASSERT_TRUE(w.folder.exists("IN\\job.txt"));
+    w.folder.write("Gestaro\\job.txt", "second");
+    pass();
+    EXPECT_EQ(names(), std::vector<std::string>{"job.txt"}) << "the second waits while the first is held";
+    files.release(inbox + "\\job.txt");
+    pass();
+    ASSERT_EQ(names(), (std::vector<std::string>{"job.txt", "job.txt"}));
+    EXPECT_EQ(delivered[1].bytes, "second");
+    EXPECT_TRUE(files.listFiles(inbox).empty());
+    EXPECT_FALSE(w.folder.exists("Accantonati"));
+}
+
+// Another copy of the program on the same folders: it takes a job from the outbox between this
+// copy's listing and its move, and while this copy delivers a job, it sets that one aside and puts
+// its own of the same name in its place. This copy neither sets the other's job aside nor
+// deletes it: only the file it moved in goes.
+TEST_F(InboxTransferTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAsideNorDeleted) {
+    struct TakenMeanwhile final : testing::ForwardingFiles {
+        using ForwardingFiles::ForwardingFiles;
+        std::string taking;  // the outbox file the other copy takes just before this one moves it
+        bool takeClosed(const std::string& from, const std::string& to) override {
+            if (from == taking) ForwardingFiles::takeClosed(from, to);
+            return ForwardingFiles::takeClosed(from, to);
+        }
+    };
+    TakenMeanwhile other(w.folder.files());
+    core::Context shared{w.services(other), core::SystemPaths{w.folder.path(), w.folder.path()}};
+    InboxTransfer copy{shared, {fiscal::canaleMisuratore(shared, misuratore, [this](const std::string& job) { return record(job); })}};
+    const auto copyPass = [&] { core::completa(w.clock, copy.TrasferisciFile(outbox, w.ini(), inbox, fiscal::kCodiceMisuratore)); };
+
+    w.folder.write("Gestaro\\a.txt", "a");
+    other.taking = outbox + "\\a.txt";
+    copyPass();
+    EXPECT_TRUE(delivered.empty());
+    EXPECT_EQ(w.folder.read("IN\\a.txt"), "a") << "the other copy's job stays for it";
+    EXPECT_FALSE(w.folder.exists("Accantonati"));
+    w.folder.files().remove(inbox + "\\a.txt");
+
+    w.folder.write("Gestaro\\b.txt", "mine");
+    onDelivery = [&] {
+        ASSERT_TRUE(w.folder.files().createFolder(w.folder / "Altrove"));
+        ASSERT_TRUE(w.folder.files().rename(inbox + "\\b.txt", w.folder / "Altrove\\b.txt"));
+        w.folder.write("IN\\b.txt", "the other copy's");
+        onDelivery = nullptr;
+    };
+    copyPass();
+    ASSERT_EQ(names(), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(w.folder.read("IN\\b.txt"), "the other copy's");
 }
 
 TEST_F(InboxTransferTest, AFileHeldOpenWaitsInTheOutboxAndIsDeliveredOnceLater) {

@@ -158,6 +158,19 @@ TEST_F(LavoriAccantonatiTest, AQuestionThatFailsLeavesTheNextClickAsking) {
     EXPECT_EQ(w.folder.read("Gestaro\\SCONTRINO.TXT"), "SCONTRINO 1\r\n");
 }
 
+// A job found in the inbox under a new job's name, set aside: nobody here handed it over, so it
+// can be sent again like any set-aside job.
+TEST_F(LavoriAccantonatiTest, AJobSetAsideFromTheInboxCanBeSentAgain) {
+    w.folder.write("Accantonati\\S2.txt", "SCONTRINO 2\r\n");
+    w.context.diario.registra(fiscal::kDispositivoMisuratore, w.folder / "IN\\S2.txt", Risultato::AccantonatoDallIngresso,
+                              "in Accantonati\\S2.txt");
+    ASSERT_TRUE(accantonati().rimandabile(entry()));
+    w.messages.answers = {MessageAnswer::Yes};
+    ASSERT_TRUE(accantonati().rimanda(entry().numero));
+    EXPECT_EQ(w.folder.read("Gestaro\\S2.txt"), "SCONTRINO 2\r\n");
+    EXPECT_EQ(entry().lavoro.dettaglio, "da Accantonati\\S2.txt");
+}
+
 TEST_F(LavoriAccantonatiTest, TheFolderOfASetAsideJobOpensAndNothingElse) {
     ASSERT_TRUE(accantonati().apriCartella(setAside));
     EXPECT_EQ(w.shell.openedFolders, (std::vector<std::string>{w.folder / "Accantonati"}));

@@ -165,6 +165,7 @@ TEST(LavoroDaRiga, ReadsBackWhatTheHistoryWrote) {
         {&courtesy::kDispositivoPreconto, "P2.txt", Risultato::AccantonatoAllAvvio, "in Accantonati\\2026-12-18 09.05.07\\CortIN"},
         {&fiscal::kDispositivoMisuratore, "S2.txt", Risultato::Accantonato, "in Accantonati\\S2 (2).txt"},
         {&fiscal::kDispositivoMisuratore, "a - stampato (1).txt", Risultato::Accantonato, "in Accantonati\\a - stampato (1).txt"},
+        {&courtesy::kDispositivoPreconto, "P3.txt", Risultato::AccantonatoDallIngresso, "in Accantonati\\P3 (2).txt"},
         {&receipt::kDispositivoRicevute, "RF.txt", Risultato::Stampato, "in 2 lavori"},
         {&display::kDispositivoDisplay, "DLY.txt", Risultato::Mostrato, ""},
         {&fiscal::kDispositivoMisuratore, "S2.txt", Risultato::Rimandato, "da Accantonati\\S2 (2).txt"},

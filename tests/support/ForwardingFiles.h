@@ -26,6 +26,8 @@ public:
     }
     bool copy(const std::string& from, const std::string& to) override { return real_.copy(from, to); }
     bool remove(const std::string& p) override { return real_.remove(p); }
+    // A removal by identity goes through `remove` above, so a double that refuses it refuses both.
+    std::optional<platform::FileIdentity> identityOf(const std::string& p) override { return real_.identityOf(p); }
     bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
     std::optional<std::string> readAll(const std::string& p) override { return real_.readAll(p); }
     bool replaceContents(const std::string& p, const std::string& b) override {

@@ -104,7 +104,8 @@ bool copiaNegliAppunti(HWND owner, const std::string& text) {
 Marca marcaDi(const program::VoceStorico& voce) {
     using core::Risultato;
     const Risultato r = voce.lavoro.risultato;
-    if (r == Risultato::Accantonato || r == Risultato::AccantonatoAllAvvio) return Marca::Accantonato;
+    if (r == Risultato::Accantonato || r == Risultato::AccantonatoAllAvvio || r == Risultato::AccantonatoDallIngresso)
+        return Marca::Accantonato;
     if (r == Risultato::Rimandato || core::riuscito(r)) return Marca::Nessuna;
     return Marca::Fallito;
 }

@@ -23,6 +23,7 @@ public:
     bool takeClosed(const std::string& from, const std::string& to) override;
     bool copy(const std::string& from, const std::string& to) override;
     bool remove(const std::string& path) override;
+    std::optional<FileIdentity> identityOf(const std::string& path) override;
     bool removeFolder(const std::string& path) override;
     std::optional<std::string> readAll(const std::string& path) override;
     std::optional<FileStamp> stampOf(const std::string& path) override;

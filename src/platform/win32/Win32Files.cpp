@@ -180,6 +180,38 @@ OwnedFile openForReading(const std::string& path) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+// Which file the handle holds: the volume it lies on, and its number there.
+std::optional<FileIdentity> identityOfHandle(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file, &info)) return std::nullopt;
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool disposeOf(HANDLE file) {
+    FILE_DISPOSITION_INFO dispose{};
+    dispose.DeleteFile = TRUE;
+    return ::SetFileInformationByHandle(file, FileDispositionInfo, &dispose, sizeof dispose) != 0;
+}
+
+// A read-only file is deleted as `remove` deletes it: made writable first, and left as it was
+// when it still cannot go. Through the handle, so it is the same file throughout.
+bool disposeOfReadOnly(HANDLE file) {
+    FILE_BASIC_INFO info{};
+    if (!::GetFileInformationByHandleEx(file, FileBasicInfo, &info, sizeof info) ||
+        (info.FileAttributes & FILE_ATTRIBUTE_READONLY) == 0)
+        return false;
+    const DWORD attributes = info.FileAttributes;
+    FILE_BASIC_INFO writable{};  // zero times: left as they are
+    writable.FileAttributes = attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+    if (writable.FileAttributes == 0) writable.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (!::SetFileInformationByHandle(file, FileBasicInfo, &writable, sizeof writable)) return false;
+    if (disposeOf(file)) return true;
+    writable.FileAttributes = attributes;
+    ::SetFileInformationByHandle(file, FileBasicInfo, &writable, sizeof writable);
+    return false;
+}
+
 // The names in a folder whose attributes pass, in the file system's order.
 template <typename Keep>
 std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
@@ -397,6 +429,27 @@ bool Win32Files::replaceContents(const std::string& path, const std::string& byt
         return false;
     }
     return true;
+}
+
+// Asked of the file's attributes only, which a writer's sharing never refuses.
+std::optional<FileIdentity> Win32Files::identityOf(const std::string& path) {
+    const OwnedFile file(::CreateFileW(longPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) return std::nullopt;
+    return identityOfHandle(file.get());
+}
+
+// Opened for delete with the sharing `remove` asks for, then asked which file it is: what goes
+// is the file the handle holds, so a file put in the name's place meanwhile never goes instead.
+bool Win32Files::removeIfSame(const std::string& path, const FileIdentity& identity) {
+    const OwnedFile file(::CreateFileW(longPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!file.valid()) return !entryExists(path);
+    const std::optional<FileIdentity> there = identityOfHandle(file.get());
+    if (!there) return false;
+    return *there != identity || disposeOf(file.get()) || disposeOfReadOnly(file.get());
 }
 
 bool Win32Files::removeFolder(const std::string& path) { return ::RemoveDirectoryW(longPath(path).c_str()) != 0; }

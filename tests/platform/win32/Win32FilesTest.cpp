@@ -228,6 +228,41 @@ TEST(Win32Files, AReadOnlyJobIsDeletedAndItsCopyIsWritable) {
     EXPECT_FALSE(files.entryExists(job));
 }
 
+// A file is deleted by its identity only while it is that file: one put in its place since stays,
+// one gone already counts as gone, one held without delete sharing stays for a later try, and a
+// read-only one goes as `remove` deletes it. Its identity follows it through a rename.
+TEST(Win32Files, ARemovalByIdentityDeletesOnlyThatFile) {
+    testing::TestFolder folder;
+    Files& files = folder.files();
+    const std::string job = folder / "job.txt";
+    folder.write("job.txt", "ours");
+    const auto ours = files.identityOf(job);
+    ASSERT_TRUE(ours);
+    EXPECT_FALSE(files.identityOf(folder / "missing.txt"));
+
+    ASSERT_TRUE(files.rename(job, folder / "aside.txt"));
+    EXPECT_EQ(files.identityOf(folder / "aside.txt"), ours);
+    folder.write("job.txt", "theirs");
+    EXPECT_NE(files.identityOf(job), ours);
+    EXPECT_TRUE(files.removeIfSame(job, *ours));
+    EXPECT_EQ(folder.read("job.txt"), "theirs");
+    ASSERT_TRUE(files.remove(job));
+    ASSERT_TRUE(files.rename(folder / "aside.txt", job));
+
+    {
+        OwnedFile holder(::CreateFileA(job.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(holder.valid());
+        EXPECT_EQ(files.identityOf(job), ours) << "asked whatever the holder shares";
+        EXPECT_FALSE(files.removeIfSame(job, *ours));
+        EXPECT_EQ(folder.read("job.txt"), "ours");
+    }
+    ASSERT_TRUE(::SetFileAttributesA(job.c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_TRUE(files.removeIfSame(job, *ours));
+    EXPECT_FALSE(files.entryExists(job));
+    EXPECT_TRUE(files.removeIfSame(job, *ours)) << "gone already";
+}
+
 // How a writer may hold the file it is writing: every way keeps it from being taken, also the
 // ones that let a plain rename through.
 struct Writer {
