@@ -2,6 +2,7 @@
 // A device as the program knows it: its name, its keys, its working folders, where a set-aside
 // job of it goes back to. Each device folder describes itself with one of these; the program
 // keeps the list. Nothing here knows which devices there are.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,9 @@ struct Ritorno {
 struct CorsiaDispositivo {
     std::function<Task<>()> passo;
     std::function<bool()> lasciato;
+    // How much longer its job in hand may take, in hundredths (0 with none in hand): a close
+    // waits that long for it. None: its looks never wait.
+    std::function<std::int64_t()> attesaMassima = {};
 };
 
 class Dispositivo;

@@ -16,7 +16,9 @@ core::Task<> DisplayOutput::LanciaFileDLY() {
     lasciato_ = false;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
         core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
+    fine_.fraAlPiu(cfg.Display_Delay);
     co_await core::Attesa(ctx_.services.clock, cfg.Display_Delay);
+    fine_.finita();
 }
 
 void DisplayOutput::mostraFile(const Modello& modello) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "core/FineAlPiuTardi.h"
 #include "display/ConfigurazioneDisplay.h"
 #include "core/Task.h"
 
@@ -16,13 +17,16 @@ inline constexpr const char* kSuffissoInMostra = ".in mostra";
 // written to the display's port, the file deleted, then the display delay.
 class DisplayOutput {
 public:
-    DisplayOutput(core::Context& context, const ConfigurazioneDisplay& cfg) : ctx_(context), cfg_(cfg) {}
+    DisplayOutput(core::Context& context, const ConfigurazioneDisplay& cfg)
+        : ctx_(context), cfg_(cfg), fine_(context.services.clock) {}
 
     // The delay after the text holds back only the display.
     core::Task<> LanciaFileDLY();
     // The last text looked at is still waiting where Gestaro put it (its writer held it, or it
     // went back): it is tried again on the fallback's pace.
     bool lasciato() const { return lasciato_; }
+    // How much longer the text in hand may take, in hundredths: what is left of its delay.
+    std::int64_t attesaMassima() const { return fine_.rimasta(); }
 
 private:
     void mostraFile(const Modello& modello);
@@ -37,6 +41,7 @@ private:
     // A display without a port is told once, not at every tick its text waits.
     bool senzaPortaDetto_ = false;
     bool lasciato_ = false;
+    core::FineAlPiuTardi fine_;
 };
 
 }  // namespace pontix::display

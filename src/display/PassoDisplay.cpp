@@ -17,7 +17,8 @@ core::CorsiaDispositivo corsiaDisplay(core::Context& ctx, const ConfigurazioneDi
     return {[&ctx, &cfg, lanciaFileDLY = core::Routine<void>([output] { return output->LanciaFileDLY(); })] {
                 return passoDisplay(ctx, cfg, lanciaFileDLY);
             },
-            [&ctx, &cfg, output] { return output->lasciato() && ctx.services.files.fileExists(cfg.Display_File); }};
+            [&ctx, &cfg, output] { return output->lasciato() && ctx.services.files.fileExists(cfg.Display_File); },
+            [output] { return output->attesaMassima(); }};
 }
 
 }  // namespace pontix::display

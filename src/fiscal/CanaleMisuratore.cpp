@@ -35,7 +35,10 @@ core::Task<> passoMisuratore(core::Context& ctx, const ConfigurazioneMisuratore&
 
 core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg) {
     auto delivery = std::make_shared<FiscalDelivery>(ctx, cfg);
-    return corsiaMisuratore(ctx, cfg, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); });
+    core::CorsiaDispositivo corsia =
+        corsiaMisuratore(ctx, cfg, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); });
+    corsia.attesaMassima = [delivery] { return delivery->attesaMassima(); };
+    return corsia;
 }
 
 core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg,

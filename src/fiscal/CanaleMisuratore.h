@@ -28,7 +28,8 @@ core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const Confi
 // hold it, its receipts go through `transfer`; then the flag is set again.
 core::Task<> passoMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::InboxTransfer& transfer);
 // The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own; it left
-// work while jobs are still in the transfer's hands or a driver's answer would not go.
+// work while jobs are still in the transfer's hands or a driver's answer would not go; its job in
+// hand may take as long as the delivery's wait steps still to come.
 core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg);
 // The same lane handing each receipt to `consegna`.
 core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg,

@@ -1,5 +1,6 @@
 #include "fiscal/FiscalDelivery.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/Absorb.h"
@@ -44,6 +45,12 @@ bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron 
 // The job goes on with the settings it began with: a save while it waits counts from the next.
 core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
     cfg_ = attuale_;
+    const core::Esito esito = co_await consegna(job);
+    fine_.finita();
+    co_return esito;
+}
+
+core::Task<core::Esito> FiscalDelivery::consegna(const std::string& job) {
     const std::string& prot = cfg_.MF_Prot;
     if (prot == kProtCasioDitron) co_return co_await consegnaCasioDitron(job);
     if (prot == kProtFPMate) co_return consegnaFPMate(job);
@@ -57,6 +64,7 @@ core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(const std::string& j
     const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     for (std::int16_t n = 0;; ++n) {
+        passiAncora(kMaxAttesePrimaDiAnnullare + 2 - n);
         if (!files.fileExists(cfg.MF_File)) {
             log("Invio file: " + job);
             if (!endsWith(job, kSenzaAttesa)) co_await passo();
@@ -163,6 +171,7 @@ core::Task<bool> FiscalDelivery::rimuoviRisposta(bool attendi) {
     platform::Files& files = ctx_.services.files;
     const std::string& output = cfg_.MF_File_Output;
     const std::int64_t start = ctx_.services.clock.nowHundredths();
+    if (attendi) fine_.fraAlPiu(kAttesaRispostaBloccata + kPassoRiprova);
     // Right after an answer the file is there: delete first. Before a hand-over it is usually
     // not: look first. Either way one call in the usual case.
     const auto gone = [&] {
@@ -182,6 +191,7 @@ core::Task<bool> FiscalDelivery::attendiOutputDriver() {
     platform::Files& files = ctx_.services.files;
     platform::Clock& clock = ctx_.services.clock;
     for (std::int16_t n = 0;; ++n) {
+        passiAncora(kMaxAtteseOutput + 1 - n, kAttesaRispostaBloccata + kPassoRiprova);
         const std::int64_t fine = clock.nowHundredths() + cfg_.MF_Ritardo;
         do {
             co_await core::AttesaOCambio(clock, fine - clock.nowHundredths());
@@ -201,6 +211,11 @@ void FiscalDelivery::riportaDaRiprovare(const std::string& job, std::string caus
 }
 
 core::Attesa FiscalDelivery::passo() { return core::Attesa(ctx_.services.clock, cfg_.MF_Ritardo); }
+
+// From this step on: `passi` wait steps at most, then `poi`.
+void FiscalDelivery::passiAncora(std::int64_t passi, std::int64_t poi) {
+    fine_.fraAlPiu(passi * std::max<std::int64_t>(0, cfg_.MF_Ritardo) + poi);
+}
 
 // A line that cannot be written is lost; delivery goes on.
 void FiscalDelivery::log(const std::string& text) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "core/FineAlPiuTardi.h"
 #include "core/InboxTransfer.h"
 #include "core/Task.h"
 #include "fiscal/ConfigurazioneMisuratore.h"
@@ -32,15 +33,20 @@ bool attendeIlDriver(const std::string& prot);
 
 class FiscalDelivery {
 public:
-    FiscalDelivery(core::Context& context, const ConfigurazioneMisuratore& cfg) : ctx_(context), attuale_(cfg) {}
+    FiscalDelivery(core::Context& context, const ConfigurazioneMisuratore& cfg)
+        : ctx_(context), attuale_(cfg), fine_(context.services.clock) {}
 
     // One job file of the inbox; the caller deletes it afterwards unless it is to be retried.
     // Its waits suspend only the fiscal printer.
     core::Task<core::Esito> LanciaFileMF(std::string job);
     // Moves the lowest-numbered buffered receipt to folder\name, unless one is still waiting there.
     void PrelevaBuffer(const std::string& folder, const std::string& name);
+    // How much longer the job in hand may take, in hundredths: its wait steps still to come at
+    // the job's `MF_Ritardo`, and the removal of the driver's answer; 0 between jobs.
+    std::int64_t attesaMassima() const { return fine_.rimasta(); }
 
 private:
+    core::Task<core::Esito> consegna(const std::string& job);
     core::Task<core::Esito> consegnaCasioDitron(const std::string& job);
     core::Esito consegnaFPMate(const std::string& job);
     core::Task<core::Esito> consegnaDriver(const std::string& job);
@@ -49,6 +55,7 @@ private:
     core::Task<bool> rimuoviRisposta(bool attendi);
     core::Task<bool> attendiOutputDriver();
     core::Attesa passo();
+    void passiAncora(std::int64_t passi, std::int64_t poi = 0);
     void riporta(const std::string& job, core::Risultato risultato, std::string dettaglio = {});
     void riportaDaRiprovare(const std::string& job, std::string causa);
     std::string perche() const;
@@ -63,6 +70,7 @@ private:
     std::unique_ptr<platform::StartedProgram> driverSenzaRisposta_;
     // The job whose failed hand-over was logged last, so a retried job is logged once.
     std::string ultimoNonConsegnato_;
+    core::FineAlPiuTardi fine_;
 };
 
 }  // namespace pontix::fiscal

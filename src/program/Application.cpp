@@ -193,6 +193,11 @@ void Application::chiudiAFineLavoro() {
     chiudiSeLibero();
 }
 
+std::int64_t Application::chiusuraInArrivo() {
+    polling_.ferma();
+    return polling_.attesaMassima();
+}
+
 void Application::chiudiSeLibero() {
     if (!chiusura_ || polling_.inCorso()) return;
     chiusura_ = false;

@@ -55,6 +55,10 @@ public:
     // Ends the program once no job is on its way: no device starts another, and one with a
     // backlog stops after the job in hand.
     void chiudiAFineLavoro();
+    // A close is coming (the installer's message), maybe once a question on screen is answered:
+    // no device starts another job from now on. How much longer the jobs in hand may take, in
+    // hundredths, which the installer waits for before it would end the program by force.
+    std::int64_t chiusuraInArrivo();
     // When a device falls due next; nothing when none will.
     std::optional<std::int64_t> prossimaScadenza() const { return polling_.prossimaScadenza(); }
 

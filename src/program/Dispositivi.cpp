@@ -79,7 +79,8 @@ std::vector<PollingCycle::Corsia> corsieDispositivi(const DispositiviAlLavoro& d
         core::CorsiaDispositivo corsia = d->corsia();
         core::Dispositivo* dispositivo = d.get();
         corsie.push_back({d->descrizione().codice, std::move(corsia.passo),
-                          [dispositivo] { return dispositivo->osserva(); }, std::move(corsia.lasciato)});
+                          [dispositivo] { return dispositivo->osserva(); }, std::move(corsia.lasciato),
+                          std::move(corsia.attesaMassima)});
     }
     return corsie;
 }

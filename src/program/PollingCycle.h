@@ -32,6 +32,8 @@ public:
         std::function<core::Task<>()> passo;
         std::function<std::vector<core::Osservata>()> dove = {};
         std::function<bool()> lasciato = {};
+        // How much longer its job in hand may take, in hundredths; none: its looks never wait.
+        std::function<std::int64_t()> attesaMassima = {};
     };
 
     // The lanes in the order they have their turn within a tick, each looking again a poll
@@ -48,6 +50,8 @@ public:
     // Closing: no new look, and a device with a backlog stops after the job in hand.
     void ferma() { corsie_.ferma(); }
     bool inCorso() const { return corsie_.inCorso(); }
+    // How much longer the jobs in hand may take, in hundredths: the longest of the devices'.
+    std::int64_t attesaMassima() const;
 
     // One look at each device, in the order of its lanes, each to its end: for callers that may
     // block on the clock (tests, benchmarks). One that falls due while one runs (a message box
@@ -58,6 +62,7 @@ public:
 
 private:
     core::Scheduler corsie_;
+    std::vector<std::function<std::int64_t()>> attese_;
     bool busy_ = false;
 };
 

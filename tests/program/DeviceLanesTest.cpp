@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "display/ModuloDisplay.h"
+#include "fiscal/FiscalDelivery.h"
 #include "fiscal/ModuloMisuratore.h"
 #include "support/World.h"
 
@@ -23,14 +24,14 @@ constexpr const char* kEsc = "\x1b";
 
 class DeviceLanesTest : public ::testing::Test {
 protected:
-    void start(const std::string& extra = "", const std::string& ritardo = "50") {
+    void start(const std::string& extra = "", const std::string& ritardo = "50", const std::string& delay = "20") {
         w.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\n"
                                       "MF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_File=" + (w.folder / "MF_File.txt") +
                                       "\r\nMF_File_Output=" + (w.folder / "out.txt") +
                                       "\r\nMF_Driver=C:\\Onda\\OndaDriver.exe\r\nMF_Ritardo=" + ritardo +
                                       "\r\nMF_ChkLog=-1\r\n"
                                       "Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=1\r\nDisplay_File=" +
-                                      (w.folder / "Display.txt") + "\r\nDisplay_Delay=20\r\n" + extra);
+                                      (w.folder / "Display.txt") + "\r\nDisplay_Delay=" + delay + "\r\n" + extra);
         w.app.Form_Load();
     }
 
@@ -295,6 +296,74 @@ TEST_F(DeviceLanesTest, ExitDuringADeliveryEndsOnceTheJobInFlightHasFinished) {
     EXPECT_TRUE(w.folder.exists("Gestaro\\dopo.txt"));
     EXPECT_EQ(w.process.started.size(), 1u);
     EXPECT_FALSE(w.app.prossimaScadenza());
+}
+
+// The installer's close now, as the window passes it on: how long the jobs in hand may still take,
+// and then the close once they are done. From then on the program ends within that time, and no
+// device starts anything new: a job dropped now stays where Gestaro put it.
+std::int64_t closeNow(World& w) {
+    const std::int64_t bound = w.app.chiusuraInArrivo();
+    w.app.chiudiAFineLavoro();
+    w.folder.write("Gestaro\\dopo.txt", "later");
+    w.folder.write("Display.txt", "Arrivederci\r\n");
+    return bound;
+}
+
+// A receipt whose driver never answers, with steps of 2 s: its 102 steps take longer than the
+// installer's usual two minutes. The close tells how long they may still take from the step they
+// are at, and the receipt still has all of them.
+TEST_F(DeviceLanesTest, TheCloseTellsHowLongASilentDriversStepsMayStillTake) {
+    start("", "200");
+    w.process.endAtOnce = false;
+    w.folder.write("Gestaro\\scontrino.txt", "receipt");
+    const std::int64_t closed = 50 + 10 * 200 + 100;  // half-way through the eleventh step
+    runUntil(closed);
+    ASSERT_EQ(w.process.started.size(), 1u);
+    const std::int64_t bound = closeNow(w);
+    // The 92 steps from this one on, less what is gone of it, and the removal of the driver's
+    // answer, were it to come at the last moment.
+    EXPECT_EQ(bound, 92 * 200 - 100 + fiscal::kAttesaRispostaBloccata + fiscal::kPassoRiprova);
+    runUntil(50 + 102 * 200 - 1);
+    EXPECT_FALSE(w.shell.unloaded);
+    EXPECT_TRUE(inFlight("scontrino.txt"));
+    runUntil(closed + bound);
+    EXPECT_TRUE(w.shell.unloaded);
+    EXPECT_NE(fiscalLog().find("File scontrino: "), std::string::npos) << "the receipt had all its steps";
+    EXPECT_EQ(w.process.started.size(), 1u);
+    EXPECT_TRUE(w.folder.exists("Gestaro\\dopo.txt"));
+    EXPECT_FALSE(shown("Arrivederci"));
+}
+
+// The resident driver that never takes its input file: at most seven steps for a receipt.
+TEST_F(DeviceLanesTest, TheCloseTellsHowLongAResidentDriversStepsMayStillTake) {
+    start("", "300");
+    w.cfgMisuratore().MF_Prot = fiscal::kProtCasioDitron;
+    w.folder.write("MF_File.txt", "the receipt before, never taken");
+    w.folder.write("Gestaro\\scontrino.txt", "receipt");
+    runUntil(50 + 2 * 300);
+    const std::int64_t bound = closeNow(w);
+    EXPECT_EQ(bound, 5 * 300);
+    runUntil(50 + 2 * 300 + bound);
+    EXPECT_TRUE(w.shell.unloaded);
+    EXPECT_NE(fiscalLog().find("Invio file annullato: "), std::string::npos);
+}
+
+// A display text in its delay: what is left of the delay; with nothing in hand, nothing.
+TEST_F(DeviceLanesTest, TheCloseTellsWhatIsLeftOfTheDisplayDelayAndNothingWhenIdle) {
+    start("", "50", "3000");
+    w.folder.write("Display.txt", "Totale 4,00\r\n");
+    runUntil(1050);
+    ASSERT_TRUE(shown("Totale 4,00"));
+    const std::int64_t bound = closeNow(w);
+    EXPECT_EQ(bound, 2000);
+    runUntil(1050 + bound);
+    EXPECT_TRUE(w.shell.unloaded);
+    EXPECT_FALSE(shown("Arrivederci"));
+
+    World idle;
+    idle.app.Form_Load();
+    EXPECT_EQ(closeNow(idle), 0);
+    EXPECT_TRUE(idle.shell.unloaded);
 }
 
 // While "Stampante NON trovata" waits for OK, its box's message loop runs the program's loop:

@@ -203,11 +203,7 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (tray_ && !unloaded_) tray_->taskbarCreated();
         return 0;
     }
-    if (message == closeMessage_ && closeMessage_ != 0) {
-        closeRequested_ = true;
-        closeWhenIdle();
-        return kCloseMessageAccepted;
-    }
+    if (message == closeMessage_ && closeMessage_ != 0) return onCloseMessage();
     switch (message) {
     case WMAPP_NOTIFYCALLBACK:
         onTrayEvent(LOWORD(lParam));
@@ -278,6 +274,16 @@ void MainWindow::requestExit() {
     if (askingToExit_ || unloaded_ || app_ == nullptr) return;
     const core::WhileRunning asking(askingToExit_);
     app_->Esci();
+}
+
+// The installer's close: no job starts from now on, even while a question on screen keeps the
+// close waiting, and the answer tells the installer how long the jobs in flight may still take,
+// so that nothing it ends by force is in the middle of a job.
+LRESULT MainWindow::onCloseMessage() {
+    closeRequested_ = true;
+    const std::int64_t left = app_ != nullptr && !unloaded_ ? app_->chiusuraInArrivo() : 0;
+    closeWhenIdle();
+    return closeAnswerFor(left);
 }
 
 // A handler that may run a job or show a message box: a close asked for meanwhile waits for it.

@@ -3,6 +3,7 @@
 // its events to the application object and keeps the tray icon. No device logic lives here.
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,10 +22,20 @@ namespace pontix::app {
 
 // The registered window message that ends Pontix the way "Esci" answered "Si" does, without the
 // question: the installer and the uninstaller send it to the copy they are about to replace.
-// A job in flight finishes first.
-// Its answer says the close will come; a program that does not know the message answers 0.
+// No job starts after it, and the jobs in flight finish first.
+// Its answer says the close will come, and within how many seconds at most (the longest the jobs
+// in flight may still take); a program that does not know the message answers 0. The least
+// answer is the one every earlier Pontix gave, whatever it had in flight, for which the
+// installer waits its usual two minutes.
 inline constexpr const char* kCloseMessageName = "PontixChiudi";
 inline constexpr LRESULT kCloseMessageAccepted = 1;
+
+// The close message's answer for jobs in flight that may take `hundredths` more: whole seconds,
+// rounded up, at least `kCloseMessageAccepted`.
+constexpr LRESULT closeAnswerFor(std::int64_t hundredths) {
+    const std::int64_t seconds = hundredths <= 0 ? 0 : (hundredths + 99) / 100;
+    return seconds < kCloseMessageAccepted ? kCloseMessageAccepted : static_cast<LRESULT>(seconds);
+}
 
 class MainWindow final : public platform::Shell {
 public:
@@ -84,6 +95,7 @@ private:
     void onButton(Pulsante pulsante);
     void onTrayEvent(UINT mouseMessage);
     void requestExit();
+    LRESULT onCloseMessage();
     void handling(const std::function<void()>& handler);
     void closeWhenIdle();
     void armaTimer();

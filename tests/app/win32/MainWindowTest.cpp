@@ -559,6 +559,17 @@ TEST_F(Window, TheCloseBoxAsksLikeEsci) {
     EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
 }
 
+// The close message's answer is how many seconds the close may still take, rounded up, and never
+// less than what every earlier Pontix answered: the installer knows it was understood.
+TEST(CloseAnswer, IsTheSecondsTheJobsInFlightMayStillTakeAtLeastOne) {
+    const struct {
+        std::int64_t hundredths;
+        LRESULT seconds;
+    } cases[] = {{0, 1}, {-20, 1}, {1, 1}, {100, 1}, {101, 2}, {20902, 210}, {102 * 32767 + 502, 33428}};
+    for (const auto& c : cases) EXPECT_EQ(closeAnswerFor(c.hundredths), c.seconds) << c.hundredths;
+    EXPECT_EQ(kCloseMessageAccepted, 1);
+}
+
 // A handler that fails has ended all the same: a close asked for while it ran still comes, and
 // the failure reaches the caller.
 TEST(WindowWithAFailingHandler, StillClosesWhenAskedMeanwhile) {
