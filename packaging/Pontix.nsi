@@ -24,9 +24,14 @@ RequestExecutionLevel user
 ; The window message that ends Pontix without its "Chiudere il programma" question, once the
 ; job in flight is done (the program's window layer registers the same name).
 !define CLOSE_MESSAGE "PontixChiudi"
-; How long a running copy is given to finish its job and end: the longest fiscal wait (102
-; checks of the driver's answer) at a slow pace, before it is ended by force.
+; How long a running copy is given at least to finish its job and end, before it is ended by
+; force. Its answer to the close message is the longest, in seconds, that its jobs in flight may
+; still take (a fiscal driver's wait steps still to come at the shop's MF_Ritardo, a display's
+; delay); it is given that long and CLOSE_MARGIN_S more when that is longer. A Pontix older than
+; the answer answers 1, and is given the two minutes. An answer past a day is taken as a day.
 !define CLOSE_WAIT_MS 120000
+!define CLOSE_MARGIN_S 30
+!define CLOSE_ANSWER_MAX_S 86400
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -107,11 +112,35 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
 ; Closes every running Pontix.exe whose image is $INSTDIR\Pontix.exe (one a program folder)
 ; the way the user's "Esci" does, through its close message: the job in flight finishes, then
 ; the program ends without its question. A copy that does not answer the message as one that
-; knows it (an older version), or that has not ended within CLOSE_WAIT_MS (a message box
-; waiting for an answer, a program that no longer answers), is ended by force; the settings
-; file is always replaced whole, so that loses nothing either. A Pontix of another folder is
-; left alone. $PontixWasRunning is "1" once a copy was closed.
+; knows it (an older version), or that has not ended within the time it answered (see
+; CloseWaitMs: a message box waiting for an answer, a program that no longer answers), is ended
+; by force; the settings file is always replaced whole, so that loses nothing either. A Pontix
+; of another folder is left alone. $PontixWasRunning is "1" once a copy was closed.
 Var PontixWasRunning
+
+; How long to wait for a copy that answered the close message with the number on the stack (0:
+; it did not understand it): the milliseconds, on the stack, 0 for no wait.
+!macro CLOSE_WAIT un
+Function ${un}CloseWaitMs
+  Exch $0
+  ${If} $0 < 1
+    StrCpy $0 0
+  ${Else}
+    ${If} $0 > ${CLOSE_ANSWER_MAX_S}
+      StrCpy $0 ${CLOSE_ANSWER_MAX_S}
+    ${EndIf}
+    IntOp $0 $0 + ${CLOSE_MARGIN_S}
+    IntOp $0 $0 * 1000
+    ${If} $0 < ${CLOSE_WAIT_MS}
+      StrCpy $0 ${CLOSE_WAIT_MS}
+    ${EndIf}
+  ${EndIf}
+  Exch $0
+FunctionEnd
+!macroend
+!insertmacro CLOSE_WAIT ""
+!insertmacro CLOSE_WAIT "un."
+
 !macro STOP_PONTIX un
 Function ${un}StopPontix
   Push $0
@@ -143,7 +172,7 @@ Function ${un}StopPontix
           DetailPrint "Chiusura di Pontix (processo $3) dopo il lavoro in corso"
           StrCpy $PontixWasRunning "1"
           ; Its main window (hidden behind the tray icon) among the top-level windows. The
-          ; answer comes between two of its jobs; 1 says the close will follow.
+          ; answer says the close will follow, and within how many seconds at most.
           StrCpy $5 0
           StrCpy $6 0
           ${Do}
@@ -153,12 +182,17 @@ Function ${un}StopPontix
             ${If} $7 = $3
               StrCpy $7 0
               System::Call 'user32::SendMessageTimeoutW(p r6, i r8, p 0, p 0, i 0, i ${CLOSE_WAIT_MS}, *p .r7)'
-              ${IfThen} $7 = 1 ${|} StrCpy $5 1 ${|}
+              Push $7
+              Call ${un}CloseWaitMs
+              Pop $7
+              ${IfThen} $7 > $5 ${|} StrCpy $5 $7 ${|}
             ${EndIf}
           ${Loop}
           StrCpy $7 1
-          ${If} $5 = 1
-            System::Call 'kernel32::WaitForSingleObject(p r4, i ${CLOSE_WAIT_MS}) i .r7'
+          ${If} $5 > 0
+            IntOp $6 $5 / 1000
+            DetailPrint "Attesa della fine del lavoro in corso: al massimo $6 secondi"
+            System::Call 'kernel32::WaitForSingleObject(p r4, i r5) i .r7'
           ${EndIf}
           ${If} $7 <> 0
             DetailPrint "Pontix non si è chiuso: terminato"
