@@ -20,7 +20,8 @@ answerer=$4
 silent=$5
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 
-at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1')
+# (The prefix goes with the test: it is large, and made again at every run.)
+at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
 rm -rf "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true

@@ -77,7 +77,10 @@ std::string mutexNameFor(const std::string& folder) { return "Local\\Pontix-" + 
 }  // namespace
 
 std::string folderKey(const std::string& folder) {
-    const OwnedFile opened(::CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES,
+    // A program at the root of a drive has "X:" for its folder, which names the drive's current
+    // folder when opened: its root is meant.
+    const std::string opening = folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder;
+    const OwnedFile opened(::CreateFileA(opening.c_str(), FILE_READ_ATTRIBUTES,
                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                          OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (opened.valid()) {

@@ -1,0 +1,184 @@
+#!/usr/bin/env bash
+# One Pontix per program folder, however the folder is named, and nothing lost when two copies
+# are made to share the working folders: the real Pontix.exe under Wine, in a prefix of the
+# test's own (it maps a drive letter), with a stand-in ONDA driver that answers at once.
+#   names:  the program folder started again through a symbolic link and through a drive letter
+#           mapped onto it, while receipts are being dropped: each later start says that Pontix
+#           runs from this folder already and touches nothing, and every receipt reaches the
+#           driver once, in name order. (Under Wine a drive letter's volume serial is the
+#           letter's own, so the letter is mapped before the first start, as a share or a subst
+#           drive that the till has from its logon on.)
+#   forced: two program folders whose "\Gestaro" and "\IN" are the same folders through links,
+#           which the rule cannot tell apart, each copy with its own driver; receipts with names
+#           of their own, then receipts that all bear one name, dropped as Gestaro drops them:
+#           every receipt reaches a driver or is set aside with a line in the log that names where.
+# Usage: single_instance.sh names|forced PONTIX_EXE STANDIN_EXE GUI_DRIVER_EXE PREFIX
+set -euo pipefail
+mode=$1
+exe=$2
+standin=$3
+gui_driver=$4
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+use_wine_prefix "$5"
+[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+
+# (The prefix goes with the test: it is large, and made again at every run.)
+at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
+rm -rf "$WINEPREFIX"
+wineboot --init >/dev/null 2>&1 || true
+wineserver -w >/dev/null 2>&1 || true
+
+# A program folder with its own Gestaro folder and driver; its receipts' journal is its driver's.
+prepare() {
+  local folder=$1
+  mkdir -p "$folder/Tarvenix" "$folder/Driver"
+  cp "$exe" "$folder/Pontix.exe"
+  cp "$standin" "$folder/Driver/Onda Driver.exe"
+  printf '%s\r\n' "$(winpath "$folder/Driver/MF_File.txt")" "$(winpath "$folder/Driver/MF_Output.txt")" \
+    "$(winpath "$folder/Driver/journal.txt")" 0 rename >"$folder/Driver/Onda Driver.exe.args"
+  printf '[Varie]\r\nMisPre=91\r\nDelay=5\r\nMF_FILE_DRIVER=%s\r\n' "$(winpath "$folder/Driver/Onda Driver.exe")" \
+    >"$folder/Tarvenix/_Local.ini"
+  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\n' \
+    "$(winpath "$folder/Tarvenix")" "$(winpath "$folder/Driver/MF_File.txt")" \
+    "$(winpath "$folder/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
+  : >"$folder/Driver/journal.txt"
+}
+# Started from a working folder that is not the program's, by the path given (Windows' or not).
+start() {  # PROGRAM LOG: the launcher's pid in $launcher
+  (cd "$work" && exec wine "$1") >"$2" 2>&1 &
+  launcher=$!
+  pids+=($launcher)
+}
+started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ] && [ -d "$1/IN" ]; }
+starts() { grep -c 'Avvio: Pontix versione' "$1/Pontix.log" 2>/dev/null || true; }
+
+bytes_of() { printf 'SCONTRINO %03d\r\nTOTALE %d,00\r\n' "$1" "$1"; }
+# Receipts FROM..TO, written aside and moved into "\Gestaro" in one go.
+drop() {
+  local folder=$1 from=$2 to=$3 i staged=()
+  mkdir -p "$work/staging"
+  for ((i = from; i <= to; i++)); do
+    bytes_of "$i" >"$work/staging/Scontrino $(printf %03d "$i").txt"
+    staged+=("$work/staging/Scontrino $(printf %03d "$i").txt")
+    { printf 'started: '; bytes_of "$i"; printf '\n'; } >>"$work/expected"
+  done
+  mv -t "$folder/Gestaro" "${staged[@]}"
+}
+jobs_left() { [ -n "$(find -L "$1/Gestaro" "$1/IN" -type f)" ]; }
+settled() {
+  jobs_left "$1" && return 1
+  local before
+  before=$(stat -c %s "$1/Driver/journal.txt")
+  sleep 1
+  [ "$before" = "$(stat -c %s "$1/Driver/journal.txt")" ] && ! jobs_left "$1"
+}
+
+# A later start of the folder through another name: it must say so and end, touching nothing.
+# (The prefix is the test's own: the one message box of a Pontix in it is that copy's.)
+refused() {  # PROGRAM WHAT
+  local said pid
+  start "$1" "$work/refused.log"
+  said=$(wine "$gui_driver" message Pontix.exe 2>&1 | tr -d "\r" || true)
+  check '[[ "$said" == "Pontix: Pontix "?*" gi"?*" in funzione da questa cartella." ]]' \
+    "started again through $2, it says Pontix runs from this folder already (it says: $said)"
+  # It waits for OK; it has done nothing, so it is simply ended.
+  for pid in $(pontix_pids); do
+    if tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$1"; then kill "$pid" 2>/dev/null || true; fi
+  done
+}
+
+names() {
+  local folder="$work/Punto Cassa" link="$work/Collegamento alla cassa"
+  prepare "$folder"
+  ln -s "$folder" "$link"
+  ln -s "$folder" "$WINEPREFIX/dosdevices/p:"
+  : >"$work/expected"
+  start "$(winpath "$folder/Pontix.exe")" "$work/first.log"
+  local first=$launcher
+  wait_for 'started_up "$folder" && [ "$(starts "$folder")" = 1 ]'
+  drop "$folder" 1 10
+  refused "$(winpath "$link/Pontix.exe")" "a symbolic link"
+  drop "$folder" 11 20
+  refused 'P:\Pontix.exe' "a drive letter mapped onto it"
+  drop "$folder" 21 30
+  wait_within 60 'settled "$folder"' || true
+  check 'cmp -s "$work/expected" "$folder/Driver/journal.txt"' \
+    "every receipt reaches the driver once, byte for byte, in name order ($(grep -c '^started: ' "$folder/Driver/journal.txt") starts for 30 receipts)"
+  check '! jobs_left "$folder"' "nothing is left in \\Gestaro or \\IN"
+  check '[ ! -d "$folder/Accantonati" ]' "nothing is set aside"
+  check '[ "$(starts "$folder")" = 1 ]' "one copy started on the folder ($(starts "$folder") start lines in Pontix.log)"
+  check 'kill -0 "$first"' "the first copy runs on"
+}
+
+# Where a receipt went: "delivered N" (the number of drivers' starts that read it), "set aside"
+# (a file of its bytes below a copy's "\Accantonati", the place named in that copy's log), or
+# "lost".
+fate() {
+  local i=$1 a=$2 b=$3 n file rel copy
+  n=$(cat "$a/Driver/journal.txt" "$b/Driver/journal.txt" | grep -ac "^started: SCONTRINO $(printf %03d "$i")"$'\r' || true)
+  if [ "$n" -gt 0 ]; then echo "delivered $n"; return; fi
+  for copy in "$a" "$b"; do
+    [ -d "$copy/Accantonati" ] || continue
+    while IFS= read -r -d '' file; do
+      cmp -s "$file" <(bytes_of "$i") || continue
+      rel=${file#"$copy/"}
+      rel=${rel//\//\\}
+      if grep -aqF "(in $rel)" "$copy/Pontix.log" ||
+        grep -aqF " - $(basename "$file") - messo da parte all'avvio (in ${rel%\\*})" "$copy/Pontix.log"; then
+        echo "set aside"
+        return
+      fi
+    done < <(find "$copy/Accantonati" -type f -print0)
+  done
+  echo lost
+}
+
+forced() {
+  local a="$work/Cassa A" b="$work/Cassa B"
+  prepare "$a"
+  prepare "$b"
+  mkdir -p "$a/Gestaro" "$a/IN"
+  ln -s "$a/Gestaro" "$b/Gestaro"
+  ln -s "$a/IN" "$b/IN"
+  : >"$work/expected"
+  start "$(winpath "$a/Pontix.exe")" "$work/a.log"
+  wait_for 'started_up "$a" && [ "$(starts "$a")" = 1 ]'
+  start "$(winpath "$b/Pontix.exe")" "$work/b.log"
+  wait_for 'started_up "$b" && [ "$(starts "$b")" = 1 ]'
+  check '[ "$(starts "$a")" = 1 ] && [ "$(starts "$b")" = 1 ]' "the two program folders each run a copy"
+
+  drop "$a" 1 40
+  # Gestaro's habit: every receipt under one name, the next written once the last has gone.
+  local i
+  for ((i = 41; i <= 60; i++)); do
+    wait_within 30 '[ ! -e "$a/Gestaro/SCONTRINO.TXT" ]' || true
+    bytes_of "$i" >"$work/staging/SCONTRINO.TXT"
+    mv "$work/staging/SCONTRINO.TXT" "$a/Gestaro/SCONTRINO.TXT"
+  done
+  wait_within 90 'settled "$a" && settled "$b"' || true
+
+  local lost=() twice=() aside=() f
+  for ((i = 1; i <= 60; i++)); do
+    f=$(fate "$i" "$a" "$b")
+    case "$f" in
+    lost) lost+=("$i") ;;
+    "set aside") aside+=("$i") ;;
+    "delivered 1") ;;
+    *) twice+=("$i") ;;
+    esac
+  done
+  echo "two copies on one folder: $((60 - ${#lost[@]} - ${#aside[@]})) of 60 receipts delivered" \
+    "($(grep -ac '^started: ' "$a/Driver/journal.txt") by the first copy's driver," \
+    "$(grep -ac '^started: ' "$b/Driver/journal.txt") by the second's; ${#twice[@]} more than once: ${twice[*]:-})," \
+    "${#aside[@]} set aside with their trace (${aside[*]:-}), ${#lost[@]} lost"
+  check '[ ${#lost[@]} = 0 ]' "every receipt reaches a driver or is set aside with its trace (lost: ${lost[*]:-})"
+  check '! jobs_left "$a"' "nothing is left in \\Gestaro or \\IN"
+}
+
+case "$mode" in
+names) names ;;
+forced) forced ;;
+*) echo "unknown mode $mode" >&2; exit 2 ;;
+esac
+[ $fail -eq 0 ] && echo "$mode: all checks passed"
+exit $fail
