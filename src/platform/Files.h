@@ -60,6 +60,14 @@ public:
         (void)path;
         return std::nullopt;
     }
+    // Which file it is and how it is now, however recently it changed: its volume, its number
+    // on the volume, its size and its write time (`changed` stays 0). Only its attributes are
+    // asked for, so a file another program holds open, whatever sharing it allows, has one too.
+    // Nothing for a folder, a name that is not there, or a platform that cannot tell.
+    virtual std::optional<FileStamp> identityOf(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
     // The whole file with its stamp, taken on the same open file before it is read. Read into
     // the caller's text, whose room is used again: a file read at every tick costs no new memory.
     // For a file another program rewrites in place (an INI file, through the profile functions,

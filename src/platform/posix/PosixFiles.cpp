@@ -231,6 +231,13 @@ std::optional<FileStamp> PosixFiles::stampOf(const std::string& path) {
     return settledStamp(info);
 }
 
+std::optional<FileStamp> PosixFiles::identityOf(const std::string& path) {
+    struct stat info {};
+    if (!statOf(nativePath(path), info) || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim), 0};
+}
+
 bool PosixFiles::readStamped(const std::string& path, StampedBytes& read) {
     Descriptor in(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
     if (!in.valid()) return false;

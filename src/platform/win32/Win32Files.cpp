@@ -363,6 +363,20 @@ std::optional<FileStamp> Win32Files::stampOf(const std::string& path) {
     return settledStamp(file.get());
 }
 
+// Opened for its attributes alone, which no sharing a writer chose refuses.
+std::optional<FileStamp> Win32Files::identityOf(const std::string& path) {
+    const OwnedFile file(::CreateFileW(longPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.get(), &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return FileStamp{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+                     wide(info.nFileSizeHigh, info.nFileSizeLow),
+                     wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime), 0};
+}
+
 // A file emptied by a writer that is about to write it again has no settled stamp: it was
 // written a moment ago. A file that stays empty is taken as empty.
 bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
