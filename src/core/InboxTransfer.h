@@ -55,7 +55,7 @@ public:
     }
 
     // Between two jobs the device gives the others their turn; when the program is closing it
-    // stops there, and what is left waits in the inbox.
+    // stops there, and puts the jobs it took and has not handed over back into the outbox.
     Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox, std::string kind);
     // The device's last pass left something to try again: a job not yet handed over or deleted,
     // an outbox file its writer held, an outbox it could not list; or it wrote the flag back
