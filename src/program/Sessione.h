@@ -30,6 +30,9 @@
 //   nothing in the outboxes.
 // - A file Gestaro wrote or replaced under a listed name while Pontix was not running is
 //   another file, or the same one with another size or write time: it is set aside.
+// - Whatever a lane still does after the list is written (the session ending while a job is on
+//   its way) cannot spoil it: a listed file that has moved on into an inbox is set aside from
+//   there, and one that came back to its outbox was never handed over.
 // The session ending is a clean end with no time to put anything back: what the inboxes hold
 // then is set aside at the next start, with its trace, and the outboxes are listed as usual.
 #include <cstdint>
