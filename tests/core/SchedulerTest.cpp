@@ -46,7 +46,9 @@ protected:
 
 TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterItsLastLookEnded) {
     int looksA = 0;
-    scheduler.aggiungiCorsia("A", [&] { return look("A" + std::to_string(++looksA), {30, 30}); }, 50);
+    // The name starts as a string: GCC 12 takes "A" + a temporary string for an overlapping copy
+    // (-Wrestrict) once it is inlined into the lane's std::function.
+    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {30, 30}); }, 50);
     scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
     runUntil(180);
     EXPECT_EQ(events, (std::vector<std::string>{
@@ -92,7 +94,7 @@ TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
         }
     };
     int looksA = 0;
-    scheduler.aggiungiCorsia("A", [&] { return look("A" + std::to_string(++looksA), {100}); }, 50);
+    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {100}); }, 50);
     scheduler.aggiungiCorsia("backlog", backlog, 50);
     clock.now = 50;
     scheduler.esegui();
