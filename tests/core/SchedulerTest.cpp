@@ -65,6 +65,7 @@ TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterI
 // A message box inside a lane runs the program's loop, which comes back to the scheduler: the
 // other lanes go on, the one showing the box is not entered again.
 TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto modal = [this]() -> Task<> {
         note("box opens");
         for (int turn = 0; turn < 4; ++turn) {
@@ -87,6 +88,7 @@ TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
 // given, and no new look starts.
 TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
     int jobs = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto backlog = [&]() -> Task<> {
         for (int job = 1; job <= 5; ++job) {
             ++jobs;
@@ -110,6 +112,7 @@ TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
 
 TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
     int looks = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto failing = [&]() -> Task<> {
         ++looks;
         co_await Attesa(clock, 10);
