@@ -594,7 +594,7 @@ class Bench:
                            f"process {ratio(p['process'], f['process'])}, with the wineserver "
                            f"{ratio(both_p, both_f)} (aim {AIM_RATIO}x)")
         for failure in self.failures:
-            out.append("not delivered: " + failure)
+            out.append("FAILED: " + failure)
         text = "\n".join(out)
         print(text, flush=True)
         if self.args.report:
