@@ -178,7 +178,9 @@ void InboxTransfer::cancellaRimasti(Coda& coda) {
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so jobs never
 // reach their device out of their order. True once every queued job is done with.
-Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, const std::string& outbox) {
+// A Linea stays in linee_, made once, for as long as the transfer.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, std::string outbox) {
     platform::Files& files = ctx_.services.files;
     Coda& coda = c.coda;
     const Consegna& consegna = c.canale.consegna;

@@ -96,7 +96,7 @@ private:
     static void dimenticaFermi(Coda& coda, const std::vector<std::string>& listed);
     void cancella(Linea& c, const std::string& job);
     void cancellaRimasti(Coda& coda);
-    Task<bool> consegnaInOrdine(Linea& c, const std::string& outbox);
+    Task<bool> consegnaInOrdine(Linea& c, std::string outbox);
     void rimettiInUscita(Linea& c, const std::string& outbox);
     bool ancoraLibero(Linea& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);

@@ -52,6 +52,8 @@ std::size_t byteInUnVentesimo(const std::string& impostazioni) {
 
 bool precontoSullaLinea() { return sullaLinea; }
 
+// The program's context outlives every pre-bill.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 core::Task<bool> scriviPreconto(core::Context& ctx, std::string bytes) {
     platform::SerialPort& porta = ctx.services.porta(kPortaPreconto);
     const SullaLinea held;

@@ -41,9 +41,9 @@ public:
     void PrelevaBuffer(const std::string& folder, const std::string& name);
 
 private:
-    core::Task<core::Esito> consegnaCasioDitron(const std::string& job);
+    core::Task<core::Esito> consegnaCasioDitron(std::string job);
     core::Esito consegnaFPMate(const std::string& job);
-    core::Task<core::Esito> consegnaDriver(const std::string& job);
+    core::Task<core::Esito> consegnaDriver(std::string job);
     core::Esito nonConsegnato(const std::string& job, const std::string& causa);
     bool driverPrecedenteInCorso();
     core::Task<bool> rimuoviRisposta(bool attendi);
