@@ -1,5 +1,8 @@
-# Fails when a source under src/ includes a header of a layer it may not depend on.
-# Each folder may include its own headers and those of the folders listed for it.
+# Fails when a source under src/ includes a header of a layer it may not depend on, in either
+# form: "fiscal/Misuratore.h" or <fiscal/Misuratore.h> (src/ is on the include path, so both
+# reach the same header). Each folder may include its own headers and those of the folders
+# listed for it; an angle-bracket include whose first folder is not one of src/'s is the system's
+# (<sys/stat.h>) and is left alone.
 # DEVICES: the device folders, separated by commas.
 string(REPLACE "," ";" devices "${DEVICES}")
 set(allowed_platform "platform")
@@ -7,6 +10,7 @@ set(allowed_core "core;platform")
 set(allowed_device "core;platform")
 set(allowed_program program ${devices} core platform)
 set(allowed_app app program ${devices} core platform)
+set(layers app program ${devices} core platform)
 
 file(GLOB_RECURSE sources "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp")
 set(faults "")
@@ -18,13 +22,20 @@ foreach(source ${sources})
   else()
     set(allowed ${folder} ${allowed_device})
   endif()
-  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+\"")
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]+[\">]")
   foreach(line ${includes})
-    string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    string(REGEX REPLACE "^[^\"<]*[\"<]([^\">]+)[\">].*$" "\\1" header "${line}")
     if(NOT header MATCHES "/")
-      continue()  # a header beside the source, or generated
+      continue()  # a header beside the source, generated, or the system's
     endif()
     string(REGEX MATCH "^[^/]+" target "${header}")
+    string(REGEX REPLACE "^[^\"<]*([\"<]).*$" "\\1" opener "${line}")
+    if(opener STREQUAL "<")
+      list(FIND layers "${target}" layer)
+      if(layer EQUAL -1)
+        continue()  # the system's
+      endif()
+    endif()
     list(FIND allowed "${target}" index)
     if(index EQUAL -1)
       string(APPEND faults "\n  ${relative} includes ${header}")

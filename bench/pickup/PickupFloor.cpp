@@ -10,9 +10,11 @@
 //                           the pre-bill's font: one document handed to the spooler
 //   burst N PROGRAM JOB OUTBOX INBOX INPUT ANSWER LOG
 //                           puts N copies of JOB in OUTBOX, untimed; then for each, as a receipt
-//                           goes: takes it closed into INBOX, copies it to INPUT, starts PROGRAM,
-//                           waits until ANSWER is there, deletes the answer and the inbox file and
-//                           appends its history line to LOG; prints "burst MS" for the whole
+//                           goes: takes it closed into INBOX, deletes an earlier ANSWER if one is
+//                           there, copies the job to INPUT, starts PROGRAM, waits until its ANSWER
+//                           is there, deletes the answer and the inbox file and appends its
+//                           history line to LOG; prints "burst MS" for the whole, or "why TEXT"
+//                           for the receipt that failed
 //
 // serial, spawn and print print "at MS" (unix time, fractional ms) just before their first call:
 // the bench takes the other end (the first byte on the line, the driver's own start stamp, the
@@ -155,25 +157,63 @@ std::string jobName(int i) {
     return name;
 }
 
-bool deliverOnce(const Burst& b, int i) {
+constexpr ULONGLONG kAnswerWithinMs = 30000;
+// As long as the fiscal delivery tries to delete an answer its driver still holds.
+constexpr ULONGLONG kHeldAnswerMs = 5000;
+
+bool entryExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// An answer counts as the fiscal delivery counts it: an ordinary file, not hidden, not a folder.
+bool answered(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) == 0;
+}
+
+template <typename Condition>
+bool within(ULONGLONG milliseconds, Condition condition) {
+    const ULONGLONG until = ::GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (::GetTickCount64() >= until) return false;
+        ::Sleep(1);
+    }
+    return true;
+}
+
+// One receipt, as the fiscal delivery must hand it over: an answer left from before goes first
+// (looked for, then deleted), so that only this driver's own answer confirms this receipt. What
+// went wrong, or empty.
+std::string deliverOnce(const Burst& b, int i) {
     const std::string queued = b.inbox + jobName(i);
-    if (!takeClosed(b.outbox + jobName(i), queued) || !::CopyFileA(queued.c_str(), b.input.c_str(), FALSE)) return false;
+    if (!takeClosed(b.outbox + jobName(i), queued)) return "not taken into the inbox";
+    if (entryExists(b.answer) && !::DeleteFileA(b.answer.c_str())) return "an earlier answer could not be deleted";
+    if (!::CopyFileA(queued.c_str(), b.input.c_str(), FALSE)) return "not copied to the driver's input";
     const OwnedHandle process(pontix::standin::startMinimized(b.program));
-    if (!process.valid()) return false;
-    const ULONGLONG until = ::GetTickCount64() + 30000;
-    while (::GetFileAttributesA(b.answer.c_str()) == INVALID_FILE_ATTRIBUTES && ::GetTickCount64() < until) ::Sleep(1);
-    const bool answered = ::DeleteFileA(b.answer.c_str()) != FALSE;
-    return ::DeleteFileA(queued.c_str()) && answered &&
-           appendLine(b.log, "19/12/2026 02:00:00 - Misuratore fiscale - " + jobName(i).substr(1) +
-                                 " - confermato dal driver\r\n");
+    if (!process.valid()) return "the driver could not be started";
+    if (!within(kAnswerWithinMs, [&] { return answered(b.answer); })) return "no answer from the driver within 30 s";
+    if (!within(kHeldAnswerMs, [&] { return ::DeleteFileA(b.answer.c_str()) || !entryExists(b.answer); }))
+        return "the answer could not be deleted";
+    if (!::DeleteFileA(queued.c_str())) return "not deleted from the inbox";
+    if (!appendLine(b.log, "19/12/2026 02:00:00 - Misuratore fiscale - " + jobName(i).substr(1) +
+                               " - confermato dal driver\r\n"))
+        return "its history line was not written";
+    return {};
 }
 
 bool burst(int count, const Burst& b) {
     for (int i = 0; i < count; ++i)
-        if (!::CopyFileA(b.job.c_str(), (b.outbox + jobName(i)).c_str(), FALSE)) return false;
+        if (!::CopyFileA(b.job.c_str(), (b.outbox + jobName(i)).c_str(), FALSE)) {
+            std::printf("why receipt %d of %d could not be put in the outbox\n", i + 1, count);
+            return false;
+        }
     const Stopwatch watch;
-    for (int i = 0; i < count; ++i)
-        if (!deliverOnce(b, i)) return false;
+    for (int i = 0; i < count; ++i) {
+        const std::string failure = deliverOnce(b, i);
+        if (!failure.empty()) {
+            std::printf("why receipt %d of %d: %s\n", i + 1, count, failure.c_str());
+            return false;
+        }
+    }
     std::printf("burst %.1f\n", watch.milliseconds());
     return true;
 }

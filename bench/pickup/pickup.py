@@ -10,14 +10,15 @@ same Wine session):
   has the job's whole document in its spool folder, seen through inotify); each drop at a random
   moment, a bare delivery of the same kind right after it, the kinds taking turns;
 - a burst of receipts through the driver, against the same receipts delivered bare, system call by
-  system call (taken into an inbox, copied to the driver's input, driver started, answer and inbox
-  file deleted, a history line appended);
+  system call (taken into an inbox, an earlier answer deleted, copied to the driver's input, driver
+  started, its own answer awaited, answer and inbox file deleted, a history line appended);
 - the drain of display texts, each written once the one before has been taken;
 - the CPU time of an idle Pontix, and of the wineserver meanwhile, against the idle floor.
 
 Run by scripts/bench-pickup inside tests/integration/cups.sh (which sets WINEPREFIX, CUPS_SERVER,
 PONTIX_CUPS_QUEUE, PONTIX_PDF_FOLDER). Measured, never asserted: exits 1 only when a job did not
-come out at all.
+come out at all, or a floor could not do its part (then a figure is missing, and the report says
+so).
 """
 import argparse
 import ctypes
@@ -240,6 +241,8 @@ class Floor:
             name, _, value = line.partition(" ")
             if name in ("at", "burst"):
                 said[name] = float(value)
+            elif name == "why":
+                said[name] = value
 
     def close(self):
         self.proc.stdin.close()
@@ -413,9 +416,13 @@ class Bench:
         return started - dropped, None
 
     def bare_fiscal(self):
-        # Without a job of its own (no MF_File), the driver answers at once as "started ? rename".
+        # Without a job of its own (no MF_File), the driver answers at once as "started ? rename";
+        # that answer goes once the driver has ended, as the next hand-over's would.
         before = self.bare_journal.starts("")
         said = self.floor.ask("spawn", f"C:\\{WORK}\\bare\\RCH Driver.exe")
+        answer = os.path.join(self.work, "bare", "MF_Output.txt")
+        if os.path.exists(answer):
+            os.remove(answer)
         if not said["ok"] or self.bare_journal.starts("") <= before:
             return None
         stamp = int(re.findall(r"^started \S+ \S+ (\d+)", self.bare_journal.text(), re.M)[-1])
@@ -486,6 +493,9 @@ class Bench:
         said = self.floor.ask("burst", str(count), f"{b}\\RCH Driver.exe", f"{b}\\job.txt", f"{b}\\Gestaro", f"{b}\\IN",
                               f"{b}\\MF_File.txt", f"{b}\\MF_Output.txt", f"{b}\\Pontix.log")
         result["burst"]["floor"] = said.get("burst") if said["ok"] else None
+        if result["burst"]["floor"] is None:
+            self.failures.append(f"{name}: the floor's burst of {count} receipts failed: "
+                                 f"{said.get('why', 'no figure from the floor')}")
         log(f"{name}: burst {result['burst']}")
 
     def drain(self, name, folder, result):
@@ -568,6 +578,9 @@ class Bench:
             if b.get("pontix") and b.get("floor"):
                 out.append(f"  burst of {self.args.burst} receipts: {b['pontix']:.0f} ms, floor {b['floor']:.0f} ms, "
                            f"{ratio(b['pontix'], b['floor'])} (aim {AIM_RATIO}x)")
+            elif "burst" in r:
+                missing = " and ".join(who for key, who in (("pontix", "Pontix"), ("floor", "the floor")) if not b.get(key))
+                out.append(f"  WARNING: no burst figure: {missing} did not finish the burst of {self.args.burst} receipts")
             if "drain" in r:
                 out.append(f"  {self.args.drain} display texts drained in {r['drain']:.0f} ms "
                            f"({r['drain'] / max(1, self.args.drain):.1f} ms a text; {r['drain shown']} of them on the line)")
@@ -581,7 +594,7 @@ class Bench:
                            f"process {ratio(p['process'], f['process'])}, with the wineserver "
                            f"{ratio(both_p, both_f)} (aim {AIM_RATIO}x)")
         for failure in self.failures:
-            out.append("not delivered: " + failure)
+            out.append("FAILED: " + failure)
         text = "\n".join(out)
         print(text, flush=True)
         if self.args.report:

@@ -37,6 +37,14 @@ package_packages=(
   binutils-mingw-w64-i686=i686-w64-mingw32-windres
 )
 
+# The static checks of scripts/test: clang-tidy (scripts/clang-tidy), and the fuzz build's clang
+# with its sanitizer and libFuzzer runtimes (scripts/fuzz), which Debian's clang leaves out.
+tidy_packages=(clang-tidy-19=run-clang-tidy-19)
+fuzz_packages=(
+  clang=clang++
+  libclang-rt-14-dev=/usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
+)
+
 # 32-bit Wine, for the x86 exe: Debian's i386 architecture and wine32. A machine that cannot
 # have it still builds everything; the test that starts the x86 exe says it was skipped.
 ensure_wine32() {

@@ -19,9 +19,19 @@
 
 namespace pontix::core {
 
-// Where "Rimanda" sends a set-aside job of the device, and how its question names the device.
+// A device's working folder below the program folder ("\\Name"), and who puts jobs there.
+enum class RuoloCartella {
+    Uscita,    // Gestaro drops the device's jobs here; the program only takes them
+    Ingresso,  // the program's own: jobs taken, on their way to the device
+};
+struct CartellaDispositivo {
+    const char* nome;
+    RuoloCartella ruolo;
+};
+
+// How "Rimanda" names the device in its question; a set-aside job goes back to the device's
+// outbox.
 struct Ritorno {
-    const char* uscita;      // its outbox below the program folder
     const char* aChi;        // "al ..."
     const char* avvertenza;  // what sending it again may do
 };
@@ -45,15 +55,22 @@ struct DescrizioneDispositivo {
     // Its name in the log, the history and the window's lists.
     const char* nome;
     std::span<const ChiaveIni> (*chiavi)() = nullptr;
-    // Its working folders below the program folder ("\\IN"): what a start finds there was left
-    // by the previous run and is set aside in its name.
-    std::span<const char* const> cartelle = {};
+    // Its working folders: what a start finds there was left by the previous run and is set
+    // aside in its name, unless the run ended cleanly and left it in an outbox untaken.
+    std::span<const CartellaDispositivo> cartelle = {};
     const Ritorno* ritorno = nullptr;  // nullptr: its jobs do not go back
     // Its fields in the main window, framed under its caption.
     GruppoCampi modulo = {};
     // Makes the device at work in one program, with its settings; nullptr for what is no device.
     std::unique_ptr<Dispositivo> (*crea)(Context& ctx) = nullptr;
 };
+
+// The device's outbox below the program folder; nullptr when it has none.
+inline const char* cartellaDiUscita(const DescrizioneDispositivo& dispositivo) {
+    for (const CartellaDispositivo& c : dispositivo.cartelle)
+        if (c.ruolo == RuoloCartella::Uscita) return c.nome;
+    return nullptr;
+}
 
 // A device at work in one program: it owns its settings record, loads and saves it, and makes
 // its lane, which reads the record by reference.

@@ -207,7 +207,9 @@ void InboxTransfer::cancellaRimasti(Coda& coda) {
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so jobs never
 // reach their device out of their order. True once every queued job is done with.
-Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, const std::string& outbox) {
+// A Linea stays in linee_, made once, for as long as the transfer.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
+Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, std::string outbox) {
     platform::Files& files = ctx_.services.files;
     Coda& coda = c.coda;
     const Consegna& consegna = c.canale.consegna;
@@ -239,9 +241,11 @@ Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, const std::string& outbox) 
 }
 
 // The program is closing with jobs of the group still in the inbox, none of them handed over:
-// each goes back where Gestaro put it, so the next start delivers it in its order instead of
-// setting it aside as the leftover of a run that may have stopped mid-delivery. One whose name
-// Gestaro has used again meanwhile stays, and the next start sets it aside.
+// each goes back where Gestaro put it, an outbox, where nothing handed over ever is. What a
+// clean end leaves in an outbox the next start delivers in its order; what an inbox holds, it
+// sets aside, as the leftover of a run that may have stopped mid-delivery. So one whose name
+// Gestaro has used again meanwhile stays in the inbox and is set aside, and a close cut short
+// in the middle of this leaves nothing the next start delivers twice.
 void InboxTransfer::rimettiInUscita(Linea& c, const std::string& outbox) {
     platform::Files& files = ctx_.services.files;
     for (const InAttesa& j : c.coda.jobs) {

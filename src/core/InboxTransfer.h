@@ -55,7 +55,7 @@ public:
     }
 
     // Between two jobs the device gives the others their turn; when the program is closing it
-    // stops there, and what is left waits in the inbox.
+    // stops there, and puts the jobs it took and has not handed over back into the outbox.
     Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox, std::string kind);
     // The device's last pass left something to try again: a job not yet handed over or deleted,
     // an outbox file its writer held, an outbox it could not list; or it wrote the flag back
@@ -67,7 +67,7 @@ private:
     // platform tells), so that what it deletes there is never a file put in its place since.
     struct NelIngresso {
         std::string path;
-        std::optional<platform::FileIdentity> file;
+        std::optional<platform::FileStamp> file;
     };
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
     // hand-overs have been failing.
@@ -104,7 +104,7 @@ private:
     void cancella(Linea& c, const NelIngresso& job);
     bool rimosso(const NelIngresso& job);
     void cancellaRimasti(Coda& coda);
-    Task<bool> consegnaInOrdine(Linea& c, const std::string& outbox);
+    Task<bool> consegnaInOrdine(Linea& c, std::string outbox);
     void rimettiInUscita(Linea& c, const std::string& outbox);
     bool ancoraLibero(Linea& c, const std::string& iniFile);
     bool daAccantonare(Coda& coda);

@@ -22,6 +22,8 @@ core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegn
     return {kCodicePreconto, kCort_Vuoto, &kDispositivoPreconto, std::move(consegna), {}};
 }
 
+// The program's context, the device's settings and the transfer outlive every look of the device.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 core::Task<> passoPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg, core::InboxTransfer& transfer) {
     if (!cfg.Cort_Active || !ctx.ini.LeggiFlag(kCort_Vuoto, ctx.cfg.IniPath)) co_return;
     const std::string folder = ctx.paths.programFolder;

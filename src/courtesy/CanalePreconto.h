@@ -11,7 +11,8 @@ inline constexpr const char* kCodicePreconto = "CR";
 // the inbox.
 inline constexpr const char* kUscitaPreconto = "\\CortGestaro";
 inline constexpr const char* kIngressoPreconto = "\\CortIN";
-inline constexpr const char* kCartellePreconto[] = {kUscitaPreconto, kIngressoPreconto};
+inline constexpr core::CartellaDispositivo kCartellePreconto[] = {
+    {kUscitaPreconto, core::RuoloCartella::Uscita}, {kIngressoPreconto, core::RuoloCartella::Ingresso}};
 
 // Held by `Cort_Vuoto`.
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna);

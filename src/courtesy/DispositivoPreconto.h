@@ -14,9 +14,9 @@
 
 namespace pontix::courtesy {
 
-// A pre-bill set aside goes back to the outbox, after a warning.
+// A pre-bill set aside goes back to its outbox, after a warning.
 inline constexpr core::Ritorno kRitornoPreconto{
-    kUscitaPreconto, "alla stampante di cortesia",
+    "alla stampante di cortesia",
     "Se il preconto era stato stampato comunque, verr\xE0 stampato una seconda volta."};
 
 // The device at work, with its settings.

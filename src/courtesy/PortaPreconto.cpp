@@ -45,6 +45,8 @@ std::size_t byteInUnVentesimo(const std::string& impostazioni) {
 
 bool precontoSullaLinea() { return sullaLinea; }
 
+// The program's context outlives every pre-bill.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 core::Task<bool> scriviPreconto(core::Context& ctx, std::string bytes) {
     platform::SerialPort& porta = ctx.services.porta(kPortaPreconto);
     // Held while a pre-bill's pieces go out, released however its sending ends.

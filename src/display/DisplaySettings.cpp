@@ -1,5 +1,6 @@
 #include "display/DisplaySettings.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/Settings.h"
@@ -53,7 +54,7 @@ void DLY_StartUP_Gestaro(core::Context& ctx) {
                      tipo ? ini.LeggiValore(kLocal_Dis_Parametri, cfg.GestaroIni) : vuoto, cfg.IniPath);
     // The delay is Pontix's own: kept when set, 5 hundredths when missing.
     ini.ScriviValore(kDisplay_Delay,
-                     ini.LeggiValoreDef(kDisplay_Delay, core::Valore::numero(5 * 10000), cfg.IniPath),
+                     ini.LeggiValoreDef(kDisplay_Delay, core::Valore::numero(std::int64_t{5} * 10000), cfg.IniPath),
                      cfg.IniPath);
 }
 

@@ -6,8 +6,11 @@
 
 namespace pontix::display {
 
+// The program's context, the device's settings and its routine outlive every look of the device.
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
 core::Task<> passoDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg,
                           const core::Routine<void>& lanciaFileDLY) {
+    // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
     if (cfg.Display_Active && !cfg.Display_File.empty() && ctx.services.files.fileExists(cfg.Display_File))
         co_await lanciaFileDLY();
 }

@@ -19,6 +19,8 @@ core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const Confi
             }};
 }
 
+// The program's context, the device's settings and the transfer outlive every look of the device.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
 core::Task<> passoMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::InboxTransfer& transfer) {
     platform::Files& files = ctx.services.files;
     if (!cfg.MF_Active || cfg.MF_File.empty() || !ctx.ini.LeggiFlag(kMF_Vuoto, ctx.cfg.IniPath)) co_return;

@@ -14,7 +14,8 @@ inline constexpr const char* kCodiceMisuratore = "MF";
 // the inbox.
 inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
 inline constexpr const char* kIngressoMisuratore = "\\IN";
-inline constexpr const char* kCartelleMisuratore[] = {kUscitaMisuratore, kIngressoMisuratore};
+inline constexpr core::CartellaDispositivo kCartelleMisuratore[] = {
+    {kUscitaMisuratore, core::RuoloCartella::Uscita}, {kIngressoMisuratore, core::RuoloCartella::Ingresso}};
 // Its log, in the drivers' log folder whatever the program folder: written only while `MF_ChkLog`
 // is on.
 inline constexpr const char* kFileLogMisuratore = "\\MF.log";

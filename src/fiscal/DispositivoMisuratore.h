@@ -14,9 +14,9 @@
 
 namespace pontix::fiscal {
 
-// A receipt set aside goes back to the outbox, after a warning.
+// A receipt set aside goes back to its outbox, after a warning.
 inline constexpr core::Ritorno kRitornoMisuratore{
-    kUscitaMisuratore, "al misuratore fiscale",
+    "al misuratore fiscale",
     "Se lo scontrino era stato stampato comunque, verr\xE0 stampato una seconda volta."};
 
 // The device at work, with its settings.

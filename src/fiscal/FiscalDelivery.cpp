@@ -50,7 +50,7 @@ core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
     co_return esito;
 }
 
-core::Task<core::Esito> FiscalDelivery::consegna(const std::string& job) {
+core::Task<core::Esito> FiscalDelivery::consegna(std::string job) {
     const std::string& prot = cfg_.MF_Prot;
     if (prot == kProtCasioDitron) co_return co_await consegnaCasioDitron(job);
     if (prot == kProtFPMate) co_return consegnaFPMate(job);
@@ -60,7 +60,7 @@ core::Task<core::Esito> FiscalDelivery::consegna(const std::string& job) {
 
 // The resident driver takes MF_File away when it has read it; a job waits up to six steps for
 // it. A job the driver has not made room for is not dropped: it is tried again later.
-core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(const std::string& job) {
+core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(std::string job) {
     const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     for (std::int16_t n = 0;; ++n) {
@@ -117,7 +117,7 @@ void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string&
 
 // Nothing is started unless the driver will read this job and only an answer to it can count:
 // started anyway, it would print whatever MF_File still holds, or an old answer would confirm it.
-core::Task<core::Esito> FiscalDelivery::consegnaDriver(const std::string& job) {
+core::Task<core::Esito> FiscalDelivery::consegnaDriver(std::string job) {
     const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     if (driverPrecedenteInCorso() || !co_await rimuoviRisposta(false)) co_return core::Esito::DaRiprovare;

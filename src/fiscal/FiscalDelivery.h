@@ -46,10 +46,10 @@ public:
     std::int64_t attesaMassima() const { return fine_.rimasta(); }
 
 private:
-    core::Task<core::Esito> consegna(const std::string& job);
-    core::Task<core::Esito> consegnaCasioDitron(const std::string& job);
+    core::Task<core::Esito> consegna(std::string job);
+    core::Task<core::Esito> consegnaCasioDitron(std::string job);
     core::Esito consegnaFPMate(const std::string& job);
-    core::Task<core::Esito> consegnaDriver(const std::string& job);
+    core::Task<core::Esito> consegnaDriver(std::string job);
     core::Esito nonConsegnato(const std::string& job, const std::string& causa);
     bool driverPrecedenteInCorso();
     core::Task<bool> rimuoviRisposta(bool attendi);

@@ -1,5 +1,7 @@
 #include "fiscal/FiscalSettings.h"
 
+#include <cstdint>
+
 #include "core/Settings.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
@@ -112,7 +114,7 @@ void FiscalSettings::carica(std::vector<std::string>& avvisi) {
     read.truth(kMF_Buffer, cfg.MF_Buffer);
     // A wait that cannot be read (letters, past 16 bits) would leave the field at 0, and every
     // receipt would be given up before its driver has started: it counts as the default.
-    const Valore ritardo = read.value(kMF_Ritardo, Valore::numero(kMF_RitardoPredefinito * 10000));
+    const Valore ritardo = read.value(kMF_Ritardo, Valore::numero(std::int64_t{kMF_RitardoPredefinito} * 10000));
     const auto passo = ritardo.toInteger(read.numbers());
     cfg.MF_Ritardo = passo.value_or(kMF_RitardoPredefinito);
     read.truth(kMF_ChkLog, cfg.MF_ChkLog);

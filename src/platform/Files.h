@@ -21,12 +21,8 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
-// Which file it is, whatever its name: its volume and its number on the volume.
-struct FileIdentity {
-    std::uint64_t volume = 0;
-    std::uint64_t file = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
+// The same file, whatever became of it since: its volume and its number on the volume.
+inline bool sameFile(const FileStamp& a, const FileStamp& b) { return a.volume == b.volume && a.identity == b.identity; }
 
 struct StampedBytes {
     std::string bytes;
@@ -56,18 +52,14 @@ public:
     // Overwrites `to` when it exists.
     virtual bool copy(const std::string& from, const std::string& to) = 0;
     virtual bool remove(const std::string& path) = 0;
-    // Which file is at `path` now; nothing when there is none or the platform cannot tell.
-    virtual std::optional<FileIdentity> identityOf(const std::string& path) {
-        (void)path;
-        return std::nullopt;
-    }
-    // Removes the file at `path` only while it is the file `identity` names, so a file another
-    // program has put in its place meanwhile is never the one that goes. True once that file is
-    // no longer at `path`: removed now, gone already, or another in its place.
-    virtual bool removeIfSame(const std::string& path, const FileIdentity& identity) {
-        const std::optional<FileIdentity> there = identityOf(path);
+    // Removes the file at `path` only while it is the file `identity` names (its volume and
+    // number, as `identityOf` tells them), so a file another program has put in its place
+    // meanwhile is never the one that goes. True once that file is no longer at `path`: removed
+    // now, gone already, or another in its place.
+    virtual bool removeIfSame(const std::string& path, const FileStamp& identity) {
+        const std::optional<FileStamp> there = identityOf(path);
         if (!there) return !entryExists(path);
-        return *there != identity || remove(path);
+        return !sameFile(*there, identity) || remove(path);
     }
     // Removes an empty folder.
     virtual bool removeFolder(const std::string& path) = 0;
@@ -77,6 +69,14 @@ public:
     // recently that a further change could leave its time stamp as it is. Without a stamp a
     // caller reads the file again.
     virtual std::optional<FileStamp> stampOf(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
+    // Which file it is and how it is now, however recently it changed: its volume, its number
+    // on the volume, its size and its write time (`changed` stays 0). Only its attributes are
+    // asked for, so a file another program holds open, whatever sharing it allows, has one too.
+    // Nothing for a folder, a name that is not there, or a platform that cannot tell.
+    virtual std::optional<FileStamp> identityOf(const std::string& path) {
         (void)path;
         return std::nullopt;
     }

@@ -82,26 +82,31 @@ void sposta(platform::Files& files, const std::string& from, const std::string& 
     throw std::runtime_error("cannot set aside " + from);
 }
 
-int accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const CartellaDiLavoro& lavoro) {
+void accantonaCartella(core::Context& ctx, CartellaAvvio& avvio, const CartellaDiLavoro& lavoro,
+                       const DaLasciare& lascia, LavoriRimasti& rimasti) {
     const std::string cartella = lavoro.cartella;
     platform::Files& files = ctx.services.files;
     const std::string folder = ctx.paths.programFolder + cartella;
     if (!files.entryExists(folder)) {
         files.createFolder(folder);
-        return 0;
+        return;
     }
-    if (!files.folderExists(folder)) return 0;
-    int moved = 0;
+    if (!files.folderExists(folder)) return;
+    // An inbox holds what the program took: it may have reached its device already.
+    const bool uscita = lavoro.ruolo == core::RuoloCartella::Uscita && lascia;
     for (const std::string& name : core::inOrdineDiNome(files.listFiles(folder))) {
         core::absorb("Form_Load: accantona", [&] {
+            if (uscita && lascia(lavoro, name)) {
+                ++rimasti.lasciati;
+                return;
+            }
             const std::string sub = avvio.sottocartella(cartella);
             sposta(files, folder + "\\" + name, sub + "\\" + name);
-            ++moved;
+            ++rimasti.accantonati;
             ctx.diario.registra(*lavoro.dispositivo, name, core::Risultato::AccantonatoAllAvvio,
                                 "in " + avvio.doveSotto(sub));
         });
     }
-    return moved;
 }
 
 }  // namespace
@@ -113,13 +118,13 @@ std::string nomeCartellaAvvio(const platform::Clock::LocalTime& t) {
     return name;
 }
 
-int accantonaLavoriRimasti(core::Context& context) {
+LavoriRimasti accantonaLavoriRimasti(core::Context& context, const DaLasciare& lascia) {
     CartellaAvvio avvio(context);
-    int moved = 0;
+    LavoriRimasti rimasti;
     for (const CartellaDiLavoro& cartella : cartelleDiLavoro()) {
-        core::absorb("Form_Load: preparaCartella", [&] { moved += accantonaCartella(context, avvio, cartella); });
+        core::absorb("Form_Load: preparaCartella", [&] { accantonaCartella(context, avvio, cartella, lascia, rimasti); });
     }
-    return moved;
+    return rimasti;
 }
 
 void rimuoviAccantonatiScaduti(core::Context& context) {

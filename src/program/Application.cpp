@@ -27,6 +27,7 @@ Application::Application(Context& context, std::int64_t ricaduta)
 
 Application::Application(Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta)
     : ctx_(context),
+      sessione_(context),
       log_(context),
       storico_(context, log_),
       avvisi_(context),
@@ -53,11 +54,14 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
 void Application::Form_Load() {
     Configurazione& cfg = ctx_.cfg;
     cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
+    // First of all, so that a crash from here on, in the start-up too, shows at the next start.
+    absorb("Form_Load: sessione", [&] { sessione_.inizia(); });
     absorb("Form_Load: rileggiDalLog", [&] { storico_.rileggiDalLog(); });
     absorb("Form_Load: rimuoviIniTemporaneo", [&] { rimuoviIniTemporaneo(); });
     scriviFlagIniziali();
     absorb("Form_Load: rimuoviAccantonatiScaduti", [&] { rimuoviAccantonatiScaduti(ctx_); });
-    const int accantonati = accantonaLavoriRimasti(ctx_);
+    const LavoriRimasti rimasti = accantonaLavoriRimasti(
+        ctx_, [this](const CartellaDiLavoro& c, const std::string& nome) { return sessione_.daLasciare(c.cartella, nome); });
     {
         // The routines read the same keys of the same files again and again: a file is read once
         // until it is written or another is read, and a write reads it as it is then.
@@ -68,10 +72,11 @@ void Application::Form_Load() {
     }
     rifaiOsservazioni();
     cmdNascondi_Click();
-    avvisaLavoriAccantonati(accantonati);
+    avvisaLavoriAccantonati(rimasti.accantonati);
+    avvisaLavoriLasciati(rimasti.lasciati);
     absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("Form_Load: verificaIniGestaro", [&] { verificaIniGestaro(); });
-    log_.scrivi("Avvio: " + descrizione());
+    log_.scrivi("Avvio: " + descrizione() + sessione_.notaAvvio());
 }
 
 std::string Application::descrizione() const {
@@ -101,6 +106,14 @@ void Application::avvisaLavoriAccantonati(int count) {
                                         : std::to_string(count) + " lavori non stampati messi da parte";
     avvisi_.informa(text);
     log_.scrivi("Avvio: " + text);
+}
+
+// What a clean end left waiting in the outboxes goes on, in its order: the log says why nothing
+// of it was set aside.
+void Application::avvisaLavoriLasciati(int count) {
+    if (count == 0) return;
+    log_.scrivi("Avvio: " + (count == 1 ? std::string("1 lavoro lasciato in attesa alla chiusura, da consegnare")
+                                        : std::to_string(count) + " lavori lasciati in attesa alla chiusura, da consegnare"));
 }
 
 // A setting that cannot work as written is told once a load, in the tray and in the log, rather
@@ -211,6 +224,7 @@ void Application::esegui() {
 
 void Application::Form_Unload() {
     absorb("Form_Unload: log", [&] { log_.scrivi("Chiusura: " + descrizione()); });
+    absorb("Form_Unload: sessione", [&] { sessione_.chiudi(); });
     ctx_.services.shell.removeTrayIcon();
 }
 

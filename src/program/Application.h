@@ -13,6 +13,7 @@
 #include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
 #include "program/PollingCycle.h"
+#include "program/Sessione.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
 
@@ -40,7 +41,9 @@ public:
     void primaApertura();
     // Menu "File" -> "Esci": asks, then ends the program or goes back to the tray.
     void Esci();
-    // The main window's unload handler, however the window goes.
+    // The main window's unload handler, however the window goes. Every way it goes is a clean
+    // end ("Esci", the close message, the session ending): what the outboxes hold is kept for
+    // the next start.
     void Form_Unload();
     // Button "NASCONDI".
     void cmdNascondi_Click();
@@ -76,6 +79,7 @@ private:
     void rimuoviIniTemporaneo();
     void scriviFlagIniziali();
     void avvisaLavoriAccantonati(int count);
+    void avvisaLavoriLasciati(int count);
     void avvisaImpostazioni();
     void verificaIniGestaro();
     void chiamaRoutineDiAvvio();
@@ -85,6 +89,9 @@ private:
     core::Dispositivo* dispositivo(const core::DescrizioneDispositivo& descrizione) const;
 
     Context& ctx_;
+    // How the previous run ended, and this one's mark: read and written first at the start,
+    // written last at a clean end.
+    Sessione sessione_;
     bool apertaUnaVolta_ = false;
     LogProgramma log_;
     StoricoLavori storico_;

@@ -60,7 +60,7 @@ bool avvioDopoLeConnessioni(const core::DescrizioneDispositivo& dispositivo) {
 std::vector<CartellaDiLavoro> cartelleDiLavoro() {
     std::vector<CartellaDiLavoro> cartelle;
     for (const core::DescrizioneDispositivo* d : dispositivi())
-        for (const char* cartella : d->cartelle) cartelle.push_back({cartella, d});
+        for (const core::CartellaDispositivo& cartella : d->cartelle) cartelle.push_back({cartella.nome, cartella.ruolo, d});
     std::sort(cartelle.begin(), cartelle.end(), [](const CartellaDiLavoro& a, const CartellaDiLavoro& b) {
         return std::strcmp(a.cartella, b.cartella) < 0;
     });

@@ -30,9 +30,11 @@ std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog();
 bool avvioDopoLeConnessioni(const core::DescrizioneDispositivo& dispositivo);
 
 // A device's working folder below the program folder: what a start finds there was left by the
-// previous run and is set aside in that device's name.
+// previous run and is set aside in that device's name (in an outbox, unless that run ended
+// cleanly and left it there untaken).
 struct CartellaDiLavoro {
     const char* cartella;  // "\\Name"
+    core::RuoloCartella ruolo;
     const core::DescrizioneDispositivo* dispositivo;
 };
 // Every device's working folders, by name.

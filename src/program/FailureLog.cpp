@@ -9,8 +9,7 @@ void FailureLog::absorbed(std::string_view step, std::string_view what) noexcept
         if (last != lastWritten_.end() && now - last->second < kLogStessoPassoCentesimi) return;
         lastWritten_[std::string(step)] = now;
         log_.scrivi("Errore in " + std::string(step) + ": " + std::string(what));
-    } catch (...) {
-        // Nothing more can be done for a failure that cannot even be written down.
+    } catch (...) {  // NOLINT(bugprone-empty-catch): nothing is left to tell of a failure that cannot be written down
     }
 }
 

@@ -11,9 +11,10 @@ namespace {
 
 using core::Ritorno;
 
-// Where a set-aside job of that device goes back to; nullptr when nowhere.
+// How a set-aside job of that device goes back to its outbox; nullptr when it does not.
 const Ritorno* ritornoDi(const core::DescrizioneDispositivo* dispositivo) {
-    return dispositivo ? dispositivo->ritorno : nullptr;
+    if (dispositivo == nullptr || core::cartellaDiUscita(*dispositivo) == nullptr) return nullptr;
+    return dispositivo->ritorno;
 }
 
 std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
@@ -69,9 +70,8 @@ bool LavoriAccantonati::chiedi(const VoceStorico& voce) {
 // learns of it through the history.
 bool LavoriAccantonati::sposta(const VoceStorico& voce) {
     platform::Files& files = ctx_.services.files;
-    const Ritorno& r = *ritornoDi(voce.lavoro.dispositivo);
     const std::string path = *percorsoAccantonato(voce);
-    const std::string outbox = ctx_.paths.programFolder + r.uscita;
+    const std::string outbox = ctx_.paths.programFolder + core::cartellaDiUscita(*voce.lavoro.dispositivo);
     if (!files.folderExists(outbox)) files.createFolder(outbox);
     const std::string target = core::freeNameIn(files, outbox, voce.lavoro.file);
     if (!files.rename(ctx_.paths.programFolder + "\\" + path, target)) {

@@ -17,7 +17,7 @@ namespace pontix::program {
 
 inline constexpr const char* kFileLogProgramma = "\\Pontix.log";
 inline constexpr const char* kSuffissoLogPrecedente = ".1";
-inline constexpr std::size_t kLogMassimoByte = 1024 * 1024;
+inline constexpr std::size_t kLogMassimoByte = std::size_t{1024} * 1024;
 
 // "dd/mm/yyyy hh:nn:ss - " + text + CR LF.
 std::string rigaLogProgramma(const platform::Clock::LocalTime& quando, const std::string& text);

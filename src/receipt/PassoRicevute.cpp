@@ -21,8 +21,11 @@ bool numeroPositivo(const core::Valore& value, platform::NumberFormat numbers) {
 
 }  // namespace
 
+// The program's context, the device's settings and its routine outlive every look of the device.
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
 core::Task<> passoRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg,
                            const core::Routine<void>& lanciaFileRF) {
+    // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
     if (!cfg.RF_Active || !ctx.services.files.fileExists(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
     if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
 }

@@ -25,6 +25,7 @@ private:
     std::int64_t longest_;
 };
 
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): every test's clock outlives the wait it runs
 Task<> aspetta(platform::Clock& clock, std::int16_t hundredths) { co_await Attesa(clock, hundredths); }
 
 TEST(Attesa, WaitsUntilTheWholeTimeHasPassed) {

@@ -67,6 +67,7 @@ TEST(Ean13Test, ThirteenDigitsAreDrawnWithTheirOwnLastDigit) {
 
 TEST(Ean13Test, OtherTextsHaveNoSymbol) {
     for (const char* text : {"", "40063813339", "40063813339310", "400638133393A", " 400638133393",
+                             // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): split to end the escape
                              "400638133393 ", "4006381-33393", "\xB3" "00638133393"}) {
         SCOPED_TRACE(text);
         EXPECT_FALSE(core::simboloEan13(text));

@@ -452,8 +452,11 @@ TEST_F(InboxTransferTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbo
     std::vector<std::string> expected;
     for (int i = 1; i < 150; ++i) expected.push_back(name(i));
     EXPECT_EQ(names(), expected);
-    for (const Delivered& d : delivered)
-        if (d.name != name(7)) EXPECT_EQ(d.bytes, "job " + std::to_string(std::stoi(d.name) - 1000)) << d.name;
+    for (const Delivered& d : delivered) {
+        if (d.name != name(7)) {
+            EXPECT_EQ(d.bytes, "job " + std::to_string(std::stoi(d.name) - 1000)) << d.name;
+        }
+    }
 }
 
 TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {

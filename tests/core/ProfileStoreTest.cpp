@@ -63,10 +63,10 @@ TEST_F(ProfileStoreTest, ValueLayerKinds) {
 }
 
 TEST_F(ProfileStoreTest, LeggiValoreDefGivesTheDefaultOnlyForBlankValues) {
-    const Valore fifty = Valore::numero(50 * 10000);
+    const Valore fifty = Valore::numero(std::int64_t{50} * 10000);
     EXPECT_EQ(store.LeggiValoreDef("MF_Ritardo", fifty, ini), fifty);
     given("[VARIE]\r\nMF_Ritardo=80\r\nzero=0\r\nblank=   \r\n");
-    EXPECT_EQ(store.LeggiValoreDef("MF_Ritardo", fifty, ini), Valore::numero(80 * 10000));
+    EXPECT_EQ(store.LeggiValoreDef("MF_Ritardo", fifty, ini), Valore::numero(std::int64_t{80} * 10000));
     EXPECT_EQ(store.LeggiValoreDef("zero", fifty, ini), Valore::intero(false));
     EXPECT_EQ(store.LeggiValoreDef("blank", fifty, ini), fifty);
     given("[VARIE]\r\nMF_Ritardo=\r\n");

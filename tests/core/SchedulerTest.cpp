@@ -46,7 +46,9 @@ protected:
 
 TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterItsLastLookEnded) {
     int looksA = 0;
-    scheduler.aggiungiCorsia("A", [&] { return look("A" + std::to_string(++looksA), {30, 30}); }, 50);
+    // The name starts as a string: GCC 12 takes "A" + a temporary string for an overlapping copy
+    // (-Wrestrict) once it is inlined into the lane's std::function.
+    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {30, 30}); }, 50);
     scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
     runUntil(180);
     EXPECT_EQ(events, (std::vector<std::string>{
@@ -63,6 +65,7 @@ TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterI
 // A message box inside a lane runs the program's loop, which comes back to the scheduler: the
 // other lanes go on, the one showing the box is not entered again.
 TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto modal = [this]() -> Task<> {
         note("box opens");
         for (int turn = 0; turn < 4; ++turn) {
@@ -85,6 +88,7 @@ TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
 // given, and no new look starts.
 TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
     int jobs = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto backlog = [&]() -> Task<> {
         for (int job = 1; job <= 5; ++job) {
             ++jobs;
@@ -92,7 +96,7 @@ TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
         }
     };
     int looksA = 0;
-    scheduler.aggiungiCorsia("A", [&] { return look("A" + std::to_string(++looksA), {100}); }, 50);
+    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {100}); }, 50);
     scheduler.aggiungiCorsia("backlog", backlog, 50);
     clock.now = 50;
     scheduler.esegui();
@@ -108,6 +112,7 @@ TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
 
 TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
     int looks = 0;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto failing = [&]() -> Task<> {
         ++looks;
         co_await Attesa(clock, 10);

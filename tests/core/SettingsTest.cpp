@@ -59,7 +59,6 @@ TEST_F(SettingsTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
     given("Display_Active=-1\r\nDisplay_File=C:\\d.txt\r\nDisplay_Type=ASEM\r\nDisplay_COM=3\r\n"
           "Display_Parametri=9600,O,8,1\r\nDisplay_Delay=20\r\n");
     settings.CaricaConfigurazione();
-    const Configurazione& cfg = world.cfg();
     EXPECT_TRUE(world.cfgDisplay().Display_Active);
     EXPECT_EQ(world.cfgDisplay().Display_Delay, 20);
     EXPECT_EQ(world.form().text(display::campi::DLY_Type), "ASEM");

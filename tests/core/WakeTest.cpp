@@ -241,6 +241,7 @@ TEST_F(WakeTest, ALaneThatLooksNowherePassesOverItsLooksAndOneWithAPlaceWithoutA
 
 TEST_F(WakeTest, AWaitForAChangeEndsAtTheFirstChangeWhereItsLaneLooksAndAPlainWaitRunsItsTime) {
     watch.existing = {"C:\\P\\Gestaro", "C:\\D"};
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto waitsForAChange = [this]() -> Task<> {
         note("Misuratore begins");
         co_await AttesaOCambio(clock, 100);

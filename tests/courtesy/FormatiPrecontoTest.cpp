@@ -46,7 +46,7 @@ TEST(FormatiPrecontoTest, PortNamesInTheStrictAndTheFreeForm) {
         const char* strict;
         const char* free;
     } const cases[] = {
-        {Valore::numero(2 * 10000), "COM2:", "COM2:"},
+        {Valore::numero(std::int64_t{2} * 10000), "COM2:", "COM2:"},
         {Valore::testo("2"), "COM2:", "COM2:"},
         {Valore::testo(" 3 "), "COM3:", "COM3:"},
         {Valore::testo("Ne01"), "COMNe01:", "Ne01:"},

@@ -158,7 +158,7 @@ TEST_F(PrecontoSamsungTest, LinesAfterTheLastEndLineGoOutWithTheNextJob) {
 TEST_F(PrecontoSamsungTest, TheLogoIsAPrintJobOfItsOwnAheadOfThePreBill) {
     w.cfgPreconto().Cort_Logo = true;
     w.printer.bitmapFiles = &w.folder.files();
-    w.folder.write("Tarvenix\\LogoCassa.bmp", "BM\x36\x00");
+    w.folder.write("Tarvenix\\LogoCassa.bmp", std::string("BM\x36\x00", 4));
     const Transcript logoJob = {"position 0,0", "bitmap " + logo(), "end job"};
     struct {
         const std::string& device;
@@ -250,7 +250,7 @@ TEST_F(PrecontoSamsungTest, APrinterWithoutTheBarCodeFontGetsTheSymbolDrawn) {
 }
 
 TEST_F(PrecontoSamsungTest, ATenMegabyteLineIsPrintedWhole) {
-    const std::string text(10'000'000, 'x');
+    const std::string text(10'000'000, 'x');  // NOLINT(bugprone-string-constructor): ten megabytes is the case
     const Transcript t = printed(k103, text + "#0#12\r\n#1\r\n");
     ASSERT_EQ(t.size(), 8u);
     EXPECT_EQ(t[2], "print " + text);

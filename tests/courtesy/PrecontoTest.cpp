@@ -42,6 +42,7 @@ TEST_F(PrecontoTest, OlivettiPrintsEveryLineWithoutItsMarkers) {
     w.print("\xA7" "DTotale\xA7" "D  12,50\r\n\xA7" "d\r\n\r\nFine");
     EXPECT_EQ(w.printer.transcript,
               (Transcript{"select OLIVETTI PRT100", "font FontA11", "print Totale  12,50", "font FontA11",
+                          // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): split to end the escape
                           "print \xA7" "d", "font FontA11", "print ", "font FontA11", "print Fine", "end job"}));
 }
 

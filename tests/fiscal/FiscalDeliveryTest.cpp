@@ -293,6 +293,7 @@ TEST_F(FiscalDeliveryTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeav
     core::Osservatorio osservatorio{&watch};
     core::Scheduler scheduler{w.clock, &osservatorio};
     std::optional<std::int64_t> ended;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto look = [&]() -> core::Task<> {
         if (ended) co_return;  // one job, one look
         const core::Esito esito = co_await delivery.LanciaFileMF(job);

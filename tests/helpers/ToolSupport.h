@@ -31,9 +31,10 @@ inline std::vector<std::string> tabbed(const std::string& line) {
     return words;
 }
 
-// Minimized and detached, as Pontix starts a driver: Pontix has no console for it to take over,
-// and a tool's own would cost the start some 50 ms under Wine. Its process handle, for the
-// caller to close; null when it could not be started.
+// As Pontix starts a driver (platform/win32/Win32Process.cpp): minimized, without the focus,
+// with no creation flags. A tool started by the benches or the soak has its input and output on
+// pipes and no console, as Pontix has none, so the driver gets none either way. Its process
+// handle, for the caller to close; null when it could not be started.
 inline HANDLE startMinimized(const std::string& program) {
     std::string commandLine = "\"" + program + "\"";
     STARTUPINFOA startup{};
@@ -41,7 +42,7 @@ inline HANDLE startMinimized(const std::string& program) {
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWMINNOACTIVE;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr,
+    if (!::CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           nullptr, &startup, &started))
         return nullptr;
     ::CloseHandle(started.hThread);

@@ -34,7 +34,7 @@ protected:
 
     void use(const std::string& type, int com, const std::string& sett) {
         cfg.Cort_Printer = type;
-        cfg.Cort_Com = core::Valore::numero(com * 10000);
+        cfg.Cort_Com = core::Valore::numero(std::int64_t{com} * 10000);
         cfg.Cort_Sett = sett;
     }
     void print(const std::string& bytes) {

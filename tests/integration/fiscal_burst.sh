@@ -22,7 +22,16 @@
 #             in "\Accantonati" with its bytes (" (2)" when the name is taken) and a log line; a
 #             folder created in time lets the job through. A temporary INI file left beside
 #             "_Pontix.ini" by a save that was cut short is gone after start-up.
-# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE
+#   closed:   60 receipts at once; once a few have printed, one copy is sent the installer's close
+#             message and another is closed with "Esci" answered Yes. The receipt in hand
+#             finishes and the rest go back to "\Gestaro"; started again, each copy hands every
+#             receipt to its driver once, in name order, and sets nothing aside.
+#   killed:   the same burst, the copy killed hard once a few have printed, then started again by
+#             the test: what it left in "\Gestaro" and "\IN" is set aside with its bytes, nothing
+#             reaches the driver twice, and its start line says the run before did not end
+#             cleanly. (Where a guardian starts Pontix again after a kill, that start is the one
+#             to look at: the point is what a start does after an unclean end.)
+# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover|closed|killed PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE [GUIDRIVER_EXE]
 set -euo pipefail
 mode=$1
 exe=$2
@@ -32,6 +41,7 @@ holder=$5
 flag=$6
 wine_run=$7
 writer=$8
+guidriver=${9:-}
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -408,12 +418,123 @@ handover() {
   touch "$work/release"
 }
 
+# The Linux pids of the copy of Pontix.exe started from FOLDER, in this prefix, however Wine
+# writes its path.
+pids_of_copy() {
+  local p first tail
+  tail="$(basename "$work")/$(basename "$1")/Pontix.exe"
+  for p in /proc/[0-9]*; do
+    first=$({ tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | head -1 | tr '\\' '/') || continue
+    [[ "${first,,}" == *"${tail,,}" ]] || continue
+    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" || continue
+    echo "${p#/proc/}"
+  done
+}
+copy_ended() { [ -z "$(pids_of_copy "$1")" ]; }
+start_lines() { grep -ac " - Avvio: Pontix versione " "$1/Pontix.log" || true; }
+last_start_line() { grep -a " - Avvio: Pontix versione " "$1/Pontix.log" | tail -1; }
+set_aside_at_start() { find "$1/Accantonati" -type f 2>/dev/null | wc -l; }
+
+# A receipt takes its driver a fifth of a second: the burst is still under way a few receipts in.
+burst_of_sixty() {
+  prepare "$1" rename 20 5
+  start "$1"
+}
+
+closed() {
+  local message="$work/Cassa messaggio" esci="$work/Cassa esci" folder
+  burst_of_sixty "$message"
+  burst_of_sixty "$esci"
+  wait_for 'started_up "$message" && started_up "$esci"'
+  for folder in "$message" "$esci"; do drop "$folder" 1 60; done
+  wait_for '[ "$(starts "$message")" -ge 5 ] && [ "$(starts "$esci")" -ge 5 ]'
+  "$wine_run" "$guidriver" chiudi "$(winpath "$message")\\" 240 >"$work/chiudi.log" 2>&1 &
+  local closing=$!
+  "$wine_run" "$guidriver" esci 240 "$(winpath "$esci")\\" >"$work/esci.log" 2>&1 &
+  local exiting=$!
+  local status=0
+  wait "$closing" || status=$?
+  check '[ "$status" = 0 ]' "the copy sent the close message ended ($(cat "$work/chiudi.log"))"
+  status=0
+  wait "$exiting" || status=$?
+  check '[ "$status" = 0 ]' "the copy closed with \"Esci\" ended ($(cat "$work/esci.log"))"
+  local printed waiting
+  for folder in "$message" "$esci"; do
+    wait_within 60 'copy_ended "$folder"' || true
+    check 'copy_ended "$folder"' "$(basename "$folder"): the program ended"
+    printed=$(starts "$folder")
+    waiting=$(find "$folder/Gestaro" -type f | wc -l)
+    echo "$(basename "$folder"): $printed printed before the close, $waiting put back"
+    check '[ -z "$(find "$folder/IN" -type f)" ]' "$(basename "$folder"): nothing is left in \\IN at the close"
+    check '[ "$printed" -lt 60 ] && [ $((printed + waiting)) = 60 ]' \
+      "$(basename "$folder"): what had not printed went back to \\Gestaro ($printed printed, $waiting waiting)"
+    check 'grep -aqx "chiusa"$'"'\r'"' "$folder/Sessione.txt"' "$(basename "$folder"): the session file tells of a clean end"
+    start "$folder"
+  done
+  for folder in "$message" "$esci"; do
+    wait_for '[ "$(start_lines "$folder")" = 2 ]'
+    wait_within 150 'settled "$folder"' || true
+    check_journal "$folder"
+    check_empty "$folder"
+    check '[ "$(set_aside_at_start "$folder")" = 0 ]' "$(basename "$folder"): the start after the close set nothing aside"
+    check '! last_start_line "$folder" | grep -aq "regolarmente"' "$(basename "$folder"): the start line tells of no unclean end"
+    check 'grep -aq "lavori lasciati in attesa alla chiusura, da consegnare" "$folder/Pontix.log"' \
+      "$(basename "$folder"): the log says why the receipts waiting were not set aside"
+  done
+}
+
+# A hard kill, as the task manager, a crash or a power cut ends it.
+killed() {
+  local folder="$work/Cassa uccisa"
+  burst_of_sixty "$folder"
+  wait_for 'started_up "$folder"'
+  drop "$folder" 1 60
+  wait_for '[ "$(starts "$folder")" -ge 5 ]'
+  local pid
+  for pid in $(pids_of_copy "$folder"); do kill -KILL "$pid" 2>/dev/null || true; done
+  wait_within 30 'copy_ended "$folder"' || true
+  check 'copy_ended "$folder"' "the program was killed"
+  # The driver of the receipt in hand may still be at work: it finishes before anything is counted.
+  sleep 2
+  local printed left
+  printed=$(starts "$folder")
+  left=$(find "$folder/Gestaro" "$folder/IN" -type f -printf '%f\n' | sort)
+  check '[ -n "$left" ]' "receipts were waiting when the program was killed"
+  start "$folder"
+  wait_for '[ "$(start_lines "$folder")" = 2 ]'
+  # Some ticks: nothing left behind prints.
+  sleep 3
+  local aside
+  aside=$(find "$folder/Accantonati" -type f -printf '%f\n' 2>/dev/null | sort)
+  check '[ "$aside" = "$left" ]' "everything left in \\Gestaro and \\IN is set aside ($(echo "$aside" | grep -c .) of $(echo "$left" | grep -c .))"
+  check_empty "$folder"
+  check '[ "$(starts "$folder")" = "$printed" ]' "nothing left behind reaches the driver ($(starts "$folder") starts, $printed before)"
+  local i name found twice=() neither=() bytes=()
+  for ((i = 1; i <= 60; i++)); do
+    name=$(name_of "$folder" "$i")
+    found=$(find "$folder/Accantonati" -type f -name "$name")
+    case "$(grep -ac "^started: SCONTRINO $(printf %03d "$i")"$'\r' "$folder/Driver/journal.txt")" in
+    0) [ -n "$found" ] || neither+=("$i") ;;
+    1) ;;
+    *) twice+=("$i") ;;
+    esac
+    [ -z "$found" ] || cmp -s "$found" <(bytes_of "$folder" "$i") || bytes+=("$i")
+  done
+  check '[ ${#twice[@]} = 0 ]' "no receipt reaches the driver twice (twice: ${twice[*]:-})"
+  check '[ ${#neither[@]} = 0 ]' "every receipt printed or is set aside (neither: ${neither[*]:-})"
+  check '[ ${#bytes[@]} = 0 ]' "every receipt set aside keeps its bytes (not so: ${bytes[*]:-})"
+  check 'last_start_line "$folder" | LC_ALL=C grep -aq "non si . chiusa regolarmente"' \
+    "the start line says the run before did not end cleanly ($(last_start_line "$folder"))"
+}
+
 case "$mode" in
 burst) burst ;;
 hold) hold ;;
 bursthold) bursthold ;;
 slow) slow ;;
 handover) handover ;;
+closed) closed ;;
+killed) killed ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 [ "$fail" = 0 ] && echo "all checks passed"

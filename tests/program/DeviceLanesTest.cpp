@@ -92,7 +92,7 @@ TEST_F(DeviceLanesTest, ASilentDriverHoldsBackNeitherTheDisplayNorItsOwnSteps) {
 // devices) has its turn between any two.
 TEST_F(DeviceLanesTest, ABacklogGoesOneJobATurn) {
     start("", "0");
-    for (int i = 1; i <= 5; ++i) w.folder.write("Gestaro\\S" + std::to_string(i) + ".txt", "receipt");
+    for (int i = 1; i <= 5; ++i) w.folder.write(std::string("Gestaro\\S") + std::to_string(i) + ".txt", "receipt");
     w.folder.write("Display.txt", "Benvenuti\r\n");
     w.clock.now = 50;
     for (std::size_t turn = 1; turn <= 5; ++turn) {
@@ -196,7 +196,7 @@ std::map<std::string, DeviceTrace> workOf(bool fiscal, bool display, bool precon
         traces["preconto"].steps.push_back(std::to_string(w.clock.now) + " line " + std::to_string(w.courtesy.received.size()));
     };
     std::string job;
-    for (int line = 1; line <= 40; ++line) job += "N21:Riga " + std::to_string(line) + " ......................... 1,00\r\n";
+    for (int line = 1; line <= 40; ++line) job += std::string("N21:Riga ") + std::to_string(line) + " ......................... 1,00\r\n";
     // Gestaro's drops, each at its time.
     std::vector<std::pair<std::int64_t, std::function<void()>>> drops = {
         {0, [&] { w.folder.write("Gestaro\\scontrino.txt", "receipt"); }},

@@ -27,7 +27,7 @@ protected:
     StartupSetAsideTest() { world.clock.local = {2026, 12, 18, 9, 5, 7}; }
 
     void leaveJobs() {
-        for (const std::string folder : cartelleFolders()) ASSERT_TRUE(files().createFolder(world.folder.path() + folder));
+        for (const std::string& folder : cartelleFolders()) ASSERT_TRUE(files().createFolder(world.folder.path() + folder));
         world.folder.write("Gestaro\\S0001.txt", "scontrino 1");
         world.folder.write("Gestaro\\S0002.txt", "scontrino 2");
         world.folder.write("IN\\S0000.txt", "scontrino 0");
@@ -44,7 +44,7 @@ protected:
 TEST_F(StartupSetAsideTest, LeftoverJobsAreSetAsideWithTheirBytesAndTold) {
     leaveJobs();
     world.app.Form_Load();
-    for (const std::string folder : cartelleFolders())
+    for (const std::string& folder : cartelleFolders())
         EXPECT_TRUE(files().listFiles(world.folder.path() + folder).empty()) << folder;
     EXPECT_TRUE(world.folder.exists("IN\\keep\\inside.txt"));
     EXPECT_EQ(world.folder.read(start + "\\Gestaro\\S0001.txt"), "scontrino 1");

@@ -31,7 +31,7 @@ TEST_F(StartupTest, FirstRunInAnEmptyFolder) {
     const std::string ini = world.folder.read("_Pontix.ini");
     EXPECT_EQ(ini.rfind("[VARIE]\r\nMF_Vuoto=-1\r\nRF_Vuoto=-1\r\nCort_Vuoto=-1\r\n", 0), 0u) << ini;
     EXPECT_EQ(key("Gestaro_Directory"), "C:\\Tarvenix");
-    for (const std::string folder : cartelleFolders())
+    for (const std::string& folder : cartelleFolders())
         EXPECT_TRUE(world.folder.files().folderExists(world.folder.path() + folder)) << folder;
     EXPECT_EQ(world.cfg().IniPath, world.ini());
     EXPECT_EQ(world.cfg().GestaroIni, "C:\\Tarvenix\\_Local.ini");

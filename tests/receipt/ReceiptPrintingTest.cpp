@@ -76,7 +76,7 @@ TEST_F(Ricevute, FromThePollingCycleOfTheProgram) {
     w.cfg() = context.cfg;
     w.cfgRicevute() = cfg;
     w.cfgRicevute().RF_Active = true;
-    w.cfgRicevute().RF_Seriale = core::Valore::numero(2 * 10000);
+    w.cfgRicevute().RF_Seriale = core::Valore::numero(std::int64_t{2} * 10000);
     w.cfgRicevute().RF_Stampante = kStampanteTMU295;
     std::string campi;
     for (int i = 0; i < 42; ++i) campi += "RR riga\r\n";
@@ -229,7 +229,7 @@ TEST_F(Ricevute, BadInputPrintsAsFieldsAndTheFileGoes) {
     std::string binario;
     for (int i = 0; i < 4096; ++i) binario += static_cast<char>((i * 37 + 11) % 256);
     std::string grande;
-    while (grande.size() < 10 * 1024 * 1024) grande += "RR 0123456789012345678901234567890123456789\r\n";
+    while (grande.size() < std::size_t{10} * 1024 * 1024) grande += "RR 0123456789012345678901234567890123456789\r\n";
     struct Caso {
         const char* nome;
         std::string bytes;

@@ -1,7 +1,7 @@
 #pragma once
 // A file service that passes every call to the real one, for doubles that change only a few
 // of them. Stamps are not passed: every read goes through `readAll`, so a double that holds
-// back a read holds back every read.
+// back a read holds back every read. A file's identity is passed: it reads nothing.
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,10 +26,9 @@ public:
     }
     bool copy(const std::string& from, const std::string& to) override { return real_.copy(from, to); }
     bool remove(const std::string& p) override { return real_.remove(p); }
-    // A removal by identity goes through `remove` above, so a double that refuses it refuses both.
-    std::optional<platform::FileIdentity> identityOf(const std::string& p) override { return real_.identityOf(p); }
     bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
     std::optional<std::string> readAll(const std::string& p) override { return real_.readAll(p); }
+    std::optional<platform::FileStamp> identityOf(const std::string& p) override { return real_.identityOf(p); }
     bool replaceContents(const std::string& p, const std::string& b) override {
         return real_.replaceContents(p, b);
     }

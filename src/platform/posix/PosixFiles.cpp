@@ -217,12 +217,6 @@ bool PosixFiles::copy(const std::string& from, const std::string& to) {
 // Files only: a folder is refused by the call itself.
 bool PosixFiles::remove(const std::string& path) { return ::unlink(nativePath(path).c_str()) == 0; }
 
-std::optional<FileIdentity> PosixFiles::identityOf(const std::string& path) {
-    struct stat info {};
-    if (!statOf(nativePath(path), info)) return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
-}
-
 bool PosixFiles::removeFolder(const std::string& path) { return ::rmdir(nativePath(path).c_str()) == 0; }
 
 std::optional<std::string> PosixFiles::readAll(const std::string& path) {
@@ -235,6 +229,13 @@ std::optional<FileStamp> PosixFiles::stampOf(const std::string& path) {
     struct stat info {};
     if (!statOf(nativePath(path), info)) return std::nullopt;
     return settledStamp(info);
+}
+
+std::optional<FileStamp> PosixFiles::identityOf(const std::string& path) {
+    struct stat info {};
+    if (!statOf(nativePath(path), info) || !S_ISREG(info.st_mode)) return std::nullopt;
+    return FileStamp{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                     static_cast<std::uint64_t>(info.st_size), nanoseconds(info.st_mtim), 0};
 }
 
 bool PosixFiles::readStamped(const std::string& path, StampedBytes& read) {

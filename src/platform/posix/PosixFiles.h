@@ -23,10 +23,10 @@ public:
     bool takeClosed(const std::string& from, const std::string& to) override;
     bool copy(const std::string& from, const std::string& to) override;
     bool remove(const std::string& path) override;
-    std::optional<FileIdentity> identityOf(const std::string& path) override;
     bool removeFolder(const std::string& path) override;
     std::optional<std::string> readAll(const std::string& path) override;
     std::optional<FileStamp> stampOf(const std::string& path) override;
+    std::optional<FileStamp> identityOf(const std::string& path) override;
     bool readStamped(const std::string& path, StampedBytes& read) override;
     bool replaceContents(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;

@@ -96,7 +96,7 @@ std::optional<std::string> KeyFileProtection::protect(const std::string& secret)
     if (!k || !nonce) return std::nullopt;
     std::string sealed = secret;
     const std::string stream = keystream(*k, *nonce, sealed.size());
-    for (std::size_t i = 0; i < sealed.size(); ++i) sealed[i] ^= stream[i];
+    for (std::size_t i = 0; i < sealed.size(); ++i) sealed[i] = static_cast<char>(sealed[i] ^ stream[i]);
     return kPrefix + toHexText(*nonce + sealed);
 }
 
@@ -108,7 +108,7 @@ std::optional<std::string> KeyFileProtection::unprotect(const std::string& prote
     if (!bytes || !k || bytes->size() < kNonceBytes) return std::nullopt;
     std::string secret = bytes->substr(kNonceBytes);
     const std::string stream = keystream(*k, bytes->substr(0, kNonceBytes), secret.size());
-    for (std::size_t i = 0; i < secret.size(); ++i) secret[i] ^= stream[i];
+    for (std::size_t i = 0; i < secret.size(); ++i) secret[i] = static_cast<char>(secret[i] ^ stream[i]);
     return secret;
 }
 

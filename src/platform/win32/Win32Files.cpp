@@ -180,12 +180,30 @@ OwnedFile openForReading(const std::string& path) {
                                    FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// Which file the handle holds: the volume it lies on, and its number there.
-std::optional<FileIdentity> identityOfHandle(HANDLE file) {
+// The names in a folder whose attributes pass, in the file system's order.
+template <typename Keep>
+std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data{};
+    OwnedFind find(::FindFirstFileW(searchPattern(folder).c_str(), &data));
+    if (!find.valid()) return names;
+    do {
+        const std::wstring_view name = data.cFileName;
+        if (name != L"." && name != L".." && keep(data.dwFileAttributes)) names.push_back(reachableName(data));
+    } while (::FindNextFileW(find.get(), &data));
+    return names;
+}
+
+std::uint64_t wide(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
+
+// Which file the handle holds and how it is now (see `Files::identityOf`); nothing for a folder.
+std::optional<FileStamp> identityOfHandle(HANDLE file) {
     BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(file, &info)) return std::nullopt;
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    if (!::GetFileInformationByHandle(file, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return std::nullopt;
+    return FileStamp{info.dwVolumeSerialNumber, wide(info.nFileIndexHigh, info.nFileIndexLow),
+                     wide(info.nFileSizeHigh, info.nFileSizeLow),
+                     wide(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime), 0};
 }
 
 bool disposeOf(HANDLE file) {
@@ -211,22 +229,6 @@ bool disposeOfReadOnly(HANDLE file) {
     ::SetFileInformationByHandle(file, FileBasicInfo, &writable, sizeof writable);
     return false;
 }
-
-// The names in a folder whose attributes pass, in the file system's order.
-template <typename Keep>
-std::vector<std::string> namesIn(const std::string& folder, Keep keep) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAW data{};
-    OwnedFind find(::FindFirstFileW(searchPattern(folder).c_str(), &data));
-    if (!find.valid()) return names;
-    do {
-        const std::wstring_view name = data.cFileName;
-        if (name != L"." && name != L".." && keep(data.dwFileAttributes)) names.push_back(reachableName(data));
-    } while (::FindNextFileW(find.get(), &data));
-    return names;
-}
-
-std::uint64_t wide(DWORD high, DWORD low) { return (static_cast<std::uint64_t>(high) << 32) | low; }
 
 // FAT keeps write times in steps of two seconds: a file last written or changed more than this
 // long ago (in 100 ns units) shows every further change.
@@ -395,6 +397,15 @@ std::optional<FileStamp> Win32Files::stampOf(const std::string& path) {
     return settledStamp(file.get());
 }
 
+// Opened for its attributes alone, which no sharing a writer chose refuses.
+std::optional<FileStamp> Win32Files::identityOf(const std::string& path) {
+    const OwnedFile file(::CreateFileW(longPath(path).c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) return std::nullopt;
+    return identityOfHandle(file.get());
+}
+
 // A file emptied by a writer that is about to write it again has no settled stamp: it was
 // written a moment ago. A file that stays empty is taken as empty.
 bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
@@ -431,25 +442,16 @@ bool Win32Files::replaceContents(const std::string& path, const std::string& byt
     return true;
 }
 
-// Asked of the file's attributes only, which a writer's sharing never refuses.
-std::optional<FileIdentity> Win32Files::identityOf(const std::string& path) {
-    const OwnedFile file(::CreateFileW(longPath(path).c_str(), FILE_READ_ATTRIBUTES,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                       FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    if (!file.valid()) return std::nullopt;
-    return identityOfHandle(file.get());
-}
-
 // Opened for delete with the sharing `remove` asks for, then asked which file it is: what goes
 // is the file the handle holds, so a file put in the name's place meanwhile never goes instead.
-bool Win32Files::removeIfSame(const std::string& path, const FileIdentity& identity) {
+bool Win32Files::removeIfSame(const std::string& path, const FileStamp& identity) {
     const OwnedFile file(::CreateFileW(longPath(path).c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                        FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file.valid()) return !entryExists(path);
-    const std::optional<FileIdentity> there = identityOfHandle(file.get());
+    const std::optional<FileStamp> there = identityOfHandle(file.get());
     if (!there) return false;
-    return *there != identity || disposeOf(file.get()) || disposeOfReadOnly(file.get());
+    return !sameFile(*there, identity) || disposeOf(file.get()) || disposeOfReadOnly(file.get());
 }
 
 bool Win32Files::removeFolder(const std::string& path) { return ::RemoveDirectoryW(longPath(path).c_str()) != 0; }

@@ -23,11 +23,11 @@ public:
     bool takeClosed(const std::string& from, const std::string& to) override;
     bool copy(const std::string& from, const std::string& to) override;
     bool remove(const std::string& path) override;
-    std::optional<FileIdentity> identityOf(const std::string& path) override;
-    bool removeIfSame(const std::string& path, const FileIdentity& identity) override;
+    bool removeIfSame(const std::string& path, const FileStamp& identity) override;
     bool removeFolder(const std::string& path) override;
     std::optional<std::string> readAll(const std::string& path) override;
     std::optional<FileStamp> stampOf(const std::string& path) override;
+    std::optional<FileStamp> identityOf(const std::string& path) override;
     bool readStamped(const std::string& path, StampedBytes& read) override;
     bool replaceContents(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;

@@ -180,7 +180,9 @@ TEST(Layout, KeepsEveryControlsIdPlaceAndOrder) {
         EXPECT_EQ(p.campo ? controlId(*p.campo) : controlId(*p.pulsante), a.id) << a.name;
         EXPECT_TRUE(same(p.label, a.label)) << a.name;
         EXPECT_TRUE(same(p.field, a.field)) << a.name;
-        if (p.campo) EXPECT_EQ(campoOfControl(a.id), p.campo) << a.name;
+        if (p.campo) {
+            EXPECT_EQ(campoOfControl(a.id), p.campo) << a.name;
+        }
     }
     const struct {
         const char* caption;

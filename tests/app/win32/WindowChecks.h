@@ -65,7 +65,8 @@ inline std::string listText(HWND list) {
             item.pszText = cell;
             item.cchTextMax = sizeof cell;
             ::SendMessageA(list, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
-            text += (column > 0 ? "\t" : "") + std::string(cell);
+            if (column > 0) text += '\t';
+            text += cell;
         }
         text += "\r\n";
     }

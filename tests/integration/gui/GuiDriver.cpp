@@ -177,7 +177,8 @@ std::string listText(HWND list) {
             if (!::ReadProcessMemory(process.get(), item.pszText, cell.data(), kCell, nullptr))
                 return "<cannot read the list's process>";
             cell.back() = '\0';
-            text += (column > 0 ? "\t" : "") + std::string(cell.data());
+            if (column > 0) text += '\t';
+            text += cell.data();
         }
         text += "\r\n";
     }

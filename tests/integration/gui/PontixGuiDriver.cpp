@@ -1,7 +1,9 @@
 // Drives the real Pontix.exe from a script: "show EXE FOLDER" starts it in FOLDER, opens its
 // window through the tray icon and leaves it running; "storico EXE FOLDER" starts it the same
-// way and opens "Ultimi lavori" instead; "esci [SECONDS]" ends it through "File" > "Esci"
-// and waits up to SECONDS (30) for its end;
+// way and opens "Ultimi lavori" instead; "esci [SECONDS [MARK]]" ends it through "File" >
+// "Esci" and waits up to SECONDS (30) for its end (the copy whose executable path holds MARK,
+// when given, else the one window of its class); "chiudi MARK SECONDS" ends such a copy as the
+// installer does, with its close message, and waits the same way;
 // "started MARK" waits until the copy whose executable path holds MARK has ended its start-up
 // and says whether its main window is "hidden" (exit code 0) or "shown" (1); "message MARK"
 // waits for a message box of such a copy and prints its text.
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "GuiDriver.h"
+#include "app/win32/MainWindow.h"
 #include "app/win32/resource.h"
 #include "platform/win32/Owned.h"
 
@@ -45,26 +48,6 @@ int storico(const std::string& exe, const std::string& folder) {
     }
     program.leaveRunning();
     return 0;
-}
-
-// Answers the exit question Yes and says so ("answered"), then waits for the program's end.
-int esci(DWORD limitMs) {
-    HWND window = ::FindWindowA("PontixMainWindow", nullptr);
-    if (window == nullptr) return 1;
-    DWORD processId = 0;
-    const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
-    menuCommand(window, IDM_ESCI);
-    HWND box = nullptr;
-    waitUntil([&] {
-        box = ::FindWindowA("#32770", "Pontix");
-        DWORD owner = 0;
-        return box != nullptr && ::GetWindowThreadProcessId(box, &owner) == threadId;
-    });
-    if (box == nullptr) return 1;
-    click(::GetDlgItem(box, IDYES));
-    std::printf("answered\n");
-    std::fflush(stdout);
-    return waitUntil([&] { return !::IsWindow(window); }, limitMs) ? 0 : 1;
 }
 
 std::string imageOf(HWND window) {
@@ -105,6 +88,44 @@ HWND windowOfCopy(const char* className, const std::string& mark, bool visibleOn
 
 HWND mainWindowOfCopy(const std::string& mark) { return windowOfCopy("PontixMainWindow", mark); }
 
+// Answers the exit question Yes and says so ("answered"), then waits for the program's end.
+int esci(DWORD limitMs, const std::string& mark) {
+    HWND window = mark.empty() ? ::FindWindowA("PontixMainWindow", nullptr) : mainWindowOfCopy(mark);
+    if (window == nullptr) return 1;
+    DWORD processId = 0;
+    const DWORD threadId = ::GetWindowThreadProcessId(window, &processId);
+    menuCommand(window, IDM_ESCI);
+    HWND box = nullptr;
+    waitUntil([&] {
+        if (!mark.empty()) return (box = windowOfCopy("#32770", mark, true)) != nullptr;
+        box = ::FindWindowA("#32770", "Pontix");
+        DWORD owner = 0;
+        return box != nullptr && ::GetWindowThreadProcessId(box, &owner) == threadId;
+    });
+    if (box == nullptr) return 1;
+    click(::GetDlgItem(box, IDYES));
+    std::printf("answered\n");
+    std::fflush(stdout);
+    return waitUntil([&] { return !::IsWindow(window); }, limitMs) ? 0 : 1;
+}
+
+// The installer's way: the program's own close message, no question; says "asked" once the
+// program took it.
+int chiudi(const std::string& mark, DWORD limitMs) {
+    HWND window = mainWindowOfCopy(mark);
+    DWORD_PTR answer = 0;
+    if (window == nullptr ||
+        !::SendMessageTimeoutA(window, ::RegisterWindowMessageA(pontix::app::kCloseMessageName), 0, 0, SMTO_NORMAL,
+                               30000, &answer) ||
+        answer != static_cast<DWORD_PTR>(pontix::app::kCloseMessageAccepted)) {
+        std::fprintf(stderr, "no Pontix from a path with %s took the close message\n", mark.c_str());
+        return 1;
+    }
+    std::printf("asked\n");
+    std::fflush(stdout);
+    return waitUntil([&] { return !::IsWindow(window); }, limitMs) ? 0 : 1;
+}
+
 int message(const std::string& mark) {
     HWND box = nullptr;
     waitUntil([&] { return (box = windowOfCopy("#32770", mark, true)) != nullptr; }, 120000);
@@ -137,10 +158,12 @@ int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "show" && argc == 4) return show(argv[2], argv[3]);
     if (command == "storico" && argc == 4) return storico(argv[2], argv[3]);
-    if (command == "esci" && argc <= 3) return esci(argc == 3 ? std::stoul(argv[2]) * 1000 : 30000);
+    if (command == "esci" && argc <= 4) return esci(argc >= 3 ? std::stoul(argv[2]) * 1000 : 30000, argc == 4 ? argv[3] : "");
+    if (command == "chiudi" && argc == 4) return chiudi(argv[2], std::stoul(argv[3]) * 1000);
     if (command == "started" && argc == 3) return started(argv[2]);
     if (command == "message" && argc == 3) return message(argv[2]);
     std::fprintf(stderr,
-                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | esci [SECONDS] | started MARK | message MARK\n");
+                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | esci [SECONDS [MARK]] | chiudi MARK SECONDS | "
+                 "started MARK | message MARK\n");
     return 2;
 }

@@ -112,6 +112,41 @@ TEST(Win32Files, AStampHoldsUntilTheFileChangesWhateverTheWriterDoesWithItsTime)
     EXPECT_FALSE(files.stampOf(folder / "untouched")) << "held by a writer that shares nothing: it cannot be read";
 }
 
+// Which file it is, at once after it was written and while a writer holds it sharing nothing:
+// moved to another folder it is the same file; another one put in its place is another, even
+// with the same size and write time.
+TEST(Win32Files, AFilesIdentityFollowsItAndTellsAnotherInItsPlace) {
+    testing::TestFolder folder;
+    Files& files = folder.files();
+    ASSERT_TRUE(files.createFolder(folder / "Gestaro"));
+    ASSERT_TRUE(files.createFolder(folder / "IN"));
+    folder.write("Gestaro\\S1.txt", "SCONTRINO 1\r\n");
+    const auto written = files.identityOf(folder / "Gestaro\\S1.txt");
+    ASSERT_TRUE(written) << "written a moment ago, it has one all the same";
+    EXPECT_EQ(written->size, 13u);
+    EXPECT_EQ(written->changed, 0u);
+    {
+        OwnedFile held(::CreateFileA((folder / "Gestaro\\S1.txt").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held.valid());
+        EXPECT_EQ(files.identityOf(folder / "Gestaro\\S1.txt"), written) << "held by a writer that shares nothing";
+    }
+    ASSERT_TRUE(files.rename(folder / "Gestaro\\S1.txt", folder / "IN\\S1.txt"));
+    ASSERT_TRUE(files.rename(folder / "IN\\S1.txt", folder / "Gestaro\\S1.txt"));
+    EXPECT_EQ(files.identityOf(folder / "Gestaro\\S1.txt"), written) << "taken and put back";
+
+    folder.write("S1.tmp", "SCONTRINO 2\r\n");
+    putTimeBack(folder / "S1.tmp", writeTimeOf(folder / "Gestaro\\S1.txt"));
+    ASSERT_TRUE(::MoveFileExA((folder / "S1.tmp").c_str(), (folder / "Gestaro\\S1.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
+    const auto replaced = files.identityOf(folder / "Gestaro\\S1.txt");
+    ASSERT_TRUE(replaced);
+    EXPECT_EQ(replaced->size, written->size);
+    EXPECT_EQ(replaced->modified, written->modified);
+    EXPECT_NE(replaced, written);
+    EXPECT_FALSE(files.identityOf(folder / "Gestaro")) << "a folder has none";
+    EXPECT_FALSE(files.identityOf(folder / "Gestaro\\S2.txt"));
+}
+
 TEST(Win32Files, HiddenAndSystemFilesAreNotOrdinaryFiles) {
     testing::TestFolder folder;
     folder.write("plain.txt", "p");

@@ -60,7 +60,7 @@ TEST_F(ReceiptSpooler, ATML90ReceiptPrintsBothCopiesOfEveryBlockOnePdfABlock) {
     const auto tml90 = printerIntoQueue(kStampanteTML90);
     ASSERT_TRUE(tml90->added()) << ::GetLastError();
     std::string campi = "\"I1 PIZZERIA DA MARIO\"\r\n\"I2 Tavolo 4\"\r\n";
-    for (int k = 0; k < 24; ++k) campi += "\"RR Articolo" + std::to_string(100 + k) + "   1,00\"\r\n";
+    for (int k = 0; k < 24; ++k) campi += std::string("\"RR Articolo") + std::to_string(100 + k) + "   1,00\"\r\n";
     stampa(campi);
 
     const auto found = pdfs(2);
