@@ -31,10 +31,11 @@ std::optional<std::vector<std::string_view>> righeDi(std::string_view testo) {
 
 // A decimal number and the blank after it.
 bool numeroDi(std::string_view& riga, std::uint64_t& numero) {
-    const char* const fine = riga.data() + riga.size();
-    const auto [dopo, errore] = std::from_chars(riga.data(), fine, numero);
-    if (errore != std::errc{} || dopo == riga.data() || dopo == fine || *dopo != ' ') return false;
-    riga.remove_prefix(static_cast<std::size_t>(dopo - riga.data()) + 1);
+    const char* const inizio = riga.data();
+    const char* const fine = inizio + riga.size();
+    const auto [dopo, errore] = std::from_chars(inizio, fine, numero);
+    if (errore != std::errc{} || dopo == inizio || dopo == fine || *dopo != ' ') return false;
+    riga.remove_prefix(static_cast<std::size_t>(dopo - inizio) + 1);
     return true;
 }
 

@@ -313,8 +313,8 @@ protected:
                                         (folder / "MF_File.txt") + "\r\nMF_File_Output=" + (folder / "out.txt") +
                                         "\r\nMF_Driver=C:\\Onda\\OndaDriver.exe\r\nMF_Ritardo=5\r\n");
     }
-    static std::string receipt(int i) { return "S" + std::to_string(100 + i) + ".txt"; }
-    static std::string bytes(int i) { return "SCONTRINO " + std::to_string(i) + "\r\n"; }
+    static std::string receipt(int i) { return std::string("S") + std::to_string(100 + i) + ".txt"; }
+    static std::string bytes(int i) { return std::string("SCONTRINO ") + std::to_string(i) + "\r\n"; }
     std::size_t inFolder(const char* name) { return folder.files().listFiles(folder / name).size(); }
 
     testing::TestFolder folder;

@@ -180,11 +180,12 @@ TEST(LavoroDaRiga, ReadsBackWhatTheHistoryWrote) {
         EXPECT_EQ(read->risultato, job.risultato) << line;
         EXPECT_EQ(read->dettaglio, job.dettaglio) << line;
     }
+    const char* const avvioDopoUnArresto =
+        "Avvio: Pontix versione 1.0.0, cartella C:\\Pontix, dispositivi attivi: Misuratore fiscale "
+        "(ONDA DRIVER - 91) (la sessione precedente non si \xE8 chiusa regolarmente; rapporto in "
+        "Rapporti\\Pontix 2027-01-03 19.04.35.dmp)";
     for (const char* other : {"Errore in passoDisplay: porta assente", "Avvio: 3 lavori non stampati messi da parte",
-                              "Avvio: 3 lavori lasciati in attesa alla chiusura, da consegnare",
-                              "Avvio: Pontix versione 1.0.0, cartella C:\\Pontix, dispositivi attivi: Misuratore fiscale "
-                              "(ONDA DRIVER - 91) (la sessione precedente non si \xE8 chiusa regolarmente; rapporto in "
-                              "Rapporti\\Pontix 2027-01-03 19.04.35.dmp)",
+                              "Avvio: 3 lavori lasciati in attesa alla chiusura, da consegnare", avvioDopoUnArresto,
                               "Misuratore fiscale - S1.txt - stampato a met", "Misuratore fiscale - S1.txt",
                               "Stampante nuova - S1.txt - stampato", ""})
         EXPECT_FALSE(lavoroDaRiga(other)) << other;
