@@ -39,7 +39,18 @@ std::uint64_t fnv1a(const std::string& text) {
 // The volume's serial number as the system shows it (its low 32 bits), then the 128-bit file id.
 // A 64-bit index is the low half of the 128-bit id, so both calls name a folder alike.
 std::string identityKey(std::uint64_t volume, std::uint64_t idHigh, std::uint64_t idLow) {
-    return "I" + hex(volume & 0xffffffffULL) + hex(idHigh) + hex(idLow);
+    std::string key = "I";
+    key += hex(volume & 0xffffffffULL);
+    key += hex(idHigh);
+    key += hex(idLow);
+    return key;
+}
+
+// A path's text, case and a trailing "\" aside, as a key of the kind `kind`.
+std::string pathKey(char kind, const std::string& path) {
+    std::string key(1, kind);
+    key += hex(fnv1a(foldedText(path)));
+    return key;
 }
 
 std::optional<std::string> byFileId(HANDLE folder) {
@@ -69,14 +80,11 @@ std::optional<std::string> byFinalPath(HANDLE folder) {
     std::vector<char> path(needed + 1);
     const DWORD length = ::GetFinalPathNameByHandleA(folder, path.data(), static_cast<DWORD>(path.size()), flags);
     if (length == 0 || length >= path.size()) return std::nullopt;
-    return "P" + hex(fnv1a(foldedText(std::string(path.data(), length))));
+    return pathKey('P', std::string(path.data(), length));
 }
 
-std::string mutexNameFor(const std::string& folder) { return "Local\\Pontix-" + folderKey(folder); }
-
-}  // namespace
-
-std::string folderKey(const std::string& folder) {
+// The folder's identity, or what stands in for it.
+std::string keyOfFolder(const std::string& folder) {
     // A program at the root of a drive has "X:" for its folder, which names the drive's current
     // folder when opened: its root is meant.
     const std::string opening = folder.size() == 2 && folder[1] == ':' ? folder + "\\" : folder;
@@ -88,7 +96,21 @@ std::string folderKey(const std::string& folder) {
         if (auto key = byFileIndex(opened.get())) return *key;
         if (auto key = byFinalPath(opened.get())) return *key;
     }
-    return "T" + hex(fnv1a(foldedText(folder)));
+    return pathKey('T', folder);
+}
+
+std::string mutexNameFor(const std::string& folder) {
+    std::string name = "Local\\";
+    name += singleInstanceKey(folder);
+    return name;
+}
+
+}  // namespace
+
+std::string singleInstanceKey(const std::string& programFolder) {
+    std::string key = "Pontix-";
+    key += keyOfFolder(programFolder);
+    return key;
 }
 
 SingleInstance::SingleInstance(const std::string& programFolder)
@@ -96,7 +118,8 @@ SingleInstance::SingleInstance(const std::string& programFolder)
     first_ = !(mutex_.valid() && ::GetLastError() == ERROR_ALREADY_EXISTS);
 }
 
-bool someCopyHolds(const std::string& programFolder) {
+// Opened only to see that it exists, and closed at once: held, it would keep the folder taken.
+bool folderHeld(const std::string& programFolder) {
     const OwnedHandle mutex(::OpenMutexA(SYNCHRONIZE, FALSE, mutexNameFor(programFolder).c_str()));
     return mutex.valid();
 }

@@ -20,15 +20,17 @@ private:
     bool first_ = true;
 };
 
-// What tells a folder from every other however its path is written (letter case, a trailing
-// "\", a symbolic link, a drive letter mapped onto it): the volume and the file id of the folder
-// itself; where the file system tells neither, the folder's final path as the system resolves
-// it; only where the folder cannot be opened at all, the path as written. Letters and digits
-// only, fit for naming the program's own system objects of that folder.
-std::string folderKey(const std::string& folder);
+// The folder's key: what names its single-instance mutex (and whatever else of the program's own
+// goes by the folder), "Pontix-" and letters and digits. It tells a folder from every other
+// however its path is written (letter case, a trailing "\", a symbolic link, a drive letter
+// mapped onto it): the volume and the file id of the folder itself; where the file system tells
+// neither, the folder's final path as the system resolves it; only where the folder cannot be
+// opened at all, the path as written.
+std::string singleInstanceKey(const std::string& programFolder);
 
-// Some copy of the program runs from this folder now.
-bool someCopyHolds(const std::string& programFolder);
+// Whether some copy of the program holds the folder now (it may be one that is about to end
+// because another holds it).
+bool folderHeld(const std::string& programFolder);
 
 std::string programFolderOfThisProcess();
 

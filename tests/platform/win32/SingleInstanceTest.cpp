@@ -39,52 +39,52 @@ protected:
 };
 
 TEST_F(FolderKey, EverySpellingOfTheFolderGivesItsKey) {
-    const std::string key = folderKey(cassa);
-    EXPECT_EQ(key.front(), 'I') << "the folder's identity: " << key;
+    const std::string key = singleInstanceKey(cassa);
+    EXPECT_EQ(key.rfind("Pontix-I", 0), 0u) << "the folder's identity: " << key;
     for (const std::string& spelling :
          {lower(cassa), cassa + "\\", cassa + "\\.", cassa + "\\Sub\\..", folder / "." + "\\Cassa", withSlashes(cassa)}) {
-        EXPECT_EQ(folderKey(spelling), key) << spelling;
+        EXPECT_EQ(singleInstanceKey(spelling), key) << spelling;
     }
 }
 
 TEST_F(FolderKey, OtherFoldersHaveOtherKeys) {
-    const std::string key = folderKey(cassa);
-    for (const std::string& other : {altra, cassa + "\\Sub", folder.path()}) EXPECT_NE(folderKey(other), key) << other;
+    const std::string key = singleInstanceKey(cassa);
+    for (const std::string& other : {altra, cassa + "\\Sub", folder.path()}) EXPECT_NE(singleInstanceKey(other), key) << other;
 }
 
 // The key is the folder, not its name: renamed, it keeps it, and a new folder under the old name
 // is another folder.
 TEST_F(FolderKey, FollowsTheFolderWhenItIsRenamed) {
-    const std::string key = folderKey(cassa);
+    const std::string key = singleInstanceKey(cassa);
     const std::string moved = folder / "Cassa spostata";
     ASSERT_TRUE(::MoveFileA(cassa.c_str(), moved.c_str()));
-    EXPECT_EQ(folderKey(moved), key);
+    EXPECT_EQ(singleInstanceKey(moved), key);
     ASSERT_TRUE(::CreateDirectoryA(cassa.c_str(), nullptr));
-    EXPECT_NE(folderKey(cassa), key);
+    EXPECT_NE(singleInstanceKey(cassa), key);
 }
 
 // A folder that cannot be opened is known by its path as written, case and a trailing "\" aside.
 TEST_F(FolderKey, AFolderThatCannotBeOpenedIsKnownByItsPath) {
     const std::string missing = folder / "Mancante";
-    const std::string key = folderKey(missing);
-    EXPECT_EQ(key.front(), 'T') << key;
-    EXPECT_EQ(folderKey(lower(missing) + "\\"), key);
-    EXPECT_NE(folderKey(folder / "Mancante2"), key);
-    for (const char c : key) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << key;
+    const std::string key = singleInstanceKey(missing);
+    EXPECT_EQ(key.rfind("Pontix-T", 0), 0u) << key;
+    EXPECT_EQ(singleInstanceKey(lower(missing) + "\\"), key);
+    EXPECT_NE(singleInstanceKey(folder / "Mancante2"), key);
+    for (const char c : key.substr(7)) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << key;
 }
 
 TEST_F(FolderKey, OneCopyPerFolderWhateverItsSpelling) {
-    EXPECT_FALSE(someCopyHolds(cassa));
+    EXPECT_FALSE(folderHeld(cassa));
     {
         const SingleInstance running(cassa);
         ASSERT_TRUE(running.first());
-        EXPECT_TRUE(someCopyHolds(lower(cassa)));
+        EXPECT_TRUE(folderHeld(lower(cassa)));
         EXPECT_FALSE(SingleInstance(lower(cassa) + "\\").first());
         EXPECT_FALSE(SingleInstance(cassa + "\\Sub\\..").first());
         EXPECT_TRUE(SingleInstance(altra).first());
-        EXPECT_FALSE(someCopyHolds(altra));
+        EXPECT_FALSE(folderHeld(altra));
     }
-    EXPECT_FALSE(someCopyHolds(cassa));
+    EXPECT_FALSE(folderHeld(cassa));
     EXPECT_TRUE(SingleInstance(cassa).first());
 }
 
