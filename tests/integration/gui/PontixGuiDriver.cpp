@@ -110,14 +110,14 @@ int esci(DWORD limitMs, const std::string& mark) {
 }
 
 // The installer's way: the program's own close message, no question; says "asked" once the
-// program took it.
+// program took it (its answer, the seconds its close may still take, is at least 1).
 int chiudi(const std::string& mark, DWORD limitMs) {
     HWND window = mainWindowOfCopy(mark);
     DWORD_PTR answer = 0;
     if (window == nullptr ||
         !::SendMessageTimeoutA(window, ::RegisterWindowMessageA(pontix::app::kCloseMessageName), 0, 0, SMTO_NORMAL,
                                30000, &answer) ||
-        answer != static_cast<DWORD_PTR>(pontix::app::kCloseMessageAccepted)) {
+        answer < static_cast<DWORD_PTR>(pontix::app::kCloseMessageAccepted)) {
         std::fprintf(stderr, "no Pontix from a path with %s took the close message\n", mark.c_str());
         return 1;
     }
