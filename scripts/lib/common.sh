@@ -22,8 +22,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# (The win64 build has its tests too, which need GoogleTest's source.)
 build_packages=(
-  cmake=cmake g++=g++ make=make
+  cmake=cmake g++=g++ make=make googletest=/usr/src/googletest/CMakeLists.txt
   g++-mingw-w64-x86-64-posix=x86_64-w64-mingw32-g++-posix
   binutils-mingw-w64-x86-64=x86_64-w64-mingw32-windres
   wine=wine wine64=/usr/lib/wine/wine64

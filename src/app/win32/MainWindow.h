@@ -25,6 +25,9 @@ namespace pontix::app {
 // Its answer says the close will come; a program that does not know the message answers 0.
 inline constexpr const char* kCloseMessageName = "PontixChiudi";
 inline constexpr LRESULT kCloseMessageAccepted = 1;
+// The class of the main window, by which the installer and the tools find it (hidden behind the
+// tray icon, it is a top-level window all the same).
+inline constexpr const char* kMainWindowClass = "PontixMainWindow";
 
 class MainWindow final : public platform::Shell {
 public:
