@@ -78,4 +78,5 @@ check '[ ! -e "$WINEPREFIX/dosdevices/com5" ]' "COM5 is gone from the prefix wit
 check '! wine reg query "HKLM\\Software\\Wine\\Ports" /v COM5 >/dev/null 2>&1' "and from its registry"
 check 'grep -q "^MF_ChkLog=-1" "$folder/_Pontix.ini"' "the shop's own settings stay"
 [ "$fail" = 0 ] || { cat "$work/line.out" "$work/run.out"; }
+[ "$fail" = 0 ] && echo "the quick start showed the display text on the line, and Ctrl+C closed Pontix and the line"
 exit $fail

@@ -4,6 +4,7 @@
 # to the script's whole process group, while a receipt waits for the driver's answer:
 #   close: Pontix is closed by its close message: the receipt in flight gets its answer, then the
 #          program ends with its "Chiusura:" line in Pontix.log, and so does the script, with 0;
+#          the script runs without a display and starts its own;
 #   twice: the driver never answers; the first Ctrl+C leaves Pontix waiting for it, the second
 #          ends it at once.
 # Usage: run_wine.sh close|twice PREFIX STANDIN_EXE SILENT_EXE
@@ -32,8 +33,12 @@ printf '%s\r\n' "$(winpath "$folder/Driver/MF_File.txt")" "$(winpath "$folder/Dr
 } >"$folder/_Pontix.ini"
 
 # As a shell in a terminal starts a command: a process group of its own, SIGINT not ignored.
+# Without a display (close), the script starts one of its own, which the terminal's Ctrl+C must
+# not reach either.
+without_display=()
+[ "$mode" = close ] && without_display=(env -u DISPLAY)
 set -m
-"$checkout/scripts/run" "$folder" >"$work/run.out" 2>&1 &
+"${without_display[@]}" "$checkout/scripts/run" "$folder" >"$work/run.out" 2>&1 &
 script=$!
 set +m
 pids+=($script)
@@ -79,4 +84,5 @@ twice)
 esac
 check 'grep -q "^Pontix has ended" "$work/run.out"' "the script says Pontix has ended"
 [ "$fail" = 0 ] || cat "$work/run.out"
+[ "$fail" = 0 ] && echo "$mode: scripts/run closed Pontix on Ctrl+C as the mode asks"
 exit $fail
