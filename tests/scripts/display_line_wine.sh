@@ -49,7 +49,8 @@ check '[ "$(ini)" = "$expected" ]' \
   "the display's keys are set in [VARIE], the other keys and sections kept ($(ini | tr '\n' '|'))"
 check '[ "$(grep -c $'"'"'\r$'"'"' "$folder/_Pontix.ini")" = "$(wc -l <"$folder/_Pontix.ini")" ]' "_Pontix.ini keeps CR LF lines"
 
-start "$work/run.out" "$checkout/scripts/run" "$folder"
+# As on a machine without a display: scripts/run starts its own.
+start "$work/run.out" env -u DISPLAY "$checkout/scripts/run" "$folder"
 run=$started
 wait_for 'grep -q " - Avvio: .*Display (ASEM su COM5)" "$folder/Pontix.log" 2>/dev/null'
 
