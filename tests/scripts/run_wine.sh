@@ -44,6 +44,12 @@ set +m
 pids+=($script)
 ctrl_c() { kill -INT -- "-$script"; }
 script_ended() { ! kill -0 "$script" 2>/dev/null; }
+# Waits up to SECONDS for the script to end; sets its exit status.
+script_status() {
+  wait_within "$1" script_ended || true
+  status=0
+  wait "$script" || status=$?
+}
 
 wait_for 'grep -q " - Avvio: " "$folder/Pontix.log" 2>/dev/null'
 wait_for '[ -n "$(pontix_pids)" ]'
@@ -60,9 +66,7 @@ check 'grep -q "^Closing Pontix" "$work/run.out"' "the script says it is closing
 
 case "$mode" in
 close)
-  wait_within 90 script_ended || true
-  status=0
-  wait "$script" || status=$?
+  script_status 90
   check '[ "$status" = 0 ]' "the script ended with Pontix's own status, 0 (got $status)"
   check '[ -z "$(pontix_pids)" ]' "Pontix has ended"
   check 'grep -q " - Chiusura: Pontix versione " "$folder/Pontix.log"' "Pontix logged its end, as after \"Esci\""
@@ -73,9 +77,7 @@ close)
   ;;
 twice)
   ctrl_c
-  wait_within 60 script_ended || true
-  status=0
-  wait "$script" || status=$?
+  script_status 60
   check 'grep -q "^Ending Pontix at once" "$work/run.out"' "the second Ctrl+C says it ends Pontix at once"
   check '[ -z "$(pontix_pids)" ]' "the second Ctrl+C ended Pontix"
   check '! grep -q " - Chiusura: " "$folder/Pontix.log"' "Pontix did not wait for the silent driver's steps"
