@@ -201,9 +201,16 @@ check 'diff "$work/files-expected" "$work/files-after"' "everything else in the 
 # and files of the technician's beside it; then uninstalled with its data.
 wine "$setup" /S >"$work/setup-again.log" 2>&1
 wineserver -w >/dev/null 2>&1 || true
-start_from_run_key
-wait_for 'pontix_running' || true
-check 'pontix_running' "Pontix runs again from the Run key"
+# Started until its start line is in the log: now and then Wine fails to start a program at all
+# ("ShellExecuteEx failed: Internal error"), and such a start is made again, at most twice.
+starts() { grep -c " - Avvio: " "$folder/Pontix.log" 2>/dev/null || true; }
+before=$(starts)
+for attempt in 1 2 3; do
+  start_from_run_key
+  wait_within 60 '[ "$(starts)" -gt "$before" ]' && break
+  grep -q "ShellExecuteEx failed" "$work/pontix.log" || break
+done
+check '[ "$(starts)" -gt "$before" ] && pontix_running' "Pontix runs again from the Run key ($(cat "$work/pontix.log"))"
 mkdir -p "$folder/Rapporti" "$folder/Listini"
 printf 'old' >"$folder/Pontix.log.1"
 printf 'dump' >"$folder/Rapporti/Pontix 2027-01-03 19.04.35.dmp"

@@ -32,6 +32,7 @@ namespace {
 
 using pontix::platform::win32::OwnedFile;
 using pontix::platform::win32::OwnedHandle;
+using pontix::platform::win32::OwnedLocal;
 
 // The longest a job in flight may take (a receipt whose driver never answers, at a slow pace):
 // the installer's bound too.
@@ -125,7 +126,7 @@ void ask(Copy& copy, UINT closeMessage) {
         copy.asked = true;
 }
 
-std::vector<Copy> open(const std::vector<DWORD>& ids) {
+std::vector<Copy> openCopies(const std::vector<DWORD>& ids) {
     std::vector<Copy> copies;
     for (const DWORD id : ids)
         copies.push_back({id, OwnedHandle(::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, id))});
@@ -139,7 +140,7 @@ void endAtOnce(const Copy& copy) {
 }
 
 int closeCopies(const FileIdentity& exe, DWORD seconds) {
-    std::vector<Copy> copies = open(copiesOf(exe));
+    std::vector<Copy> copies = openCopies(copiesOf(exe));
     if (copies.empty()) {
         std::puts("Pontix is not running from there");
         return 1;
@@ -165,7 +166,7 @@ int closeCopies(const FileIdentity& exe, DWORD seconds) {
 int endCopies(const FileIdentity& exe) {
     bool any = false;
     for (int round = 0; round < 5; ++round) {
-        const std::vector<Copy> copies = open(copiesOf(exe));
+        const std::vector<Copy> copies = openCopies(copiesOf(exe));
         if (copies.empty()) break;
         any = true;
         for (const Copy& copy : copies) endAtOnce(copy);
@@ -183,8 +184,9 @@ void printUsage() {
 int main() {
     // The arguments as the system holds them, so a path outside the code page arrives whole.
     int argc = 0;
-    LPWSTR* argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
-    if (argv == nullptr) return 2;
+    const OwnedLocal<LPWSTR> arguments(::CommandLineToArgvW(::GetCommandLineW(), &argc));
+    if (!arguments) return 2;
+    LPWSTR* argv = arguments.get();
     std::wstring mode = L"--wait";
     DWORD seconds = kDefaultWaitSeconds;
     int at = 1;
