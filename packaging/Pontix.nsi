@@ -2,7 +2,8 @@
 ; user's local application data unless chosen otherwise, a Start-menu folder (Pontix, LEGGIMI,
 ; the uninstaller), autostart at logon through the current user's Run key, an upgrade that
 ; closes a running Pontix the way "Esci" does, and an uninstaller that closes it too and leaves
-; its settings and job folders in place.
+; its settings, job folders and logs in place unless asked to remove them as well (a check box
+; on its first page, off; /RIMUOVIDATI when silent).
 ;
 ; makensis -DVERSION=1.0.0 -DEXE64=... -DEXE32=... -DLEGGIMI=... -DSAMPLEINI=... -DICON=...
 ;          -DPANEL=... -DOUTFILE=...   (scripts/package passes them).
@@ -10,10 +11,14 @@
 Unicode true
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
+; Drawn at the screen's own scale, not stretched blurred by Windows (the pages are laid out in
+; dialog units, which follow it).
+ManifestDPIAware true
 
 !include "MUI2.nsh"
 !include "LogicLib.nsh"
 !include "x64.nsh"
+!include "FileFunc.nsh"
 
 !define PRODUCT "Pontix"
 !define UNINSTALLER "Disinstalla Pontix.exe"
@@ -32,6 +37,9 @@ RequestExecutionLevel user
 !define CLOSE_WAIT_MS 120000
 !define CLOSE_MARGIN_S 30
 !define CLOSE_ANSWER_MAX_S 86400
+; The uninstaller's switch that removes the data too when silent: /S alone never does.
+!define REMOVE_DATA_SWITCH "/RIMUOVIDATI"
+!define REMOVE_DATA_TEXT "Togliere anche impostazioni, lavori e registri"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -49,6 +57,12 @@ VIAddVersionKey /LANG=1040 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1040 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=1040 "FileDescription" "Installazione di Pontix ${VERSION}"
 VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
+
+; The uninstaller's choice, "1" when the settings, the jobs and the logs go too; its check box;
+; and what its last page says stays.
+Var RemoveData
+Var RemoveDataBox
+Var WhatStays
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -89,8 +103,10 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
 !define MUI_FINISHPAGE_BUTTON "Fine"
 !insertmacro MUI_PAGE_FINISH
 
-!define MUI_UNCONFIRMPAGE_TEXT_TOP "Pontix viene chiuso, dopo il lavoro in corso, e tolto da questo computer. Nella cartella restano _Pontix.ini, le cartelle dei lavori, Accantonati e Pontix.log."
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "Pontix viene chiuso, dopo il lavoro in corso, e tolto da questo computer. Nella cartella restano _Pontix.ini, le cartelle dei lavori, Accantonati, Rapporti e Pontix.log, a meno di toglierli con la casella qui sotto; gli altri file della cartella restano comunque."
 !define MUI_UNCONFIRMPAGE_TEXT_LOCATION "Cartella:"
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW un.ShowRemoveData
+!define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.LeaveRemoveData
 !insertmacro MUI_UNPAGE_CONFIRM
 
 ; (The page macros leave the abort headers defined.)
@@ -103,11 +119,53 @@ VIAddVersionKey /LANG=1040 "LegalCopyright" "Pontix"
 !insertmacro MUI_UNPAGE_INSTFILES
 
 !define MUI_FINISHPAGE_TITLE "Pontix è stato disinstallato"
-!define MUI_FINISHPAGE_TEXT "Pontix è stato tolto da questo computer: il programma, LEGGIMI, la cartella del menu Start e l'avvio automatico.$\r$\n$\r$\nNella cartella del programma restano _Pontix.ini, le cartelle dei lavori, Accantonati e Pontix.log."
+; What stays depends on the check box of the first page.
+!define MUI_FINISHPAGE_TEXT "Pontix è stato tolto da questo computer: il programma, LEGGIMI, la cartella del menu Start e l'avvio automatico.$\r$\n$\r$\n$WhatStays"
 !define MUI_FINISHPAGE_BUTTON "Fine"
 !insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "Italian"
+
+Function un.onInit
+  StrCpy $RemoveData "0"
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "${REMOVE_DATA_SWITCH}" $1
+  ${IfNot} ${Errors}
+    StrCpy $RemoveData "1"
+  ${EndIf}
+FunctionEnd
+
+; The check box, off, below the folder's box on the confirm page: as wide as the box and two of
+; its heights tall, so it follows the page's scale.
+Function un.ShowRemoveData
+  System::Call '*(i, i, i, i) p .r1'
+  System::Call 'user32::GetWindowRect(p $mui.UnConfirmPage.Directory, p r1)'
+  System::Call 'user32::MapWindowPoints(p 0, p $mui.UnConfirmPage, p r1, i 2)'
+  System::Call '*$1(i .r2, i .r3, i .r4, i .r5)'
+  System::Free $1
+  IntOp $4 $4 - $2
+  IntOp $6 $5 - $3
+  IntOp $3 $5 + $6
+  IntOp $6 $6 * 2
+  ; WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX
+  System::Call 'user32::CreateWindowExW(i 0, w "BUTTON", w "${REMOVE_DATA_TEXT}", i 0x50010003, i r2, i r3, i r4, i r6, p $mui.UnConfirmPage, p 1300, p 0, p 0) p .s'
+  Pop $RemoveDataBox
+  SendMessage $mui.UnConfirmPage ${WM_GETFONT} 0 0 $0
+  SendMessage $RemoveDataBox ${WM_SETFONT} $0 1
+  ${If} $RemoveData == "1"
+    SendMessage $RemoveDataBox ${BM_SETCHECK} ${BST_CHECKED} 0
+  ${EndIf}
+FunctionEnd
+
+Function un.LeaveRemoveData
+  SendMessage $RemoveDataBox ${BM_GETCHECK} 0 0 $0
+  ${If} $0 = ${BST_CHECKED}
+    StrCpy $RemoveData "1"
+  ${Else}
+    StrCpy $RemoveData "0"
+  ${EndIf}
+FunctionEnd
 
 ; Closes every running Pontix.exe whose image is $INSTDIR\Pontix.exe (one a program folder)
 ; the way the user's "Esci" does, through its close message: the job in flight finishes, then
@@ -256,6 +314,12 @@ Section "Pontix" SecPontix
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+  ; Pontix has no web site: its help is LEGGIMI, in the program folder, which "App e
+  ; funzionalità" opens as it opens a link.
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "HelpLink" "$INSTDIR\LEGGIMI.txt"
+  Call InstalledSize
+  Pop $0
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
 
   ; A silent upgrade leaves the shop as it found it: a copy that was running runs again. (With
   ; the pages, the last one offers to start it.)
@@ -265,14 +329,64 @@ Section "Pontix" SecPontix
   ${EndIf}
 SectionEnd
 
-; Removes what the installer put there and nothing else: "_Pontix.ini", the job folders,
-; the set-aside jobs and the log stay, and so does the folder when they are in it.
+; The size of what the installer put in the program folder, in KB rounded up, for "App e
+; funzionalità": the program, LEGGIMI and the uninstaller (the settings and the jobs are the shop's).
+!macro ADD_SIZE_OF file
+  ClearErrors
+  FileOpen $1 "${file}" r
+  ${IfNot} ${Errors}
+    FileSeek $1 0 END $2
+    FileClose $1
+    IntOp $0 $0 + $2
+  ${EndIf}
+!macroend
+Function InstalledSize
+  Push $0
+  Push $1
+  Push $2
+  StrCpy $0 0
+  !insertmacro ADD_SIZE_OF "$INSTDIR\Pontix.exe"
+  !insertmacro ADD_SIZE_OF "$INSTDIR\LEGGIMI.txt"
+  !insertmacro ADD_SIZE_OF "$INSTDIR\${UNINSTALLER}"
+  IntOp $0 $0 + 1023
+  IntOp $0 $0 / 1024
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
+; The program's own data, asked for on the first page or with /RIMUOVIDATI: exactly its files and
+; folders, never the folder as a whole, which may be one the technician keeps other things in.
+Function un.RemoveProgramData
+  DetailPrint "Rimozione di impostazioni, lavori e registri"
+  Delete "$INSTDIR\_Pontix.ini"
+  Delete "$INSTDIR\_Pontix.ini.pontix-tmp"
+  Delete "$INSTDIR\Pontix.log"
+  Delete "$INSTDIR\Pontix.log.1"
+  Delete "$INSTDIR\Sessione.txt"
+  Delete "$INSTDIR\Sessione.txt.pontix-tmp"
+  RMDir /r "$INSTDIR\Gestaro"
+  RMDir /r "$INSTDIR\IN"
+  RMDir /r "$INSTDIR\CortGestaro"
+  RMDir /r "$INSTDIR\CortIN"
+  RMDir /r "$INSTDIR\Accantonati"
+  RMDir /r "$INSTDIR\Rapporti"
+FunctionEnd
+
+; Removes what the installer put there and, when asked, the program's data; anything else in
+; the folder stays, and so does the folder when it is not empty.
 Section "Uninstall"
   SetShellVarContext current
   Call un.StopPontix
   Delete "$INSTDIR\Pontix.exe"
   Delete "$INSTDIR\LEGGIMI.txt"
   Delete "$INSTDIR\${UNINSTALLER}"
+  ${If} $RemoveData == "1"
+    Call un.RemoveProgramData
+    StrCpy $WhatStays "Sono stati tolti anche _Pontix.ini, le cartelle dei lavori, Accantonati, Rapporti e Pontix.log; gli altri file della cartella restano."
+  ${Else}
+    StrCpy $WhatStays "Nella cartella del programma restano _Pontix.ini, le cartelle dei lavori, Accantonati, Rapporti e Pontix.log."
+  ${EndIf}
   RMDir "$INSTDIR"
   Delete "${START_MENU}\Pontix.lnk"
   Delete "${START_MENU}\LEGGIMI.lnk"

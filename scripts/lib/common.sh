@@ -22,8 +22,9 @@ ensure_packages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# (The win64 build has its tests too, which need GoogleTest's source.)
 build_packages=(
-  cmake=cmake g++=g++ make=make
+  cmake=cmake g++=g++ make=make googletest=/usr/src/googletest/CMakeLists.txt
   g++-mingw-w64-x86-64-posix=x86_64-w64-mingw32-g++-posix
   binutils-mingw-w64-x86-64=x86_64-w64-mingw32-windres
   wine=wine wine64=/usr/lib/wine/wine64
@@ -69,7 +70,9 @@ ensure_display() {
   local n
   for n in $(seq 90 120); do
     [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # In a session of its own: the terminal's Ctrl+C is the script's to handle (an X server ends
+    # on it, and every program on the display with it); the script ends it when it ends.
+    setsid Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":$n"
     for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done

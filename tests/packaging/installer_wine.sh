@@ -5,7 +5,11 @@
 # over the running copy closes it through its close message, without the exit question, once
 # the fiscal receipt it is delivering is done, and keeps a changed _Pontix.ini; the uninstaller
 # stops the program, removes what it installed and nothing else, and its last page says it
-# uninstalled.
+# uninstalled and what stays. The installer and the uninstaller carry the DPI-aware manifest; the
+# uninstall entry has the installed files' size and LEGGIMI as its help link. Installed again and
+# uninstalled with the option to remove the data (its check box, or /RIMUOVIDATI when silent),
+# the settings, jobs, logs, crash reports and session file go, and the technician's own files in
+# the folder stay.
 # In a 64-bit prefix the x64 exe is installed, in a 32-bit one (x86) the x86 exe; the stand-in
 # driver and the page reader are 64-bit programs, so the job in flight and the pages are
 # looked at in the 64-bit prefix only.
@@ -33,6 +37,9 @@ wineserver -w >/dev/null 2>&1 || true
 
 shows_pontix_icon() { python3 "$(dirname "${BASH_SOURCE[0]}")/pe_icons.py" "$1" "$icon"; }
 check 'shows_pontix_icon "$setup"' "the installer shows Pontix's icon"
+# Windows scales the pages of a program that does not say it is DPI-aware as a blurred picture.
+dpi_aware() { grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/WindowsSettings">true</dpiAware>' "$1"; }
+check 'dpi_aware "$setup"' "the installer's manifest says it is DPI-aware"
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
 reg_value() {  # KEY NAME: the value's data, or nothing
@@ -72,8 +79,16 @@ check '[ "$(pe_machine "$folder/Pontix.exe")" = "$([ "$arch" = x64 ] && echo 866
   "the $arch exe is installed"
 command_line=$(reg_value "$run_key" Pontix)
 check '[ "$command_line" = "\"$installed\\Pontix.exe\"" ]' "the Run key starts the installed exe"
-check '[ -n "$(reg_value "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Pontix" UninstallString)" ]' \
-  "the uninstaller is registered for this user"
+uninstall_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Pontix'
+check '[ -n "$(reg_value "$uninstall_key" UninstallString)" ]' "the uninstaller is registered for this user"
+check 'dpi_aware "$folder/Disinstalla Pontix.exe"' "the uninstaller's manifest says it is DPI-aware"
+# In KB, rounded up: what the installer put there.
+installed_bytes=$(cat "$folder/Pontix.exe" "$folder/LEGGIMI.txt" "$folder/Disinstalla Pontix.exe" | wc -c)
+estimated=$(reg_value "$uninstall_key" EstimatedSize)
+check '[ -n "$estimated" ] && [ "$((estimated))" = "$(((installed_bytes + 1023) / 1024))" ]' \
+  "the uninstall entry's EstimatedSize is the installed files' size in KB ($estimated for $installed_bytes bytes)"
+check '[ "$(reg_value "$uninstall_key" HelpLink)" = "$installed\\LEGGIMI.txt" ]' \
+  "the uninstall entry's help link is LEGGIMI in the program folder ($(reg_value "$uninstall_key" HelpLink))"
 [ $fail -eq 0 ] || exit 1
 
 # The shop's fiscal printer: an RCH ONDA taken over from Gestaro, its driver a stand-in that
@@ -156,6 +171,7 @@ if [ "$with_job" = 1 ]; then
   check 'pages wait "Disinstallazione di Pontix" "Fine" >/dev/null' "the uninstaller reaches its last page"
   pages texts "Disinstallazione di Pontix" >"$work/last-page.txt" || true
   check 'grep -q "Pontix è stato disinstallato" "$work/last-page.txt"' "the last page says Pontix was uninstalled"
+  check 'grep -q "Nella cartella del programma restano _Pontix.ini" "$work/last-page.txt"' "the last page says what stays"
   check '! grep -qi "installazione completata" "$work/last-page.txt" || grep -q "Disinstallazione completata" "$work/last-page.txt"' \
     "the last page does not say an installation was completed"
   pages click "Disinstallazione di Pontix" "Fine" >/dev/null || true
@@ -179,5 +195,49 @@ for sub in Gestaro IN CortGestaro CortIN; do check '[ -d "$folder/$sub" ]' "the 
 grep -vx -e './Pontix.exe' -e './LEGGIMI.txt' -e './Disinstalla Pontix.exe' "$work/files-before" >"$work/files-expected"
 (cd "$folder" && find . | sort) >"$work/files-after"
 check 'diff "$work/files-expected" "$work/files-after"' "everything else in the folder stays"
-[ $fail -eq 0 ] && echo "$arch: installed silently with its icons and Start-menu folder, started from the Run key, upgraded by closing the running copy after its job and keeping the settings, uninstalled leaving the settings and jobs"
+[ $fail -eq 0 ] || exit 1
+
+# Installed again over what stayed, running, with the data of a till that has worked for a while
+# and files of the technician's beside it; then uninstalled with its data.
+wine "$setup" /S >"$work/setup-again.log" 2>&1
+wineserver -w >/dev/null 2>&1 || true
+# Started until its start line is in the log: now and then Wine fails to start a program at all
+# ("ShellExecuteEx failed: Internal error"), and such a start is made again, at most twice.
+starts() { grep -c " - Avvio: " "$folder/Pontix.log" 2>/dev/null || true; }
+before=$(starts)
+for attempt in 1 2 3; do
+  start_from_run_key
+  wait_within 60 '[ "$(starts)" -gt "$before" ]' && break
+  grep -q "ShellExecuteEx failed" "$work/pontix.log" || break
+done
+check '[ "$(starts)" -gt "$before" ] && pontix_running' "Pontix runs again from the Run key ($(cat "$work/pontix.log"))"
+mkdir -p "$folder/Rapporti" "$folder/Listini"
+printf 'old' >"$folder/Pontix.log.1"
+printf 'dump' >"$folder/Rapporti/Pontix 2027-01-03 19.04.35.dmp"
+printf 'Regolare\r\n' >"$folder/Sessione.txt"
+printf 'job' >"$folder/CortIN/preconto.txt"
+printf 'prezzi' >"$folder/Listini/prezzi.txt"
+data=(_Pontix.ini Pontix.log Pontix.log.1 Sessione.txt Gestaro IN CortGestaro CortIN Accantonati Rapporti)
+for item in "${data[@]}"; do check '[ -e "$folder/$item" ]' "$item is there before the uninstall"; done
+remove_data="Togliere anche impostazioni, lavori e registri"
+if [ "$with_job" = 1 ]; then
+  wine "$folder/Disinstalla Pontix.exe" >"$work/uninstall-data.log" 2>&1 &
+  check 'pages click "Disinstallazione di Pontix" "$remove_data" >/dev/null' "the first page offers to remove the data too"
+  check 'pages click "Disinstallazione di Pontix" "Disinstalla" >/dev/null' "the uninstaller asks before it uninstalls"
+  check 'pages wait "Disinstallazione di Pontix" "Fine" >/dev/null' "the uninstaller reaches its last page"
+  pages texts "Disinstallazione di Pontix" >"$work/last-page-data.txt" || true
+  check 'grep -q "Sono stati tolti anche _Pontix.ini" "$work/last-page-data.txt"' "the last page says the data went too"
+  pages click "Disinstallazione di Pontix" "Fine" >/dev/null || true
+else
+  wine "$folder/Disinstalla Pontix.exe" /S /RIMUOVIDATI >"$work/uninstall-data.log" 2>&1
+fi
+wait_for '[ ! -e "$folder/Disinstalla Pontix.exe" ]'
+wait_for '! pontix_running'
+check '! pontix_running' "the uninstaller stopped Pontix before removing its data"
+wait_for '[ ! -e "$folder/_Pontix.ini" ]' || true
+for item in "${data[@]}" Pontix.exe LEGGIMI.txt; do check '[ ! -e "$folder/$item" ]' "$item is removed with the data"; done
+check '[ -f "$folder/note del tecnico.txt" ] && [ -f "$folder/Listini/prezzi.txt" ]' \
+  "the technician's own files in the folder stay ($(cd "$folder" && find . | sort | tr '\n' ' '))"
+check '[ -z "$(reg_value "$uninstall_key" UninstallString)" ]' "the uninstall entry is removed"
+[ $fail -eq 0 ] && echo "$arch: installed silently with its icons and Start-menu folder, started from the Run key, upgraded by closing the running copy after its job and keeping the settings, uninstalled leaving the settings and jobs, then with them, leaving the technician's files"
 exit $fail

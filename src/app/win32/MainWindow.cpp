@@ -18,7 +18,6 @@ namespace pontix::app {
 
 namespace {
 
-constexpr const char* kWindowClass = "PontixMainWindow";
 // Set to the nearest time a device falls due. The loop in WinMain wakes for it as well; the
 // timer is what keeps the devices going inside a modal loop (a message box, a menu, a move of
 // the window), which dispatches timer messages but never comes back to that loop.
@@ -57,8 +56,8 @@ MainWindow::~MainWindow() {
 bool MainWindow::create() {
     smallIcon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON));
     if (!smallIcon_) icon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
-    if (!registerWindowClass<MainWindow>(instance_, kWindowClass)) return false;
-    window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, caption_.c_str(), kStyle,
+    if (!registerWindowClass<MainWindow>(instance_, kMainWindowClass)) return false;
+    window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kMainWindowClass, caption_.c_str(), kStyle,
                                 CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, innerHeight(), nullptr,
                                 nullptr, instance_, this);
     if (window_ == nullptr) return false;

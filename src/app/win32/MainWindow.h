@@ -29,6 +29,9 @@ namespace pontix::app {
 // installer waits its usual two minutes.
 inline constexpr const char* kCloseMessageName = "PontixChiudi";
 inline constexpr LRESULT kCloseMessageAccepted = 1;
+// The class of the main window, by which the installer and the tools find it (hidden behind the
+// tray icon, it is a top-level window all the same).
+inline constexpr const char* kMainWindowClass = "PontixMainWindow";
 
 // The close message's answer for jobs in flight that may take `hundredths` more: whole seconds,
 // rounded up, at least `kCloseMessageAccepted`.
