@@ -144,6 +144,9 @@ class Line:
         self.link = link
         self.chunks = []  # (unix ms, bytes)
         self.lock = threading.Lock()
+        # Bytes a second the far end takes while set, in reads of a tenth of a second's worth, as
+        # a slow device does: what it does not take waits in the line, and the writer's end fills.
+        self.rate = 0
         self.proc = subprocess.Popen(["socat", "-u", f"pty,raw,echo=0,link={link}", "STDOUT"],
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
         threading.Thread(target=self._read, daemon=True).start()
@@ -151,7 +154,10 @@ class Line:
 
     def _read(self):
         while True:
-            chunk = self.proc.stdout.read(4096)
+            rate = self.rate
+            chunk = self.proc.stdout.read(max(1, rate // 10) if rate else 4096)
+            if rate:
+                time.sleep(0.1)
             if not chunk:
                 return
             at = now_ms()

@@ -22,6 +22,8 @@ public:
     void close() override {}
     bool isOpen() const override { return false; }
     Written write(const std::string&) override { return Written::Nothing; }
+    bool startWrite(std::string) override { return false; }
+    std::optional<std::size_t> sent() override { return 0; }
 
 private:
     int number_ = 1;
