@@ -28,6 +28,7 @@ import subprocess
 import sys
 import time
 
+sys.dont_write_bytecode = True  # no cache left in the checkout by the import below
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pickup"))
 from pickup import Bench, Journal, Line, log, median, now_ms, p99, prefix_pids, wait_until, write_aside  # noqa: E402
 
