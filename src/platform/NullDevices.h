@@ -49,9 +49,10 @@ public:
     void setColour(Colour) override {}
     void setPosition(double, double) override {}
     bool drawBitmap(const std::string&) override { return false; }
-    bool printLine(const std::string&) override { return false; }
+    PrintedPart printLineFrom(const std::string&, std::size_t) override { return {.printed = false}; }
     bool drawEan13(const Ean13Symbol&) override { return false; }
     bool endJob() override { return false; }
+    void dropJob() override {}
 };
 
 // For programs without a window: benchmarks and tools.
