@@ -22,7 +22,10 @@
 #             in "\Accantonati" with its bytes (" (2)" when the name is taken) and a log line; a
 #             folder created in time lets the job through. A temporary INI file left beside
 #             "_Pontix.ini" by a save that was cut short is gone after start-up.
-# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE
+#   remade:   "\Gestaro" deleted from outside the program while it idles, three times: each time it
+#             is made again, and a receipt dropped into it as soon as it is back reaches its driver.
+#             Run with the fallback tick stretched, only the watches can have seen either.
+# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover|remade PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE
 set -euo pipefail
 mode=$1
 exe=$2
@@ -408,12 +411,32 @@ handover() {
   touch "$work/release"
 }
 
+remade() {
+  local folder="$work/Cassa remade" round
+  prepare "$folder" rename 0 5
+  start "$folder"
+  wait_for 'started_up "$folder"'
+  for round in 1 2 3; do
+    sleep 2
+    rm -rf "$folder/Gestaro"
+    wait_within 30 '[ -d "$folder/Gestaro" ]' || true
+    check '[ -d "$folder/Gestaro" ]' "round $round: \\Gestaro is made again"
+    [ -d "$folder/Gestaro" ] || break
+    drop "$folder" "$round" "$round"
+    wait_within 30 'settled "$folder"' || true
+    check '[ "$(starts "$folder")" = "$round" ]' "round $round: the receipt dropped into it reaches its driver"
+  done
+  check_journal "$folder"
+  check_empty "$folder"
+}
+
 case "$mode" in
 burst) burst ;;
 hold) hold ;;
 bursthold) bursthold ;;
 slow) slow ;;
 handover) handover ;;
+remade) remade ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 [ "$fail" = 0 ] && echo "all checks passed"

@@ -1,6 +1,11 @@
 #pragma once
 // Folder watches on the system's directory change notifications. Each watched folder keeps one
 // read of its changes pending, whose event the program's loop waits on beside its messages.
+//
+// A folder's own watch does not always say that the folder went (Wine lets a folder be deleted
+// while a handle is open on it, and tells nothing): the folder that holds it is watched as well,
+// for the folders made, deleted or renamed in it, so a watched folder that goes is told as ended
+// at once, and one that was missing is told as changed once it is there, to be watched then.
 #include <windows.h>
 
 #include <memory>
@@ -29,10 +34,18 @@ public:
 
 private:
     struct Watched;
+    Watched* find(const std::string& folder) const;
+    std::unique_ptr<Watched> open(const std::string& folder, bool asked) const;
+    void guardParentOf(const std::string& folder);
+    void dropUnneededGuards();
+    void takeRecords(Watched& w, DWORD bytes, std::vector<Change>& seen, std::vector<std::string>& toCheck);
+    void noteNamed(const std::string& path, std::vector<Change>& seen, std::vector<std::string>& toCheck);
+    void end(const std::string& folder, std::vector<Change>& seen);
     void refreshHandles();
 
-    std::vector<std::unique_ptr<Watched>> watched_;
-    std::vector<Change> remade_;  // told at the next `changes`
+    std::vector<std::unique_ptr<Watched>> watched_;  // asked for, and the folders that hold them
+    std::vector<std::string> missing_;  // asked for, not there when asked
+    std::vector<Change> remade_;        // told at the next `changes`
     std::vector<HANDLE> handles_;
 };
 
