@@ -294,6 +294,7 @@ void Win32FolderWatch::end(const std::string& folder, std::vector<Change>& seen)
 }
 
 void Win32FolderWatch::refreshHandles() {
+    ++version_;
     handles_.clear();
     for (const auto& w : watched_) handles_.push_back(w->event.get());
 }

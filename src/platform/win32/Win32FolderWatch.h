@@ -8,6 +8,7 @@
 // at once, and one that was missing is told as changed once it is there, to be watched then.
 #include <windows.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ public:
     // which takes at most MAXIMUM_WAIT_OBJECTS - 1 of them beside the messages. Valid until the
     // next call of `watch`, `unwatch` or `changes`.
     const std::vector<HANDLE>& handles() const { return handles_; }
+    // Changes whenever the handles do.
+    std::uint64_t handlesVersion() const { return version_; }
 
 private:
     struct Watched;
@@ -47,6 +50,7 @@ private:
     std::vector<std::string> missing_;  // asked for, not there when asked
     std::vector<Change> remade_;        // told at the next `changes`
     std::vector<HANDLE> handles_;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace pontix::platform::win32
