@@ -77,8 +77,9 @@ std::optional<Identity> identityOf(HANDLE directory) {
     return Identity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-// A folder deleted while it is watched is not always told (Wine lets a folder go while a handle
-// is open on it): the name must still lead to the folder the watch holds.
+// A folder deleted while it is watched is not always told (under Wine a folder removed from
+// outside Wine goes at once, its watch's handle open or not): the name must still lead to the
+// folder the watch holds.
 bool stillThere(const Identity& held, const std::wstring& path) {
     const OwnedFile now(::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));

@@ -2,10 +2,11 @@
 // Folder watches on the system's directory change notifications. Each watched folder keeps one
 // read of its changes pending, whose event the program's loop waits on beside its messages.
 //
-// A folder's own watch does not always say that the folder went (Wine lets a folder be deleted
-// while a handle is open on it, and tells nothing): the folder that holds it is watched as well,
-// for the folders made, deleted or renamed in it, so a watched folder that goes is told as ended
-// at once, and one that was missing is told as changed once it is there, to be watched then.
+// A folder's own watch does not always say that the folder went (under Wine, a folder removed
+// from outside Wine goes at once and its watch tells nothing): the folder that holds it is watched
+// as well, for the folders made, deleted or renamed in it, so a watched folder that goes is told
+// as ended at once, and one that was missing is told as changed once it is there, to be watched
+// then.
 #include <windows.h>
 
 #include <cstdint>
