@@ -23,14 +23,13 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 import time
 
 sys.dont_write_bytecode = True  # no cache left in the checkout by the import below
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "pickup"))
-from pickup import Bench, Journal, Line, log, median, now_ms, p99, prefix_pids, wait_until, write_aside  # noqa: E402
+from pickup import Bench, Journal, Line, log, median, now_ms, p99, run_all, wait_until, write_aside, write_report  # noqa: E402
 
 PING_EVERY_MS = 50
 
@@ -101,7 +100,8 @@ class Hold(Bench):
         path = os.path.join(folder, "Display.txt")
         self.display_line.rate = rate
         mark = self.display_line.mark()
-        seconds = max(20, len(framed) / rate * 1.5 if rate else 20)
+        # Long enough to cover the text, at the pace a Wine pty or the slow line takes it.
+        seconds = len(framed) / rate * 1.5 + 5 if rate else max(5, len(framed) / 400_000)
         ping = self.pinger(name, min(seconds, 60))
         time.sleep(1)
         dropped = write_aside(path, text)
@@ -141,7 +141,7 @@ class Hold(Bench):
         body = ['"I1 RISTORANTE DA PROVA"', '"I1 Via del Banco 1"', '"I2 Ricevuta lunga"']
         body += [f'"RR Articolo {i:06d}            1,00"' for i in range(rows)]
         path = os.path.join(folder, "Ricevuta.txt")
-        ping = self.pinger(name, 20)
+        ping = self.pinger(name, max(5, rows / 1000))
         time.sleep(1)
         spool = self.spool.mark()
         dropped = write_aside(path, ("\r\n".join(body) + "\r\n").encode())
@@ -243,17 +243,13 @@ class Hold(Bench):
                 t = r.get(key)
                 if not t:
                     continue
-                w = t["window"] or {}
-                out.append(f"  {what}: window longest {w.get('longest', float('nan')):.0f} ms (median "
-                           f"{w.get('median', float('nan')):.1f}, {w.get('late', 0)} pings late); receipt meanwhile "
+                out.append(f"  {what}: {window(t)}; receipt meanwhile "
                            f"waited {fmt(t['receipt'])}; the text took {t['took']:.0f} ms, {t['bytes']} of "
                            f"{t['expected']} bytes on the line ({'whole' if t['whole'] else 'not whole'}), "
                            f"{t['cut']} cut short in the log")
             t = r.get("receipt")
             if t:
-                w = t["window"] or {}
-                out.append(f"  {self.args.rows}-row receipt: window longest {w.get('longest', float('nan')):.0f} ms "
-                           f"(median {w.get('median', float('nan')):.1f}, {w.get('late', 0)} pings late); a fiscal "
+                out.append(f"  {self.args.rows}-row receipt: {window(t)}; a fiscal "
                            f"receipt meanwhile waited {fmt(t['receipt'])}, a display text {fmt(t['display'])}; "
                            f"its last job in the spooler after {fmt(t['spooled'])}")
             t = r.get("box")
@@ -269,15 +265,17 @@ class Hold(Bench):
                            f"{median(t['receipt']):.0f} ms (max {max(t['receipt']):.0f}; {len(t['receipt'])} rounds)")
         for failure in self.failures:
             out.append("failed: " + failure)
-        text = "\n".join(out)
-        print(text, flush=True)
-        if self.args.report:
-            with open(self.args.report, "w") as f:
-                f.write(text + "\n")
+        write_report("\n".join(out), self.args.report)
 
 
 def fmt(ms):
     return "n/a" if ms is None else f"{ms:.0f} ms"
+
+
+def window(figures):
+    w = figures["window"] or {}
+    return (f"window longest {w.get('longest', float('nan')):.0f} ms (median {w.get('median', float('nan')):.1f}, "
+            f"{w.get('late', 0)} pings late)")
 
 
 def main():
@@ -292,23 +290,7 @@ def main():
     p.add_argument("--seed", type=int, default=20)
     p.add_argument("--report")
     args = p.parse_args()
-    bench = Hold(args)
-    try:
-        bench.prepare()
-        for pair in args.exe:
-            name, _, exe = pair.partition("=")
-            bench.run_one(name, exe)
-        bench.floor.close()
-    finally:
-        for name in [pair.partition("=")[0] for pair in args.exe]:
-            for pid in prefix_pids(f"pickup-{name}\\", "Pontix.exe"):
-                os.kill(pid, signal.SIGKILL)
-        for line in ("display_line", "bare_line"):
-            if hasattr(bench, line):
-                getattr(bench, line).close()
-    bench.report()
-    sys.exit(1 if bench.failures else 0)
-
+    run_all(Hold(args), args)
 
 if __name__ == "__main__":
     main()

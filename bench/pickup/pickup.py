@@ -588,25 +588,19 @@ class Bench:
                            f"{ratio(both_p, both_f)} (aim {AIM_RATIO}x)")
         for failure in self.failures:
             out.append("not delivered: " + failure)
-        text = "\n".join(out)
-        print(text, flush=True)
-        if self.args.report:
-            with open(self.args.report, "w") as f:
-                f.write(text + "\n")
+        write_report("\n".join(out), self.args.report)
 
 
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--bin", required=True, help="the folder of the floor programs and the stand-in driver")
-    p.add_argument("--exe", action="append", required=True, help="NAME=PATH of a Pontix.exe; several are run in turn")
-    p.add_argument("--jobs", type=int, default=200, help="drops of each kind")
-    p.add_argument("--burst", type=int, default=300)
-    p.add_argument("--drain", type=int, default=1000)
-    p.add_argument("--idle", type=float, default=60, help="seconds")
-    p.add_argument("--seed", type=int, default=20)
-    p.add_argument("--report")
-    args = p.parse_args()
-    bench = Bench(args)
+def write_report(text, path):
+    print(text, flush=True)
+    if path:
+        with open(path, "w") as f:
+            f.write(text + "\n")
+
+
+def run_all(bench, args):
+    """Each Pontix named in turn, in the same Wine session, then the report; exits 1 when a job did
+    not come out."""
     try:
         bench.prepare()
         for pair in args.exe:
@@ -623,6 +617,19 @@ def main():
     bench.report()
     sys.exit(1 if bench.failures else 0)
 
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--bin", required=True, help="the folder of the floor programs and the stand-in driver")
+    p.add_argument("--exe", action="append", required=True, help="NAME=PATH of a Pontix.exe; several are run in turn")
+    p.add_argument("--jobs", type=int, default=200, help="drops of each kind")
+    p.add_argument("--burst", type=int, default=300)
+    p.add_argument("--drain", type=int, default=1000)
+    p.add_argument("--idle", type=float, default=60, help="seconds")
+    p.add_argument("--seed", type=int, default=20)
+    p.add_argument("--report")
+    args = p.parse_args()
+    run_all(Bench(args), args)
 
 if __name__ == "__main__":
     main()

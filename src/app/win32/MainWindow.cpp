@@ -53,6 +53,7 @@ MainWindow::MainWindow(HINSTANCE instance, std::string caption)
       ultimiLavori_(instance) {}
 
 MainWindow::~MainWindow() {
+    if (folders_ != nullptr) folders_->whenRearmed(nullptr);
     if (window_ != nullptr) ::DestroyWindow(window_);
 }
 
@@ -314,7 +315,6 @@ void MainWindow::eseguiDispositivi() {
         if (app_ != nullptr && !unloaded_) app_->esegui();
     });
     ultimiLavori_.aggiorna();
-    if (waker_ && folders_ != nullptr) waker_->taken(folders_->handles(), folders_->handlesVersion());
     armaTimer();
 }
 
@@ -337,10 +337,16 @@ void MainWindow::armaTimer() {
     }
 }
 
-void MainWindow::followChanges(const platform::win32::Win32FolderWatch& folders) {
-    folders_ = &folders;
+// The thread waits again as soon as the watches have taken in what it saw: also inside a device's
+// turn, which may itself open a message box.
+void MainWindow::followChanges(platform::win32::Win32FolderWatch& folders) {
     if (!waker_ && window_ != nullptr) waker_ = std::make_unique<ChangeWaker>(window_, WMAPP_CAMBIO);
-    if (waker_) waker_->taken(folders.handles(), folders.handlesVersion());
+    if (!waker_) return;
+    folders_ = &folders;
+    ChangeWaker& waker = *waker_;
+    const auto rearm = [&waker, &folders] { waker.taken(folders.handles(), folders.handlesVersion()); };
+    folders.whenRearmed(rearm);
+    rearm();
 }
 
 void MainWindow::pauseTimer() {
@@ -357,7 +363,6 @@ void MainWindow::resumeTimer() {
 // may go before the window object does.
 void MainWindow::onDestroy() {
     ::KillTimer(window_, kTimerDispositivi);
-    waker_.reset();
     about_.close();
     testU295_.close();
     printerPorts_.close();

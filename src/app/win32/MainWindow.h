@@ -53,7 +53,7 @@ public:
     // nor for the changes in their folders: a timer for the next due time, and a thread that
     // posts a message at a change in `folders`. Off while the program's loop waits itself, on
     // while it dispatches.
-    void followChanges(const platform::win32::Win32FolderWatch& folders);
+    void followChanges(platform::win32::Win32FolderWatch& folders);
     void pauseTimer();
     void resumeTimer();
 
@@ -107,8 +107,8 @@ private:
     PrinterPortsWindow printerPorts_;
     UltimiLavoriWindow ultimiLavori_;
     program::Application* app_ = nullptr;
-    const platform::win32::Win32FolderWatch* folders_ = nullptr;
     std::unique_ptr<ChangeWaker> waker_;
+    platform::win32::Win32FolderWatch* folders_ = nullptr;  // tells `waker_` when to wait again
     UINT taskbarCreated_ = 0;
     UINT closeMessage_ = 0;
     // Handlers running now (a menu command, a button, a tick); a message box inside one of

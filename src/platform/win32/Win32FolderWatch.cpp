@@ -215,6 +215,12 @@ void Win32FolderWatch::dropUnneededGuards() {
 }
 
 std::vector<FolderWatch::Change> Win32FolderWatch::changes() {
+    std::vector<Change> seen = takeChanges();
+    if (rearmed_) rearmed_();
+    return seen;
+}
+
+std::vector<FolderWatch::Change> Win32FolderWatch::takeChanges() {
     std::vector<Change> seen = std::exchange(remade_, {});
     for (auto& w : watched_) w->madeSure = false;
     // One question for all the watches; each is asked only when one of them has something.
@@ -298,6 +304,7 @@ void Win32FolderWatch::refreshHandles() {
     ++version_;
     handles_.clear();
     for (const auto& w : watched_) handles_.push_back(w->event.get());
+    if (rearmed_) rearmed_();
 }
 
 }  // namespace pontix::platform::win32

@@ -10,8 +10,10 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/FolderWatch.h"
@@ -35,6 +37,10 @@ public:
     const std::vector<HANDLE>& handles() const { return handles_; }
     // Changes whenever the handles do.
     std::uint64_t handlesVersion() const { return version_; }
+    // Called whenever the events have been waited on anew: other handles, or what they told
+    // taken in by `changes`. For a waiter of another thread, which must not wait on an event
+    // that stays signalled until then.
+    void whenRearmed(std::function<void()> rearmed) { rearmed_ = std::move(rearmed); }
 
 private:
     struct Watched;
@@ -46,12 +52,14 @@ private:
     void noteNamed(const std::string& path, std::vector<Change>& seen, std::vector<std::string>& toCheck);
     void end(const std::string& folder, std::vector<Change>& seen);
     void refreshHandles();
+    std::vector<Change> takeChanges();
 
     std::vector<std::unique_ptr<Watched>> watched_;  // asked for, and the folders that hold them
     std::vector<std::string> missing_;  // asked for, not there when asked
     std::vector<Change> remade_;        // told at the next `changes`
     std::vector<HANDLE> handles_;
     std::uint64_t version_ = 0;
+    std::function<void()> rearmed_;
 };
 
 }  // namespace pontix::platform::win32
