@@ -1,6 +1,7 @@
 #include "core/LineaSeriale.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -28,11 +29,14 @@ Task<platform::Written> scriviAPezzi(platform::Clock& clock, platform::SerialPor
     const int numero = porta.portNumber();
     const std::string impostazioni = porta.settings();
     const std::size_t pezzo = byteInUnVentesimo(impostazioni);
+    constexpr std::size_t kVentesimiInUnSecondo = 20;
     std::size_t inviati = 0;
-    std::size_t diSeguito = 0;  // pieces taken at once since the last turn
+    std::size_t prossimo = pezzo;
+    std::size_t dalTurno = 0;  // bytes taken at once since the last turn
+    std::int64_t dal = clock.nowHundredths();
     while (inviati < bytes.size()) {
         riprendiLaPorta(porta, numero, impostazioni);
-        if (!porta.startWrite(bytes.substr(inviati, pezzo))) break;
+        if (!porta.startWrite(bytes.substr(inviati, prossimo))) break;
         std::optional<std::size_t> presi = porta.sent();
         const bool subito = presi.has_value();
         while (!presi) {
@@ -41,11 +45,19 @@ Task<platform::Written> scriviAPezzi(platform::Clock& clock, platform::SerialPor
         }
         if (*presi == 0) break;
         inviati += *presi;
-        diSeguito = subito ? diSeguito + 1 : 0;
+        if (!subito) {
+            prossimo = pezzo;
+            dalTurno = 0;
+            dal = clock.nowHundredths();
+            continue;
+        }
+        prossimo = std::min(2 * prossimo, kVentesimiInUnSecondo * pezzo);
+        dalTurno += *presi;
         // Finished even when the program is closing: a turn, not a stop.
-        if (diSeguito == kPezziPerTurno && inviati < bytes.size()) {
+        if ((dalTurno >= kPezziPerTurno * pezzo || clock.nowHundredths() > dal) && inviati < bytes.size()) {
             co_await Cedi(clock);
-            diSeguito = 0;
+            dalTurno = 0;
+            dal = clock.nowHundredths();
         }
     }
     if (inviati == bytes.size()) co_return platform::Written::All;

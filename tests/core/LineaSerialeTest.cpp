@@ -97,18 +97,47 @@ TEST(LineaSeriale, ALongOutputGoesInPiecesOfATwentiethOfASecondWithTheOthersGoin
     }
 }
 
-// A line faster than its settings takes every piece at once: the program's loop (the window, the
-// others whose time has come) has its turn all the same, after every second's worth of the line's
-// time.
-TEST(LineaSeriale, ALineThatTakesEveryPieceAtOnceStillGivesTheOthersTheirTurn) {
-    Linea linea("9600,N,8,1", 0);
-    const std::string bytes = bytesOf(48 * kPezziPerTurno * 5 + 1);
+// A line faster than its settings takes every piece at once: its pieces grow, each twice the one
+// before, up to a second of the line's time; and the program's loop (the window, the others whose
+// time has come) has its turn all the same, once a hundredth has gone by, and at the latest after
+// `kPezziPerTurno` twentieths of a second of the line's time.
+TEST(LineaSeriale, ALineThatTakesEveryPieceAtOnceGetsBiggerPiecesAndStillGivesTheOthersTheirTurn) {
+    for (const int piecesAHundredth : {0, 3}) {
+        SCOPED_TRACE(piecesAHundredth);
+        Linea linea("9600,N,8,1", 0);
+        int written = 0;
+        std::vector<std::size_t> sizes;
+        linea.port.onWrite = [&] {
+            sizes.push_back(linea.port.received.size() - (sizes.empty() ? 0 : linea.pieces.back()));
+            linea.pieces.push_back(linea.port.received.size());
+            if (piecesAHundredth > 0 && ++written % piecesAHundredth == 0) ++linea.clock.now;
+        };
+        const std::string bytes = bytesOf(48 * kPezziPerTurno * 4);
+        EXPECT_EQ(linea.send(bytes), Written::All);
+        EXPECT_EQ(linea.port.received, bytes);
+        ASSERT_GE(sizes.size(), 6u);
+        EXPECT_EQ(std::vector<std::size_t>(sizes.begin(), sizes.begin() + 6),
+                  (std::vector<std::size_t>{48, 96, 192, 384, 768, 960}));
+        EXPECT_EQ(*std::max_element(sizes.begin(), sizes.end()), 960u);
+        // Between two turns: the loop came back after every third piece, or after at most
+        // `kPezziPerTurno` twentieths of a second's worth and the piece that reached them.
+        ASSERT_FALSE(linea.loops.empty());
+        EXPECT_EQ(linea.loops.back(), bytes.size());
+        for (std::size_t i = 1; i < linea.loops.size(); ++i) {
+            const std::size_t between = linea.loops[i] - linea.loops[i - 1];
+            if (piecesAHundredth > 0) EXPECT_LE(between, 3 * 960u);
+            else EXPECT_LT(between, 48 * kPezziPerTurno + 960);
+        }
+        EXPECT_GE(linea.loops.size(), piecesAHundredth > 0 ? 10u : 4u);
+    }
+}
+
+// On a line that takes its pieces at its own pace they stay a twentieth of a second's worth.
+TEST(LineaSeriale, APacedLineKeepsItsPiecesSmall) {
+    Linea linea("9600,N,8,1", 1);
+    const std::string bytes = bytesOf(48 * 30);
     EXPECT_EQ(linea.send(bytes), Written::All);
-    EXPECT_EQ(linea.port.received, bytes);
-    std::vector<std::size_t> turns;
-    for (std::size_t turn = 1; turn <= 5; ++turn) turns.push_back(48 * kPezziPerTurno * turn);
-    turns.push_back(bytes.size());
-    EXPECT_EQ(linea.loops, turns);
+    EXPECT_EQ(linea.pieces.size(), 30u);
 }
 
 // A save that gives the port another number, or "Esci" that closes it, while the output is on its
