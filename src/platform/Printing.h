@@ -13,9 +13,12 @@
 //    printer until its last job has ended;
 //  - any other device, and the window's test prints, select and print only while nobody holds
 //    them: a device waits until they are free, a test print says they are busy;
-//  - a print refused part-way drops its job, which no later output continues.
+//  - a device that stops at a print refused part-way drops its job, which no later output
+//    continues.
 // So two devices never share an open job. A device that prints whole, without a turn, holds
-// nothing: nobody can come between its selection and its job's end.
+// nothing: nobody can come between its selection and its job's end. (A job a device leaves open
+// on purpose, the "SAMSUNG" pre-bill's lines after its last end line, goes to its own printer
+// when another printer is selected.)
 #include <cstddef>
 #include <string>
 #include <vector>
