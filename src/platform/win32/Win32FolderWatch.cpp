@@ -109,22 +109,12 @@ struct Win32FolderWatch::Watched {
         return ::ReadDirectoryChangesW(directory.get(), buffer.data(), kBufferBytes, FALSE, filter, nullptr, &pending,
                                        nullptr) != 0;
     }
-    // The pending read ends before its buffer and event go, or another takes its place.
-    void callOff() {
+    ~Watched() {
+        if (!directory.valid()) return;
+        // The pending read must end before its buffer and event go.
         ::CancelIoEx(directory.get(), &pending);
         DWORD ignored = 0;
         ::GetOverlappedResult(directory.get(), &pending, &ignored, TRUE);
-    }
-    // From a folder that holds a watched one to a folder asked for itself: told of its files too.
-    bool askedFor() {
-        asked = true;
-        if (filter == kWhatChanges) return true;
-        callOff();
-        filter = kWhatChanges;
-        return read();
-    }
-    ~Watched() {
-        if (directory.valid()) callOff();
     }
 };
 
@@ -163,12 +153,15 @@ std::unique_ptr<Win32FolderWatch::Watched> Win32FolderWatch::open(const std::str
 
 bool Win32FolderWatch::watch(const std::string& folder) {
     if (Watched* w = find(folder)) {
-        // The looks of one turn ask within moments of each other: the first answer stands for all.
-        if (w->madeSure && w->asked) return true;
-        w->madeSure = stillThere(w->identity, systemPath(folder));
-        if (w->madeSure && w->askedFor()) return true;
-        if (w->asked && w->madeSure) w->directory.reset();  // its read could not be made again
-        if (w->asked) remade_.push_back({folder, {}, true});
+        if (w->asked) {
+            // The looks of one turn ask within moments of each other: the first answer stands for all.
+            if (w->madeSure) return true;
+            w->madeSure = stillThere(w->identity, systemPath(folder));
+            if (w->madeSure) return true;
+            remade_.push_back({folder, {}, true});
+        }
+        // A folder watched for the folders in it only is watched afresh for its files too: a
+        // handle keeps what it was first asked to tell (Wine's does).
         std::erase_if(watched_, [&](const auto& held) { return held.get() == w; });
         refreshHandles();
     }

@@ -207,5 +207,22 @@ TEST(Win32FolderWatch, AFolderThatGoesIsToldAtOnceAndOneMadeAgainIsToldAsChanged
         << "a folder missing when asked for, told once it is made";
 }
 
+// A folder watched first only as the one that holds a watched folder, then asked for itself (the
+// program folder, for "_Pontix.ini", after "Gestaro\\"): it tells of its files from then on.
+TEST(Win32FolderWatch, AFolderWatchedForTheFolderInItTellsOfItsFilesOnceAskedForItself) {
+    testing::TestFolder folder;
+    folder.files().createFolder(folder / "Gestaro");
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(folder / "Gestaro"));
+    ASSERT_TRUE(watch.watch(folder.path()));
+    EXPECT_EQ(watch.handles().size(), 3u) << "one watch a folder: Gestaro, the folder, the folder that holds it";
+    for (int write = 1; write <= 3; ++write) {
+        SCOPED_TRACE(write);
+        folder.write("_Pontix.ini", "[VARIE]\r\nMF_Vuoto=" + std::to_string(write) + "\r\n");
+        const std::vector<Change> seen = changesUntil(watch, [](const Change& c) { return c.name == "_Pontix.ini"; });
+        EXPECT_TRUE(named(seen, "_Pontix.ini"));
+    }
+}
+
 }  // namespace
 }  // namespace pontix::platform::win32
