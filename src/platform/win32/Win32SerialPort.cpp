@@ -178,7 +178,8 @@ Written Win32SerialPort::write(const std::string& bytes) {
     return sent == 0 ? Written::Nothing : Written::Part;
 }
 
-// The port's reads return at once, so the wait is a short sleep between them.
+// A read ends at once with what has arrived, or, where the system keeps it waiting for a byte,
+// when the wait is over: then it is called off with whatever it has.
 std::optional<std::string> Win32SerialPort::read(int waitMs) {
     if (!isOpen()) return std::nullopt;
     const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(waitMs < 0 ? 0 : waitMs);
@@ -188,9 +189,17 @@ std::optional<std::string> Win32SerialPort::read(int waitMs) {
         overlapped.hEvent = read_.get();
         ::ResetEvent(read_.get());
         DWORD got = 0;
-        if (!::ReadFile(port_.get(), buffer, sizeof buffer, &got, &overlapped) &&
-            (::GetLastError() != ERROR_IO_PENDING || !::GetOverlappedResult(port_.get(), &overlapped, &got, TRUE)))
-            return std::nullopt;
+        if (!::ReadFile(port_.get(), buffer, sizeof buffer, &got, &overlapped)) {
+            if (::GetLastError() != ERROR_IO_PENDING) return std::nullopt;
+            const ULONGLONG now = ::GetTickCount64();
+            ::WaitForSingleObject(read_.get(), now < deadline ? static_cast<DWORD>(deadline - now) : 0);
+            if (!::GetOverlappedResult(port_.get(), &overlapped, &got, FALSE)) {
+                ::CancelIoEx(port_.get(), &overlapped);
+                if (!::GetOverlappedResult(port_.get(), &overlapped, &got, TRUE) &&
+                    ::GetLastError() != ERROR_OPERATION_ABORTED)
+                    return std::nullopt;
+            }
+        }
         if (got > 0) return std::string(buffer, got);
         if (::GetTickCount64() >= deadline) return std::string();
         ::Sleep(10);
