@@ -46,7 +46,7 @@ private:
     std::vector<platform::win32::OwnedHandle> incoming_;  // its own copies of the events of now
     bool newEvents_ = false;
     bool seen_ = false;  // a change seen and not yet taken in: the thread waits only to be told
-    bool armed_ = false;
+    bool armed_ = true;  // but while the program's loop waits itself
     bool posted_ = false;
     bool stop_ = false;
     // The window's thread alone.
