@@ -16,7 +16,6 @@ namespace pontix::app {
 
 namespace {
 
-constexpr const char* kWindowClass = "PontixMainWindow";
 // Set to the nearest time a device falls due. The loop in WinMain wakes for it as well; the
 // timer is what keeps the devices going inside a modal loop (a message box, a menu, a move of
 // the window), which dispatches timer messages but never comes back to that loop.
@@ -55,8 +54,8 @@ MainWindow::~MainWindow() {
 bool MainWindow::create() {
     smallIcon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXSMICON));
     if (!smallIcon_) icon_ = loadProgramIcon(instance_, ::GetSystemMetrics(SM_CXICON));
-    if (!registerWindowClass<MainWindow>(instance_, kWindowClass)) return false;
-    window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kWindowClass, caption_.c_str(), kStyle,
+    if (!registerWindowClass<MainWindow>(instance_, kMainWindowClass)) return false;
+    window_ = ::CreateWindowExA(WS_EX_CONTROLPARENT, kMainWindowClass, caption_.c_str(), kStyle,
                                 CW_USEDEFAULT, CW_USEDEFAULT, kInnerWidth, innerHeight(), nullptr,
                                 nullptr, instance_, this);
     if (window_ == nullptr) return false;
@@ -340,6 +339,7 @@ void MainWindow::onDestroy() {
     printerPorts_.close();
     ultimiLavori_.close();
     if (app_ != nullptr) app_->Form_Unload();
+    if (whenUnloaded_) whenUnloaded_();
     unloaded_ = true;
     view_.reset();
     app_ = nullptr;

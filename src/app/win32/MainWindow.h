@@ -25,6 +25,8 @@ namespace pontix::app {
 // Its answer says the close will come; a program that does not know the message answers 0.
 inline constexpr const char* kCloseMessageName = "PontixChiudi";
 inline constexpr LRESULT kCloseMessageAccepted = 1;
+// The main window's class: the installer and the guardian find a copy's window by it.
+inline constexpr const char* kMainWindowClass = "PontixMainWindow";
 
 class MainWindow final : public platform::Shell {
 public:
@@ -52,6 +54,10 @@ public:
     // on (at least every poll interval) while it dispatches.
     void pauseTimer();
     void resumeTimer() { armaTimer(); }
+
+    // Called once the unload path has run: every clean end passes there ("Esci" answered Yes,
+    // the close message, the session's end).
+    void whenUnloaded(std::function<void()> unloaded) { whenUnloaded_ = std::move(unloaded); }
 
     HWND handle() const { return window_; }
     HWND aboutBox() const { return about_.handle(); }
@@ -111,6 +117,7 @@ private:
     bool closeRequested_ = false;
     bool askingToExit_ = false;
     bool unloaded_ = false;
+    std::function<void()> whenUnloaded_;
 };
 
 }  // namespace pontix::app

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "app/win32/Guardian.h"
 #include "app/win32/MainWindow.h"
 #include "courtesy/PortaPreconto.h"
 #include "display/DispositivoDisplay.h"
@@ -16,6 +17,7 @@
 #include "program/Dispositivi.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
+#include "platform/win32/CrashReport.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
@@ -39,20 +41,34 @@ std::int64_t intervalloDeiDispositivi() {
     return hundredths;
 }
 
+// The tests that end Pontix hard on purpose start it without its guardian, which would start
+// it again: PONTIX_TEST_SENZA_GUARDIANO=1.
+bool senzaGuardiano() {
+    const char* text = std::getenv("PONTIX_TEST_SENZA_GUARDIANO");
+    return text != nullptr && std::strcmp(text, "1") == 0;
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     using namespace pontix;
     namespace win32 = platform::win32;
 
     const std::string programFolder = win32::programFolderOfThisProcess();
+    win32::installCrashReport(programFolder);
+    const app::StartKind start = app::startKindOf(arguments);
+    if (start.kind == app::StartKind::Guardian) return app::runGuardian(programFolder, start.copyId);
     win32::Win32Messages messages(kNomeProgramma);
     const win32::SingleInstance single(programFolder);
     if (!single.first()) {
-        messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.",
-                      platform::MessageButtons::Ok, platform::MessageIcon::Information);
+        // A restart that lost the folder to a copy started meanwhile ends without a word.
+        if (start.kind != app::StartKind::Restart)
+            messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", platform::MessageButtons::Ok,
+                          platform::MessageIcon::Information);
         return 0;
     }
+    app::GuardianLink guardian(programFolder);
+    if (!senzaGuardiano()) guardian.join();
 
     win32::Win32Files files;
     win32::Win32Clock clock;
@@ -65,6 +81,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
+    window.whenUnloaded([&] { guardian.announceCleanEnd(); });
 
     win32::Win32Printing printer;
     core::Context context(core::Services{.files = files,

@@ -6,8 +6,12 @@ namespace pontix::platform::win32 {
 
 namespace {
 
+std::string mutexNameFor(const std::string& folder) { return "Local\\" + singleInstanceKey(folder); }
+
+}  // namespace
+
 // The same folder spelt with other letter case or a trailing "\" is the same folder.
-std::string mutexNameFor(const std::string& folder) {
+std::string singleInstanceKey(const std::string& folder) {
     std::string key;
     for (const char c : folder) key += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
     while (!key.empty() && key.back() == '\\') key.pop_back();
@@ -17,16 +21,20 @@ std::string mutexNameFor(const std::string& folder) {
         hash *= 1099511628211ULL;
     }
     char name[64];
-    wsprintfA(name, "Local\\Pontix-%08lX%08lX", static_cast<unsigned long>(hash >> 32),
+    wsprintfA(name, "Pontix-%08lX%08lX", static_cast<unsigned long>(hash >> 32),
               static_cast<unsigned long>(hash & 0xffffffffUL));
     return name;
 }
 
-}  // namespace
-
 SingleInstance::SingleInstance(const std::string& programFolder)
     : mutex_(::CreateMutexA(nullptr, FALSE, mutexNameFor(programFolder).c_str())) {
     first_ = !(mutex_.valid() && ::GetLastError() == ERROR_ALREADY_EXISTS);
+}
+
+// Opened only to see that it exists, and closed at once: held, it would keep the folder taken.
+bool folderHeld(const std::string& programFolder) {
+    const OwnedHandle mutex(::OpenMutexA(SYNCHRONIZE, FALSE, mutexNameFor(programFolder).c_str()));
+    return mutex.valid();
 }
 
 std::string programFolderOfThisProcess() {

@@ -18,6 +18,13 @@ private:
     bool first_ = true;
 };
 
+// The folder's key ("Pontix-" and 16 hexadecimal digits): what names its single-instance mutex,
+// and its guardian's mutex and window, so that they all go by the one identity of the folder.
+std::string singleInstanceKey(const std::string& programFolder);
+// Whether some copy of the program holds the folder now (it may be one that is about to end
+// because another holds it).
+bool folderHeld(const std::string& programFolder);
+
 std::string programFolderOfThisProcess();
 
 }  // namespace pontix::platform::win32
