@@ -9,10 +9,10 @@
 //   pontix_faults watch FOLDER [SECONDS]      nothing: for a fault brought from elsewhere (a kill)
 //   pontix_faults close FOLDER                the installer's close message, then its end awaited
 //
-// With SECONDS, a fault waits that long for the worker to end and for another worker to be
-// there and answer, printing "ended MS", "restarted MS ID" and "answers MS" (milliseconds since
-// the fault), and its exit code and whether its window had answered: 0 once one answers, 1 when
-// none did in time.
+// With SECONDS, a fault waits that long for the worker to end and another to be started, and a
+// minute more for that one's window to answer, printing "ended MS code CODE", "restarted MS ID"
+// and "answers MS" (milliseconds since the fault) as they come; it ends 0 once the new worker
+// answers, 1 when something did not come in time.
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -95,8 +95,16 @@ private:
     std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
-// The worker's end, then another worker, then its answer, each printed as it comes.
-int awaitRestart(const std::string& folder, const Copy& worker, HANDLE process, int seconds, const Since& since) {
+bool among(const std::vector<Copy>& copies, DWORD id) {
+    for (const Copy& copy : copies)
+        if (copy.id == id) return true;
+    return false;
+}
+
+// The worker's end, then a copy that was not there before, then a worker's answer, each printed
+// as it comes.
+int awaitRestart(const std::string& folder, const std::vector<Copy>& before, HANDLE process, int seconds,
+                 const Since& since) {
     const long long limit = seconds * 1000LL;
     if (::WaitForSingleObject(process, static_cast<DWORD>(limit)) != WAIT_OBJECT_0) {
         std::printf("not ended\n");
@@ -106,19 +114,24 @@ int awaitRestart(const std::string& folder, const Copy& worker, HANDLE process, 
     ::GetExitCodeProcess(process, &code);
     std::printf("ended %lld code %08lX\n", since.ms(), static_cast<unsigned long>(code));
     std::fflush(stdout);
-    bool seen = false;
-    while (since.ms() < limit) {
+    DWORD restarted = 0;
+    while (restarted == 0 && since.ms() < limit) {
+        for (const Copy& copy : copiesOf(folder))
+            if (!among(before, copy.id) && !copy.guardian) restarted = copy.id;
+        if (restarted == 0) ::Sleep(20);
+    }
+    if (restarted == 0) {
+        std::printf("not restarted\n");
+        return 1;
+    }
+    std::printf("restarted %lld %lu\n", since.ms(), static_cast<unsigned long>(restarted));
+    std::fflush(stdout);
+    const long long answerLimit = since.ms() + 60000;
+    while (since.ms() < answerLimit) {
         for (const Copy& copy : copiesOf(folder)) {
-            if (copy.id == worker.id || copy.guardian) continue;
-            if (!seen) {
-                std::printf("restarted %lld %lu\n", since.ms(), static_cast<unsigned long>(copy.id));
-                std::fflush(stdout);
-                seen = true;
-            }
-            if (copy.mainWindow != nullptr && answers(copy.mainWindow, 1000)) {
-                std::printf("answers %lld\n", since.ms());
-                return 0;
-            }
+            if (among(before, copy.id) || copy.mainWindow == nullptr || !answers(copy.mainWindow, 1000)) continue;
+            std::printf("answers %lld\n", since.ms());
+            return 0;
         }
         ::Sleep(20);
     }
@@ -161,7 +174,7 @@ int fault(const std::string& what, const std::string& folder, int seconds) {
         std::printf("suspended %lu\n", static_cast<unsigned long>(threadId));
         std::fflush(stdout);
     }
-    return seconds > 0 ? awaitRestart(folder, *worker, process.get(), seconds, since) : 0;
+    return seconds > 0 ? awaitRestart(folder, copies, process.get(), seconds, since) : 0;
 }
 
 int close(const std::string& folder) {

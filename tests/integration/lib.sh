@@ -1,5 +1,10 @@
 # Shared by the integration scripts: a work folder and background processes that go at exit,
 # bounded waits for a condition, checks that count failures, and what the Wine tests share.
+
+# The Pontix these scripts start leaves no guardian: a test that ends it hard, on purpose or at
+# its end, would have it started again behind its back. The guardian's own tests and the
+# installer's unset it.
+export PONTIX_TEST_SENZA_GUARDIANO=1
 work=$(mktemp -d)
 pids=()
 fail=0
@@ -63,5 +68,20 @@ pontix_pids() {
     { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
     { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
     echo "${p#/proc/}"
+  done
+}
+
+# Ends the Pontix of one program folder for good: its guardian first, so that nothing starts
+# the program again, then the program.
+stop_pontix_in() {
+  local folder p line kind
+  folder=$(winpath "$1")
+  for kind in guardian program; do
+    for p in $(pontix_pids); do
+      line=$({ tr '\0' ' ' <"/proc/$p/cmdline"; } 2>/dev/null) || continue
+      [[ "$line" == *"$folder"* ]] || continue
+      if [[ "$line" == *" /guardiano "* ]]; then [ $kind = guardian ] || continue; else [ $kind = program ] || continue; fi
+      kill -9 "$p" 2>/dev/null || true
+    done
   done
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -59,9 +60,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     const app::StartKind start = app::startKindOf(arguments);
     if (start.kind == app::StartKind::Guardian) return app::runGuardian(programFolder, start.copyId);
     win32::Win32Messages messages(kNomeProgramma);
-    const win32::SingleInstance single(programFolder);
-    if (!single.first()) {
-        // A restart that lost the folder to a copy started meanwhile ends without a word.
+    std::optional<win32::SingleInstance> single(std::in_place, programFolder);
+    if (!single->first()) {
+        // Let go before the message, which may wait long: held, it would keep the folder taken
+        // for the guardian once the copy that runs has gone. A restart that lost the folder to a
+        // copy started meanwhile ends without a word.
+        single.reset();
         if (start.kind != app::StartKind::Restart)
             messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", platform::MessageButtons::Ok,
                           platform::MessageIcon::Information);
