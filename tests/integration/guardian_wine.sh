@@ -47,18 +47,8 @@ watched() { [ "$(copies | grep -v '^other ' | sort | cut -d' ' -f1 | tr '\n' ' '
 nothing_runs() { [ -z "$(pontix_pids)" ]; }
 worker_id() { copies | sed -n 's/^worker //p'; }
 restarts() { tr -d '\r' <"$log" | grep -c " - Guardiano: .*, riavviato$" || true; }
-# The Linux processes of the program, and of its guardian.
-is_guardian() { { tr '\0' '\n' <"/proc/$1/cmdline"; } 2>/dev/null | grep -qx /guardiano; }
-program_pid() {
-  local p
-  for p in $(pontix_pids); do is_guardian "$p" || echo "$p"; done
-  return 0
-}
-guardian_pid() {
-  local p
-  for p in $(pontix_pids); do if is_guardian "$p"; then echo "$p"; fi; done
-  return 0
-}
+program_pid() { pontix_pids_in "$folder" program; }
+guardian_pid() { pontix_pids_in "$folder" guardian; }
 # Wine's debugger, started for a crash nothing handled, in this prefix.
 no_debugger() {
   local p

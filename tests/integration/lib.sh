@@ -58,30 +58,6 @@ run_to_end_into() {
   return "$status"
 }
 
-# A Linux path as Wine's Z: drive names it.
-winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
-
-# The Pontix processes of this prefix (the machine may run other copies in other prefixes).
-pontix_pids() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    echo "${p#/proc/}"
-  done
-}
-
-# Ends the Pontix of one program folder for good: its guardian first, so that nothing starts
-# the program again, then the program.
-stop_pontix_in() {
-  local folder p line kind
-  folder=$(winpath "$1")
-  for kind in guardian program; do
-    for p in $(pontix_pids); do
-      line=$({ tr '\0' ' ' <"/proc/$p/cmdline"; } 2>/dev/null) || continue
-      [[ "$line" == *"$folder"* ]] || continue
-      if [[ "$line" == *" /guardiano "* ]]; then [ $kind = guardian ] || continue; else [ $kind = program ] || continue; fi
-      kill -9 "$p" 2>/dev/null || true
-    done
-  done
-}
+# A Linux path as Wine's Z: drive names it; the Pontix processes of this prefix, and ending the
+# Pontix of one folder for good.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/pontix-processes.sh"

@@ -107,9 +107,11 @@ start_from_run_key() {
 start_from_run_key
 check 'pontix_running' "Pontix runs, started from the Run key"
 # A normal start leaves a guardian: the program, and beside it a Pontix.exe "/guardiano".
+# (The folder as the program names it is the C: drive's: any of the prefix's own will do.)
 guardians() {
   local p
   for p in $(pontix_pids); do { tr '\0' '\n' <"/proc/$p/cmdline"; } 2>/dev/null | grep -qx /guardiano && echo "$p"; done
+  return 0
 }
 one_with_its_guardian() { [ "$(guardians | wc -l)" = 1 ] && [ "$(pontix_pids | wc -l)" = 2 ]; }
 wait_for 'one_with_its_guardian' || true
