@@ -23,26 +23,18 @@
 #include <string>
 #include <vector>
 
-#include "OwnedHandle.h"
+#include "ProcessImage.h"
 
 namespace {
 
 using pontix::standin::Handle;
+using pontix::standin::imageOf;
 
 struct Copy {
     DWORD id = 0;
     HWND mainWindow = nullptr;
     bool guardian = false;
 };
-
-std::string imageOf(DWORD processId) {
-    const Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process.valid()) return {};
-    char path[MAX_PATH * 2] = {};
-    DWORD size = sizeof path;
-    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
-    return std::string(path, size);
-}
 
 BOOL CALLBACK noteWindow(HWND window, LPARAM data) {
     auto* copies = reinterpret_cast<std::vector<Copy>*>(data);

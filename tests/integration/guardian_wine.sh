@@ -59,26 +59,35 @@ no_debugger() {
   return 0
 }
 
+# A fault brought by the helper, and Pontix back within SECONDS after it, ended with CODE.
+fault_and_back() {
+  local status=0 code=$3
+  wine "$faults" "$1" "$wfolder" "$2" >"$work/fault.log" 2>&1 || status=$?
+  cat "$work/fault.log"
+  check '[ "$status" = 0 ] && grep -q "^restarted " "$work/fault.log"' "$4, Pontix is back within $2 s"
+  check 'grep -q "^ended .* code $code" "$work/fault.log"' "it ended with the code $code"
+}
+# The report a line of Pontix.log names: a minidump, which PontixRapporto reads as EXPECTED says.
+check_report() {
+  local report=$1 expected=$2 read_report
+  check '[ -n "$report" ] && [ "$(head -c 4 "$folder/Rapporti/$report")" = MDMP ]' "the report is a minidump"
+  read_report=$(wine "$report_tool" "$(winpath "$folder/Rapporti/$report")" 2>&1 | tr -d '\r' || true)
+  check 'grep -q "$expected" <<<"$read_report" && grep -q "^Thread " <<<"$read_report"' \
+    "PontixRapporto reads the report's exception and threads ($(head -3 <<<"$read_report"))"
+}
+
 start_pontix
 wait_for watched
 
 case "$mode" in
 crash)
-  status=0
-  wine "$faults" crash "$wfolder" 10 >"$work/fault.log" 2>&1 || status=$?
-  cat "$work/fault.log"
-  check '[ "$status" = 0 ] && grep -q "^restarted " "$work/fault.log"' "crashed, Pontix is back within 10 s"
-  check 'grep -q "^ended .* code C0000005" "$work/fault.log"' "it ended with the exception's code"
+  fault_and_back crash 10 C0000005 crashed
   line=$(grep -a " - Arresto anomalo: " "$log" | head -1 | tr -d '\r')
   echo "$line"
   report=$(sed -n 's/.*, rapporto in Rapporti\\\(.*\)$/\1/p' <<<"$line")
   check '[[ "$line" == *" - Arresto anomalo: eccezione C0000005 a 0x0000000000000007 (fuori dai moduli), rapporto in Rapporti\\Pontix "*".dmp" ]]' \
     "Pontix.log says what crashed, where, and where its report is"
-  check '[ -n "$report" ] && [ "$(head -c 4 "$folder/Rapporti/$report")" = MDMP ]' "the report is a minidump"
-  read_report=$(wine "$report_tool" "$(winpath "$folder/Rapporti/$report")" 2>&1 | tr -d '\r' || true)
-  check 'grep -q "^Exception C0000005 at 0x0000000000000007 (outside every module)" <<<"$read_report"' \
-    "PontixRapporto reads the exception from the report ($(head -3 <<<"$read_report"))"
-  check 'grep -q "^Thread .* at the exception" <<<"$read_report"' "PontixRapporto reads the crashing thread's stack"
+  check_report "$report" "^Exception C0000005 at 0x0000000000000007 (outside every module)"
   check 'grep -q " - Guardiano: Pontix terminato senza chiusura regolare (codice di uscita C0000005), riavviato" "$log"' \
     "the guardian logs the restart with the exit code"
   check no_debugger "no debugger of Wine's holds the crashed program"
@@ -86,19 +95,13 @@ crash)
   check watched "one Pontix runs, with its guardian ($(copies | tr '\n' ' '))"
   ;;
 hang)
-  status=0
-  wine "$faults" hang "$wfolder" 120 >"$work/fault.log" 2>&1 || status=$?
-  cat "$work/fault.log"
-  check '[ "$status" = 0 ] && grep -q "^restarted " "$work/fault.log"' "hung, Pontix is back within 120 s"
-  check 'grep -q "^ended .* code C0000194" "$work/fault.log"' "the hung program was ended by its guardian"
+  # Ended by its guardian with the hang's code.
+  fault_and_back hang 120 C0000194 hung
   line=$(grep -a " - Guardiano: Pontix bloccato: " "$log" | head -1 | tr -d '\r')
   echo "$line"
   report=$(sed -n 's/.*, rapporto in Rapporti\\\(.*\), riavviato$/\1/p' <<<"$line")
   check '[[ "$report" == "Pontix "*" bloccato.dmp" ]]' "the guardian's line names the report of the hung program"
-  check '[ -n "$report" ] && [ "$(head -c 4 "$folder/Rapporti/$report")" = MDMP ]' "the report is a minidump"
-  read_report=$(wine "$report_tool" "$(winpath "$folder/Rapporti/$report")" 2>&1 | tr -d '\r' || true)
-  check 'grep -q "^No exception" <<<"$read_report" && grep -q "^Thread " <<<"$read_report"' \
-    "PontixRapporto reads the hung program's threads ($(head -3 <<<"$read_report"))"
+  check_report "$report" "^No exception"
   wait_for watched || true
   check watched "one Pontix runs, with its guardian ($(copies | tr '\n' ' '))"
   ;;

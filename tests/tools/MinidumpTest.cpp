@@ -228,7 +228,8 @@ TEST(Minidump, AFileCutShortOrForeignIsRefused) {
     EXPECT_EQ(error, "not a minidump (no MDMP signature)");
 }
 
-// The few header fields of a PE file the reader needs: time stamp, image base, code sections.
+// The few fields of a PE file the reader needs: time stamp, image base, code sections and a few
+// of their bytes.
 std::string peFile(bool sixtyFourBit) {
     std::string bytes(0x400, '\0');
     const auto put = [&](std::size_t at, std::uint64_t value, std::size_t width) {
@@ -247,7 +248,12 @@ std::string peFile(bool sixtyFourBit) {
     const std::size_t table = 0x98 + optionalSize;
     put(table + 8, 0xDB000, 4);            // .text: size
     put(table + 12, 0x1000, 4);            // .text: address
+    put(table + 16, 0x100, 4);             // .text: its first bytes in the file, here
+    put(table + 20, 0x200, 4);
     put(table + 36, 0x60000020, 4);        // code, executable, readable
+    // call rel32, call rax, call [rip+disp32], then a move.
+    const unsigned char code[] = {0xE8, 1, 2, 3, 4, 0xFF, 0xD0, 0xFF, 0x15, 1, 2, 3, 4, 0x48, 0x89, 0xC3};
+    for (std::size_t i = 0; i < sizeof code; ++i) bytes[0x200 + 0x10 + i] = static_cast<char>(code[i]);
     put(table + 40 + 8, 0x2000, 4);        // .rdata
     put(table + 40 + 12, 0xDC000, 4);
     put(table + 40 + 36, 0x40000040, 4);   // data, readable
@@ -266,6 +272,15 @@ TEST(PeImage, ReadsTheTimeStampTheImageBaseAndWhereTheCodeIs) {
         EXPECT_FALSE(image->isCode(0xDC000));
         EXPECT_FALSE(image->isCode(0x500));
     }
+    // A return address follows its call.
+    const auto image = readPeImage(peFile(true));
+    ASSERT_TRUE(image.has_value());
+    EXPECT_TRUE(image->followsACall(0x1015));   // after call rel32
+    EXPECT_TRUE(image->followsACall(0x1017));   // after call rax
+    EXPECT_TRUE(image->followsACall(0x101D));   // after call [rip+disp32]
+    EXPECT_FALSE(image->followsACall(0x1020));  // after a move
+    EXPECT_FALSE(image->followsACall(0x1010));  // a call's own start
+    EXPECT_FALSE(image->followsACall(0xDC100));
     EXPECT_FALSE(readPeImage("MDMP").has_value());
     EXPECT_FALSE(readPeImage(peFile(true).substr(0, 0x90)).has_value());
 }

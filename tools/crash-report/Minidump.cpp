@@ -197,6 +197,24 @@ bool PeImage::isCode(std::uint64_t offset) const {
     return false;
 }
 
+bool PeImage::followsACall(std::uint64_t offset) const {
+    for (const Range& range : code) {
+        if (offset < range.start || offset - range.start > range.size) continue;
+        const std::uint64_t at = offset - range.start;
+        const auto byte = [&](std::uint64_t back) -> int {
+            return back <= at && at - back < range.bytes.size() ? static_cast<unsigned char>(range.bytes[at - back]) : -1;
+        };
+        if (byte(5) == 0xE8) return true;  // call rel32
+        // call r/m: FF with /2 in its ModR/M byte, the operand 0 to 5 bytes long after it.
+        for (const std::uint64_t back : {2, 3, 4, 6, 7}) {
+            const int modrm = byte(back - 1);
+            if (byte(back) == 0xFF && modrm >= 0 && ((modrm >> 3) & 7) == 2) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
 std::optional<PeImage> readPeImage(std::string_view bytes) {
     Bytes in(bytes);
     if (in.u16(0) != 0x5A4D) return std::nullopt;  // "MZ"
@@ -219,7 +237,12 @@ std::optional<PeImage> readPeImage(std::string_view bytes) {
     const std::uint64_t table = optional + in.u16(pe + 20);
     for (std::uint16_t i = 0; i < sections && !in.failed(); ++i) {
         const std::uint64_t at = table + std::uint64_t{i} * 40;
-        if ((in.u32(at + 36) & kExecutable) != 0) image.code.push_back({in.u32(at + 12), in.u32(at + 8)});
+        if ((in.u32(at + 36) & kExecutable) == 0) continue;
+        PeImage::Range range{in.u32(at + 12), in.u32(at + 8), {}};
+        const std::uint32_t rawSize = in.u32(at + 16);
+        const std::uint32_t rawAt = in.u32(at + 20);
+        if (rawAt < bytes.size()) range.bytes = std::string(bytes.substr(rawAt, rawSize));
+        image.code.push_back(std::move(range));
     }
     if (in.failed()) return std::nullopt;
     return image;

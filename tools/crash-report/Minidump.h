@@ -62,14 +62,18 @@ struct PeImage {
     bool sixtyFourBit = true;
     std::uint32_t timeDateStamp = 0;
     std::uint64_t imageBase = 0;
-    // Its code, as offsets from the image's start: a pointer elsewhere (a table, a text) is no
-    // return address.
+    // Its code, as offsets from the image's start, with its bytes: a pointer elsewhere (a table,
+    // a text) is no return address, nor is one that does not follow a call.
     struct Range {
         std::uint32_t start = 0;
         std::uint32_t size = 0;
+        std::string bytes;
     };
     std::vector<Range> code;
     bool isCode(std::uint64_t offset) const;
+    // Whether the instruction that ends right before `offset` is a call (direct, or through a
+    // register or memory), as before every return address.
+    bool followsACall(std::uint64_t offset) const;
 };
 std::optional<PeImage> readPeImage(std::string_view bytes);
 

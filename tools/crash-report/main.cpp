@@ -158,10 +158,11 @@ public:
 private:
     std::uint64_t inSymbolFile(std::uint64_t address) const { return preferredBase_ + (address - exe_->base); }
 
-    // Only the symbol file knows where the exe's code lies; in other modules every pointer counts.
+    // Only the symbol file knows where the exe's code lies and what it is; in other modules every
+    // pointer counts.
     bool code(std::uint64_t address) const {
         if (exe_ == nullptr || !symbols_ || dump_.moduleAt(address) != exe_) return true;
-        return symbols_->isCode(address - exe_->base);
+        return symbols_->isCode(address - exe_->base) && symbols_->followsACall(address - exe_->base);
     }
 
     std::string where(std::uint64_t address) {

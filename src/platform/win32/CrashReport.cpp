@@ -115,21 +115,11 @@ std::uintptr_t moduleAt(std::uintptr_t address, char* name, std::size_t size) {
 
 constexpr int kAddressDigits = static_cast<int>(sizeof(void*) * 2);
 
+// As every line of Pontix.log begins.
 void appendLogStamp(char* line, std::size_t size) {
     SYSTEMTIME now{};
     ::GetLocalTime(&now);
-    appendDecimal(line, size, now.wDay, 2);
-    appendText(line, size, "/");
-    appendDecimal(line, size, now.wMonth, 2);
-    appendText(line, size, "/");
-    appendDecimal(line, size, now.wYear, 4);
-    appendText(line, size, " ");
-    appendDecimal(line, size, now.wHour, 2);
-    appendText(line, size, ":");
-    appendDecimal(line, size, now.wMinute, 2);
-    appendText(line, size, ":");
-    appendDecimal(line, size, now.wSecond, 2);
-    appendText(line, size, " - ");
+    appendTime(line, size, now, "d/m/Y H:M:S - ");
 }
 
 // One append, as every line of the log goes: a line is whole or not there.

@@ -52,6 +52,23 @@ void appendDecimal(char* buffer, std::size_t size, unsigned long value, int digi
     appendText(buffer, size, text);
 }
 
+void appendTime(char* buffer, std::size_t size, const SYSTEMTIME& time, const char* pattern) {
+    for (const char* c = pattern; *c != '\0'; ++c) {
+        switch (*c) {
+        case 'Y': appendDecimal(buffer, size, time.wYear, 4); break;
+        case 'm': appendDecimal(buffer, size, time.wMonth, 2); break;
+        case 'd': appendDecimal(buffer, size, time.wDay, 2); break;
+        case 'H': appendDecimal(buffer, size, time.wHour, 2); break;
+        case 'M': appendDecimal(buffer, size, time.wMinute, 2); break;
+        case 'S': appendDecimal(buffer, size, time.wSecond, 2); break;
+        default: {
+            const char one[2] = {*c, '\0'};
+            appendText(buffer, size, one);
+        }
+        }
+    }
+}
+
 ReportFolder::ReportFolder(const std::string& programFolder) {
     appendText(programFolder_, kPathSize, programFolder.c_str());
     appendText(pattern_, kPathSize, programFolder_);
@@ -73,17 +90,7 @@ HANDLE ReportFolder::create(const char* suffix, char (&name)[kPathSize]) {
         name[0] = '\0';
         appendText(name, kPathSize, kReportsFolderName);
         appendText(name, kPathSize, "\\Pontix ");
-        appendDecimal(name, kPathSize, now.wYear, 4);
-        appendText(name, kPathSize, "-");
-        appendDecimal(name, kPathSize, now.wMonth, 2);
-        appendText(name, kPathSize, "-");
-        appendDecimal(name, kPathSize, now.wDay, 2);
-        appendText(name, kPathSize, " ");
-        appendDecimal(name, kPathSize, now.wHour, 2);
-        appendText(name, kPathSize, ".");
-        appendDecimal(name, kPathSize, now.wMinute, 2);
-        appendText(name, kPathSize, ".");
-        appendDecimal(name, kPathSize, now.wSecond, 2);
+        appendTime(name, kPathSize, now, "Y-m-d H.M.S");
         appendText(name, kPathSize, suffix);
         if (copy > 1) {
             appendText(name, kPathSize, " (");

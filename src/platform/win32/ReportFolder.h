@@ -23,6 +23,9 @@ inline constexpr int kReportsKept = 10;
 void appendText(char* buffer, std::size_t size, const char* text);
 void appendHex(char* buffer, std::size_t size, unsigned long long value, int digits);
 void appendDecimal(char* buffer, std::size_t size, unsigned long value, int digits);
+// A time as `pattern` lays it out: Y the year (four digits), m d H M S the month, day, hour,
+// minute and second (two), any other character as it is: "d/m/Y H:M:S".
+void appendTime(char* buffer, std::size_t size, const SYSTEMTIME& time, const char* pattern);
 
 class ReportFolder {
 public:
