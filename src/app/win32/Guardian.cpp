@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "app/win32/MainWindow.h"
@@ -52,24 +54,6 @@ bool tellGuardian(HWND guardian, WPARAM what, DWORD copyId) {
            ::SendMessageTimeoutA(guardian, message, what, static_cast<LPARAM>(copyId), SMTO_NORMAL, kGuardianWaitMs,
                                  &answer) != 0 &&
            answer == static_cast<DWORD_PTR>(kGuardianAccepted);
-}
-
-bool startGuardian(const std::string& programFolder) {
-    char exe[MAX_PATH * 2] = {};
-    ::GetModuleFileNameA(nullptr, exe, sizeof exe);
-    std::string commandLine = std::string("\"") + exe + "\" " + kGuardianArgument + " " +
-                              std::to_string(::GetCurrentProcessId());
-    std::vector<char> writable(commandLine.begin(), commandLine.end());
-    writable.push_back('\0');
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(exe, writable.data(), nullptr, nullptr, FALSE, 0, nullptr, programFolder.c_str(), &startup,
-                          &started))
-        return false;
-    const win32::OwnedHandle process(started.hProcess);
-    const win32::OwnedHandle thread(started.hThread);
-    return true;
 }
 
 // What the guardian's window heard, handed to the guardian once the message is answered: the
@@ -250,7 +234,8 @@ void GuardianLink::join() {
         tellGuardian(guardian, kGuardianCopyStarted, ::GetCurrentProcessId());
         return;
     }
-    startGuardian(programFolder_);
+    win32::startThisProgram(std::string(kGuardianArgument) + " " + std::to_string(::GetCurrentProcessId()),
+                            programFolder_);
 }
 
 void GuardianLink::announceCleanEnd() {

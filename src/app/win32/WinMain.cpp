@@ -49,6 +49,22 @@ bool senzaGuardiano() {
     return text != nullptr && std::strcmp(text, "1") == 0;
 }
 
+// The program folder for this copy; nothing when another copy holds it, which is said unless
+// this is a restart (one that lost the folder to a copy started meanwhile ends without a word).
+// The folder is let go before the message, which may wait long: held, it would keep the folder
+// taken for the guardian once the copy that runs has gone.
+std::optional<pontix::platform::win32::SingleInstance> takeFolder(const std::string& programFolder,
+                                                                  const pontix::app::StartKind& start,
+                                                                  pontix::platform::win32::Win32Messages& messages) {
+    std::optional<pontix::platform::win32::SingleInstance> single(std::in_place, programFolder);
+    if (single->first()) return single;
+    single.reset();
+    if (start.kind != pontix::app::StartKind::Restart)
+        messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", pontix::platform::MessageButtons::Ok,
+                      pontix::platform::MessageIcon::Information);
+    return std::nullopt;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
@@ -60,17 +76,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     const app::StartKind start = app::startKindOf(arguments);
     if (start.kind == app::StartKind::Guardian) return app::runGuardian(programFolder, start.copyId);
     win32::Win32Messages messages(kNomeProgramma);
-    std::optional<win32::SingleInstance> single(std::in_place, programFolder);
-    if (!single->first()) {
-        // Let go before the message, which may wait long: held, it would keep the folder taken
-        // for the guardian once the copy that runs has gone. A restart that lost the folder to a
-        // copy started meanwhile ends without a word.
-        single.reset();
-        if (start.kind != app::StartKind::Restart)
-            messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", platform::MessageButtons::Ok,
-                          platform::MessageIcon::Information);
-        return 0;
-    }
+    const std::optional<win32::SingleInstance> single = takeFolder(programFolder, start, messages);
+    if (!single) return 0;
     app::GuardianLink guardian(programFolder);
     if (!senzaGuardiano()) guardian.join();
 

@@ -122,22 +122,29 @@ Win32ProgramCopies::Win32ProgramCopies(std::string programFolder, std::string re
     : programFolder_(std::move(programFolder)), exe_(exeOfThisProcess()),
       restartArguments_(std::move(restartArguments)), windowClass_(std::move(windowClass)) {}
 
-std::unique_ptr<WatchedProgram> Win32ProgramCopies::start() {
-    failure_.clear();
-    std::string commandLine = "\"" + exe_ + "\" " + restartArguments_;
+StartedCopy startThisProgram(const std::string& arguments, const std::string& folder) {
+    const std::string exe = exeOfThisProcess();
+    std::string commandLine = "\"" + exe + "\" " + arguments;
     std::vector<char> writable(commandLine.begin(), commandLine.end());
     writable.push_back('\0');
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(exe_.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, programFolder_.c_str(),
-                          &startup, &started)) {
+    if (!::CreateProcessA(exe.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                          &started))
+        return {};
+    const OwnedHandle thread(started.hThread);
+    return {OwnedHandle(started.hProcess), started.dwProcessId};
+}
+
+std::unique_ptr<WatchedProgram> Win32ProgramCopies::start() {
+    failure_.clear();
+    StartedCopy started = startThisProgram(restartArguments_, programFolder_);
+    if (!started.process.valid()) {
         failure_ = systemErrorText(::GetLastError());
         return nullptr;
     }
-    const OwnedHandle thread(started.hThread);
-    return std::make_unique<Win32WatchedProgram>(OwnedHandle(started.hProcess), started.dwProcessId, programFolder_,
-                                                 windowClass_);
+    return std::make_unique<Win32WatchedProgram>(std::move(started.process), started.id, programFolder_, windowClass_);
 }
 
 bool Win32ProgramCopies::canStart() { return ::GetFileAttributesA(exe_.c_str()) != INVALID_FILE_ATTRIBUTES; }

@@ -11,6 +11,14 @@
 
 namespace pontix::platform::win32 {
 
+// This process's own exe started again with `arguments`, in `folder`; its process handle and id,
+// an invalid handle (with the system's error in GetLastError) when it could not be started.
+struct StartedCopy {
+    OwnedHandle process;
+    DWORD id = 0;
+};
+StartedCopy startThisProgram(const std::string& arguments, const std::string& folder);
+
 class Win32WatchedProgram final : public WatchedProgram {
 public:
     Win32WatchedProgram(OwnedHandle process, DWORD id, std::string programFolder, std::string windowClass);
