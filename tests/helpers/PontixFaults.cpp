@@ -7,7 +7,8 @@
 //   pontix_faults terminate FOLDER [SECONDS]  TerminateProcess of the worker, exit code C0000005
 //   pontix_faults hang FOLDER [SECONDS]       the worker's window thread suspended
 //   pontix_faults watch FOLDER [SECONDS]      nothing: for a fault brought from elsewhere (a kill)
-//   pontix_faults close FOLDER                the installer's close message, then its end awaited
+//   pontix_faults close FOLDER                the installer's close message as soon as the worker
+//                                             answers (waited for up to a minute), then its end
 //
 // With SECONDS, a fault waits that long for the worker to end and another to be started, and a
 // minute more for that one's window to answer, printing "ended MS code CODE", "restarted MS ID"
@@ -169,9 +170,18 @@ int fault(const std::string& what, const std::string& folder, int seconds) {
     return seconds > 0 ? awaitRestart(folder, copies, process.get(), seconds, since) : 0;
 }
 
+// As soon as the worker's window answers: a close at once after a start is one case of it.
 int close(const std::string& folder) {
-    const std::vector<Copy> copies = copiesOf(folder);
-    const Copy* worker = workerOf(copies);
+    std::vector<Copy> copies;
+    const Copy* worker = nullptr;
+    const Since since;
+    while (since.ms() < 60000) {
+        copies = copiesOf(folder);
+        worker = workerOf(copies);
+        if (worker != nullptr && answers(worker->mainWindow, 1000)) break;
+        worker = nullptr;
+        ::Sleep(10);
+    }
     if (worker == nullptr) return 2;
     const Handle process(::OpenProcess(SYNCHRONIZE, FALSE, worker->id));
     DWORD_PTR answer = 0;

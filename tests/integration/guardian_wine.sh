@@ -8,8 +8,8 @@
 #            program and the guardian's line;
 #   box:     a pre-bill's "Stampante NON trovata" left waiting for OK longer than a hang takes:
 #            the window answers, the same Pontix runs on, and no report is written;
-#   clean:   "Esci" answered Yes, and (started again) the installer's close message: each time
-#            Pontix and its guardian end, and nothing starts again;
+#   clean:   "Esci" answered Yes, and (started again) the installer's close message, also at
+#            once after the start: each time Pontix and its guardian end, and nothing starts again;
 #   session: the session ends (wineboot --end-session): the same;
 #   bound:   crashes one after the other: the first five are each followed by a restart, the
 #            sixth leaves Pontix down, said in Pontix.log and by a message of the guardian;
@@ -139,6 +139,10 @@ clean | session)
     wait_for watched
     check '[ "$(wine "$faults" close "$wfolder" 2>/dev/null | tr -d "\r")" = closed ]' "the close message is answered"
     ends_and_stays_down "the close message"
+    # At once after a start, before its guardian can be up.
+    start_pontix
+    check '[ "$(wine "$faults" close "$wfolder" 2>/dev/null | tr -d "\r")" = closed ]' "the close message is answered at once"
+    ends_and_stays_down "the close message at once after the start"
   else
     wineboot --end-session >/dev/null 2>&1 || true
     ends_and_stays_down "the end of the session"

@@ -35,14 +35,16 @@ bool guardianStarting(const std::string& key) {
     return mutex.valid();
 }
 
-// The folder's guardian window; one that is starting up (its mutex there, its window not yet)
-// is waited for when `waitForIt`.
-HWND guardianWindow(const std::string& key, bool waitForIt) {
+bool stillRunning(HANDLE process) { return process != nullptr && ::WaitForSingleObject(process, 0) == WAIT_TIMEOUT; }
+
+// The folder's guardian window. One that is starting up is waited for: its mutex is there and
+// its window not yet, or it is the process `starting`, just started, that has made neither yet.
+HWND guardianWindow(const std::string& key, HANDLE starting = nullptr) {
     const std::string className = guardianClassName(key);
     const ULONGLONG until = ::GetTickCount64() + kGuardianWaitMs;
     for (;;) {
         if (HWND window = ::FindWindowA(className.c_str(), nullptr)) return window;
-        if (!waitForIt || !guardianStarting(key) || ::GetTickCount64() > until) return nullptr;
+        if (!(guardianStarting(key) || stillRunning(starting)) || ::GetTickCount64() > until) return nullptr;
         ::Sleep(50);
     }
 }
@@ -202,7 +204,7 @@ int runGuardian(const std::string& programFolder, DWORD copyId) {
     // Another guardian watches the folder already (two copies started one after the other before
     // either guardian was up): it is told of the copy.
     if (::GetLastError() == ERROR_ALREADY_EXISTS) {
-        tellGuardian(guardianWindow(key, true), kGuardianCopyStarted, copyId);
+        tellGuardian(guardianWindow(key), kGuardianCopyStarted, copyId);
         return 0;
     }
     win32::Win32ProgramCopies copies(programFolder, kRestartArgument, kMainWindowClass);
@@ -230,16 +232,18 @@ GuardianLink::GuardianLink(std::string programFolder)
 
 void GuardianLink::join() {
     joined_ = true;
-    if (HWND guardian = guardianWindow(key_, true)) {
+    if (HWND guardian = guardianWindow(key_)) {
         tellGuardian(guardian, kGuardianCopyStarted, ::GetCurrentProcessId());
         return;
     }
-    win32::startThisProgram(std::string(kGuardianArgument) + " " + std::to_string(::GetCurrentProcessId()),
-                            programFolder_);
+    started_ = win32::startThisProgram(std::string(kGuardianArgument) + " " + std::to_string(::GetCurrentProcessId()),
+                                       programFolder_).process;
 }
 
+// A guardian this copy started a moment ago may not be up yet: it is waited for, or it would
+// find this copy gone and take the end for a crash.
 void GuardianLink::announceCleanEnd() {
-    if (joined_) tellGuardian(guardianWindow(key_, false), kGuardianCleanEnd, ::GetCurrentProcessId());
+    if (joined_) tellGuardian(guardianWindow(key_, started_.get()), kGuardianCleanEnd, ::GetCurrentProcessId());
 }
 
 }  // namespace pontix::app

@@ -10,6 +10,8 @@
 
 #include <string>
 
+#include "platform/win32/Owned.h"
+
 namespace pontix::app {
 
 inline constexpr const char* kGuardianArgument = "/guardiano";
@@ -48,6 +50,7 @@ private:
     std::string programFolder_;
     std::string key_;
     bool joined_ = false;
+    platform::win32::OwnedHandle started_;  // the guardian this copy started, if it did
 };
 
 }  // namespace pontix::app
