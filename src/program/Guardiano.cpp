@@ -1,5 +1,6 @@
 #include "program/Guardiano.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace pontix::program {
@@ -26,6 +27,11 @@ bool LimiteRiavvii::consenti(std::int64_t adesso) {
     if (static_cast<int>(fatti_.size()) >= massimi_) return false;
     fatti_.push_back(adesso);
     return true;
+}
+
+void Silenzio::nessunaRisposta(std::int64_t adesso) {
+    muto_ += std::min(std::max<std::int64_t>(adesso - ultimaDomanda_, 0), passoMassimo_);
+    ultimaDomanda_ = adesso;
 }
 
 Guardiano::Guardiano(platform::Clock& clock, platform::ProgramCopies& copie,
@@ -98,9 +104,12 @@ void Guardiano::chiedeSeRisponde() {
     const std::int64_t adesso = clock_.nowHundredths();
     if (risponde) {
         silenzio_.risposta(adesso);
-    } else if (silenzio_.troppoLungo(adesso)) {
-        bloccata();
-        return;
+    } else {
+        silenzio_.nessunaRisposta(adesso);
+        if (silenzio_.troppoLungo()) {
+            bloccata();
+            return;
+        }
     }
     prossima_ = adesso + kGuardianoIntervalloPing;
 }

@@ -53,16 +53,26 @@ private:
     std::deque<std::int64_t> fatti_;
 };
 
-// The window's silence: it counts from the last answer (or from the moment watching began).
+// The window's silence since its last answer (or since watching began), made of the questions
+// it left unanswered: each counts the time since the one before, but at most the span of two
+// questions, so a clock that jumps (the machine was asleep) makes no hang of one question.
 class Silenzio {
 public:
-    explicit Silenzio(std::int64_t massimo = kGuardianoSilenzioMassimo) : massimo_(massimo) {}
-    void risposta(std::int64_t adesso) { ultimaRisposta_ = adesso; }
-    bool troppoLungo(std::int64_t adesso) const { return adesso - ultimaRisposta_ >= massimo_; }
+    explicit Silenzio(std::int64_t massimo = kGuardianoSilenzioMassimo,
+                      std::int64_t passoMassimo = 2 * kGuardianoIntervalloPing)
+        : massimo_(massimo), passoMassimo_(passoMassimo) {}
+    void risposta(std::int64_t adesso) {
+        ultimaDomanda_ = adesso;
+        muto_ = 0;
+    }
+    void nessunaRisposta(std::int64_t adesso);
+    bool troppoLungo() const { return muto_ >= massimo_; }
 
 private:
     std::int64_t massimo_;
-    std::int64_t ultimaRisposta_ = 0;
+    std::int64_t passoMassimo_;
+    std::int64_t ultimaDomanda_ = 0;
+    std::int64_t muto_ = 0;
 };
 
 class Guardiano {

@@ -310,6 +310,20 @@ TEST_F(GuardianoTest, ASilenceShorterThanAMinuteIsNoHang) {
     EXPECT_EQ(copie.avvii, 0);
 }
 
+// The machine asleep for a night: the clock jumps, and the first question after it may go
+// unanswered while the machine wakes; that is no minute of silence.
+TEST_F(GuardianoTest, AClockThatJumpsMakesNoHangOfOneQuestion) {
+    trascorre(3000);
+    StatoCopia& copia = copie.ultima();
+    clock.now += 8 * 360000;
+    copia.risponde = false;
+    trascorre(kGuardianoIntervalloPing + 1);
+    copia.risponde = true;
+    trascorre(3000);
+    EXPECT_FALSE(copia.terminata.has_value());
+    EXPECT_EQ(copie.avvii, 0);
+}
+
 // A message box waiting for OK lets the window answer: an hour of it is no hang.
 TEST_F(GuardianoTest, AWindowThatAnswersIsAskedEveryFewSecondsAndLeftAlone) {
     trascorre(360000);
