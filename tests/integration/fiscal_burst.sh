@@ -397,6 +397,8 @@ handover() {
   name1=$(name_of "$missing" 1)
   wait_within 45 'set_aside "$missing" 1 "$name1"' || true
   check 'set_aside "$missing" 1 "$name1"' "$(basename "$missing"): the job is set aside in \\Accantonati with its bytes"
+  # The line follows the move.
+  wait_within 10 '[ "$(set_aside_line "$missing" "$name1" "$name1")" = 1 ]' || true
   check '[ "$(set_aside_line "$missing" "$name1" "$name1")" = 1 ]' "$(basename "$missing"): the set-aside is logged"
 
   drop "$locked" 1 1
@@ -406,6 +408,7 @@ handover() {
   wait_within 45 'set_aside "$locked" 1 "$taken"' || true
   check 'set_aside "$locked" 1 "$taken"' "$(basename "$locked"): the job is set aside under \"$taken\", its name being taken"
   check '[ "$(cat "$locked/Accantonati/$name1")" = "ALTRO"$'"'\r'"' ]' "$(basename "$locked"): the file that had the name is left alone"
+  wait_within 10 '[ "$(set_aside_line "$locked" "$name1" "$taken")" = 1 ]' || true
   check '[ "$(set_aside_line "$locked" "$name1" "$taken")" = 1 ]' "$(basename "$locked"): the set-aside is logged"
   for folder in "$missing" "$locked"; do
     check_empty "$folder"
