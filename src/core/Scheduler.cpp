@@ -41,7 +41,7 @@ void Scheduler::esegui() {
                 corsia.prossimoGiro = std::max(now + attesaDopo(corsia), fineSilenzio(corsia));
                 continue;
             }
-            avviaGiro(corsia, now);
+            if (!avviaGiro(corsia, now)) continue;
         }
         if (attesaFinita(corsia, now)) riprendi(corsia);
     }
@@ -89,8 +89,7 @@ void Scheduler::giroCompleto() {
     const std::int64_t start = clock_.nowHundredths();
     for (Corsia& corsia : corsie_) {
         if (corsia.inEsecuzione || corsia.giroInCorso) continue;
-        avviaGiro(corsia, start);
-        riprendi(corsia);
+        if (avviaGiro(corsia, start)) riprendi(corsia);
     }
     // Then round and round, each time to the nearest wait's end, until every look has ended.
     for (;;) {
@@ -126,16 +125,24 @@ std::int64_t Scheduler::attesaDopo(const Corsia& corsia) const {
     return corsia.sveglia.ricaduta;
 }
 
-void Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
+// A look that cannot start (its maker fails, or makes no task) is reported like a look that
+// failed, and the lane looks again later; false then.
+bool Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
     if (osservatorio_ != nullptr) {
         // A place that could not be watched is tried again at each look.
         osservatorio_->rifai(corsia.nome);
         corsia.visto = osservatorio_->contatore();
     }
     corsia.ultimoPieno = now;
-    corsia.giroInCorso = corsia.giro();
     corsia.sospensione.dovuto = now;
-    corsia.giroInCorso.avvia(corsia.sospensione);
+    const bool avviato = absorb(corsia.nome, [&] {
+        corsia.giroInCorso = corsia.giro();
+        corsia.giroInCorso.avvia(corsia.sospensione);
+    });
+    if (avviato) return true;
+    corsia.giroInCorso = Task<>();
+    giroFinito(corsia);
+    return false;
 }
 
 // One turn: up to the look's next wait, or its end, after which the next look is due one
@@ -153,6 +160,11 @@ void Scheduler::riprendi(Corsia& corsia) {
     Task<> ended = std::move(corsia.giroInCorso);
     corsia.giroInCorso = Task<>();
     absorb(corsia.nome, [&] { ended.risultato(); });
+    giroFinito(corsia);
+}
+
+// The next look is due one interval after this one ended.
+void Scheduler::giroFinito(Corsia& corsia) {
     corsia.lasciato = false;
     if (corsia.sveglia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.sveglia.lasciato(); });
     corsia.prossimoGiro = clock_.nowHundredths() + attesaDopo(corsia);

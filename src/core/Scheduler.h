@@ -94,8 +94,9 @@ private:
     bool daSaltare(const Corsia& corsia, std::int64_t now) const;
     static std::int64_t fineSilenzio(const Corsia& corsia);
     std::int64_t attesaDopo(const Corsia& corsia) const;
-    void avviaGiro(Corsia& corsia, std::int64_t now);
+    bool avviaGiro(Corsia& corsia, std::int64_t now);
     void riprendi(Corsia& corsia);
+    void giroFinito(Corsia& corsia);
 
     platform::Clock& clock_;
     Osservatorio* osservatorio_;

@@ -13,7 +13,8 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <string_view>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -32,9 +33,50 @@ struct Sospensione {
     bool finoAlCambio = false;
 };
 
+template <typename T>
+class Task;
+class Attesa;
+class AttesaOCambio;
+class Cedi;
+
+// A task that holds no routine (made empty, or moved from) was awaited, started or asked for its
+// result: a fault of the program's wiring, thrown where it happens rather than left to a null
+// handle.
+class EmptyTask : public std::logic_error {
+public:
+    EmptyTask() : std::logic_error("empty task: no routine to run") {}
+};
+
 namespace detail {
 
+// The program's awaitables. A wait of any other kind would not tell the lane what to resume and
+// when, and the lane would resume nothing.
+template <typename A>
+struct ProgramAwaitable : std::false_type {};
+template <typename U>
+struct ProgramAwaitable<Task<U>> : std::true_type {};
+template <>
+struct ProgramAwaitable<Attesa> : std::true_type {};
+template <>
+struct ProgramAwaitable<AttesaOCambio> : std::true_type {};
+template <>
+struct ProgramAwaitable<Cedi> : std::true_type {};
+
+template <typename T>
+struct IsTask : std::false_type {};
+template <typename U>
+struct IsTask<Task<U>> : std::true_type {};
+
 struct PromiseBase {
+    // Every `co_await` in a routine passes here first.
+    template <typename A>
+    A&& await_transform(A&& awaitable) noexcept {
+        static_assert(ProgramAwaitable<std::remove_cvref_t<A>>::value,
+                      "a routine awaits only Task, Attesa, AttesaOCambio and Cedi: any other awaitable "
+                      "leaves its lane nothing to resume");
+        return std::forward<A>(awaitable);
+    }
+
     std::coroutine_handle<> continuation;
     Sospensione* sospensione = nullptr;
     std::exception_ptr failure;
@@ -104,16 +146,20 @@ public:
     // As the outermost task of a chain: its waits are told to `where`, and the first resume
     // of `where.riprendi` starts it.
     void avvia(Sospensione& where) {
+        if (!handle_) throw EmptyTask();
         handle_.promise().sospensione = &where;
         where.riprendi = handle_;
     }
     // Once done: the result, or the failure that ended it.
-    T risultato() { return handle_.promise().take(); }
+    T risultato() {
+        if (!handle_) throw EmptyTask();
+        return handle_.promise().take();
+    }
 
     // Awaited, it runs as a step of the awaiting routine, and waits where that one would.
     struct Awaiter {
         Handle child;
-        bool await_ready() const noexcept { return !child || child.done(); }
+        bool await_ready() const noexcept { return child.done(); }
         template <typename Parent>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<Parent> parent) noexcept {
             child.promise().continuation = parent;
@@ -122,7 +168,11 @@ public:
         }
         T await_resume() { return child.promise().take(); }
     };
-    Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+    // An empty task throws here, in the awaiting routine, and its failure goes up the chain.
+    Awaiter operator co_await() && {
+        if (!handle_) throw EmptyTask();
+        return Awaiter{handle_};
+    }
 
 private:
     explicit Task(Handle handle) : handle_(handle) {}
@@ -201,7 +251,8 @@ T completa(platform::Clock& clock, Task<T> task) {
 }
 
 // `absorb` for a step that waits: its failure is absorbed and reported, and the caller goes on.
-inline Task<> absorbTask(std::string_view step, Task<> task) {
+// The step's name is the task's own copy: the task may outlive the caller's frame and its text.
+inline Task<> absorbTask(std::string step, Task<> task) {
     try {
         co_await std::move(task);
     } catch (const std::exception& failure) {
@@ -213,7 +264,7 @@ inline Task<> absorbTask(std::string_view step, Task<> task) {
 
 // The same for a step with a result: `fallback` when it failed.
 template <typename T>
-Task<T> absorbTask(std::string_view step, Task<T> task, T fallback) {
+Task<T> absorbTask(std::string step, Task<T> task, T fallback) {
     try {
         co_return co_await std::move(task);
     } catch (const std::exception& failure) {
@@ -234,9 +285,13 @@ public:
     template <typename F>
         requires std::is_invocable_v<F&, Args...> && (!std::is_same_v<std::decay_t<F>, Routine>)
     Routine(F routine) {  // NOLINT: converts, as a std::function does
-        if constexpr (std::is_same_v<std::invoke_result_t<F&, Args...>, Task<R>>)
+        using Result = std::invoke_result_t<F&, Args...>;
+        static_assert(!detail::IsTask<Result>::value || std::is_same_v<Result, Task<R>>,
+                      "Routine<R> takes a callable giving Task<R> or R: a Task of another result would be "
+                      "dropped unrun");
+        if constexpr (std::is_same_v<Result, Task<R>>)
             waits_ = std::move(routine);
-        else
+        else if constexpr (!detail::IsTask<Result>::value)
             plain_ = std::move(routine);
     }
     explicit operator bool() const noexcept { return waits_ || plain_; }

@@ -125,6 +125,29 @@ TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
     EXPECT_EQ(failures.steps, (std::vector<std::string>{"guasto", "guasto", "guasto"}));
 }
 
+// A look that cannot start (no task made, or its maker fails) is reported under the lane's name
+// like a look that failed, holds back no other lane, and is tried again an interval later.
+TEST_F(SchedulerTest, ALookThatCannotStartIsReportedAndTheLaneLooksAgainLater) {
+    int tries = 0;
+    scheduler.aggiungiCorsia("vuota", [&] {
+        ++tries;
+        note("vuota");
+        return Task<>();
+    }, 50);
+    scheduler.aggiungiCorsia("guasta", [&]() -> Task<> {
+        note("guasta");
+        throw std::runtime_error("no look");
+    }, 50);
+    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
+    failures.expect();
+    runUntil(120);
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"50 vuota", "50 guasta", "50 B begins", "90 B waited 40", "90 B ends",
+                                                "100 vuota", "100 guasta"}));
+    EXPECT_EQ(failures.steps, (std::vector<std::string>{"vuota", "guasta", "vuota", "guasta"}));
+    EXPECT_FALSE(scheduler.inCorso());
+}
+
 // The blocking form (tests, benchmarks): one look at every lane, each to its end, the clock
 // slept on only to the nearest wait's end, so overlapping waits cost their longest.
 TEST_F(SchedulerTest, AWholeRoundRunsEveryLookToItsEndInTheOrderTheWaitsEnd) {
