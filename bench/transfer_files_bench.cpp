@@ -17,6 +17,7 @@
 #include "courtesy/CanalePreconto.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "HostProgram.h"
+#include "support/ProgramLoop.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ void BM_TransferThousandFiles(benchmark::State& state) {
         p.folders.fillOutbox();
         state.ResumeTiming();
         for (std::size_t moved = 0; moved < kFiles; moved += core::kPostiLista)
-            core::completa(p.context.services.clock, p.transfer.TrasferisciFile(outbox, ini, inbox, fiscal::kCodiceMisuratore));
+            testing::runToEnd(p.context.services.clock, p.transfer.TrasferisciFile(outbox, ini, inbox, fiscal::kCodiceMisuratore));
     }
     if (!p.files.listFiles(outbox).empty() || !p.files.listFiles(inbox).empty())
         state.SkipWithError("files were left behind");

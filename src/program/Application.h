@@ -64,6 +64,8 @@ public:
     std::int64_t chiusuraInArrivo();
     // When a device falls due next; nothing when none will.
     std::optional<std::int64_t> prossimaScadenza() const { return polling_.prossimaScadenza(); }
+    // Some device is in the middle of a look.
+    bool inCorso() const { return polling_.inCorso(); }
 
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }

@@ -11,6 +11,7 @@
 #include "courtesy/CanalePreconto.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::core {
@@ -29,7 +30,7 @@ protected:
 
     // One pass of the "MF" channel; every delivery notes the job's name, its bytes and what the
     // two folders held at that moment.
-    void pass(const std::string& kind = fiscal::kCodiceMisuratore) { core::completa(w.clock, transfer.TrasferisciFile(outbox, w.ini(), inbox, kind)); }
+    void pass(const std::string& kind = fiscal::kCodiceMisuratore) { testing::runToEnd(w.clock, transfer.TrasferisciFile(outbox, w.ini(), inbox, kind)); }
 
     struct Delivered {
         std::string name, bytes;
@@ -176,7 +177,7 @@ TEST_F(InboxTransferTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAside
     TakenMeanwhile other(w.folder.files());
     core::Context shared{w.services(other), core::SystemPaths{w.folder.path(), w.folder.path()}};
     InboxTransfer copy{shared, {fiscal::canaleMisuratore(shared, misuratore, [this](const std::string& job) { return record(job); })}};
-    const auto copyPass = [&] { core::completa(w.clock, copy.TrasferisciFile(outbox, w.ini(), inbox, fiscal::kCodiceMisuratore)); };
+    const auto copyPass = [&] { testing::runToEnd(w.clock, copy.TrasferisciFile(outbox, w.ini(), inbox, fiscal::kCodiceMisuratore)); };
 
     w.folder.write("Gestaro\\a.txt", "a");
     other.taking = outbox + "\\a.txt";

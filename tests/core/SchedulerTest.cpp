@@ -8,6 +8,7 @@
 
 #include "support/Doubles.h"
 #include "support/FailureHook.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::core {
 namespace {
@@ -30,14 +31,7 @@ protected:
         note(name + " ends");
     }
 
-    void runUntil(std::int64_t until) {
-        while (const auto due = scheduler.prossimaScadenza()) {
-            if (*due > until) break;
-            if (*due > clock.now) clock.now = *due;
-            scheduler.esegui();
-        }
-        clock.now = until;
-    }
+    void runUntil(std::int64_t until) { testing::runUntil(scheduler, clock, until); }
 
     FakeClock clock;
     Scheduler scheduler{clock};

@@ -11,6 +11,7 @@
 
 #include "support/Doubles.h"
 #include "support/FailureHook.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::core {
 namespace {
@@ -40,8 +41,8 @@ TEST_F(TaskTest, AwaitingAnEmptyTaskThrowsInTheAwaitingRoutine) {
         const int first = co_await std::move(taken);
         co_return first + co_await std::move(task);  // NOLINT(bugprone-use-after-move): the point of the test
     };
-    EXPECT_THROW(completa(clock, empty()), EmptyTask);
-    EXPECT_THROW(completa(clock, movedFrom()), EmptyTask);
+    EXPECT_THROW(testing::runToEnd(clock, empty()), EmptyTask);
+    EXPECT_THROW(testing::runToEnd(clock, movedFrom()), EmptyTask);
 
     // Behind `absorbTask`, like any failing step: reported under its name, and the caller goes on.
     failures.expect();
@@ -51,7 +52,7 @@ TEST_F(TaskTest, AwaitingAnEmptyTaskThrowsInTheAwaitingRoutine) {
         co_await absorbTask("passo vuoto", empty());
         wentOn = true;
     };
-    completa(clock, caller());
+    testing::runToEnd(clock, caller());
     EXPECT_TRUE(wentOn);
     EXPECT_EQ(failures.steps, std::vector<std::string>{"passo vuoto"});
 }
@@ -65,7 +66,7 @@ TEST_F(TaskTest, AnEmptyTaskCannotBeStartedNorAskedItsResult) {
     Task<int> task = uno();
     Task<int> taken = std::move(task);
     EXPECT_THROW(task.avvia(where), EmptyTask);  // NOLINT(bugprone-use-after-move): the point of the test
-    EXPECT_EQ(completa(clock, std::move(taken)), 1);
+    EXPECT_EQ(testing::runToEnd(clock, std::move(taken)), 1);
 }
 
 // The name of a step that waits is read when it fails, long after the call that named it
@@ -80,7 +81,7 @@ TEST_F(TaskTest, AnAbsorbedStepKeepsItsNameAfterItsCaller) {
         label += std::to_string(42);
         step = absorbTask(label, attendeEPoiFallisce(clock));
     }
-    completa(clock, std::move(step));
+    testing::runToEnd(clock, std::move(step));
     EXPECT_EQ(failures.steps, std::vector<std::string>{"TrasferisciFile: consegna del lavoro numero 42"});
 }
 

@@ -12,6 +12,7 @@
 #include "support/Doubles.h"
 #include "support/FailureHook.h"
 #include "support/FakeFolderWatch.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::core {
 namespace {
@@ -42,15 +43,8 @@ protected:
 
     // The loop as the program runs it: to the nearest due time or the next thing the test does.
     void runUntil(std::int64_t until) {
-        scheduler.esegui();
-        while (const auto due = scheduler.prossimaScadenza()) {
-            if (*due > until) break;
-            if (*due > clock.now) clock.now = *due;
-            wakes.push_back(clock.now);
-            scheduler.esegui();
-        }
-        clock.now = until;
-        scheduler.esegui();
+        const std::vector<std::int64_t> woke = testing::runUntil(scheduler, clock, until);
+        wakes.insert(wakes.end(), woke.begin(), woke.end());
     }
 
     FakeClock clock;

@@ -9,6 +9,7 @@
 
 #include "courtesy/DispositivoPreconto.h"
 #include "courtesy/CourtesyWorld.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::testing {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(PrecontoTest, APlainTextJobThatCannotBeReadPrintsNothing) {
         SCOPED_TRACE(type);
         w.setCourtesy(type, "3");
         w.printer.transcript.clear();
-        core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
+        testing::runToEnd(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
         for (const std::string& op : w.printer.transcript) EXPECT_EQ(op.rfind("select ", 0), 0u) << op;
         EXPECT_EQ(w.printer.jobsEnded, 0);
     }
@@ -236,7 +237,7 @@ TEST_F(PrecontoTest, Dpt282OnAPortThatDoesNotOpenLosesTheJobSilently) {
 TEST_F(PrecontoTest, Dpt282JobThatCannotBeReadSendsNothingAndLeavesThePortClosed) {
     w.setCourtesy("DPT-282", "4");
     ASSERT_TRUE(w.courtesy.open());
-    core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
+    testing::runToEnd(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
     EXPECT_TRUE(w.courtesy.received.empty());
     EXPECT_FALSE(w.courtesy.isOpen());
 }

@@ -11,6 +11,7 @@
 #include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
 #include "support/OddNameFiles.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::fiscal {
@@ -33,7 +34,7 @@ struct Cassa {
         w.folder.files().createFolder(w.folder / "IN");
     }
 
-    void pass() { core::completa(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", kCodiceMisuratore)); }
+    void pass() { testing::runToEnd(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", kCodiceMisuratore)); }
     // The resident driver takes its input away.
     std::string take() {
         const std::string bytes = w.folder.read("CAS.txt");

@@ -15,6 +15,7 @@
 #include "program/LogProgramma.h"
 #include "program/StoricoLavori.h"
 #include "receipt/CampiRicevuta.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::fuzz {
 
@@ -227,7 +228,7 @@ void displayFraming(std::string_view input) {
     cfg.Display_File = "C:\\Pontix\\Display.txt";
     world.files.files[cfg.Display_File] = std::string(file);
 
-    core::completa(world.context.services.clock, display::DisplayOutput(world.context, cfg).LanciaFileDLY());
+    testing::runToEnd(world.context.services.clock, display::DisplayOutput(world.context, cfg).LanciaFileDLY());
 
     expect(!world.files.fileExists(cfg.Display_File), "the display file was left after it was shown");
     // The bytes on the line, however they were cut into writes.

@@ -43,6 +43,8 @@ public:
     void flag(const char* key, const char* value) { w.store().ScriviIni("VARIE", key, value, w.ini()); }
     std::string flag(const char* key) { return w.store().LeggiIni("VARIE", key, "<none>", w.ini()); }
     static std::string nameOf(const std::string& job) { return job.substr(job.find_last_of('\\') + 1); }
+    // A round of the four looks on the program's loop.
+    void round() { testing::runRound(cycle, w.clock, kIntervalloPolling); }
 
     World w;
     HoldingFiles files{w.folder.files()};
@@ -78,11 +80,11 @@ public:
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
     flag("MF_Vuoto", "Vero");
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
     EXPECT_EQ(flag("MF_Vuoto"), "-1");
     EXPECT_EQ(flag("Cort_Vuoto"), "-1");
-    EXPECT_FALSE(cycle.busy());
+    EXPECT_FALSE(cycle.inCorso());
 }
 
 TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
@@ -136,7 +138,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         const courtesy::ConfigurazionePreconto savedPreconto = preconto;
         c.change(t);
         calls.clear();
-        cycle.Timer1_Timer();
+        round();
         EXPECT_EQ(calls, c.calls);
         cfg = saved;
         schermo = savedSchermo;
@@ -148,7 +150,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
 
 TEST_F(PollingCycleTest, HeldBackFlagLeavesTheJobWaitingAndIsNotRewritten) {
     flag("MF_Vuoto", "0");
-    for (int i = 0; i < 3; ++i) cycle.Timer1_Timer();
+    for (int i = 0; i < 3; ++i) round();
     EXPECT_TRUE(w.folder.exists("Gestaro\\scontrino.txt"));
     EXPECT_EQ(flag("MF_Vuoto"), "0");
     EXPECT_EQ(flag("Cort_Vuoto"), "-1");
@@ -157,7 +159,7 @@ TEST_F(PollingCycleTest, HeldBackFlagLeavesTheJobWaitingAndIsNotRewritten) {
 TEST_F(PollingCycleTest, StaleDriverAnswerIsDeletedBeforeEveryFiscalTransfer) {
     w.folder.files().remove(w.folder / "Gestaro\\scontrino.txt");
     w.folder.write("MF_Output.txt", "old answer");
-    cycle.Timer1_Timer();
+    round();
     EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
     EXPECT_EQ(flag("MF_Vuoto"), "-1");
 }
@@ -165,31 +167,36 @@ TEST_F(PollingCycleTest, StaleDriverAnswerIsDeletedBeforeEveryFiscalTransfer) {
 TEST_F(PollingCycleTest, LockedDriverAnswerHoldsTheFiscalStepForThisTickOnly) {
     w.folder.write("MF_Output.txt", "old answer");
     files.hold(misuratore.MF_File_Output);
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "RF", "CR preconto.txt"}));
     EXPECT_TRUE(w.folder.exists("Gestaro\\scontrino.txt"));
 
     files.release(misuratore.MF_File_Output);
     calls.clear();
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls[1], "MF scontrino.txt");
     EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
 }
 
-// A message box inside a tick lets the timer fire again; that tick must not start.
-TEST_F(PollingCycleTest, ATickThatFallsDueDuringATickDoesNothing) {
+// A message box inside a look runs the program's loop: the other lanes have their turns as
+// they fall due, and the lane whose look shows the box is not entered again; its new job waits
+// for its next look.
+TEST_F(PollingCycleTest, AModalLoopInsideALookLetsTheOtherLanesGoOnAndDoesNotEnterItsOwn) {
     duringCourtesy = [this] {
         w.folder.write("Gestaro\\second.txt", "s");
-        cycle.Timer1_Timer();
-        EXPECT_TRUE(cycle.busy());
+        w.folder.write("CortGestaro\\altro.txt", "p");
+        w.clock.now += kIntervalloPolling;
+        cycle.esegui();
+        EXPECT_TRUE(cycle.inCorso());
     };
-    cycle.Timer1_Timer();
-    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
-    EXPECT_FALSE(cycle.busy());
+    round();
+    // The fiscal look listed its outbox before second.txt came: that job is for its next look.
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt", "DLY", "RF"}));
+    EXPECT_FALSE(cycle.inCorso());
     duringCourtesy = nullptr;
     calls.clear();
-    cycle.Timer1_Timer();
-    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF second.txt", "RF"}));
+    round();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF second.txt", "RF", "CR altro.txt"}));
 }
 
 TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
@@ -198,12 +205,12 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
         throw std::runtime_error("port gone");
     };
     w.failures.expect();
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(w.failures.steps, std::vector<std::string>{"Timer1_Timer: passoDisplay"});
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
-    EXPECT_FALSE(cycle.busy());
+    EXPECT_FALSE(cycle.inCorso());
     calls.clear();
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls.front(), "DLY");
 }
 
@@ -229,7 +236,7 @@ TEST(PollingCycle, ApplicationTickDeliversAReceiptThroughTheConfiguredDriver) {
     w.app.Form_Load();
     w.folder.write("Gestaro\\scontrino.txt", "receipt");
     w.clock.onWait = [&] { w.folder.write("out.txt", "ok"); };
-    w.app.Timer1_Timer();
+    w.round();
     ASSERT_EQ(w.process.started.size(), 1u);
     EXPECT_EQ(w.process.started[0].program, "C:\\Onda\\OndaDriver.exe");
     EXPECT_EQ(w.folder.read("MF_File.txt"), "receipt");

@@ -101,11 +101,11 @@ TEST_F(StoricoLavoriTest, ADisplayTextWaitingForItsPortIsOneEntry) {
     w.cfgDisplay().Display_Type = "ASEM";
     w.display.canOpen = false;
     w.folder.write("Display.txt", "TOTALE\r\n10,00\r\n");
-    for (int tick = 0; tick < 4; ++tick) w.app.Timer1_Timer();
+    for (int tick = 0; tick < 4; ++tick) w.round();
     ASSERT_EQ(storico().voci().size(), 1u);
     EXPECT_EQ(storico().voci().front().tentativi, 4);
     w.display.canOpen = true;
-    w.app.Timer1_Timer();
+    w.round();
     ASSERT_EQ(storico().voci().size(), 2u);
     EXPECT_EQ(storico().voci().front().lavoro.risultato, Risultato::Mostrato);
     EXPECT_EQ(count(w.folder.read("Pontix.log"), " - Display - Display.txt - "), 2u);

@@ -7,6 +7,7 @@
 #include "fiscal/FiscalDelivery.h"
 #include "program/Application.h"
 #include "receipt/DispositivoRicevute.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::program {
@@ -94,7 +95,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     world.folder.write("IN\\S2.txt", "2");
     fiscal::FiscalDelivery delivery(world.context, cfg);
 
-    EXPECT_EQ(core::completa(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S1.txt")), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S1.txt")), core::Esito::Consegnato);
     EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non confermato dal driver");
     EXPECT_EQ(world.shell.balloons.size(), 1u);
     const VoceStorico& dropped = world.app.storico().voci().front();
@@ -102,7 +103,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     EXPECT_EQ(testoEsito(dropped.lavoro), "non confermato dal driver, scartato (dopo 102 attese)");
 
     world.clock.onWait = [&] { world.folder.write("MF_Output.txt", "OK"); };
-    EXPECT_EQ(core::completa(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S2.txt")), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S2.txt")), core::Esito::Consegnato);
     EXPECT_FALSE(trouble());
     EXPECT_EQ(testoEsito(world.app.storico().voci().front().lavoro), "confermato dal driver");
 }

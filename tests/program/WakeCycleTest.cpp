@@ -40,16 +40,7 @@ public:
         watch.appears(w.folder / "Gestaro", name);
     }
     // The program's loop until `until`, from one due time to the next.
-    void runUntil(std::int64_t until) {
-        cycle.esegui();
-        while (const auto due = cycle.prossimaScadenza()) {
-            if (*due > until) break;
-            if (*due > w.clock.now) w.clock.now = *due;
-            cycle.esegui();
-        }
-        w.clock.now = until;
-        cycle.esegui();
-    }
+    void runUntil(std::int64_t until) { testing::runUntil(cycle, w.clock, until); }
     static std::string nameOf(const std::string& job) { return job.substr(job.find_last_of('\\') + 1); }
 
     World w;
