@@ -75,7 +75,7 @@ struct Program {
     }
 
     ProgramFolder folder;
-    platform::UnconnectedSerialPort display;
+    testing::UnconnectedSerialPort display;
     bench::HostProgram host{folder, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;

@@ -42,7 +42,7 @@ struct Folders : bench::BenchFolder {
 
 struct Program {
     Folders folders;
-    platform::UnconnectedSerialPort display;
+    testing::UnconnectedSerialPort display;
     bench::HostProgram host{folders, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;

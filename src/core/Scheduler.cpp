@@ -85,28 +85,6 @@ std::int64_t Scheduler::fineSilenzio(const Corsia& corsia) {
     return fine - ((fine % kFiduciaCentesimi) + kFiduciaCentesimi) % kFiduciaCentesimi;
 }
 
-void Scheduler::giroCompleto() {
-    const std::int64_t start = clock_.nowHundredths();
-    for (Corsia& corsia : corsie_) {
-        if (corsia.inEsecuzione || corsia.giroInCorso) continue;
-        if (avviaGiro(corsia, start)) riprendi(corsia);
-    }
-    // Then round and round, each time to the nearest wait's end, until every look has ended.
-    for (;;) {
-        std::optional<std::int64_t> nearest;
-        for (const Corsia& corsia : corsie_) {
-            if (corsia.inEsecuzione || !corsia.giroInCorso) continue;
-            nearest = nearest ? std::min(*nearest, corsia.sospensione.dovuto) : corsia.sospensione.dovuto;
-        }
-        if (!nearest) return;
-        clock_.sleepUntil(*nearest);
-        const std::int64_t now = clock_.nowHundredths();
-        for (Corsia& corsia : corsie_) {
-            if (!corsia.inEsecuzione && corsia.giroInCorso && now >= corsia.sospensione.dovuto) riprendi(corsia);
-        }
-    }
-}
-
 void Scheduler::ferma() {
     fermo_ = true;
     for (Corsia& corsia : corsie_) corsia.sospensione.fermare = true;

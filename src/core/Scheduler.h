@@ -65,10 +65,6 @@ public:
     // When the next lane falls due; nothing when none will (all stopped, or all running).
     std::optional<std::int64_t> prossimaScadenza() const;
 
-    // A look at every lane not in the middle of one, each to its end, sleeping on the clock
-    // through the waits: for callers that may block (tests, benchmarks).
-    void giroCompleto();
-
     // No new look starts, and a lane in the middle of a backlog stops at its next turn given.
     void ferma();
     // Some lane is in the middle of a look.

@@ -1,8 +1,8 @@
 #pragma once
 // A device's routine as a coroutine: it reads like the routine's list of steps, with `co_await`
 // where the routine waits, and only there. A wait suspends the whole chain of routines down to
-// the one that waits; whoever runs the outermost task (the scheduler's lane, or `completa`)
-// learns from its `Sospensione` what to resume and from when.
+// the one that waits; whoever runs the outermost task (the scheduler's lane) learns from its
+// `Sospensione` what to resume and from when.
 //
 // Tasks start when they are awaited (or run), never when they are made, and end by handing
 // control back to the routine that awaited them. A failure inside one travels up the chain as
@@ -235,20 +235,6 @@ private:
     platform::Clock& clock_;
     Sospensione* where_ = nullptr;
 };
-
-// Runs a task to its end on this thread, sleeping on the clock through its waits: for callers
-// that may block (tests, tools), never for the program's devices.
-template <typename T>
-T completa(platform::Clock& clock, Task<T> task) {
-    Sospensione where;
-    where.dovuto = clock.nowHundredths();
-    task.avvia(where);
-    while (!task.done()) {
-        clock.sleepUntil(where.dovuto);
-        std::exchange(where.riprendi, {}).resume();
-    }
-    return task.risultato();
-}
 
 // `absorb` for a step that waits: its failure is absorbed and reported, and the caller goes on.
 // The step's name is the task's own copy: the task may outlive the caller's frame and its text.

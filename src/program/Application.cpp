@@ -233,8 +233,6 @@ void Application::cmdNascondi_Click() {
     ctx_.services.shell.addTrayIcon();
 }
 
-void Application::Timer1_Timer() { polling_.Timer1_Timer(); }
-
 // A folder that cannot be watched now is tried again at the device's looks.
 void Application::rifaiOsservazioni() {
     absorb("rifaiOsservazioni", [&] { polling_.rifaiOsservazioni(); });

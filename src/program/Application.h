@@ -50,8 +50,6 @@ public:
     void cmdSalva_Click();
     // A device's test print, from the button in its frame ("Command1", the courtesy printer's).
     void stampaDiProva(const core::DescrizioneDispositivo& descrizione);
-    // One look at each device, each to its end, blocking on the clock (tests, benchmarks).
-    void Timer1_Timer();
     // The program's loop: every device whose time has come has its turn; after "Esci", the
     // window goes once no job is in flight.
     void esegui();

@@ -4,7 +4,6 @@
 
 #include "core/Absorb.h"
 #include "core/Task.h"
-#include "core/WhileRunning.h"
 
 namespace pontix::program {
 
@@ -12,10 +11,8 @@ PollingCycle::PollingCycle(Context& context, std::vector<Corsia> corsie, std::in
     : corsie_(context.services.clock, &context.osservatorio) {
     for (Corsia& corsia : corsie) {
         if (corsia.attesaMassima) attese_.push_back(std::move(corsia.attesaMassima));
-        const std::string nome = "passo" + corsia.nome;
-        corsie_.aggiungiCorsia(
-            nome, [passo = std::move(corsia.passo), step = "Timer1_Timer: " + nome] { return absorbTask(step, passo()); },
-            kIntervalloPolling, {std::move(corsia.dove), std::move(corsia.lasciato), ricaduta});
+        corsie_.aggiungiCorsia("passo" + corsia.nome, std::move(corsia.passo), kIntervalloPolling,
+                               {std::move(corsia.dove), std::move(corsia.lasciato), ricaduta});
     }
 }
 
@@ -23,12 +20,6 @@ std::int64_t PollingCycle::attesaMassima() const {
     std::int64_t longest = 0;
     for (const auto& attesa : attese_) longest = std::max(longest, attesa());
     return longest;
-}
-
-void PollingCycle::Timer1_Timer() {
-    if (busy_) return;
-    const core::WhileRunning held(busy_);
-    corsie_.giroCompleto();
 }
 
 }  // namespace pontix::program

@@ -53,17 +53,9 @@ public:
     // How much longer the jobs in hand may take, in hundredths: the longest of the devices'.
     std::int64_t attesaMassima() const;
 
-    // One look at each device, in the order of its lanes, each to its end: for callers that may
-    // block on the clock (tests, benchmarks). One that falls due while one runs (a message box
-    // inside it dispatches the loop) does nothing. Nothing inside can end the program: a failing
-    // step is skipped.
-    void Timer1_Timer();
-    bool busy() const { return busy_; }
-
 private:
     core::Scheduler corsie_;
     std::vector<std::function<std::int64_t()>> attese_;
-    bool busy_ = false;
 };
 
 }  // namespace pontix::program

@@ -142,17 +142,5 @@ TEST_F(SchedulerTest, ALookThatCannotStartIsReportedAndTheLaneLooksAgainLater) {
     EXPECT_FALSE(scheduler.inCorso());
 }
 
-// The blocking form (tests, benchmarks): one look at every lane, each to its end, the clock
-// slept on only to the nearest wait's end, so overlapping waits cost their longest.
-TEST_F(SchedulerTest, AWholeRoundRunsEveryLookToItsEndInTheOrderTheWaitsEnd) {
-    scheduler.aggiungiCorsia("A", [&] { return look("A", {30, 30}); }, 50);
-    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
-    scheduler.giroCompleto();
-    EXPECT_EQ(events, (std::vector<std::string>{"0 A begins", "0 B begins", "30 A waited 30", "40 B waited 40",
-                                                "40 B ends", "60 A waited 30", "60 A ends"}));
-    EXPECT_EQ(clock.waits, (std::vector<std::int64_t>{30, 10, 20}));
-    EXPECT_FALSE(scheduler.inCorso());
-}
-
 }  // namespace
 }  // namespace pontix::core

@@ -9,7 +9,7 @@
 
 #include "core/Context.h"
 #include "platform/Files.h"
-#include "platform/NullDevices.h"
+#include "support/NullDevices.h"
 #include "support/ServicesOf.h"
 
 namespace pontix::fuzz {
@@ -164,11 +164,11 @@ struct World {
     SilentMessages messages;
     PlainProtection protection;
     platform::FixedLocale locale{platform::kItalianNumbers};
-    platform::NoProcess process;
-    platform::NoShell shell;
+    testing::NoProcess process;
+    testing::NoShell shell;
     RecordingPort display;
-    platform::UnconnectedSerialPort courtesy;
-    platform::NoPrinters printer;
+    testing::UnconnectedSerialPort courtesy;
+    testing::NoPrinters printer;
     core::Context context{testing::servicesOf(*this), core::SystemPaths{"C:\\Pontix", "C:\\Pontix"}};
 };
 

@@ -206,7 +206,7 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
     };
     w.failures.expect();
     round();
-    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"Timer1_Timer: passoDisplay"});
+    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"passoDisplay"});
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
     EXPECT_FALSE(cycle.inCorso());
     calls.clear();

@@ -1,14 +1,14 @@
 #pragma once
-// Stand-ins for devices whose real implementation a build does not have: they keep their
-// settings and never reach a device.
+// Stand-ins for the devices of programs without them (benchmarks, fuzz targets): they keep
+// their settings and never reach a device.
 #include "platform/Printing.h"
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
 #include "platform/Shell.h"
 
-namespace pontix::platform {
+namespace pontix::testing {
 
-class UnconnectedSerialPort final : public SerialPort {
+class UnconnectedSerialPort final : public platform::SerialPort {
 public:
     void setPortNumber(int number) override { number_ = number; }
     int portNumber() const override { return number_; }
@@ -16,12 +16,12 @@ public:
     std::string settings() const override { return settings_; }
     void setOutputBufferSize(int) override {}
     void setInputBufferSize(int) override {}
-    void setHandshaking(Handshaking) override {}
-    void setInputMode(InputMode) override {}
+    void setHandshaking(platform::Handshaking) override {}
+    void setInputMode(platform::InputMode) override {}
     bool open() override { return false; }
     void close() override {}
     bool isOpen() const override { return false; }
-    Written write(const std::string&) override { return Written::Nothing; }
+    platform::Written write(const std::string&) override { return platform::Written::Nothing; }
     bool startWrite(std::string) override { return false; }
     std::optional<std::size_t> sent() override { return 0; }
 
@@ -30,33 +30,33 @@ private:
     std::string settings_ = "9600,N,8,1";
 };
 
-class NoProcess final : public Process {
+class NoProcess final : public platform::Process {
 public:
-    std::unique_ptr<StartedProgram> startMinimized(const std::string&, const std::string&) override {
+    std::unique_ptr<platform::StartedProgram> startMinimized(const std::string&, const std::string&) override {
         return nullptr;
     }
 };
 
 // A system with no printer installed.
-class NoPrinters final : public Printing {
+class NoPrinters final : public platform::Printing {
 public:
-    std::vector<InstalledPrinter> installedPrinters() override { return {}; }
+    std::vector<platform::InstalledPrinter> installedPrinters() override { return {}; }
     bool select(const std::string&) override { return false; }
     std::string currentDeviceName() override { return {}; }
     bool setFontName(const std::string&) override { return false; }
     void setFontSize(double) override {}
     void setBold(bool) override {}
-    void setColour(Colour) override {}
+    void setColour(platform::Colour) override {}
     void setPosition(double, double) override {}
     bool drawBitmap(const std::string&) override { return false; }
-    PrintedPart printLineFrom(const std::string&, std::size_t) override { return {.printed = false}; }
-    bool drawEan13(const Ean13Symbol&) override { return false; }
+    platform::PrintedPart printLineFrom(const std::string&, std::size_t) override { return {.printed = false}; }
+    bool drawEan13(const platform::Ean13Symbol&) override { return false; }
     bool endJob() override { return false; }
     void dropJob() override {}
 };
 
 // For programs without a window: benchmarks and tools.
-class NoShell final : public Shell {
+class NoShell final : public platform::Shell {
 public:
     void hideMainWindow() override {}
     void showMainWindow() override {}
@@ -69,4 +69,4 @@ public:
     void openFolder(const std::string&) override {}
 };
 
-}  // namespace pontix::platform
+}  // namespace pontix::testing
