@@ -85,15 +85,15 @@ struct Program {
     courtesy::DispositivoPreconto& preconto = program::tipizzato<courtesy::DispositivoPreconto>(dispositivi, context);
     receipt::DispositivoRicevute& ricevute = program::tipizzato<receipt::DispositivoRicevute>(dispositivi, context);
     // The devices' own lanes, in the list's order: an idle look finds no job, so no delivery runs.
-    std::vector<core::CorsiaDispositivo> corsie = [this] {
-        std::vector<core::CorsiaDispositivo> all;
+    std::vector<core::Corsia> corsie = [this] {
+        std::vector<core::Corsia> all;
         for (const auto& d : dispositivi) all.push_back(d->corsia());
         return all;
     }();
 
     // What an idle tick does: every lane's look, each to its end.
     void tick() {
-        for (core::CorsiaDispositivo& corsia : corsie) testing::runToEnd(context.services.clock, corsia.passo());
+        for (core::Corsia& corsia : corsie) testing::runToEnd(context.services.clock, corsia.giro());
     }
 };
 

@@ -27,8 +27,7 @@ public:
     std::optional<std::string> inUso() const override;
     void carica(std::vector<std::string>& avvisi) override;
     void salva() override;
-    std::vector<core::Osservata> osserva() const override;
-    core::CorsiaDispositivo corsia() override;
+    core::Corsia corsia() override;
     void avvio() override;
     // Its port, when open, is let go of.
     void allUscita() override;

@@ -31,9 +31,7 @@ public:
     void salva() override;
     // What a start or a save tells of its wait step.
     std::optional<std::string> avviso() override;
-    // Its outbox, the INI file that holds its hand-shake flag, and the driver's answer.
-    std::vector<core::Osservata> osserva() const override;
-    core::CorsiaDispositivo corsia() override;
+    core::Corsia corsia() override;
     void avvio() override;
 
 private:

@@ -6,22 +6,6 @@
 
 namespace pontix::program {
 
-namespace {
-
-// Each device's part of the settings load and save, in the order of the list.
-std::vector<core::Settings::Parte> partiDeiDispositivi(const DispositiviAlLavoro& dispositivi) {
-    std::vector<core::Settings::Parte> parti;
-    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi) {
-        core::Dispositivo* dispositivo = d.get();
-        parti.push_back({d->descrizione().codice,
-                         [dispositivo](std::vector<std::string>& avvisi) { dispositivo->carica(avvisi); },
-                         [dispositivo] { dispositivo->salva(); }});
-    }
-    return parti;
-}
-
-}  // namespace
-
 Application::Application(Context& context, std::int64_t ricaduta)
     : Application(context, creaDispositivi(context), ricaduta) {}
 
@@ -33,9 +17,10 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       avvisi_(context),
       accantonati_(context, storico_),
       dispositivi_(std::move(dispositivi)),
-      settings_(context, partiDeiDispositivi(dispositivi_)),
+      settings_(context, dispositivi_),
       gestaro_(context),
-      polling_(context, corsieDispositivi(dispositivi_), ricaduta) {
+      corsie_(context.services.clock, &context.osservatorio) {
+    aggiungiCorsie(corsie_, dispositivi_, ricaduta);
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
@@ -200,25 +185,25 @@ void Application::Esci() {
 // The jobs in flight finish first, each device stopping after the job in hand; what is left
 // waits in the working folders for the next start.
 void Application::chiudiAFineLavoro() {
-    polling_.ferma();
+    corsie_.ferma();
     chiusura_ = true;
-    if (polling_.inCorso()) ctx_.services.shell.hideMainWindow();
+    if (corsie_.inCorso()) ctx_.services.shell.hideMainWindow();
     chiudiSeLibero();
 }
 
 std::int64_t Application::chiusuraInArrivo() {
-    polling_.ferma();
-    return polling_.attesaMassima();
+    corsie_.ferma();
+    return corsie_.attesaMassima();
 }
 
 void Application::chiudiSeLibero() {
-    if (!chiusura_ || polling_.inCorso()) return;
+    if (!chiusura_ || corsie_.inCorso()) return;
     chiusura_ = false;
     ctx_.services.shell.unloadMainWindow();
 }
 
 void Application::esegui() {
-    polling_.esegui();
+    corsie_.esegui();
     chiudiSeLibero();
 }
 
@@ -235,7 +220,7 @@ void Application::cmdNascondi_Click() {
 
 // A folder that cannot be watched now is tried again at the device's looks.
 void Application::rifaiOsservazioni() {
-    absorb("rifaiOsservazioni", [&] { polling_.rifaiOsservazioni(); });
+    absorb("rifaiOsservazioni", [&] { corsie_.rifaiOsservazioni(); });
 }
 
 }  // namespace pontix::program

@@ -1,5 +1,5 @@
 #pragma once
-// The program below its window: start-up, the settings, the polling cycle and shutdown.
+// The program below its window: start-up, the settings, the devices' lanes and shutdown.
 // The window layer forwards its events here and mirrors the settings form.
 #include <cstdint>
 #include <optional>
@@ -7,12 +7,12 @@
 #include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
+#include "core/Scheduler.h"
 #include "program/AccantonaAvvio.h"
 #include "program/Dispositivi.h"
 #include "program/Avvisi.h"
 #include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
-#include "program/PollingCycle.h"
 #include "program/Sessione.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
@@ -61,9 +61,9 @@ public:
     // hundredths, which the installer waits for before it would end the program by force.
     std::int64_t chiusuraInArrivo();
     // When a device falls due next; nothing when none will.
-    std::optional<std::int64_t> prossimaScadenza() const { return polling_.prossimaScadenza(); }
+    std::optional<std::int64_t> prossimaScadenza() const { return corsie_.prossimaScadenza(); }
     // Some device is in the middle of a look.
-    bool inCorso() const { return polling_.inCorso(); }
+    bool inCorso() const { return corsie_.inCorso(); }
 
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
@@ -102,7 +102,7 @@ private:
     Settings settings_;
     GestaroTakeover gestaro_;
     // The devices' lanes, each with its own delivery.
-    PollingCycle polling_;
+    core::Scheduler corsie_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight
 };
 

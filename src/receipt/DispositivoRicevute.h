@@ -28,8 +28,7 @@ public:
     // them is the dearest step of a start: it is filled when the window is first opened, and the
     // printer of the settings is then selected in it as the load would have.
     void primaApertura() override;
-    std::vector<core::Osservata> osserva() const override;
-    core::CorsiaDispositivo corsia() override;
+    core::Corsia corsia() override;
 
 private:
     core::Context& ctx_;

@@ -23,17 +23,21 @@ bool numeroPositivo(const core::Valore& value, platform::NumberFormat numbers) {
 
 // The program's context, the device's settings and its routine outlive every look of the device.
 // NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
-core::Task<> passoRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg,
-                           const core::Routine<void>& lanciaFileRF) {
+core::Task<> giroRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg,
+                          const core::Routine<void>& lanciaFileRF) {
     // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
     if (!cfg.RF_Active || !ctx.services.files.fileExists(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
     if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
 }
 
-core::CorsiaDispositivo corsiaRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg) {
+core::Corsia corsiaRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg) {
     auto printing = std::make_shared<ReceiptPrinting>(ctx, cfg);
     return {[&ctx, &cfg, lanciaFileRF = core::Routine<void>([printing] { return printing->LanciaFileRF(); })] {
-                return passoRicevute(ctx, cfg, lanciaFileRF);
+                return giroRicevute(ctx, cfg, lanciaFileRF);
+            },
+            [&cfg]() -> std::vector<core::Osservata> {
+                if (!cfg.RF_Active || cfg.RF_File.empty()) return {};
+                return {core::osservataDi(cfg.RF_File)};
             },
             [&ctx, &cfg, printing] { return printing->lasciato() && ctx.services.files.fileExists(cfg.RF_File); }};
 }

@@ -42,8 +42,8 @@ TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterI
     int looksA = 0;
     // The name starts as a string: GCC 12 takes "A" + a temporary string for an overlapping copy
     // (-Wrestrict) once it is inlined into the lane's std::function.
-    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {30, 30}); }, 50);
-    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
+    scheduler.aggiungi("A", {[&] { return look(std::string("A") + std::to_string(++looksA), {30, 30}); }}, 50);
+    scheduler.aggiungi("B", {[&] { return look("B", {40}); }}, 50);
     runUntil(180);
     EXPECT_EQ(events, (std::vector<std::string>{
                           "50 A1 begins", "50 B begins",      // both due one interval after the start
@@ -69,8 +69,8 @@ TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
         note("box closed");
         co_return;
     };
-    scheduler.aggiungiCorsia("box", modal, 50);
-    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
+    scheduler.aggiungi("box", {modal}, 50);
+    scheduler.aggiungi("B", {[&] { return look("B", {40}); }}, 50);
     clock.now = 50;
     scheduler.esegui();
     EXPECT_EQ(events, (std::vector<std::string>{"50 box opens", "80 B begins", "140 B waited 40", "140 B ends",
@@ -90,8 +90,8 @@ TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
         }
     };
     int looksA = 0;
-    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {100}); }, 50);
-    scheduler.aggiungiCorsia("backlog", backlog, 50);
+    scheduler.aggiungi("A", {[&] { return look(std::string("A") + std::to_string(++looksA), {100}); }}, 50);
+    scheduler.aggiungi("backlog", {backlog}, 50);
     clock.now = 50;
     scheduler.esegui();
     scheduler.esegui();
@@ -112,7 +112,7 @@ TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
         co_await Attesa(clock, 10);
         throw std::runtime_error("line gone");
     };
-    scheduler.aggiungiCorsia("guasto", failing, 50);
+    scheduler.aggiungi("guasto", {failing}, 50);
     failures.expect();
     runUntil(200);
     EXPECT_EQ(looks, 3);  // at 50, 110, 170
@@ -123,16 +123,16 @@ TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
 // like a look that failed, holds back no other lane, and is tried again an interval later.
 TEST_F(SchedulerTest, ALookThatCannotStartIsReportedAndTheLaneLooksAgainLater) {
     int tries = 0;
-    scheduler.aggiungiCorsia("vuota", [&] {
+    scheduler.aggiungi("vuota", {[&] {
         ++tries;
         note("vuota");
         return Task<>();
-    }, 50);
-    scheduler.aggiungiCorsia("guasta", [&]() -> Task<> {
+    }}, 50);
+    scheduler.aggiungi("guasta", {[&]() -> Task<> {
         note("guasta");
         throw std::runtime_error("no look");
-    }, 50);
-    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
+    }}, 50);
+    scheduler.aggiungi("B", {[&] { return look("B", {40}); }}, 50);
     failures.expect();
     runUntil(120);
     EXPECT_EQ(tries, 2);

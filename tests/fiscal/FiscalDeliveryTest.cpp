@@ -301,10 +301,13 @@ TEST_F(FiscalDeliveryTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeav
         EXPECT_EQ(esito, core::Esito::Consegnato);
         ended = w.clock.now;
     };
-    scheduler.aggiungiCorsia("Misuratore", look, 50,
-                             {[&] { return std::vector<core::Osservata>{{w.folder.path(), "MF_Output.txt"},
-                                                                        {w.folder.path(), "_Pontix.ini"}}; },
-                              {}, 360000});
+    scheduler.aggiungi("Misuratore",
+                       {look,
+                        [&] {
+                            return std::vector<core::Osservata>{{w.folder.path(), "MF_Output.txt"},
+                                                                {w.folder.path(), "_Pontix.ini"}};
+                        }},
+                       50, 360000);
     scheduler.rifaiOsservazioni();
     // The loop wakes every hundredth; `world` changes things first.
     const auto runFrom = [&](std::int64_t start, const std::function<void(std::int64_t)>& world) {

@@ -7,7 +7,6 @@
 
 #include "core/InboxTransfer.h"
 #include "fiscal/FiscalDelivery.h"
-#include "courtesy/CanalePreconto.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
 #include "support/OddNameFiles.h"
@@ -34,7 +33,7 @@ struct Cassa {
         w.folder.files().createFolder(w.folder / "IN");
     }
 
-    void pass() { testing::runToEnd(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", kCodiceMisuratore)); }
+    void pass() { testing::runToEnd(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN")); }
     // The resident driver takes its input away.
     std::string take() {
         const std::string bytes = w.folder.read("CAS.txt");
@@ -55,9 +54,8 @@ struct Cassa {
     core::Context context;
     ConfigurazioneMisuratore misuratore;
     FiscalDelivery delivery{context, misuratore};
-    core::InboxTransfer transfer{context,
-                                 {canaleMisuratore(context, misuratore,
-                                                   [this](const std::string& job) { return delivery.LanciaFileMF(job); })}};
+    core::InboxTransfer transfer{
+        context, canaleMisuratore(context, misuratore, [this](const std::string& job) { return delivery.LanciaFileMF(job); })};
     std::vector<core::Lavoro> reports;
 };
 

@@ -158,16 +158,16 @@ TEST_F(DisplayLineTest, ALongTextGoesInTurnsWithTheOthersGoingOnAndReachesTheLin
     int othersWhileSent = 0;
     core::Scheduler lanes(clock);
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
-    lanes.aggiungiCorsia("Display", [&]() -> core::Task<> {
+    lanes.aggiungi("Display", {[&]() -> core::Task<> {
         if (over) co_return;
         co_await output->LanciaFileDLY();
         over = true;
-    }, 1);
+    }}, 1);
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
-    lanes.aggiungiCorsia("altro", [&]() -> core::Task<> {
+    lanes.aggiungi("altro", {[&]() -> core::Task<> {
         if (!over) ++othersWhileSent;
         co_return;
-    }, 1);
+    }}, 1);
     for (int turn = 0; !over && turn < 10'000'000; ++turn) {
         // Time goes on between two turns of the program's loop, as it does on the wall.
         clock.now = std::max(lanes.prossimaScadenza().value_or(clock.now), clock.now + 1);

@@ -1,13 +1,18 @@
-#include "program/PollingCycle.h"
-
+// The devices' looks in the program's lanes, delivering to stand-ins.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
+#include "core/Scheduler.h"
 #include "courtesy/CanalePreconto.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "display/DispositivoDisplay.h"
 #include "display/PassoDisplay.h"
 #include "fiscal/CanaleMisuratore.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
+#include "receipt/DispositivoRicevute.h"
 #include "receipt/PassoRicevute.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
@@ -38,6 +43,15 @@ public:
         w.folder.write("Ricevuta.txt", "r");
         w.folder.write("Gestaro\\scontrino.txt", "s");
         w.folder.write("CortGestaro\\preconto.txt", "p");
+        // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
+        const auto lane = [this](const core::DescrizioneDispositivo& d, std::function<core::Task<>()> giro) {
+            cycle.aggiungi(nomeCorsia(d), {std::move(giro)}, kIntervalloPolling);
+        };
+        lane(display::kDispositivoDisplay, [this] { return display::giroDisplay(context, schermo, lanciaFileDLY); });
+        lane(fiscal::kDispositivoMisuratore, [this] { return fiscal::giroMisuratore(context, misuratore, transfer); });
+        lane(receipt::kDispositivoRicevute, [this] { return receipt::giroRicevute(context, ricevute, lanciaFileRF); });
+        lane(courtesy::kDispositivoPreconto,
+             [this] { return courtesy::giroPreconto(context, preconto, precontoTransfer); });
     }
 
     void flag(const char* key, const char* value) { w.store().ScriviIni("VARIE", key, value, w.ini()); }
@@ -56,26 +70,20 @@ public:
     courtesy::ConfigurazionePreconto preconto;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
-    core::InboxTransfer transfer{context,
-                                 {fiscal::canaleMisuratore(context, misuratore,
-                                                           [this](const std::string& job) {
-                                                               calls.push_back("MF " + nameOf(job));
-                                                               return core::Esito::Consegnato;
-                                                           }),
-                                  courtesy::canalePreconto([this](const std::string& job) {
-                                      calls.push_back("CR " + nameOf(job));
-                                      if (duringCourtesy) duringCourtesy();
-                                      return core::Esito::Consegnato;
-                                  })}};
+    // A transfer each, as each device's lane has its own.
+    core::InboxTransfer transfer{context, fiscal::canaleMisuratore(context, misuratore, [this](const std::string& job) {
+                                     calls.push_back("MF " + nameOf(job));
+                                     return core::Esito::Consegnato;
+                                 })};
+    core::InboxTransfer precontoTransfer{context, courtesy::canalePreconto([this](const std::string& job) {
+                                             calls.push_back("CR " + nameOf(job));
+                                             if (duringCourtesy) duringCourtesy();
+                                             return core::Esito::Consegnato;
+                                         })};
     std::function<void()> display = [this] { calls.push_back("DLY"); };
     core::Routine<void> lanciaFileDLY = [this] { display(); };
     core::Routine<void> lanciaFileRF = [this] { calls.push_back("RF"); };
-    // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
-    PollingCycle cycle{context,
-                       {{"Display", [this] { return display::passoDisplay(context, schermo, lanciaFileDLY); }},
-                        {"Misuratore", [this] { return fiscal::passoMisuratore(context, misuratore, transfer); }},
-                        {"Ricevute", [this] { return receipt::passoRicevute(context, ricevute, lanciaFileRF); }},
-                        {"Preconto", [this] { return courtesy::passoPreconto(context, preconto, transfer); }}}};
+    core::Scheduler cycle{context.services.clock, &context.osservatorio};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
@@ -206,7 +214,7 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
     };
     w.failures.expect();
     round();
-    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"passoDisplay"});
+    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"giroDisplay"});
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
     EXPECT_FALSE(cycle.inCorso());
     calls.clear();
@@ -214,17 +222,39 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
     EXPECT_EQ(calls.front(), "DLY");
 }
 
+// A device of the program's list whose look cannot start: it notes the device and fails.
+class DispositivoGuasto final : public core::Dispositivo {
+public:
+    DispositivoGuasto(const core::DescrizioneDispositivo& descrizione, std::vector<std::string>& giri)
+        : core::Dispositivo(descrizione), giri_(giri) {}
+    std::optional<std::string> inUso() const override { return std::nullopt; }
+    void carica(std::vector<std::string>&) override {}
+    void salva() override {}
+    core::Corsia corsia() override {
+        return {[this]() -> core::Task<> {
+            giri_.push_back(descrizione().codice);
+            throw std::runtime_error("guasto");
+        }};
+    }
+
+private:
+    std::vector<std::string>& giri_;
+};
+
 // The program's lanes come from its list of devices, one a device, in the list's order: the
-// order of the looks within a tick.
+// order of the looks within a round; each lane is named after its device where it fails.
 TEST(PollingCycle, TheProgramHasALaneForEachDeviceInTheOrderOfTheList) {
     World w;
-    std::vector<std::string> nomi;
-    const DispositiviAlLavoro dispositivi = creaDispositivi(w.context);
-    for (const PollingCycle::Corsia& corsia : corsieDispositivi(dispositivi)) {
-        nomi.push_back(corsia.nome);
-        EXPECT_TRUE(corsia.passo) << corsia.nome;
-    }
-    EXPECT_EQ(nomi, (std::vector<std::string>{"Display", "Misuratore", "Ricevute", "Preconto"}));
+    std::vector<std::string> giri;
+    DispositiviAlLavoro guasti;
+    for (const core::DescrizioneDispositivo* d : dispositivi()) guasti.push_back(std::make_unique<DispositivoGuasto>(*d, giri));
+    core::Scheduler corsie(w.clock);
+    aggiungiCorsie(corsie, guasti, kIntervalloPolling);
+    w.failures.expect();
+    testing::runRound(corsie, w.clock, kIntervalloPolling);
+    EXPECT_EQ(giri, (std::vector<std::string>{"Display", "Misuratore", "Ricevute", "Preconto"}));
+    EXPECT_EQ(w.failures.steps,
+              (std::vector<std::string>{"giroDisplay", "giroMisuratore", "giroRicevute", "giroPreconto"}));
 }
 
 TEST(PollingCycle, ApplicationTickDeliversAReceiptThroughTheConfiguredDriver) {

@@ -184,7 +184,7 @@ TEST(LavoroDaRiga, ReadsBackWhatTheHistoryWrote) {
         "Avvio: Pontix versione 1.0.0, cartella C:\\Pontix, dispositivi attivi: Misuratore fiscale "
         "(ONDA DRIVER - 91) (la sessione precedente non si \xE8 chiusa regolarmente; rapporto in "
         "Rapporti\\Pontix 2027-01-03 19.04.35.dmp)";
-    for (const char* other : {"Errore in passoDisplay: porta assente", "Avvio: 3 lavori non stampati messi da parte",
+    for (const char* other : {"Errore in giroDisplay: porta assente", "Avvio: 3 lavori non stampati messi da parte",
                               "Avvio: 3 lavori lasciati in attesa alla chiusura, da consegnare", avvioDopoUnArresto,
                               "Misuratore fiscale - S1.txt - stampato a met", "Misuratore fiscale - S1.txt",
                               "Stampante nuova - S1.txt - stampato", ""})
@@ -199,7 +199,7 @@ TEST(StoricoRiletto, ARestartShowsTheEarlierJobs) {
     for (int i = 0; i < 300; ++i) older += "17/12/2026 18:00 - Misuratore fiscale - " + receipt(i) + " - confermato dal driver\r\n";
     newer += "18/12/2026 08:00:01 - Avvio: Pontix versione 1.0.0, cartella C:\\Pontix, dispositivi attivi: nessuno\r\n";
     newer += "18/12/2026 08:00:02 - Misuratore fiscale - SCONTRINO.TXT - confermato dal driver\r\n";
-    newer += "18/12/2026 08:00:03 - Errore in passoDisplay: porta assente\r\n";
+    newer += "18/12/2026 08:00:03 - Errore in giroDisplay: porta assente\r\n";
     newer += "garbage \xff\xfe without a time\r\n";
     newer += "31/02/2026 99:00:00 - Misuratore fiscale - bad time.txt - confermato dal driver\r\n";
     for (int i = 0; i < 250; ++i)
