@@ -35,9 +35,4 @@ void Diario::registraDaRiprovare(const DescrizioneDispositivo& dispositivo, cons
     riporta(Lavoro{&dispositivo, nomeFile(file), risultato, std::move(dettaglio), true});
 }
 
-std::string nomeFile(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace pontix::core

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "core/Absorb.h"
+#include "core/Percorsi.h"
 #include "core/ScriviLog.h"
+#include "platform/AsciiCase.h"
 
 namespace pontix::core {
 
@@ -21,21 +23,6 @@ std::string withBackslash(std::string folder) {
     return folder;
 }
 
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Windows names a file alike whatever the letter case.
-bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
-bool beforeByName(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(foldCase(x)) < static_cast<unsigned char>(foldCase(y));
-    });
-}
-
-std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
-
 }  // namespace
 
 // "name.txt", then "name (2).txt", "name (3).txt" ...: a set-aside job never replaces another.
@@ -50,7 +37,7 @@ std::string freeNameIn(platform::Files& files, const std::string& folder, const 
 }
 
 std::vector<std::string> inOrdineDiNome(std::vector<std::string> names) {
-    std::stable_sort(names.begin(), names.end(), beforeByName);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return platform::lessIgnoringCase(a, b); });
     return names;
 }
 
@@ -107,7 +94,7 @@ void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string
         // A job of that name still waiting for its hand-over from an earlier tick (the first ones
         // of the queue) is not replaced: the newer one follows it on a later tick.
         const auto waiting = coda.jobs.begin() + static_cast<std::ptrdiff_t>(carried);
-        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return sameName(j.path, job); })) continue;
+        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return platform::equalsIgnoringCase(j.path, job); })) continue;
         std::optional<NelIngresso> moved;
         absorb("spostaNellInbox: rename", [&] { moved = sposta(outbox + name, job); });
         if (moved) {
@@ -138,7 +125,7 @@ std::optional<InboxTransfer::NelIngresso> InboxTransfer::sposta(const std::strin
 // trace, never deleted, and the new job takes its place.
 bool InboxTransfer::liberaIlNome(const std::string& to) {
     std::vector<NelIngresso>& handed = coda_.daCancellare;
-    const auto done = std::find_if(handed.begin(), handed.end(), [&](const NelIngresso& j) { return sameName(j.path, to); });
+    const auto done = std::find_if(handed.begin(), handed.end(), [&](const NelIngresso& j) { return platform::equalsIgnoringCase(j.path, to); });
     if (done == handed.end()) {
         accantonaDallIngresso(to);
         return true;
@@ -156,9 +143,8 @@ void InboxTransfer::nonSpostato(const std::string& outbox, const std::string& na
     Fermo& fermo = coda.fermi.try_emplace(name, Fermo{now}).first->second;
     if (fermo.told || now - fermo.since < kFermoCentesimi) return;
     fermo.told = true;
-    const std::string folder = outbox.substr(0, outbox.size() - 1);
     ctx_.diario.registra(*canale_.dispositivo, outbox + name, Risultato::NonSpostato,
-                         "in " + nomeFile(folder) + " da " + std::to_string((now - fermo.since) / 100) +
+                         "in " + nomeFile(cartellaDi(outbox)) + " da " + std::to_string((now - fermo.since) / 100) +
                              " s, riprovato");
 }
 
@@ -176,7 +162,7 @@ void InboxTransfer::cancella(const NelIngresso& job) {
     coda_.daCancellare.push_back(job);
     const std::string& path = job.path;
     ctx_.diario.registra(*canale_.dispositivo, path, Risultato::NonCancellato,
-                         "resta in " + nomeFile(path.substr(0, path.find_last_of('\\'))) + ", riprovato");
+                         "resta in " + nomeFile(cartellaDi(path)) + ", riprovato");
 }
 
 // The file this device moved in, and no other: a file another copy of the program has put
@@ -233,7 +219,7 @@ Task<bool> InboxTransfer::consegnaInOrdine(std::string outbox) {
 void InboxTransfer::rimettiInUscita(const std::string& outbox) {
     platform::Files& files = ctx_.services.files;
     for (const InAttesa& j : coda_.jobs) {
-        const std::string back = outbox + nameOf(j.path);
+        const std::string back = outbox + nomeFile(j.path);
         absorb("TrasferisciFile: rimetti", [&] {
             if (!files.entryExists(back)) files.rename(j.path, back);
         });
@@ -260,7 +246,7 @@ bool InboxTransfer::daAccantonare(Coda& coda) {
 void InboxTransfer::accantona(const std::string& job) {
     const std::string target = mettiDaParte(job);
     ctx_.diario.registra(*canale_.dispositivo, job, Risultato::Accantonato,
-                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
+                         "in " + sottoCartella(ctx_.paths.programFolder, target));
     if (canale_.accantonato) canale_.accantonato(job, target);
 }
 
@@ -268,7 +254,7 @@ void InboxTransfer::accantona(const std::string& job) {
 void InboxTransfer::accantonaDallIngresso(const std::string& job) {
     const std::string target = mettiDaParte(job);
     ctx_.diario.registra(*canale_.dispositivo, job, Risultato::AccantonatoDallIngresso,
-                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
+                         "in " + sottoCartella(ctx_.paths.programFolder, target));
 }
 
 // Into the set-aside jobs, under a name that replaces none; the job's new path. While it cannot
@@ -277,7 +263,7 @@ std::string InboxTransfer::mettiDaParte(const std::string& job) {
     platform::Files& files = ctx_.services.files;
     const std::string folder = ctx_.paths.programFolder + kCartellaAccantonati;
     if (!files.folderExists(folder)) files.createFolder(folder);
-    const std::string target = freeNameIn(files, folder, nameOf(job));
+    const std::string target = freeNameIn(files, folder, nomeFile(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
     return target;
 }

@@ -9,6 +9,7 @@
 #include "courtesy/DispositivoPreconto.h"
 #include "courtesy/FormatiPreconto.h"
 #include "courtesy/PortaPreconto.h"
+#include "platform/AsciiCase.h"
 
 namespace pontix::courtesy {
 
@@ -62,9 +63,9 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
 
 bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
     platform::Printing& printer = ctx_.services.printer;
-    const std::string wanted = exact ? port : asciiUpper(port);
+    const std::string wanted = exact ? port : platform::upperCase(port);
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted)
+        if ((exact ? installed.Port : platform::upperCase(installed.Port)) == wanted)
             return printer.select(installed.DeviceName);
     }
     return false;

@@ -8,6 +8,7 @@
 
 #include "core/Absorb.h"
 #include "core/InboxTransfer.h"
+#include "core/Percorsi.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
@@ -66,7 +67,7 @@ public:
     }
     // Where, below the program folder: "Accantonati\2026-12-18 09.05.07\IN".
     std::string doveSotto(const std::string& sub) const {
-        return sub.substr(ctx_.paths.programFolder.size() + 1);
+        return core::sottoCartella(ctx_.paths.programFolder, sub);
     }
 
 private:

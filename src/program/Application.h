@@ -21,7 +21,6 @@ namespace pontix::program {
 
 using core::Configurazione;
 using core::Context;
-using core::Services;
 using core::Valore;
 using core::absorb;
 using core::GestaroTakeover;

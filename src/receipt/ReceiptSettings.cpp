@@ -91,18 +91,9 @@ void ReceiptSettings::stampaTest(double righe, int colonne) {
     ctx_.services.messages.showCaptioned(kEsitoTest, kTitoloEsito, platform::MessageButtons::Ok);
 }
 
-// Only the TM-U295 prints slips, on a port with a number, as the polling cycle requires it.
+// Only the TM-U295 prints slips, on a port with a number, as the receipt printer's look requires.
 bool ReceiptSettings::impostataTMU295() {
-    const ConfigurazioneRicevute& cfg = cfg_;
-    if (cfg.RF_Stampante != kStampanteTMU295) return false;
-    const core::Valore& porta = cfg.RF_Seriale;
-    switch (porta.kind()) {
-    case core::Valore::Kind::Number: return porta.tenThousandths() > 0;
-    case core::Valore::Kind::Whole: return false;
-    case core::Valore::Kind::Text: break;
-    }
-    const auto numero = core::parseNumber(porta.rawText(), ctx_.numbers());
-    return numero && *numero > 0;
+    return cfg_.RF_Stampante == kStampanteTMU295 && portaNumerata(cfg_.RF_Seriale, ctx_.numbers());
 }
 
 std::string elencoPorteStampanti(core::Context& ctx) {

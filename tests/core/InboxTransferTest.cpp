@@ -38,8 +38,7 @@ protected:
         std::size_t inOutbox, inInbox;
     };
     Esito record(const std::string& job) {
-        const std::string name = job.substr(job.find_last_of('\\') + 1);
-        Delivered d{name, w.folder.files().readAll(job).value_or("<missing>"), 0, 0};
+        Delivered d{nomeFile(job), w.folder.files().readAll(job).value_or("<missing>"), 0, 0};
         if (countFolders) {
             d.inOutbox = files.listFiles(outbox).size();
             d.inInbox = files.listFiles(inbox).size();

@@ -12,6 +12,7 @@
 #include "core/Valore.h"
 #include "courtesy/FormatiPreconto.h"
 #include "display/DisplayOutput.h"
+#include "platform/AsciiCase.h"
 #include "program/LogProgramma.h"
 #include "program/StoricoLavori.h"
 #include "receipt/CampiRicevuta.h"
@@ -121,7 +122,7 @@ void iniFile(std::string_view input) {
     expect(read == readBackOf(written), "the store reads key " + w.key + " back as \"" + read + "\"");
 
     for (const Name& name : namesIn(w.file)) {
-        if (core::equalsIgnoringCase(name.section, w.section) && core::equalsIgnoringCase(name.key, w.key)) continue;
+        if (platform::equalsIgnoringCase(name.section, w.section) && platform::equalsIgnoringCase(name.key, w.key)) continue;
         const auto before = core::IniDocument::lookup(w.file, name.section, name.key);
         const auto now = core::IniDocument::lookup(after, name.section, name.key);
         expect(before == now, "[" + name.section + "] " + name.key + " was " + shown(before) + ", now " + shown(now));

@@ -56,7 +56,6 @@ public:
 
     void flag(const char* key, const char* value) { w.store().ScriviIni("VARIE", key, value, w.ini()); }
     std::string flag(const char* key) { return w.store().LeggiIni("VARIE", key, "<none>", w.ini()); }
-    static std::string nameOf(const std::string& job) { return job.substr(job.find_last_of('\\') + 1); }
     // A round of the four looks on the program's loop.
     void round() { testing::runRound(cycle, w.clock, kIntervalloPolling); }
 
@@ -72,11 +71,11 @@ public:
     std::function<void()> duringCourtesy;
     // A transfer each, as each device's lane has its own.
     core::InboxTransfer transfer{context, fiscal::canaleMisuratore(context, misuratore, [this](const std::string& job) {
-                                     calls.push_back("MF " + nameOf(job));
+                                     calls.push_back("MF " + core::nomeFile(job));
                                      return core::Esito::Consegnato;
                                  })};
     core::InboxTransfer precontoTransfer{context, courtesy::canalePreconto([this](const std::string& job) {
-                                             calls.push_back("CR " + nameOf(job));
+                                             calls.push_back("CR " + core::nomeFile(job));
                                              if (duringCourtesy) duringCourtesy();
                                              return core::Esito::Consegnato;
                                          })};

@@ -41,7 +41,6 @@ public:
     }
     // The program's loop until `until`, from one due time to the next.
     void runUntil(std::int64_t until) { testing::runUntil(cycle, w.clock, until); }
-    static std::string nameOf(const std::string& job) { return job.substr(job.find_last_of('\\') + 1); }
 
     World w;
     HoldingFiles files{w.folder.files()};
@@ -61,7 +60,7 @@ public:
     // The program's lanes, the fiscal printer's handing its receipts to the stand-in.
     void aggiungiCorsie() {
         const core::InboxTransfer::Consegna standIn = [this](const std::string& job) {
-            delivered.push_back(std::to_string(w.clock.now) + " " + nameOf(job));
+            delivered.push_back(std::to_string(w.clock.now) + " " + core::nomeFile(job));
             if (duringDelivery) duringDelivery();
             return core::Esito::Consegnato;
         };
