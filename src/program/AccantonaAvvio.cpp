@@ -15,7 +15,6 @@ namespace pontix::program {
 
 namespace {
 
-// The pre-bill folders are the courtesy printer's, the others the fiscal printer's.
 using Days = std::chrono::sys_days;
 
 std::optional<Days> dateOf(int year, int month, int day) {
