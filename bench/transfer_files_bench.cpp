@@ -14,7 +14,7 @@
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
-#include "fiscal/CanaleMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "HostProgram.h"
 #include "support/ProgramLoop.h"
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Device.h"
-#include "courtesy/CanalePreconto.h"
 #include "courtesy/ChiaviPreconto.h"
 #include "courtesy/ConfigurazionePreconto.h"
+#include "courtesy/CorsiaPreconto.h"
 #include "courtesy/ModuloPreconto.h"
 
 namespace pontix::courtesy {

@@ -9,8 +9,8 @@
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
 #include "display/ConfigurazioneDisplay.h"
+#include "display/CorsiaDisplay.h"
 #include "display/ModuloDisplay.h"
-#include "display/PassoDisplay.h"
 
 namespace pontix::display {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Device.h"
-#include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/ConfigurazioneMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {

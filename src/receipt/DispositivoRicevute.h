@@ -9,8 +9,8 @@
 #include "core/Device.h"
 #include "receipt/ChiaviRicevute.h"
 #include "receipt/ConfigurazioneRicevute.h"
+#include "receipt/CorsiaRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/PassoRicevute.h"
 
 namespace pontix::receipt {
 

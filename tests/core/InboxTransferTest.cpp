@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "core/Scheduler.h"
-#include "courtesy/CanalePreconto.h"
-#include "fiscal/CanaleMisuratore.h"
+#include "courtesy/CorsiaPreconto.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "support/HoldingFiles.h"
 #include "support/ProgramLoop.h"
 #include "support/World.h"

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "core/Osservatorio.h"
-#include "fiscal/CanaleMisuratore.h"
 #include "core/Scheduler.h"
 #include "core/ScriviLog.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "support/FakeFolderWatch.h"
 #include "support/HoldingFiles.h"
 #include "support/ProgramLoop.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/InboxTransfer.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
-#include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
 #include "support/OddNameFiles.h"
 #include "support/ProgramLoop.h"

@@ -5,15 +5,15 @@
 #include <stdexcept>
 
 #include "core/Scheduler.h"
-#include "courtesy/CanalePreconto.h"
+#include "courtesy/CorsiaPreconto.h"
 #include "courtesy/DispositivoPreconto.h"
+#include "display/CorsiaDisplay.h"
 #include "display/DispositivoDisplay.h"
-#include "display/PassoDisplay.h"
-#include "fiscal/CanaleMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
+#include "receipt/CorsiaRicevute.h"
 #include "receipt/DispositivoRicevute.h"
-#include "receipt/PassoRicevute.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 

@@ -3,7 +3,7 @@
 // lets the held receipts go at once.
 #include <gtest/gtest.h>
 
-#include "fiscal/CanaleMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
 #include "support/FakeFolderWatch.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The fiscal printer's working folders and its way through the inbox transfer.
+// The fiscal printer's lane: its working folders and its way through the inbox transfer.
 #include <string>
 
 #include "core/Context.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The pre-bill printer's working folders and its way through the inbox transfer.
+// The pre-bill printer's lane: its working folders and its way through the inbox transfer.
 #include "core/Device.h"
 #include "core/InboxTransfer.h"
 #include "courtesy/ConfigurazionePreconto.h"

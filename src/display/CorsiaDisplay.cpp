@@ -1,4 +1,4 @@
-#include "display/PassoDisplay.h"
+#include "display/CorsiaDisplay.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "fiscal/CanaleMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 
 #include <memory>
 

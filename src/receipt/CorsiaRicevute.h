@@ -1,5 +1,5 @@
 #pragma once
-// What tells the receipt printer there is work: it is on, its file is there, it has a printer
+// The receipt printer's lane: there is work when it is on, its file is there, it has a printer
 // and a port number.
 #include "core/Context.h"
 #include "core/Device.h"

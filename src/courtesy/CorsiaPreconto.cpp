@@ -1,4 +1,4 @@
-#include "courtesy/CanalePreconto.h"
+#include "courtesy/CorsiaPreconto.h"
 
 #include <memory>
 

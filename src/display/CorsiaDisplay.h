@@ -1,5 +1,5 @@
 #pragma once
-// What tells the display there is work: it is on and its file is there.
+// The display's lane: there is work when it is on and its file is there.
 #include "core/Context.h"
 #include "core/Device.h"
 #include "core/Task.h"

@@ -1,4 +1,4 @@
-#include "receipt/PassoRicevute.h"
+#include "receipt/CorsiaRicevute.h"
 
 #include <memory>
 
