@@ -23,7 +23,7 @@ struct Renderer {
     bool (Preconto::*stampa)(const std::string&);
     core::Task<bool> (Preconto::*stampaATurni)(std::string);
     bool sulleStampanti;  // prints on the system's printers, which it shares with the other devices
-    const char* passo;
+    const char* etichetta;  // the step its failure is logged under
 };
 
 constexpr Renderer kRenderers[] = {
@@ -48,11 +48,11 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
             if (r.sulleStampanti) co_await core::stampantiLibere(ctx_.services.clock, ctx_.stampanti);
             bool stampato = false;
             if (r.stampa != nullptr) {
-                core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
+                core::absorb(r.etichetta, [&] { stampato = (this->*r.stampa)(job); });
             } else {
                 std::optional<core::PresaStampanti> presa;
                 if (r.sulleStampanti) presa.emplace(ctx_.stampanti, kDispositivoPreconto.nome);
-                stampato = co_await core::absorbTask(r.passo, (this->*r.stampaATurni)(job), false);
+                stampato = co_await core::absorbTask(r.etichetta, (this->*r.stampaATurni)(job), false);
             }
             ctx_.diario.registra(kDispositivoPreconto, job,
                                  stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));

@@ -27,7 +27,7 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
     });
     // A log that cannot be written (a full disk) is told in the tray; the history keeps its
     // entries meanwhile.
-    log_.osserva([this](const std::optional<std::string>& guasto) {
+    log_.ascolta([this](const std::optional<std::string>& guasto) {
         if (guasto) {
             avvisi_.segnala(kProgramma, "Pontix.log non scritto: " + *guasto);
         } else {

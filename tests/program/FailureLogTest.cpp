@@ -16,7 +16,7 @@ TEST(FailureLogTest, WritesEachStepOnceAMinute) {
     {
         const core::ScopedFailureSink installed(log);
         core::absorb("giroDisplay", [] { throw std::runtime_error("porta assente"); });
-        w.clock.now += kLogStessoPassoCentesimi - 1;
+        w.clock.now += kSameStepLogHundredths - 1;
         core::absorb("giroDisplay", [] { throw std::runtime_error("porta assente"); });
         core::absorb("giroRicevute", [] { throw 42; });
         w.clock.now += 1;
