@@ -52,7 +52,7 @@ std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
     for (const Stato& corsia : corsie_) {
         if (corsia.inEsecuzione || (!corsia.giroInCorso && fermo_)) continue;
         const std::int64_t now = clock_.nowHundredths();
-        std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
+        std::int64_t due = corsia.giroInCorso ? corsia.suspension.due : corsia.prossimoGiro;
         if (corsia.giroInCorso ? attesaFinita(corsia, now) : svegliata(corsia)) due = std::min(due, now);
         nearest = nearest ? std::min(*nearest, due) : due;
     }
@@ -65,8 +65,8 @@ bool Scheduler::svegliata(const Stato& corsia) const {
 
 // Its time has come, or it waits for a change where the lane looks and one was seen since.
 bool Scheduler::attesaFinita(const Stato& corsia, std::int64_t now) const {
-    if (now >= corsia.sospensione.dovuto) return true;
-    return corsia.sospensione.finoAlCambio && osservatorio_ != nullptr &&
+    if (now >= corsia.suspension.due) return true;
+    return corsia.suspension.untilChange && osservatorio_ != nullptr &&
            osservatorio_->cambiato(corsia.nome, corsia.vistoInAttesa);
 }
 
@@ -87,7 +87,7 @@ std::int64_t Scheduler::fineSilenzio(const Stato& corsia) {
 
 void Scheduler::ferma() {
     fermo_ = true;
-    for (Stato& corsia : corsie_) corsia.sospensione.fermare = true;
+    for (Stato& corsia : corsie_) corsia.suspension.stop = true;
 }
 
 bool Scheduler::inCorso() const {
@@ -119,10 +119,10 @@ bool Scheduler::avviaGiro(Stato& corsia, std::int64_t now) {
         corsia.visto = osservatorio_->contatore();
     }
     corsia.ultimoPieno = now;
-    corsia.sospensione.dovuto = now;
+    corsia.suspension.due = now;
     const bool avviato = absorb(corsia.nome, [&] {
         corsia.giroInCorso = corsia.corsia.giro();
-        corsia.giroInCorso.avvia(corsia.sospensione);
+        corsia.giroInCorso.start(corsia.suspension);
     });
     if (avviato) return true;
     corsia.giroInCorso = Task<>();
@@ -136,7 +136,7 @@ void Scheduler::riprendi(Stato& corsia) {
     {
         // Held while the lane runs, released however its turn ends.
         const WhileRunning running(corsia.inEsecuzione);
-        std::exchange(corsia.sospensione.riprendi, {}).resume();
+        std::exchange(corsia.suspension.resume, {}).resume();
     }
     if (!corsia.giroInCorso.done()) {
         if (osservatorio_ != nullptr) corsia.vistoInAttesa = osservatorio_->contatore();
@@ -144,7 +144,7 @@ void Scheduler::riprendi(Stato& corsia) {
     }
     Task<> ended = std::move(corsia.giroInCorso);
     corsia.giroInCorso = Task<>();
-    absorb(corsia.nome, [&] { ended.risultato(); });
+    absorb(corsia.nome, [&] { ended.result(); });
     giroFinito(corsia);
 }
 

@@ -88,7 +88,7 @@ private:
         std::int64_t ricaduta;
         std::int64_t prossimoGiro;
         Task<> giroInCorso;
-        Sospensione sospensione;
+        Suspension suspension;
         bool inEsecuzione = false;
         std::uint64_t visto = 0;          // the watches' count when the last look began
         std::int64_t ultimoPieno = 0;     // when the last look began

@@ -2,7 +2,7 @@
 // A device's routine as a coroutine: it reads like the routine's list of steps, with `co_await`
 // where the routine waits, and only there. A wait suspends the whole chain of routines down to
 // the one that waits; whoever runs the outermost task (the scheduler's lane) learns from its
-// `Sospensione` what to resume and from when.
+// `Suspension` what to resume and from when.
 //
 // Tasks start when they are awaited (or run), never when they are made, and end by handing
 // control back to the routine that awaited them. A failure inside one travels up the chain as
@@ -24,13 +24,13 @@
 namespace pontix::core {
 
 // Where the chain of a running task waits: the innermost routine to resume, and the time from
-// which it may go on. `fermare` asks the routine to stop at its next point where nothing is lost.
-struct Sospensione {
-    std::coroutine_handle<> riprendi;
-    std::int64_t dovuto = 0;
-    bool fermare = false;
-    // The wait may end before `dovuto`, as soon as a change is seen where the device looks.
-    bool finoAlCambio = false;
+// which it may go on. `stop` asks the routine to stop at its next point where nothing is lost.
+struct Suspension {
+    std::coroutine_handle<> resume;
+    std::int64_t due = 0;
+    bool stop = false;
+    // The wait may end before `due`, as soon as a change is seen where the device looks.
+    bool untilChange = false;
 };
 
 template <typename T>
@@ -78,7 +78,7 @@ struct PromiseBase {
     }
 
     std::coroutine_handle<> continuation;
-    Sospensione* sospensione = nullptr;
+    Suspension* suspension = nullptr;
     std::exception_ptr failure;
 
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -144,14 +144,14 @@ public:
     bool done() const noexcept { return !handle_ || handle_.done(); }
 
     // As the outermost task of a chain: its waits are told to `where`, and the first resume
-    // of `where.riprendi` starts it.
-    void avvia(Sospensione& where) {
+    // of `where.resume` starts it.
+    void start(Suspension& where) {
         if (!handle_) throw EmptyTask();
-        handle_.promise().sospensione = &where;
-        where.riprendi = handle_;
+        handle_.promise().suspension = &where;
+        where.resume = handle_;
     }
     // Once done: the result, or the failure that ended it.
-    T risultato() {
+    T result() {
         if (!handle_) throw EmptyTask();
         return handle_.promise().take();
     }
@@ -163,7 +163,7 @@ public:
         template <typename Parent>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<Parent> parent) noexcept {
             child.promise().continuation = parent;
-            child.promise().sospensione = parent.promise().sospensione;
+            child.promise().suspension = parent.promise().suspension;
             return child;
         }
         T await_resume() { return child.promise().take(); }
@@ -192,15 +192,15 @@ public:
     bool await_ready() const noexcept { return hundredths_ <= 0; }
     template <typename Promise>
     void await_suspend(std::coroutine_handle<Promise> routine) {
-        Sospensione& where = *routine.promise().sospensione;
-        where.riprendi = routine;
-        where.dovuto = clock_.nowHundredths() + hundredths_;
-        where.finoAlCambio = finoAlCambio_;
+        Suspension& where = *routine.promise().suspension;
+        where.resume = routine;
+        where.due = clock_.nowHundredths() + hundredths_;
+        where.untilChange = untilChange_;
     }
     void await_resume() const noexcept {}
 
 protected:
-    bool finoAlCambio_ = false;
+    bool untilChange_ = false;
 
 private:
     platform::Clock& clock_;
@@ -212,7 +212,7 @@ private:
 class AttesaOCambio : public Attesa {
 public:
     AttesaOCambio(platform::Clock& clock, std::int64_t hundredths) : Attesa(clock, hundredths) {
-        finoAlCambio_ = true;
+        untilChange_ = true;
     }
 };
 
@@ -224,16 +224,16 @@ public:
     bool await_ready() const noexcept { return false; }
     template <typename Promise>
     void await_suspend(std::coroutine_handle<Promise> routine) {
-        where_ = routine.promise().sospensione;
-        where_->riprendi = routine;
-        where_->dovuto = clock_.nowHundredths();
-        where_->finoAlCambio = false;
+        where_ = routine.promise().suspension;
+        where_->resume = routine;
+        where_->due = clock_.nowHundredths();
+        where_->untilChange = false;
     }
-    bool await_resume() const noexcept { return where_ == nullptr || !where_->fermare; }
+    bool await_resume() const noexcept { return where_ == nullptr || !where_->stop; }
 
 private:
     platform::Clock& clock_;
-    Sospensione* where_ = nullptr;
+    Suspension* where_ = nullptr;
 };
 
 // `absorb` for a step that waits: its failure is absorbed and reported, and the caller goes on.

@@ -58,14 +58,14 @@ TEST_F(TaskTest, AwaitingAnEmptyTaskThrowsInTheAwaitingRoutine) {
 }
 
 TEST_F(TaskTest, AnEmptyTaskCannotBeStartedNorAskedItsResult) {
-    Sospensione where;
+    Suspension where;
     Task<int> empty;
-    EXPECT_THROW(empty.avvia(where), EmptyTask);
-    EXPECT_FALSE(where.riprendi);
-    EXPECT_THROW(empty.risultato(), EmptyTask);
+    EXPECT_THROW(empty.start(where), EmptyTask);
+    EXPECT_FALSE(where.resume);
+    EXPECT_THROW(empty.result(), EmptyTask);
     Task<int> task = uno();
     Task<int> taken = std::move(task);
-    EXPECT_THROW(task.avvia(where), EmptyTask);  // NOLINT(bugprone-use-after-move): the point of the test
+    EXPECT_THROW(task.start(where), EmptyTask);  // NOLINT(bugprone-use-after-move): the point of the test
     EXPECT_EQ(testing::runToEnd(clock, std::move(taken)), 1);
 }
 

@@ -342,15 +342,15 @@ TEST_F(DisplayOutputTest, ASaveWhileATextIsOnItsWayCountsFromTheNextText) {
     display.onWrite = [&] { ports.push_back(display.portNumber()); };
     cfg.Display_Type = "ASEM";
     drop(kPiuDiUnPezzo + kPiuDiUnPezzo);
-    core::Sospensione turn;
+    core::Suspension turn;
     core::Task<> shown = output.LanciaFileDLY();
-    shown.avvia(turn);
-    std::exchange(turn.riprendi, {}).resume();
+    shown.start(turn);
+    std::exchange(turn.resume, {}).resume();
     ASSERT_FALSE(shown.done()) << "the lane waits while the line takes the first piece";
     cfg.Display_COM = "7";  // what a save does
     display::impostaPortaDisplay(context, cfg);
     display.close();
-    while (!shown.done()) std::exchange(turn.riprendi, {}).resume();
+    while (!shown.done()) std::exchange(turn.resume, {}).resume();
     display.onWrite = nullptr;
     display.looksOnItsWay = 0;
     EXPECT_EQ(display.received, kPiuDiUnPezzoIncorniciato + kEsc + "QB" + kPiuDiUnPezzoIncorniciato.substr(3));

@@ -27,14 +27,14 @@ inline void sleepUntil(platform::Clock& clock, std::int64_t due) {
 // the failure that ended it, thrown.
 template <typename T>
 T runToEnd(platform::Clock& clock, core::Task<T> task) {
-    core::Sospensione where;
-    where.dovuto = clock.nowHundredths();
-    task.avvia(where);
+    core::Suspension where;
+    where.due = clock.nowHundredths();
+    task.start(where);
     while (!task.done()) {
-        sleepUntil(clock, where.dovuto);
-        std::exchange(where.riprendi, {}).resume();
+        sleepUntil(clock, where.due);
+        std::exchange(where.resume, {}).resume();
     }
-    return task.risultato();
+    return task.result();
 }
 
 // The loop up to `until` as the program runs it, on a clock the test sets (`now`): a round of
