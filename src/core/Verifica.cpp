@@ -92,7 +92,20 @@ bool Verifica::impostato(const std::string& cosa, const std::string& valore, con
 }
 
 void Verifica::cartella(const std::string& cosa, const std::string& percorso, const std::string& seManca) {
-    const std::string voce = cosa + ": cartella " + percorso;
+    accesso(cosa + ": " + percorso, percorso, seManca);
+}
+
+void Verifica::cartellaDelFile(const std::string& cosa, const std::string& file) {
+    const std::string cartellaDelFile = cartellaDi(file);
+    if (cartellaDelFile.empty()) {
+        fallito(cosa + " " + virgolette(file) + ": senza cartella",
+                "Indicare il percorso completo del file, con la sua cartella (es. C:\\Pontix\\" + file + ")");
+        return;
+    }
+    accesso(cosa + " " + file + ": cartella", cartellaDelFile, "");
+}
+
+void Verifica::accesso(const std::string& voce, const std::string& percorso, const std::string& seManca) {
     switch (ctx_.services.files.folderAccess(percorso)) {
     case platform::FolderAccess::Writable: riuscito(voce + " presente e scrivibile"); return;
     case platform::FolderAccess::ReadOnly:
@@ -105,16 +118,6 @@ void Verifica::cartella(const std::string& cosa, const std::string& percorso, co
     fallito(voce + " non trovata",
             seManca.empty() ? "Creare la cartella " + percorso + ", oppure correggere il percorso nelle impostazioni"
                             : seManca);
-}
-
-void Verifica::cartellaDelFile(const std::string& cosa, const std::string& file) {
-    const std::string cartellaDelFile = cartellaDi(file);
-    if (cartellaDelFile.empty()) {
-        fallito(cosa + ": " + virgolette(file) + " senza cartella",
-                "Indicare il percorso completo del file, con la sua cartella (es. C:\\Pontix\\" + file + ")");
-        return;
-    }
-    cartella(cosa + " (" + nomeFile(file) + ")", cartellaDelFile);
 }
 
 void Verifica::presente(const std::string& cosa, const std::string& percorso, const std::string& rimedio) {

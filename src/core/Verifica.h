@@ -69,6 +69,8 @@ public:
 
 private:
     void aggiungi(Controllo controllo);
+    // `voce` followed by what was found of the folder `percorso`.
+    void accesso(const std::string& voce, const std::string& percorso, const std::string& seManca);
 
     Context& ctx_;
     ProvaPorta provaPorta_;

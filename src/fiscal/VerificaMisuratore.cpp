@@ -25,11 +25,11 @@ void verificaDriver(core::Verifica& verifica, const ConfigurazioneMisuratore& cf
 }
 
 void verificaFPMate(core::Verifica& verifica, const ConfigurazioneMisuratore& cfg, const std::string& gestaro) {
-    verifica.cartella("FPMate", gestaro + "\\Epson",
+    verifica.cartella("Cartella di FPMate", gestaro + "\\Epson",
                       "Controllare che FPMate sia installato e che \"Cartella di Lavoro Gestaro\" sia giusta: "
                       "lo scontrino va in " + gestaro + "\\Epson\\Scontr.xml");
     if (cfg.MF_Buffer) {
-        verifica.cartella(campi::MF_Buffer.label, gestaro + "\\_Buffer",
+        verifica.cartella("Cartella del buffer", gestaro + "\\_Buffer",
                           "Gestaro scrive qui gli scontrini quando \"Buffer\" \xE8 attivo: controllare la cartella di "
                           "Gestaro, oppure togliere \"Buffer\"");
     } else {
@@ -59,7 +59,8 @@ void DispositivoMisuratore::verifica(core::Verifica& verifica) const {
     if (avviaIlDriver(cfg.MF_Prot)) verificaDriver(verifica, cfg);
     if (file && cfg.MF_Prot == kProtFPMate) verificaFPMate(verifica, cfg, ctx_.cfg.GestaroFolder);
     if (cfg.MF_ChkLog)
-        verifica.cartella(std::string(campi::MF_chkLog.label) + " (" + core::nomeFile(logMisuratore(ctx_.paths)) + ")",
+        verifica.cartella("Cartella del registro " + core::nomeFile(logMisuratore(ctx_.paths)) + " (" +
+                              campi::MF_chkLog.label + ")",
                           ctx_.paths.driverLogFolder,
                           "Creare la cartella " + ctx_.paths.driverLogFolder +
                               ": nessun programma la crea, e senza di essa le righe del registro del misuratore "

@@ -8,6 +8,7 @@
 #include "core/ChiaviIni.h"
 #include "core/IniDocument.h"
 #include "core/ProfileStore.h"
+#include "core/Valore.h"
 #include "core/Version.h"
 #include "fiscal/CanaleMisuratore.h"
 #include "program/Dispositivi.h"
@@ -24,13 +25,7 @@ namespace {
 // longer ones.
 constexpr std::size_t kCifreProtette = 32;
 
-std::string_view senzaSpazi(std::string_view text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string_view senzaVirgolette(std::string_view text) {
+std::string senzaVirgolette(std::string text) {
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
     return text;
 }
@@ -38,17 +33,17 @@ std::string_view senzaVirgolette(std::string_view text) {
 // One "key=value" line of an INI file (its line end apart); nothing for a section, a comment
 // or another line.
 struct Voce {
-    std::string_view chiave;
-    std::string_view valore;
+    std::string chiave;
+    std::string valore;
     std::size_t uguale;  // where the "=" stands
 };
 
 std::optional<Voce> voceDi(std::string_view riga) {
     const std::size_t uguale = riga.find('=');
     if (uguale == std::string_view::npos) return std::nullopt;
-    const std::string_view chiave = senzaSpazi(riga.substr(0, uguale));
+    std::string chiave = core::trimBlanks(std::string(riga.substr(0, uguale)));
     if (chiave.empty() || chiave.front() == ';' || chiave.front() == '[') return std::nullopt;
-    return Voce{chiave, senzaVirgolette(senzaSpazi(riga.substr(uguale + 1))), uguale};
+    return Voce{std::move(chiave), senzaVirgolette(core::trimBlanks(std::string(riga.substr(uguale + 1)))), uguale};
 }
 
 // Each line of `text` without its line end, and that line end.
@@ -77,8 +72,8 @@ bool formaProtetta(std::string_view valore) {
 }
 
 // Protected for this user (it turns back into its secret), or for another one (by its form alone).
-bool protetto(std::string_view valore, platform::DataProtection& protection) {
-    return formaProtetta(valore) || protection.unprotect(std::string(valore)).has_value();
+bool protetto(const std::string& valore, platform::DataProtection& protection) {
+    return formaProtetta(valore) || protection.unprotect(valore).has_value();
 }
 
 // Every password the package could hold in clear: the secret keys' values, turned back where
@@ -93,10 +88,10 @@ std::vector<std::string> segretiInChiaro(core::Context& ctx, const std::string& 
     perOgniRiga(ini, [&](std::string_view riga, std::string_view) {
         const auto voce = voceDi(riga);
         if (!voce || voce->valore.empty()) return;
-        if (auto chiaro = ctx.services.protection.unprotect(std::string(voce->valore))) {
+        if (auto chiaro = ctx.services.protection.unprotect(voce->valore)) {
             aggiungi(*chiaro);
         } else if (segreta(voce->chiave)) {
-            aggiungi(std::string(voce->valore));
+            aggiungi(voce->valore);
         }
     });
     for (const core::ChiaveIni& c : chiaviIni()) {

@@ -15,6 +15,7 @@
 #include "app/win32/ReceiptToolWindows.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/UltimiLavoriWindow.h"
+#include "app/win32/VerificaDispositiviWindow.h"
 #include "program/Application.h"
 #include "platform/Shell.h"
 
@@ -72,6 +73,7 @@ public:
     HWND testU295() const { return testU295_.handle(); }
     HWND printerPorts() const { return printerPorts_.handle(); }
     HWND ultimiLavori() const { return ultimiLavori_.handle(); }
+    HWND verificaDispositivi() const { return verifica_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
@@ -117,6 +119,7 @@ private:
     TestU295Window testU295_;
     PrinterPortsWindow printerPorts_;
     UltimiLavoriWindow ultimiLavori_;
+    VerificaDispositiviWindow verifica_;
     program::Application* app_ = nullptr;
     UINT taskbarCreated_ = 0;
     UINT closeMessage_ = 0;

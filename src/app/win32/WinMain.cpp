@@ -9,16 +9,19 @@
 #include <string>
 #include <utility>
 
+#include "app/win32/CommandForm.h"
 #include "app/win32/MainWindow.h"
 #include "courtesy/PortaPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "program/Application.h"
+#include "program/Comandi.h"
 #include "program/Dispositivi.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32PortProbe.h"
 #include "platform/win32/Win32Printing.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32SerialPort.h"
@@ -41,11 +44,14 @@ std::int64_t intervalloDeiDispositivi() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     using namespace pontix;
     namespace win32 = platform::win32;
 
     const std::string programFolder = win32::programFolderOfThisProcess();
+    // A technician's command runs alone and ends: the folder stays the running copy's.
+    const program::Comando comando = program::comandoDi(arguments != nullptr ? arguments : "");
+    if (comando.tipo != program::Comando::Tipo::Avvio) return app::runCommand(comando, programFolder);
     win32::Win32Messages messages(kNomeProgramma);
     const win32::SingleInstance single(programFolder);
     if (!single.first()) {
@@ -62,6 +68,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32SerialPort displayPort;
     win32::Win32SerialPort courtesyPort;
     win32::Win32FolderWatch folders;
+    win32::Win32PortProbe probe;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
@@ -77,7 +84,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .porte = {{display::kPortaDisplay, &displayPort},
                                                    {courtesy::kPortaPreconto, &courtesyPort}},
                                          .printer = printer,
-                                         .cartelle = &folders},
+                                         .cartelle = &folders,
+                                         .sonda = &probe},
                           core::SystemPaths{programFolder});
     // The receipt printer's tool windows read its settings: it is kept typed.
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);

@@ -1,6 +1,6 @@
 // Drives the real Pontix.exe from a script: "show EXE FOLDER" starts it in FOLDER, opens its
 // window through the tray icon and leaves it running; "storico EXE FOLDER" starts it the same
-// way and opens "Ultimi lavori" instead; "esci [SECONDS [MARK]]" ends it through "File" >
+// way and opens "Ultimi lavori" instead, "verifica EXE FOLDER" "Verifica dispositivi"; "esci [SECONDS [MARK]]" ends it through "File" >
 // "Esci" and waits up to SECONDS (30) for its end (the copy whose executable path holds MARK,
 // when given, else the one window of its class); "chiudi MARK SECONDS" ends such a copy as the
 // installer does, with its close message, and waits the same way;
@@ -35,15 +35,17 @@ int show(const std::string& exe, const std::string& folder) {
     return 0;
 }
 
-int storico(const std::string& exe, const std::string& folder) {
+// Starts Pontix and opens one of its tool windows from "Strumenti", leaving it running.
+int toolWindow(const std::string& exe, const std::string& folder, int command, const char* className,
+               const char* caption) {
     PontixProcess program(exe, folder);
     if (!program.started() || program.mainWindow() == nullptr) {
         std::fprintf(stderr, "Pontix did not start\n");
         return 1;
     }
-    sendCommand(program.mainWindow(), IDM_ULTIMI_LAVORI);
-    if (program.windows("PontixUltimiLavori", "Ultimi lavori").empty()) {
-        std::fprintf(stderr, "\"Ultimi lavori\" did not open\n");
+    sendCommand(program.mainWindow(), command);
+    if (program.windows(className, caption).empty()) {
+        std::fprintf(stderr, "\"%s\" did not open\n", caption);
         return 1;
     }
     program.leaveRunning();
@@ -157,13 +159,16 @@ int started(const std::string& mark) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "show" && argc == 4) return show(argv[2], argv[3]);
-    if (command == "storico" && argc == 4) return storico(argv[2], argv[3]);
+    if (command == "storico" && argc == 4)
+        return toolWindow(argv[2], argv[3], IDM_ULTIMI_LAVORI, "PontixUltimiLavori", "Ultimi lavori");
+    if (command == "verifica" && argc == 4)
+        return toolWindow(argv[2], argv[3], IDM_VERIFICA, "PontixVerificaDispositivi", "Verifica dispositivi");
     if (command == "esci" && argc <= 4) return esci(argc >= 3 ? std::stoul(argv[2]) * 1000 : 30000, argc == 4 ? argv[3] : "");
     if (command == "chiudi" && argc == 4) return chiudi(argv[2], std::stoul(argv[3]) * 1000);
     if (command == "started" && argc == 3) return started(argv[2]);
     if (command == "message" && argc == 3) return message(argv[2]);
     std::fprintf(stderr,
-                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | esci [SECONDS [MARK]] | chiudi MARK SECONDS | "
+                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | verifica EXE FOLDER | esci [SECONDS [MARK]] | chiudi MARK SECONDS | "
                  "started MARK | message MARK\n");
     return 2;
 }
