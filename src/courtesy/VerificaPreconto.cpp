@@ -39,12 +39,12 @@ void verificaStampanteSullaPorta(core::Verifica& verifica, const ConfigurazioneP
     core::Context& ctx = verifica.context();
     const std::string porta =
         tipo.esatto ? strictPortName(cfg.Cort_Com, ctx.numbers()) : freePortName(cfg.Cort_Com, ctx.numbers());
-    const std::string voce = std::string(campi::Cort_COM.label) + ": porta " + porta;
+    const std::string cosa = std::string(campi::Cort_COM.label) + ": ";
     if (const auto trovata = stampanteSullaPorta(ctx.services.printer, porta, tipo.esatto)) {
-        verifica.riuscito(voce + ", stampante \"" + trovata->DeviceName + "\"");
+        verifica.riuscito(cosa + "stampante \"" + trovata->DeviceName + "\" installata sulla porta " + porta);
         return;
     }
-    verifica.fallito(voce + ": nessuna stampante installata su questa porta",
+    verifica.fallito(cosa + "nessuna stampante installata sulla porta " + porta,
                      "Installare la stampante di cortesia sulla porta " + porta +
                          " (Propriet\xE0 stampante > Porte), oppure correggere \"COM\"; " + tipo.senza);
 }

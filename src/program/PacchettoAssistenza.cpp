@@ -30,8 +30,8 @@ std::string senzaVirgolette(std::string text) {
     return text;
 }
 
-// One "key=value" line of an INI file (its line end apart); nothing for a section, a comment
-// or another line.
+// One "key=value" line of an INI file (its line end apart), also one made a comment, which
+// still holds what it held; nothing for a section or another line.
 struct Voce {
     std::string chiave;
     std::string valore;
@@ -40,9 +40,10 @@ struct Voce {
 
 std::optional<Voce> voceDi(std::string_view riga) {
     const std::size_t uguale = riga.find('=');
-    if (uguale == std::string_view::npos) return std::nullopt;
-    std::string chiave = core::trimBlanks(std::string(riga.substr(0, uguale)));
-    if (chiave.empty() || chiave.front() == ';' || chiave.front() == '[') return std::nullopt;
+    const std::size_t inizio = riga.find_first_not_of(" \t;");
+    if (uguale == std::string_view::npos || inizio >= uguale) return std::nullopt;
+    std::string chiave = core::trimBlanks(std::string(riga.substr(inizio, uguale - inizio)));
+    if (chiave.empty() || chiave.front() == '[') return std::nullopt;
     return Voce{std::move(chiave), senzaVirgolette(core::trimBlanks(std::string(riga.substr(uguale + 1)))), uguale};
 }
 
