@@ -49,7 +49,7 @@ std::string cartellaDi(const std::string& file) {
 }
 
 std::string testoDimensione(std::uint64_t byte) {
-    constexpr std::uint64_t kMega = 1024 * 1024, kGiga = kMega * 1024;
+    constexpr std::uint64_t kMega = std::uint64_t{1024} * 1024, kGiga = kMega * 1024;
     char text[32];
     if (byte >= kGiga) {
         const std::uint64_t decimi = byte * 10 / kGiga;

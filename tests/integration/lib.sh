@@ -34,6 +34,13 @@ use_wine_prefix() {
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# The same, made afresh, and gone with the test (it is large), its copies of Pontix ended first.
+fresh_wine_prefix() {
+  use_wine_prefix "$1"
+  at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
+  rm -rf "$WINEPREFIX"
+}
+
 # The prefix WINE_RUN (scripts/wine-run) runs its programs in.
 wine_run_prefix() { echo "${WINEPREFIX:-$(cd "$(dirname "$1")/.." && pwd)/build/wineprefix}"; }
 

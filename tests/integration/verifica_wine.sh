@@ -22,14 +22,10 @@ exe=$2
 standin=$3
 gui_driver=$4
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-use_wine_prefix "$5"
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
 if [ "$mode" = assistenza ]; then command -v cabextract >/dev/null || { echo "no cabextract: skipped"; exit 77; }; fi
-
-# (The prefix goes with the test: it is large, and made again at every run.)
-at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
-rm -rf "$WINEPREFIX"
+fresh_wine_prefix "$5"
 start_pair a
 map_ports "COM5=$(end_of a 1)"
 reader=$(end_of a 2)
@@ -84,6 +80,18 @@ command_run() {
 
 # Written beside and moved in, so the program never sees half a file.
 drop() { printf '%s' "$3" >"$folder/$2.tmp"; mv "$folder/$2.tmp" "$folder/$1/$2"; }
+
+# A command of Pontix.exe while a receipt (its one line) is dropped for the running Pontix; its
+# exit code in $status.
+command_with_receipt() {
+  local receipt=$1 running
+  shift
+  wine "$folder/Pontix.exe" "$@" >>"$work/command.log" 2>&1 &
+  running=$!
+  drop Gestaro scontrino.txt "$receipt"$'\r\n'
+  status=0
+  wait "$running" || status=$?
+}
 delivered() { grep -qaF "started: $1"$'\r' "$folder/Driver/journal.txt" && [ -z "$(find "$folder/Gestaro" "$folder/IN" -type f)" ]; }
 
 verifica() {
@@ -126,11 +134,7 @@ verifica() {
   drop . Display.txt "$(printf 'Prima\r\nTotale 1,00\r\n')"
   wait_for 'grep -qaF "QAPrima" "$work/line"'
   cp "$folder/_Pontix.ini" "$work/ini.running"
-  wine "$folder/Pontix.exe" /verifica 'C:\Cassa\verifica 4.txt' >>"$work/command.log" 2>&1 &
-  local checking=$!
-  drop Gestaro scontrino.txt "$(printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n')"
-  status=0
-  wait "$checking" || status=$?
+  command_with_receipt 'SCONTRINO 1' /verifica 'C:\Cassa\verifica 4.txt'
   check '[ "$status" = 0 ]' "beside the running Pontix, fixed, it ends with 0 (it ended with $status: $(grep -a "  NO  " "$folder/verifica 4.txt"))"
   check 'grep -qaF "COM: COM5 aperta da Pontix, in uso" "$folder/verifica 4.txt"' "the port the running Pontix holds counts as working"
   wait_within 60 'delivered "SCONTRINO 1"' || true
@@ -167,11 +171,7 @@ assistenza() {
   printf '17/12/2026 18:00:00 - Chiusura: Pontix versione 1.0.0\r\n' >"$folder/Pontix.log.1"
   start_pontix 2
   cp "$folder/_Pontix.ini" "$work/ini.running"
-  wine "$folder/Pontix.exe" /assistenza 'C:\Cassa\Pacchetto assistenza.cab' >>"$work/command.log" 2>&1 &
-  local packing=$!
-  drop Gestaro scontrino.txt "$(printf 'SCONTRINO 2\r\n')"
-  status=0
-  wait "$packing" || status=$?
+  command_with_receipt 'SCONTRINO 2' /assistenza 'C:\Cassa\Pacchetto assistenza.cab'
   local cab="$folder/Pacchetto assistenza.cab"
   check '[ "$status" = 0 ] && [ -s "$cab" ]' "the command writes the cabinet and ends with 0 (it ended with $status)"
   check 'cabextract -t "$cab" >"$work/cabextract.log" 2>&1' "cabextract -t passes it ($(tail -1 "$work/cabextract.log" 2>/dev/null))"

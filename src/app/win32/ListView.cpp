@@ -10,6 +10,19 @@
 
 namespace pontix::app {
 
+void addColumns(HWND list, std::span<const char* const> headings) {
+    const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER;
+    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
+    for (std::size_t i = 0; i < headings.size(); ++i) {
+        LVCOLUMNA column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+        column.pszText = const_cast<char*>(headings[i]);
+        column.cx = 100;
+        column.iSubItem = static_cast<int>(i);
+        ::SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
+    }
+}
+
 void copyIntoBuffer(char* buffer, int size, const std::string& text) {
     if (buffer == nullptr || size <= 0) return;
     const std::size_t room = static_cast<std::size_t>(size) - 1;

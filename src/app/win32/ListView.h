@@ -10,6 +10,10 @@
 
 namespace pontix::app {
 
+// The report-view list's columns, with their headings, and its way of showing: whole rows
+// selected, a tooltip for a row, no flicker.
+void addColumns(HWND list, std::span<const char* const> headings);
+
 // Copies a text into a buffer the list gave, cut to its room.
 void copyIntoBuffer(char* buffer, int size, const std::string& text);
 

@@ -154,17 +154,7 @@ void UltimiLavoriWindow::onDestroying() {
 }
 
 void UltimiLavoriWindow::onCreated() {
-    HWND list = control(IDC_STORICO_LISTA);
-    const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER;
-    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-    for (int i = 0; i < 4; ++i) {
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(kIntestazioni[i]);
-        column.cx = 100;
-        column.iSubItem = i;
-        ::SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
-    }
+    addColumns(control(IDC_STORICO_LISTA), kIntestazioni);
     mostra();
 }
 

@@ -93,17 +93,7 @@ std::vector<Controllo> VerificaDispositiviWindow::controlli() const {
 }
 
 void VerificaDispositiviWindow::onCreated() {
-    HWND list = control(IDC_VERIFICA_LISTA);
-    const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER;
-    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-    for (int i = 0; i < 3; ++i) {
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(kIntestazioni[i]);
-        column.cx = 100;
-        column.iSubItem = i;
-        ::SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
-    }
+    addColumns(control(IDC_VERIFICA_LISTA), kIntestazioni);
     disegnaSegni();
     esegui();
 }

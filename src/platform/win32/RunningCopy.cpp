@@ -24,22 +24,30 @@ BOOL CALLBACK collect(HWND window, LPARAM data) {
 
 }  // namespace
 
-std::string programFolderOfProcess(DWORD processId) {
+std::string imageOfProcess(DWORD processId) {
     const OwnedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
     if (!process.valid()) return {};
     char path[MAX_PATH * 2] = {};
     DWORD size = sizeof path;
     if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
-    const std::string image(path, size);
+    return std::string(path, size);
+}
+
+std::string programFolderOfProcess(DWORD processId) {
+    const std::string image = imageOfProcess(processId);
     const std::size_t slash = image.find_last_of("\\/");
     return slash == std::string::npos ? std::string{} : image.substr(0, slash);
 }
 
-HWND windowOfCopyIn(const std::string& programFolder, const char* windowClass) {
+std::vector<HWND> windowsOfClass(const char* windowClass) {
     Search search{windowClass, {}};
     ::EnumWindows(&collect, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND windowOfCopyIn(const std::string& programFolder, const char* windowClass) {
     const std::string key = singleInstanceKey(programFolder);
-    for (HWND window : search.found) {
+    for (HWND window : windowsOfClass(windowClass)) {
         DWORD processId = 0;
         ::GetWindowThreadProcessId(window, &processId);
         if (processId == ::GetCurrentProcessId()) continue;

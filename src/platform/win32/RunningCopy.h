@@ -5,11 +5,16 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace pontix::platform::win32 {
 
-// The folder of the executable another process runs; empty when it cannot be told.
+// The executable another process runs, and its folder; empty when it cannot be told.
+std::string imageOfProcess(DWORD processId);
 std::string programFolderOfProcess(DWORD processId);
+
+// The top-level windows of this class, of every process.
+std::vector<HWND> windowsOfClass(const char* windowClass);
 
 // The top-level window of class `windowClass` of a copy, other than this process, running from
 // `programFolder`; nullptr when there is none.

@@ -15,6 +15,7 @@
 #include "app/win32/MainWindow.h"
 #include "app/win32/resource.h"
 #include "platform/win32/Owned.h"
+#include "platform/win32/RunningCopy.h"
 
 using namespace pontix::guitest;
 
@@ -55,33 +56,12 @@ int toolWindow(const std::string& exe, const std::string& folder, int command, c
 std::string imageOf(HWND window) {
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    const pontix::platform::win32::OwnedHandle process(
-        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process.valid()) return {};
-    char path[MAX_PATH * 2] = {};
-    DWORD size = sizeof path;
-    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
-    return std::string(path, size);
-}
-
-struct Wanted {
-    const char* className;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK collectWindows(HWND window, LPARAM wanted) {
-    auto* w = reinterpret_cast<Wanted*>(wanted);
-    char className[64] = {};
-    ::GetClassNameA(window, className, sizeof className);
-    if (std::string(className) == w->className) w->found.push_back(window);
-    return TRUE;
+    return pontix::platform::win32::imageOfProcess(processId);
 }
 
 // The first top-level window of this class of a copy whose executable path holds the mark.
 HWND windowOfCopy(const char* className, const std::string& mark, bool visibleOnly = false) {
-    Wanted wanted{className, {}};
-    ::EnumWindows(&collectWindows, reinterpret_cast<LPARAM>(&wanted));
-    for (HWND window : wanted.found) {
+    for (HWND window : pontix::platform::win32::windowsOfClass(className)) {
         if (visibleOnly && !::IsWindowVisible(window)) continue;
         if (imageOf(window).find(mark) != std::string::npos) return window;
     }
