@@ -505,6 +505,41 @@ TEST_F(Gui, VerificaDispositiviOpensFromTheMenuWithEveryCheckAndWhatToDo) {
     EXPECT_FALSE(::IsWindow(verifica));
 }
 
+// "Strumenti" > "Pacchetto per l'assistenza": the save dialog proposes a name of the day; the
+// cabinet is written where it is told, and a message says where.
+TEST_F(Gui, PacchettoPerLAssistenzaIsSavedWhereTheDialogSays) {
+    start();
+    showThroughTray();
+    menuCommand(window(), IDM_ASSISTENZA);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto found = program_->windows("#32770", "Pacchetto per l'assistenza");
+        return !found.empty() && ::IsWindowVisible(dialog = found.front());
+    }));
+    // The file name field of the system's save dialog.
+    constexpr int kFileNameField = 1148;
+    HWND name = ::GetDlgItem(dialog, kFileNameField);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(textOf(name).rfind("Pontix assistenza ", 0), 0u) << textOf(name);
+    const std::string cab = folder_ + "\\assistenza.cab";
+    ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cab.c_str()));
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    // The message that follows the dialog, once it has gone.
+    HWND box = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (HWND shown : program_->windows("#32770"))
+            if (shown != dialog && ::IsWindowVisible(shown)) box = shown;
+        return box != nullptr;
+    }));
+    EXPECT_EQ(messageBoxText(box).rfind("Pacchetto per l'assistenza salvato in:\r\n" + cab, 0), 0u)
+        << messageBoxText(box);
+    click(::GetDlgItem(box, IDOK));
+    std::ifstream made(cab, std::ios::binary);
+    std::string head(4, '\0');
+    made.read(head.data(), 4);
+    EXPECT_EQ(head, "MSCF");
+}
+
 TEST_F(Gui, RapidRepeatedClicksOnEveryButtonAndTheIconCrashNothing) {
     start();
     for (int i = 0; i < 30; ++i) trayEvent(window(), WM_LBUTTONUP);
