@@ -72,6 +72,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
+    window.followChanges(folders);
 
     win32::Win32Printing printer;
     core::Context context(core::Services{.files = files,
