@@ -1,6 +1,7 @@
 #include "program/Comandi.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/IniDocument.h"
 #include "core/Valore.h"
@@ -28,6 +29,12 @@ Comando comandoDi(std::string_view argomenti) {
     const std::string file = fileDi(riga.substr(fine));
     if (core::equalsIgnoringCase(nome, kArgomentoVerifica)) return {Comando::Tipo::Verifica, file};
     if (core::equalsIgnoringCase(nome, kArgomentoAssistenza)) return {Comando::Tipo::Assistenza, file};
+    if (core::equalsIgnoringCase(nome, kArgomentoRiavvio)) return {Comando::Tipo::Riavvio, {}, 0};
+    if (core::equalsIgnoringCase(nome, kArgomentoGuardiano)) {
+        Comando guardiano{Comando::Tipo::Guardiano, {}, 0};
+        std::from_chars(file.data(), file.data() + file.size(), guardiano.copia);
+        return guardiano;
+    }
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include "core/Valore.h"
 #include "core/Version.h"
 #include "fiscal/CanaleMisuratore.h"
+#include "platform/Reports.h"
 #include "program/Dispositivi.h"
 #include "program/LogProgramma.h"
 #include "program/Sessione.h"
@@ -153,15 +154,16 @@ private:
 
 // The newest reports first: their names begin with the time they were written.
 void raccogliRapporti(Raccolta& raccolta, core::Context& ctx) {
-    const std::string cartella = ctx.paths.programFolder + kCartellaRapporti;
+    const std::string rapporti = platform::kReportsFolderName;
+    const std::string cartella = ctx.paths.programFolder + "\\" + rapporti;
     std::vector<std::string> nomi = ctx.services.files.listFiles(cartella);
     if (nomi.empty()) {
-        raccolta.mancante(std::string(kCartellaRapporti + 1) + "\\", "nessun rapporto di arresto anomalo");
+        raccolta.mancante(rapporti + "\\", "nessun rapporto di arresto anomalo");
         return;
     }
     std::sort(nomi.begin(), nomi.end(), std::greater<>());
     for (std::size_t i = 0; i < nomi.size(); ++i) {
-        const std::string nome = std::string(kCartellaRapporti + 1) + "\\" + nomi[i];
+        const std::string nome = rapporti + "\\" + nomi[i];
         if (i < kRapportiNelPacchetto) {
             raccolta.daFile(nome, cartella + "\\" + nomi[i], "rapporto di un arresto anomalo");
         } else {

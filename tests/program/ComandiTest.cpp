@@ -29,14 +29,19 @@ TEST(Comandi, TheCommandLineNamesACommandAndItsFile) {
         {"/verifica", Comando::Tipo::Verifica, ""},
         {"", Comando::Tipo::Avvio, ""},
         {"/verificare x.txt", Comando::Tipo::Avvio, ""},
-        {"/riavvio", Comando::Tipo::Avvio, ""},
+        {"/riavvio", Comando::Tipo::Riavvio, ""},
+        {"/guardiano 4242", Comando::Tipo::Guardiano, ""},
         {"x.txt /verifica", Comando::Tipo::Avvio, ""},
     };
     for (const Caso& caso : casi) {
         const Comando comando = comandoDi(caso.riga);
         EXPECT_EQ(comando.tipo, caso.tipo) << caso.riga;
         EXPECT_EQ(comando.file, caso.file) << caso.riga;
+        EXPECT_EQ(eUnComando(comando), caso.tipo == Comando::Tipo::Verifica || caso.tipo == Comando::Tipo::Assistenza);
     }
+    // The copy that started the guardian, by its process id.
+    EXPECT_EQ(comandoDi("/guardiano 4242").copia, 4242U);
+    EXPECT_EQ(comandoDi("/guardiano").copia, 0U);
 }
 
 class FakeCabinet final : public platform::Cabinet {

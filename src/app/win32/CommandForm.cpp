@@ -64,7 +64,9 @@ int runCommand(const program::Comando& comando, const std::string& programFolder
         win32::Win32Cabinet cabinet;
         return program::eseguiAssistenza(context, cabinet, file, provaPorta);
     }
-    case program::Comando::Tipo::Avvio: break;
+    case program::Comando::Tipo::Avvio:
+    case program::Comando::Tipo::Riavvio:
+    case program::Comando::Tipo::Guardiano: break;
     }
     return program::kComandoNonRiuscito;
 }

@@ -394,6 +394,7 @@ void MainWindow::onDestroy() {
     ultimiLavori_.close();
     verifica_.close();
     if (app_ != nullptr) app_->Form_Unload();
+    if (whenUnloaded_) whenUnloaded_();
     unloaded_ = true;
     view_.reset();
     app_ = nullptr;
