@@ -8,7 +8,9 @@
 #               does not hold and says it is not there); fixed and started again, with its display
 #               holding COM5 open, 0, the port told as held by Pontix; a receipt dropped while the
 #               command runs is delivered once, the display goes on, and the command writes nothing
-#               of the program's own (its settings, its log, its session, its working folders).
+#               of the program's own (its settings, its log, its session, its working folders) and
+#               leaves no process behind: Pontix runs with its guardian, as on a till, and the
+#               command starts none.
 #   assistenza: "Pontix.exe /assistenza FILE.cab" beside a running Pontix whose settings hold the
 #               FTP and connection passwords taken over from Gestaro (protected) and one written in
 #               clear: the cabinet passes "cabextract -t", is compressed with MSZIP, holds the logs,
@@ -22,6 +24,8 @@ exe=$2
 standin=$3
 gui_driver=$4
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+# Pontix as a till runs it, with its guardian: the commands must start none.
+unset PONTIX_TEST_SENZA_GUARDIANO
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
 if [ "$mode" = assistenza ]; then command -v cabextract >/dev/null || { echo "no cabextract: skipped"; exit 77; }; fi
@@ -72,6 +76,12 @@ stop_pontix() {
   wait_for '[ -z "$(pontix_pids)" ]'
 }
 
+# How many guardians run in the prefix.
+guardians() {
+  local p
+  for p in $(pontix_pids); do { tr '\0' ' ' <"/proc/$p/cmdline"; } 2>/dev/null | grep -q " /guardiano " && echo "$p"; done | wc -l
+}
+
 # Runs a command of Pontix.exe to its end; its exit code in $status.
 command_run() {
   status=0
@@ -104,9 +114,10 @@ verifica() {
   check 'grep -qaF "COM: COM9 non esiste su questo computer" "$folder/verifica 1.txt"' "the report names the port"
   check 'grep -qaF "Cosa fare: Installare il driver del misuratore" "$folder/verifica 1.txt"' "and says what to do"
   check 'cmp -s "$work/ini.before" "$folder/_Pontix.ini"' "the command leaves _Pontix.ini as it was"
-  for made in Pontix.log Sessione.txt Accantonati CortGestaro CortIN; do
+  for made in Pontix.log Sessione.txt Accantonati CortGestaro CortIN Rapporti; do
     check '[ ! -e "$folder/$made" ]' "the command makes no $made"
   done
+  check '[ -z "$(pontix_pids)" ]' "the command leaves no process behind (no guardian)"
 
   install_driver
   write_ini 5
@@ -146,6 +157,7 @@ verifica() {
   check 'cmp -s "$work/ini.running" "$folder/_Pontix.ini"' "the command leaves the running Pontix's _Pontix.ini alone"
   check '[ ! -e "$folder/Accantonati" ]' "nothing is set aside"
   check '[ "$(grep -c "Avvio: Pontix versione" "$folder/Pontix.log")" = 2 ]' "the running Pontix is the one copy, started once"
+  check '[ "$(pontix_pids | wc -l)" = 2 ] && [ "$(guardians)" = 1 ]' "one Pontix and its one guardian run, and nothing more"
   check '[ -n "$(pontix_pids)" ]' "the running Pontix runs on"
   stop_pontix
 }
