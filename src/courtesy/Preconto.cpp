@@ -26,10 +26,10 @@ struct Renderer {
 };
 
 constexpr Renderer kRenderers[] = {
-    {"OLIVETTI PRT100 NonFiscale", nullptr, &Preconto::Preconto_OLIVETTI, true, "LanciaFileCort: Preconto_OLIVETTI"},
-    {"SAMSUNG", &Preconto::Preconto_SAMSUNG, nullptr, true, "LanciaFileCort: Preconto_SAMSUNG"},
-    {"DPT-282", nullptr, &Preconto::Preconto_DPT282, false, "LanciaFileCort: Preconto_DPT282"},
-    {"UNIPOS TARVENIX", nullptr, &Preconto::Preconto_UNIPOS, true, "LanciaFileCort: Preconto_UNIPOS"},
+    {kTipoOlivetti, nullptr, &Preconto::Preconto_OLIVETTI, true, "LanciaFileCort: Preconto_OLIVETTI"},
+    {kTipoSamsung, &Preconto::Preconto_SAMSUNG, nullptr, true, "LanciaFileCort: Preconto_SAMSUNG"},
+    {kTipoDpt282, nullptr, &Preconto::Preconto_DPT282, false, "LanciaFileCort: Preconto_DPT282"},
+    {kTipoUnipos, nullptr, &Preconto::Preconto_UNIPOS, true, "LanciaFileCort: Preconto_UNIPOS"},
 };
 
 // "§" is the byte A7 in the system's code page.
@@ -60,14 +60,19 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
     }
 }
 
-bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
-    platform::Printing& printer = ctx_.services.printer;
+std::optional<platform::InstalledPrinter> stampanteSullaPorta(platform::Printing& printer, const std::string& port,
+                                                             bool exact) {
     const std::string wanted = exact ? port : asciiUpper(port);
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted)
-            return printer.select(installed.DeviceName);
+        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted) return installed;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
+    platform::Printing& printer = ctx_.services.printer;
+    const auto found = stampanteSullaPorta(printer, port, exact);
+    return found && printer.select(found->DeviceName);
 }
 
 // Without a printer on the port the pre-bill goes to the current printer, whatever it is.

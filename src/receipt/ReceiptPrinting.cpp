@@ -32,6 +32,8 @@ const Modello* modelloDi(const std::string& stampante) {
 
 }  // namespace
 
+bool modelloDiRicevute(const std::string& stampante) { return modelloDi(stampante) != nullptr; }
+
 void SelezionaStampante(platform::Printing& printer, const std::string& nome) {
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
         if (installed.DeviceName == nome) {

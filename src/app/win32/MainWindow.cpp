@@ -10,6 +10,8 @@
 
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
+#include "app/win32/PortQuestion.h"
+#include "app/win32/SupportPackage.h"
 #include "app/win32/resource.h"
 #include "core/WhileRunning.h"
 #include "courtesy/DispositivoPreconto.h"
@@ -38,6 +40,8 @@ HMENU createMainMenu() {
     ::AppendMenuA(tools, MF_STRING, IDM_STR_U295, "Epson TM-U295");
     ::AppendMenuA(tools, MF_STRING, IDM_STAMPA_PORTE, "Stampanti - Porte");
     ::AppendMenuA(tools, MF_STRING, IDM_ULTIMI_LAVORI, "Ultimi lavori");
+    ::AppendMenuA(tools, MF_STRING, IDM_VERIFICA, "Verifica dispositivi");
+    ::AppendMenuA(tools, MF_STRING, IDM_ASSISTENZA, "Pacchetto per l'assistenza");
     ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(tools), "Strumenti");
     ::AppendMenuA(menu, MF_STRING, IDM_ABOUT, "About");
     return menu;
@@ -51,7 +55,8 @@ MainWindow::MainWindow(HINSTANCE instance, std::string caption)
       about_(instance),
       testU295_(instance),
       printerPorts_(instance),
-      ultimiLavori_(instance) {}
+      ultimiLavori_(instance),
+      verifica_(instance) {}
 
 MainWindow::~MainWindow() {
     if (folders_ != nullptr) folders_->whenRearmed(nullptr);
@@ -79,6 +84,7 @@ void MainWindow::load(program::Application& application, receipt::Configurazione
     testU295_.bind(application.context(), ricevute);
     printerPorts_.bind(application.context());
     ultimiLavori_.bind(application);
+    verifica_.bind(application);
     // Laid out when first opened; in the middle of the screen already, as a message box of the
     // start-up is placed over its owner.
     centreOnScreen();
@@ -88,7 +94,7 @@ void MainWindow::load(program::Application& application, receipt::Configurazione
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
-    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_};
+    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_, &verifica_};
     for (const ToolWindow* tool : tools) {
         if (HWND window = tool->handle(); window != nullptr && ::IsDialogMessageA(window, &message)) return true;
     }
@@ -215,6 +221,8 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kTimerDispositivi) eseguiDispositivi();
         return 0;
+    case WM_COPYDATA:
+        return app_ != nullptr && !unloaded_ ? answerCopyData(*app_, *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) : 0;
     case WMAPP_CAMBIO:
         if (waker_) waker_->delivered();
         eseguiDispositivi();
@@ -251,6 +259,8 @@ void MainWindow::onCommand(int id, int code) {
     case IDM_STR_U295: testU295_.show(window_); break;
     case IDM_STAMPA_PORTE: printerPorts_.show(window_); break;
     case IDM_ULTIMI_LAVORI: ultimiLavori_.show(window_); break;
+    case IDM_VERIFICA: verifica_.show(window_); break;
+    case IDM_ASSISTENZA: saveSupportPackage(window_, *app_); break;
     default: break;
     }
 }
@@ -382,6 +392,7 @@ void MainWindow::onDestroy() {
     testU295_.close();
     printerPorts_.close();
     ultimiLavori_.close();
+    verifica_.close();
     if (app_ != nullptr) app_->Form_Unload();
     if (whenUnloaded_) whenUnloaded_();
     unloaded_ = true;

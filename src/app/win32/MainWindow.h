@@ -16,6 +16,7 @@
 #include "app/win32/ReceiptToolWindows.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/UltimiLavoriWindow.h"
+#include "app/win32/VerificaDispositiviWindow.h"
 #include "program/Application.h"
 #include "platform/Shell.h"
 #include "platform/win32/Win32FolderWatch.h"
@@ -80,6 +81,7 @@ public:
     HWND testU295() const { return testU295_.handle(); }
     HWND printerPorts() const { return printerPorts_.handle(); }
     HWND ultimiLavori() const { return ultimiLavori_.handle(); }
+    HWND verificaDispositivi() const { return verifica_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
@@ -125,6 +127,7 @@ private:
     TestU295Window testU295_;
     PrinterPortsWindow printerPorts_;
     UltimiLavoriWindow ultimiLavori_;
+    VerificaDispositiviWindow verifica_;
     program::Application* app_ = nullptr;
     std::unique_ptr<ChangeWaker> waker_;
     platform::win32::Win32FolderWatch* folders_ = nullptr;  // tells `waker_` when to wait again

@@ -10,11 +10,13 @@
 #include <string>
 #include <utility>
 
+#include "app/win32/CommandForm.h"
 #include "app/win32/Guardian.h"
 #include "app/win32/MainWindow.h"
 #include "courtesy/PortaPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "program/Application.h"
+#include "program/Comandi.h"
 #include "program/Dispositivi.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
@@ -22,6 +24,7 @@
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32PortProbe.h"
 #include "platform/win32/Win32Printing.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32SerialPort.h"
@@ -72,8 +75,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     namespace win32 = platform::win32;
 
     const std::string programFolder = win32::programFolderOfThisProcess();
+    // The command line is read once. A technician's command runs alone and ends: the folder, the
+    // guardian and the crash reports stay the running copy's.
+    const program::Comando comando = program::comandoDi(arguments != nullptr ? arguments : "");
+    if (program::eUnComando(comando)) return app::runCommand(comando, programFolder);
     win32::installCrashReport(programFolder);
-    const app::StartKind start = app::startKindOf(arguments);
+    const app::StartKind start = app::startKindOf(comando);
     if (start.kind == app::StartKind::Guardian) return app::runGuardian(programFolder, start.copyId);
     win32::Win32Messages messages(kNomeProgramma);
     const std::optional<win32::SingleInstance> single = takeFolder(programFolder, start, messages);
@@ -89,6 +96,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     win32::Win32SerialPort displayPort;
     win32::Win32SerialPort courtesyPort;
     win32::Win32FolderWatch folders;
+    win32::Win32PortProbe probe;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
@@ -106,7 +114,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
                                          .porte = {{display::kPortaDisplay, &displayPort},
                                                    {courtesy::kPortaPreconto, &courtesyPort}},
                                          .printer = printer,
-                                         .cartelle = &folders},
+                                         .cartelle = &folders,
+                                         .sonda = &probe},
                           core::SystemPaths{programFolder});
     // The receipt printer's tool windows read its settings: it is kept typed.
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
