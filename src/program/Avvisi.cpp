@@ -20,7 +20,8 @@ void Avvisi::registra(const core::Lavoro& lavoro) {
 
 void Avvisi::informa(const std::string& text) { ctx_.services.shell.balloon(kTitoloAvvisi, text); }
 
-void Avvisi::segnala(const core::DescrizioneDispositivo& dispositivo, const std::string& text) {
+void Avvisi::segnala(const core::DescrizioneDispositivo& dispositivo, const std::string& text,
+                     const std::string& cosaFare) {
     const bool unchanged = !attivi_.empty() && attivi_.back().dispositivo == &dispositivo && attivi_.back().testo == text;
     if (!unchanged) {
         togli(dispositivo);
@@ -31,7 +32,7 @@ void Avvisi::segnala(const core::DescrizioneDispositivo& dispositivo, const std:
     const auto last = ultimoBalloon_.find(&dispositivo);
     if (last != ultimoBalloon_.end() && now - last->second < kBalloonStessoDispositivoCentesimi) return;
     ultimoBalloon_[&dispositivo] = now;
-    ctx_.services.shell.balloon(kTitoloAvvisi, text);
+    ctx_.services.shell.balloon(kTitoloAvvisi, cosaFare.empty() ? text : text + ". " + cosaFare);
 }
 
 void Avvisi::cancella(const core::DescrizioneDispositivo& dispositivo) {

@@ -22,8 +22,10 @@ public:
     explicit Avvisi(core::Context& context) : ctx_(context) {}
 
     void registra(const core::Lavoro& lavoro);
-    // Outside the jobs: a warning of its own for a device, or its end.
-    void segnala(const core::DescrizioneDispositivo& dispositivo, const std::string& text);
+    // Outside the jobs: a warning of its own for a device, or its end. The balloon may say more
+    // than the icon's tooltip has room for: what to do about it.
+    void segnala(const core::DescrizioneDispositivo& dispositivo, const std::string& text,
+                 const std::string& cosaFare = {});
     void cancella(const core::DescrizioneDispositivo& dispositivo);
     // A notice that is no device's warning, such as what start-up set aside.
     void informa(const std::string& text);

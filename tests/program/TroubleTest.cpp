@@ -107,11 +107,11 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     EXPECT_EQ(testoEsito(world.app.storico().voci().front().lavoro), "confermato dal driver");
 }
 
-// A mistyped Gestaro folder switches the takeover to its defaults: that is shown at start-up,
-// and a save that finds the file clears it.
+// A mistyped Gestaro folder takes nothing over: that is shown at start-up, and a save that finds
+// the file clears it.
 TEST_F(TroubleTest, GestaroSettingsFileMissingAtStartUp) {
     world.app.Form_Load();
-    EXPECT_EQ(trouble(), "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix");
+    EXPECT_EQ(trouble(), "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix, nessuna impostazione presa");
     ASSERT_TRUE(world.folder.files().createFolder(world.folder / "Tarvenix"));
     world.folder.write("Tarvenix\\_Local.ini", "[VARIE]\r\n");
     world.form().setText(core::campi::GestaroDir, world.folder / "Tarvenix");
