@@ -240,6 +240,7 @@ void Application::chiudiSeLibero() {
 
 void Application::esegui() {
     polling_.esegui();
+    avvisi_.fineTurno();
     chiudiSeLibero();
 }
 
@@ -254,7 +255,10 @@ void Application::cmdNascondi_Click() {
     ctx_.services.shell.addTrayIcon();
 }
 
-void Application::Timer1_Timer() { polling_.Timer1_Timer(); }
+void Application::Timer1_Timer() {
+    polling_.Timer1_Timer();
+    avvisi_.fineTurno();
+}
 
 // A folder that cannot be watched now is tried again at the device's looks.
 void Application::rifaiOsservazioni() {
