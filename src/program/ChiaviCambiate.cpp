@@ -12,7 +12,9 @@ namespace pontix::program {
 
 namespace {
 
-std::string shown(const std::optional<std::string>& value) { return value ? "\"" + *value + "\"" : "(assente)"; }
+std::string shown(const std::optional<std::string>& value) {
+    return value ? std::string("\"") + *value + "\"" : std::string("(assente)");
+}
 
 std::string fileDelle(core::Context& ctx) { return ctx.services.files.readAll(ctx.cfg.IniPath).value_or(""); }
 
@@ -41,7 +43,14 @@ std::string testoChiaviCambiate(const std::vector<ChiaveCambiata>& cambiate) {
     for (const ChiaveCambiata& c : cambiate) {
         if (!text.empty()) text += ", ";
         text += c.nome;
-        text += core::chiaveRiservata(c.nome) ? std::string(" (riservata)") : " " + shown(c.prima) + " -> " + shown(c.dopo);
+        if (core::chiaveRiservata(c.nome)) {
+            text += " (riservata)";
+            continue;
+        }
+        text += ' ';
+        text += shown(c.prima);
+        text += " -> ";
+        text += shown(c.dopo);
     }
     return text;
 }
@@ -59,7 +68,7 @@ std::string notaDiSalvataggio(bool salvata, const platform::Clock::LocalTime& t)
     char ora[16];
     std::snprintf(ora, sizeof ora, "%02d:%02d:%02d", t.hour, t.minute, t.second);
     return salvata ? std::string("Configurazione salvata alle ") + ora
-                   : std::string("Configurazione NON salvata alle ") + ora + ": _Pontix.ini non scrivibile";
+                   : std::string("NON salvata alle ") + ora + ": _Pontix.ini non scrivibile";
 }
 
 std::string rigaSalvataggio(bool salvata, const PrimaDelCambio& prima) {

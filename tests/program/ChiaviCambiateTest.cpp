@@ -99,7 +99,7 @@ TEST(Salvataggio, ASaveTheFileRefusedIsToldAsNotSaved) {
     ASSERT_TRUE(context.form.setText(display::campi::DLY_com, "5"));
     files.refuse = true;
     app.cmdSalva_Click();
-    EXPECT_EQ(app.notaSalvataggio(), "Configurazione NON salvata alle 09:05:07: _Pontix.ini non scrivibile");
+    EXPECT_EQ(app.notaSalvataggio(), "NON salvata alle 09:05:07: _Pontix.ini non scrivibile");
     const std::string log = folder.read("Pontix.log");
     EXPECT_NE(log.find(" - Configurazione non salvata, _Pontix.ini non scrivibile: nessuna chiave cambiata\r\n"),
               std::string::npos)

@@ -153,10 +153,13 @@ void MainWindow::hideMainWindow() {
 void MainWindow::showMainWindow() {
     if (unloaded_) return;
     openView();
+    const bool opening = !::IsWindowVisible(window_);
     ::ShowWindow(window_, ::IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     // Painted whole before anything else runs, so a tick never shows a half-drawn window.
     ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::SetForegroundWindow(window_);
+    // Opened, it is ready for the keyboard; shown again while open, it stays where the user was.
+    if (opening && view_) view_->focusFirstField();
 }
 
 void MainWindow::unloadMainWindow() {
@@ -213,6 +216,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
         return 0;
+    case WM_ACTIVATE:
+        // Activated while minimised, it has nothing to show the keyboard in yet.
+        if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam) == 0) onActivate(LOWORD(wParam) != WA_INACTIVE);
+        return 0;
     case WM_CLOSE:
         // An unattended program must not end on a stray click: the close box asks like "Esci".
         handling([&] { requestExit(); });
@@ -237,6 +244,8 @@ void MainWindow::onCommand(int id, int code) {
         return;
     }
     switch (id) {
+    // Escape, through the keyboard handling of the window: as "NASCONDI".
+    case IDCANCEL: app_->cmdNascondi_Click(); break;
     case IDM_ESCI: requestExit(); break;
     case IDM_ABOUT: about_.show(window_); break;
     case IDM_STR_U295: testU295_.show(window_); break;
@@ -251,6 +260,7 @@ void MainWindow::onButton(Pulsante pulsante) {
     case Pulsante::cmdSalva:
         view_->collectAll();
         app_->cmdSalva_Click();
+        view_->showSaveNotice(app_->notaSalvataggio());
         break;
     case Pulsante::cmdNascondi:
         app_->cmdNascondi_Click();
@@ -258,6 +268,22 @@ void MainWindow::onButton(Pulsante pulsante) {
     case Pulsante::Command1:
         app_->stampaDiProva(courtesy::kDispositivoPreconto);
         break;
+    }
+}
+
+// The field that had the keyboard has it again when the user comes back to the window, as in a
+// dialog box; the window itself never keeps it.
+void MainWindow::onActivate(bool active) {
+    if (!view_) return;
+    if (!active) {
+        HWND focus = ::GetFocus();
+        focus_ = focus != nullptr && ::IsChild(window_, focus) ? focus : nullptr;
+        return;
+    }
+    if (focus_ != nullptr && ::IsWindow(focus_) && ::IsWindowEnabled(focus_)) {
+        ::SetFocus(focus_);
+    } else {
+        view_->focusFirstField();
     }
 }
 

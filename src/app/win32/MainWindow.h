@@ -97,6 +97,7 @@ private:
     void onCommand(int id, int code);
     void onButton(Pulsante pulsante);
     void onTrayEvent(UINT mouseMessage);
+    void onActivate(bool active);
     void requestExit();
     LRESULT onCloseMessage();
     void handling(const std::function<void()>& handler);
@@ -118,6 +119,7 @@ private:
     PrinterPortsWindow printerPorts_;
     UltimiLavoriWindow ultimiLavori_;
     program::Application* app_ = nullptr;
+    HWND focus_ = nullptr;  // the field that had the keyboard when the window was left
     UINT taskbarCreated_ = 0;
     UINT closeMessage_ = 0;
     // Handlers running now (a menu command, a button, a tick); a message box inside one of
