@@ -38,25 +38,46 @@ constexpr std::string_view kRigaDpt = "N2";
 core::Task<> Preconto::LanciaFileCort(std::string job) {
     for (const Renderer& r : kRenderers) {
         if (cfg_.Cort_Printer == r.tipo) {
+            selezione_.reset();
             bool stampato = false;
             if (r.stampa != nullptr) {
                 core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
             } else {
                 stampato = co_await core::absorbTask(r.passo, (this->*r.stampaSullaLinea)(job), false);
             }
-            ctx_.diario.registra(kDispositivoPreconto, job,
-                                 stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
+            riporta(job, r.tipo, stampato);
             co_return;
         }
     }
 }
 
+// A pre-bill printed on a system printer names the printer it went to, and says so when no
+// printer was found on its port and the current printer took it instead.
+void Preconto::riporta(const std::string& job, std::string_view tipo, bool stampato) {
+    core::Risultato risultato = stampato ? core::Risultato::Stampato : core::Risultato::NonStampato;
+    std::string dettaglio(tipo);
+    if (selezione_) {
+        const std::string cercata = "stampante sulla porta " + selezione_->porta;
+        if (stampato) {
+            risultato = core::stampatoSu(selezione_->trovata);
+            dettaglio += ", " + core::nonTrovata(cercata, selezione_->trovata) + "su " +
+                         ctx_.services.printer.currentDeviceName();
+        } else if (!selezione_->trovata) {
+            dettaglio += ", " + cercata + " non trovata";
+        }
+    }
+    ctx_.diario.registra(kDispositivoPreconto, job, risultato, std::move(dettaglio));
+}
+
 bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
     platform::Printing& printer = ctx_.services.printer;
     const std::string wanted = exact ? port : asciiUpper(port);
+    selezione_ = Selezione{port, false};
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted)
-            return printer.select(installed.DeviceName);
+        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted) {
+            selezione_->trovata = printer.select(installed.DeviceName);
+            return selezione_->trovata;
+        }
     }
     return false;
 }

@@ -38,6 +38,7 @@ constexpr TestoRisultato kRisultati[] = {
     {Risultato::Scartato, "non confermato dal driver, scartato", "scontrino non confermato dal driver"},
     {Risultato::NonConsegnato, "non consegnato al driver", "scontrino non consegnato al driver"},
     {Risultato::Stampato, "stampato", ""},
+    {Risultato::StampatoAltrove, "stampato su un'altra stampante", "stampante non trovata, stampato altrove"},
     {Risultato::NonStampato, "non stampato", "lavoro non stampato"},
     {Risultato::Accantonato, "messo da parte", "lavoro non stampato, messo da parte"},
     {Risultato::AccantonatoDallIngresso, "trovato in ingresso col nome di un nuovo lavoro, messo da parte",

@@ -31,19 +31,18 @@ const Modello* modelloDi(const std::string& stampante) {
 
 }  // namespace
 
-void SelezionaStampante(platform::Printing& printer, const std::string& nome) {
+bool SelezionaStampante(platform::Printing& printer, const std::string& nome) {
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if (installed.DeviceName == nome) {
-            printer.select(installed.DeviceName);
-            return;
-        }
+        if (installed.DeviceName == nome) return printer.select(installed.DeviceName);
     }
+    return false;
 }
 
 void ReceiptPrinting::LanciaFileRF() {
     const ConfigurazioneRicevute& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
-    SelezionaStampante(ctx_.services.printer, cfg.RF_Stampante);
+    // Not installed, the receipt still prints, on the current printer: its report says so.
+    const bool trovata = SelezionaStampante(ctx_.services.printer, cfg.RF_Stampante);
     const Modello* modello = modelloDi(cfg.RF_Stampante);
     if (modello == nullptr) return;
 
@@ -61,8 +60,9 @@ void ReceiptPrinting::LanciaFileRF() {
     lasciato_ = !files.takeClosed(cfg.RF_File, inStampa);
     if (lasciato_) return;
     if (const std::optional<int> lavori = stampaFile(*modello, inStampa)) {
-        riporta(core::Risultato::Stampato, "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") +
-                                               " su " + cfg.RF_Stampante);
+        riporta(core::stampatoSu(trovata), core::nonTrovata(cfg.RF_Stampante, trovata) + "in " + std::to_string(*lavori) +
+                                               (*lavori == 1 ? " lavoro" : " lavori") + " su " +
+                                               ctx_.services.printer.currentDeviceName());
         if (!files.remove(inStampa))
             core::absorb("LanciaFileRF: cancella", [&] { throw std::runtime_error("cannot delete " + inStampa); });
         return;

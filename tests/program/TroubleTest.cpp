@@ -40,6 +40,10 @@ TEST_F(TroubleTest, EachFailureNamesItsDeviceAndWhatHappened) {
         {&display::kDispositivoDisplay, Risultato::PortaNonImpostata, "Display: porta del display non impostata"},
         {&courtesy::kDispositivoPreconto, Risultato::NonStampato, "Stampante di cortesia: lavoro non stampato"},
         {&receipt::kDispositivoRicevute, Risultato::Accantonato, "Stampante ricevute: lavoro non stampato, messo da parte"},
+        {&receipt::kDispositivoRicevute, Risultato::StampatoAltrove,
+         "Stampante ricevute: stampante non trovata, stampato altrove"},
+        {&courtesy::kDispositivoPreconto, Risultato::StampatoAltrove,
+         "Stampante di cortesia: stampante non trovata, stampato altrove"},
     };
     for (const Case& c : cases) {
         testing::World w;
