@@ -10,6 +10,7 @@
 
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
+#include "app/win32/RunningCopy.h"
 #include "app/win32/resource.h"
 #include "core/WhileRunning.h"
 #include "courtesy/DispositivoPreconto.h"
@@ -66,7 +67,13 @@ bool MainWindow::create() {
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
     closeMessage_ = ::RegisterWindowMessageA(kCloseMessageName);
+    showMessage_ = ::RegisterWindowMessageA(kShowMessageName);
     return true;
+}
+
+void MainWindow::markAsFolderCopy(const std::string& programFolder) {
+    folderMarked_ = programFolder;
+    app::markAsFolderCopy(window_, programFolder);
 }
 
 void MainWindow::load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute) {
@@ -206,6 +213,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == closeMessage_ && closeMessage_ != 0) return onCloseMessage();
+    // A second start of the folder: shown as a click on the tray icon shows it.
+    if (message == showMessage_ && showMessage_ != 0) {
+        showMainWindow();
+        return 0;
+    }
     switch (message) {
     case WMAPP_NOTIFYCALLBACK:
         onTrayEvent(LOWORD(lParam));
@@ -376,6 +388,7 @@ void MainWindow::pauseTimer() { ::KillTimer(window_, kTimerDispositivi); }
 // may go before the window object does.
 void MainWindow::onDestroy() {
     ::KillTimer(window_, kTimerDispositivi);
+    if (!folderMarked_.empty()) unmarkFolderCopy(window_, folderMarked_);
     about_.close();
     testU295_.close();
     printerPorts_.close();

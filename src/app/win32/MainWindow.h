@@ -54,6 +54,9 @@ public:
     // handler: the whole start-up, ending hidden behind the tray icon. The receipt printer's
     // tool windows work with its settings, `ricevute`.
     void load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute);
+    // The window of the copy that holds `programFolder`: a later start of the folder finds it
+    // and has it shown (app/win32/RunningCopy.h).
+    void markAsFolderCopy(const std::string& programFolder);
     // Keyboard handling of the window and its tool windows (Tab, Enter, Escape); true when the
     // message was used up.
     bool routeDialogMessage(MSG& message);
@@ -122,6 +125,8 @@ private:
     HWND focus_ = nullptr;  // the field that had the keyboard when the window was left
     UINT taskbarCreated_ = 0;
     UINT closeMessage_ = 0;
+    UINT showMessage_ = 0;
+    std::string folderMarked_;  // the program folder whose copy this window is, once marked
     // Handlers running now (a menu command, a button, a tick); a message box inside one of
     // them dispatches messages, so a close that comes meanwhile waits for them to end.
     int handlersRunning_ = 0;

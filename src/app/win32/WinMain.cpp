@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "app/win32/MainWindow.h"
+#include "app/win32/RunningCopy.h"
 #include "courtesy/PortaPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "program/Application.h"
@@ -39,6 +41,14 @@ std::int64_t intervalloDeiDispositivi() {
     return hundredths;
 }
 
+// A second start of the folder brings up the running copy's window and ends. Only when no window
+// of a running copy can be found (one that is ending) does it say why it ends.
+void toTheRunningCopy(const std::string& programFolder, pontix::platform::win32::Win32Messages& messages) {
+    if (pontix::app::bringUpRunningCopy(programFolder)) return;
+    messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", pontix::platform::MessageButtons::Ok,
+                  pontix::platform::MessageIcon::Information);
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -47,10 +57,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     const std::string programFolder = win32::programFolderOfThisProcess();
     win32::Win32Messages messages(kNomeProgramma);
-    const win32::SingleInstance single(programFolder);
-    if (!single.first()) {
-        messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.",
-                      platform::MessageButtons::Ok, platform::MessageIcon::Information);
+    std::optional<win32::SingleInstance> single(std::in_place, programFolder);
+    if (!single->first()) {
+        // Let go first: held while it looks, it would keep the folder taken.
+        single.reset();
+        toTheRunningCopy(programFolder, messages);
         return 0;
     }
 
@@ -64,6 +75,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32FolderWatch folders;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
+    window.markAsFolderCopy(programFolder);
     messages.setOwner(window.handle());
 
     win32::Win32Printing printer;

@@ -18,6 +18,7 @@
 #include "app/win32/FormView.h"
 #include "app/win32/Layout.h"
 #include "app/win32/MainWindow.h"
+#include "app/win32/RunningCopy.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/WindowChecks.h"
 #include "app/win32/resource.h"
@@ -393,6 +394,20 @@ TEST_F(WindowNotYetOpened, MakesItsControlsWhenFirstOpened) {
     ::SendMessageA(button(IDC_CMDNASCONDI), BM_CLICK, 0, 0);
     openThroughTray();
     EXPECT_EQ(childrenOf(window->handle()), made);
+}
+
+// A second start of the same folder finds the window by the folder's key, however it names the
+// folder, and has it shown as a click on the tray icon does; a start of another folder does not.
+TEST_F(WindowNotYetOpened, ASecondStartOfItsFolderBringsItUp) {
+    window->markAsFolderCopy(world.folder.path());
+    EXPECT_FALSE(bringUpRunningCopy(world.folder / "Altra cassa"));
+    ASSERT_TRUE(bringUpRunningCopy(world.folder.path() + "\\"));
+    EXPECT_FALSE(::IsWindowVisible(window->handle())) << "asked, not yet shown";
+    MSG message{};
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+    EXPECT_TRUE(::IsWindowVisible(window->handle()));
+    EXPECT_EQ(::GetFocus(), field(core::campi::GestaroDir));
+    EXPECT_TRUE(world.messages.shown.empty());
 }
 
 // A start behind the tray icon has no menu bar; the first opening brings it, and the window,
