@@ -22,6 +22,9 @@
 #             in "\Accantonati" with its bytes (" (2)" when the name is taken) and a log line; a
 #             folder created in time lets the job through. A temporary INI file left beside
 #             "_Pontix.ini" by a save that was cut short is gone after start-up.
+#   remade:   "\Gestaro" deleted from outside the program while it idles, three times: each time it
+#             is made again, and a receipt dropped into it as soon as it is back reaches its driver.
+#             Run with the fallback tick stretched, only the watches can have seen either.
 #   closed:   60 receipts at once; once a few have printed, one copy is sent the installer's close
 #             message and another is closed with "Esci" answered Yes. The receipt in hand
 #             finishes and the rest go back to "\Gestaro"; started again, each copy hands every
@@ -31,7 +34,7 @@
 #             reaches the driver twice, and its start line says the run before did not end
 #             cleanly. (Where a guardian starts Pontix again after a kill, that start is the one
 #             to look at: the point is what a start does after an unclean end.)
-# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover|closed|killed PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE [GUIDRIVER_EXE]
+# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover|remade|closed|killed PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE [GUIDRIVER_EXE]
 set -euo pipefail
 mode=$1
 exe=$2
@@ -527,12 +530,32 @@ killed() {
     "the start line says the run before did not end cleanly ($(last_start_line "$folder"))"
 }
 
+remade() {
+  local folder="$work/Cassa remade" round
+  prepare "$folder" rename 0 5
+  start "$folder"
+  wait_for 'started_up "$folder"'
+  for round in 1 2 3; do
+    sleep 2
+    rm -rf "$folder/Gestaro"
+    wait_within 30 '[ -d "$folder/Gestaro" ]' || true
+    check '[ -d "$folder/Gestaro" ]' "round $round: \\Gestaro is made again"
+    [ -d "$folder/Gestaro" ] || break
+    drop "$folder" "$round" "$round"
+    wait_within 30 'settled "$folder"' || true
+    check '[ "$(starts "$folder")" = "$round" ]' "round $round: the receipt dropped into it reaches its driver"
+  done
+  check_journal "$folder"
+  check_empty "$folder"
+}
+
 case "$mode" in
 burst) burst ;;
 hold) hold ;;
 bursthold) bursthold ;;
 slow) slow ;;
 handover) handover ;;
+remade) remade ;;
 closed) closed ;;
 killed) killed ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;

@@ -77,6 +77,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!window.create()) return 1;
     window.markAsFolderCopy(programFolder);
     messages.setOwner(window.handle());
+    window.followChanges(folders);
 
     win32::Win32Printing printer;
     core::Context context(core::Services{.files = files,
