@@ -55,10 +55,10 @@ std::optional<RigaLog> leggiRigaLog(std::string_view line) {
 }
 
 bool LogProgramma::scrivi(const std::string& text) {
-    platform::Files& files = ctx_.services.files;
+    platform::Files& files = files_;
     std::string oneLine = text;
     std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    const std::string line = rigaLogProgramma(ctx_.services.clock.localTime(), oneLine);
+    const std::string line = rigaLogProgramma(clock_.localTime(), oneLine);
     if (!size_) {
         // Its size alone: a log grown large is not read for it.
         std::string none;
@@ -75,7 +75,7 @@ bool LogProgramma::scrivi(const std::string& text) {
 void LogProgramma::segnalaGuasto(bool scritto) {
     std::optional<std::string> guasto;
     if (!scritto) {
-        guasto = ctx_.services.files.appendFailureText();
+        guasto = files_.appendFailureText();
         if (guasto->empty()) guasto = "non scrivibile";
     }
     if (guasto == guasto_) return;
@@ -86,7 +86,7 @@ void LogProgramma::segnalaGuasto(bool scritto) {
 // The older file makes room for the current one; while that cannot be done, the current one
 // goes on growing rather than losing lines.
 void LogProgramma::ruota() {
-    platform::Files& files = ctx_.services.files;
+    platform::Files& files = files_;
     const std::string older = file() + kSuffissoLogPrecedente;
     if (files.entryExists(older)) files.remove(older);
     if (files.rename(file(), older)) size_ = 0;
@@ -97,7 +97,7 @@ void LogProgramma::ruota() {
 std::vector<RigaLog> LogProgramma::rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta) {
     std::vector<RigaLog> lines;  // newest first
     for (const std::string& path : {file(), file() + kSuffissoLogPrecedente}) {
-        RigheAllIndietro righe(ctx_.services.files, path);
+        RigheAllIndietro righe(files_, path);
         while (lines.size() < bastano) {
             const std::optional<std::string> line = righe.precedente();
             if (!line) break;

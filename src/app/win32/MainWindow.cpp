@@ -422,6 +422,7 @@ void MainWindow::onDestroy() {
     printerPorts_.close();
     ultimiLavori_.close();
     if (app_ != nullptr) app_->Form_Unload();
+    if (whenUnloaded_) whenUnloaded_();
     unloaded_ = true;
     view_.reset();
     app_ = nullptr;

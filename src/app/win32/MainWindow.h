@@ -74,6 +74,10 @@ public:
     void pauseTimer();
     void resumeTimer();
 
+    // Called once the unload path has run: every clean end passes there ("Esci" answered Yes,
+    // the close message, the session's end).
+    void whenUnloaded(std::function<void()> unloaded) { whenUnloaded_ = std::move(unloaded); }
+
     HWND handle() const { return window_; }
     HWND aboutBox() const { return about_.handle(); }
     HWND testU295() const { return testU295_.handle(); }
@@ -139,6 +143,7 @@ private:
     bool closeRequested_ = false;
     bool askingToExit_ = false;
     bool unloaded_ = false;
+    std::function<void()> whenUnloaded_;
 };
 
 }  // namespace pontix::app

@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 
+#include "app/win32/Guardian.h"
 #include "app/win32/MainWindow.h"
 #include "app/win32/RunningCopy.h"
 #include "courtesy/PortaPreconto.h"
@@ -18,6 +19,7 @@
 #include "program/Dispositivi.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
+#include "platform/win32/CrashReport.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
@@ -49,21 +51,42 @@ void toTheRunningCopy(const std::string& programFolder, pontix::platform::win32:
                   pontix::platform::MessageIcon::Information);
 }
 
+// The tests that end Pontix hard on purpose start it without its guardian, which would start
+// it again: PONTIX_TEST_SENZA_GUARDIANO=1.
+bool senzaGuardiano() {
+    const char* text = std::getenv("PONTIX_TEST_SENZA_GUARDIANO");
+    return text != nullptr && std::strcmp(text, "1") == 0;
+}
+
+// The program folder for this copy; nothing when another copy holds it, whose window comes up
+// unless this is a restart (one that lost the folder to a copy started meanwhile ends without a
+// word). The folder is let go before that, which may wait: held, it would keep the folder taken
+// for the guardian once the copy that runs has gone.
+std::optional<pontix::platform::win32::SingleInstance> takeFolder(const std::string& programFolder,
+                                                                  const pontix::app::StartKind& start,
+                                                                  pontix::platform::win32::Win32Messages& messages) {
+    std::optional<pontix::platform::win32::SingleInstance> single(std::in_place, programFolder);
+    if (single->first()) return single;
+    single.reset();
+    if (start.kind != pontix::app::StartKind::Restart) toTheRunningCopy(programFolder, messages);
+    return std::nullopt;
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     using namespace pontix;
     namespace win32 = platform::win32;
 
     const std::string programFolder = win32::programFolderOfThisProcess();
+    win32::installCrashReport(programFolder);
+    const app::StartKind start = app::startKindOf(arguments);
+    if (start.kind == app::StartKind::Guardian) return app::runGuardian(programFolder, start.copyId);
     win32::Win32Messages messages(kNomeProgramma);
-    std::optional<win32::SingleInstance> single(std::in_place, programFolder);
-    if (!single->first()) {
-        // Let go first: held while it looks, it would keep the folder taken.
-        single.reset();
-        toTheRunningCopy(programFolder, messages);
-        return 0;
-    }
+    const std::optional<win32::SingleInstance> single = takeFolder(programFolder, start, messages);
+    if (!single) return 0;
+    app::GuardianLink guardian(programFolder);
+    if (!senzaGuardiano()) guardian.join();
 
     win32::Win32Files files;
     win32::Win32Clock clock;
@@ -78,6 +101,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     window.markAsFolderCopy(programFolder);
     messages.setOwner(window.handle());
     window.followChanges(folders);
+    window.whenUnloaded([&] { guardian.announceCleanEnd(); });
 
     win32::Win32Printing printer;
     core::Context context(core::Services{.files = files,
