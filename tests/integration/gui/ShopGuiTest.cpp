@@ -319,8 +319,8 @@ TEST_F(Shop, AHistoryRowWithAClimbingFileNameOffersNoRimanda) {
 
 // At its limit the log becomes Pontix.log.1, whole; killed while it writes, it keeps whole lines.
 TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
-    // Whole lines up to 100 bytes short of the limit: the run's first line, its start line with the
-    // version, folder and devices, is longer and rotates it.
+    // Whole lines up to 100 bytes short of the limit: the run's first line (the keys its start
+    // wrote, then its start line with the version, folder and devices) is longer and rotates it.
     const std::size_t room = 1024 * 1024 - 100;
     std::string full;
     const std::string line = "01/12/2026 08:00 - " + std::string(1000, 'v') + "\r\n";
@@ -334,7 +334,8 @@ TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
         << started() << "\n" << log().substr(log().size() > 2000 ? log().size() - 2000 : 0);
     const std::string older = contentsOf(folder_ / "Pontix.log.1");
     EXPECT_EQ(older, full);
-    EXPECT_EQ(log().find(" - Avvio: Pontix versione "), 19u) << log().substr(0, 300);
+    EXPECT_EQ(log().find(" - Avvio: "), 19u) << log().substr(0, 300);
+    EXPECT_NE(log().find(" - Avvio: Pontix versione "), std::string::npos) << log().substr(0, 300);
     EXPECT_NE(log().find(jobName("S", 0, 0)), std::string::npos);
     EXPECT_LE(fs::file_size(folder_ / "Pontix.log.1"), 1024u * 1024u);
     ASSERT_TRUE(waitUntil([&] { return log().find(jobName("S", 0, 4)) != std::string::npos; }));
