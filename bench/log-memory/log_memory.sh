@@ -38,14 +38,7 @@ while size < limit:
 PY
 }
 
-pontix_pid() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    echo "${p#/proc/}"
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/pontix-processes.sh"
 starts() { grep -ac 'Avvio: Pontix versione' "$folder/Pontix.log" 2>/dev/null || true; }
 # A start, measured once the log has one start line more than before it.
 measure() {
@@ -57,7 +50,7 @@ measure() {
     sleep 0.05
   done
   sleep 1
-  pid=$(pontix_pid)
+  pid=$(pontix_pids)
   [ -n "$pid" ] || { echo "$label, $what: Pontix did not start" >&2; exit 1; }
   echo "$label, $what: VmHWM $(awk '/VmHWM/ {print $2}' "/proc/$pid/status") kB"
   kill "$pid"
