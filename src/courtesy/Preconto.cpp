@@ -45,6 +45,7 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
     for (const Renderer& r : kRenderers) {
         if (cfg_.Cort_Printer == r.tipo) {
             if (r.sulleStampanti) co_await core::stampantiLibere(ctx_.services.clock, ctx_.stampanti);
+            selezione_.reset();
             bool stampato = false;
             if (r.stampa != nullptr) {
                 core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
@@ -53,11 +54,28 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
                 if (r.sulleStampanti) presa.emplace(ctx_.stampanti, kDispositivoPreconto.nome);
                 stampato = co_await core::absorbTask(r.passo, (this->*r.stampaATurni)(job), false);
             }
-            ctx_.diario.registra(kDispositivoPreconto, job,
-                                 stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
+            riporta(job, r.tipo, stampato);
             co_return;
         }
     }
+}
+
+// A pre-bill printed on a system printer names the printer it went to, and says so when no
+// printer was found on its port and the current printer took it instead.
+void Preconto::riporta(const std::string& job, std::string_view tipo, bool stampato) {
+    core::Risultato risultato = stampato ? core::Risultato::Stampato : core::Risultato::NonStampato;
+    std::string dettaglio(tipo);
+    if (selezione_) {
+        const std::string cercata = "stampante sulla porta " + selezione_->porta;
+        if (stampato) {
+            risultato = core::stampatoSu(selezione_->trovata);
+            dettaglio += ", " + core::nonTrovata(cercata, selezione_->trovata) + "su " +
+                         ctx_.services.printer.currentDeviceName();
+        } else if (!selezione_->trovata) {
+            dettaglio += ", " + cercata + " non trovata";
+        }
+    }
+    ctx_.diario.registra(kDispositivoPreconto, job, risultato, std::move(dettaglio));
 }
 
 std::optional<platform::InstalledPrinter> stampanteSullaPorta(platform::Printing& printer, const std::string& port,
@@ -71,8 +89,10 @@ std::optional<platform::InstalledPrinter> stampanteSullaPorta(platform::Printing
 
 bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
     platform::Printing& printer = ctx_.services.printer;
+    selezione_ = Selezione{port, false};
     const auto found = stampanteSullaPorta(printer, port, exact);
-    return found && printer.select(found->DeviceName);
+    selezione_->trovata = found && printer.select(found->DeviceName);
+    return selezione_->trovata;
 }
 
 // Without a printer on the port the pre-bill goes to the current printer, whatever it is.

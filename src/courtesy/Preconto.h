@@ -3,6 +3,7 @@
 // choice of the system printer by its port.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Context.h"
 #include "core/Task.h"
@@ -47,8 +48,16 @@ public:
     bool SelezionaStampantePorta(const std::string& port, bool exact);
 
 private:
+    void riporta(const std::string& job, std::string_view tipo, bool stampato);
+
+    // The printer the renderer looked for on its port, for the job's report.
+    struct Selezione {
+        std::string porta;
+        bool trovata;
+    };
     core::Context& ctx_;
     const ConfigurazionePreconto& cfg_;
+    std::optional<Selezione> selezione_;  // none: the pre-bill went to no system printer
 };
 
 }  // namespace pontix::courtesy

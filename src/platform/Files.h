@@ -94,6 +94,17 @@ public:
         read = StampedBytes{std::move(*bytes), std::nullopt};
         return true;
     }
+    // Part of a file, for a reader that goes through a large file a piece at a time: up to
+    // `length` bytes from `offset` (fewer at its end, none past it), read into `into`, whose room
+    // is used again. The file's size as it was then; nothing when it cannot be read.
+    virtual std::optional<std::uint64_t> readPart(const std::string& path, std::uint64_t offset, std::size_t length,
+                                                  std::string& into) {
+        auto bytes = readAll(path);
+        if (!bytes) return std::nullopt;
+        const std::size_t from = offset < bytes->size() ? static_cast<std::size_t>(offset) : bytes->size();
+        into.assign(*bytes, from, length);
+        return bytes->size();
+    }
     // Replaces the file's contents as one step: readers see either the old or the new bytes,
     // never a truncated file, even when the program dies in the middle. Fails on a read-only file.
     virtual bool replaceContents(const std::string& path, const std::string& bytes) = 0;

@@ -77,6 +77,9 @@ public:
     LavoriAccantonati& accantonati() { return accantonati_; }
     // The settings load and save, with every device's part.
     Settings& settings() { return settings_; }
+    // What the window tells of the last save, "Configurazione salvata alle 10:22:05"; empty
+    // before the first.
+    const std::string& notaSalvataggio() const { return notaSalvataggio_; }
     // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
     std::string descrizione() const;
 
@@ -120,6 +123,7 @@ private:
     // The devices' lanes, each with its own delivery.
     PollingCycle polling_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight
+    std::string notaSalvataggio_;
 };
 
 }  // namespace pontix::program

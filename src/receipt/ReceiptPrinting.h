@@ -24,7 +24,8 @@ inline constexpr const char* kSuffissoNonStampato = ".non stampato ";
 bool modelloDiRicevute(const std::string& stampante);
 
 // Makes the first installed printer of exactly that name current; none leaves it as it was.
-void SelezionaStampante(platform::Printing& printer, const std::string& nome);
+// False when there was none.
+bool SelezionaStampante(platform::Printing& printer, const std::string& nome);
 
 struct Modello;
 

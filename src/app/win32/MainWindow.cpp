@@ -11,6 +11,7 @@
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
 #include "app/win32/PortQuestion.h"
+#include "app/win32/RunningCopy.h"
 #include "app/win32/SupportPackage.h"
 #include "app/win32/resource.h"
 #include "core/WhileRunning.h"
@@ -76,7 +77,13 @@ bool MainWindow::create() {
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
     closeMessage_ = ::RegisterWindowMessageA(kCloseMessageName);
+    showMessage_ = ::RegisterWindowMessageA(kShowMessageName);
     return true;
+}
+
+void MainWindow::markAsFolderCopy(const std::string& programFolder) {
+    folderMarked_ = programFolder;
+    app::markAsFolderCopy(window_, programFolder);
 }
 
 void MainWindow::load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute) {
@@ -164,10 +171,13 @@ void MainWindow::hideMainWindow() {
 void MainWindow::showMainWindow() {
     if (unloaded_) return;
     openView();
+    const bool opening = !::IsWindowVisible(window_);
     ::ShowWindow(window_, ::IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     // Painted whole before anything else runs, so a tick never shows a half-drawn window.
     ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::SetForegroundWindow(window_);
+    // Opened, it is ready for the keyboard; shown again while open, it stays where the user was.
+    if (opening && view_) view_->focusFirstField();
 }
 
 void MainWindow::unloadMainWindow() {
@@ -214,6 +224,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == closeMessage_ && closeMessage_ != 0) return onCloseMessage();
+    // A second start of the folder: shown as a click on the tray icon shows it.
+    if (message == showMessage_ && showMessage_ != 0) {
+        showMainWindow();
+        return 0;
+    }
     switch (message) {
     case WMAPP_NOTIFYCALLBACK:
         onTrayEvent(LOWORD(lParam));
@@ -229,6 +244,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_COMMAND:
         handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
+        return 0;
+    case WM_ACTIVATE:
+        // Activated while minimised, it has nothing to show the keyboard in yet.
+        if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam) == 0) onActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_CLOSE:
         // An unattended program must not end on a stray click: the close box asks like "Esci".
@@ -254,6 +273,8 @@ void MainWindow::onCommand(int id, int code) {
         return;
     }
     switch (id) {
+    // Escape, through the keyboard handling of the window: as "NASCONDI".
+    case IDCANCEL: app_->cmdNascondi_Click(); break;
     case IDM_ESCI: requestExit(); break;
     case IDM_ABOUT: about_.show(window_); break;
     case IDM_STR_U295: testU295_.show(window_); break;
@@ -270,6 +291,7 @@ void MainWindow::onButton(Pulsante pulsante) {
     case Pulsante::cmdSalva:
         view_->collectAll();
         app_->cmdSalva_Click();
+        view_->showSaveNotice(app_->notaSalvataggio());
         break;
     case Pulsante::cmdNascondi:
         app_->cmdNascondi_Click();
@@ -277,6 +299,22 @@ void MainWindow::onButton(Pulsante pulsante) {
     case Pulsante::Command1:
         app_->stampaDiProva(courtesy::kDispositivoPreconto);
         break;
+    }
+}
+
+// The field that had the keyboard has it again when the user comes back to the window, as in a
+// dialog box; the window itself never keeps it.
+void MainWindow::onActivate(bool active) {
+    if (!view_) return;
+    if (!active) {
+        HWND focus = ::GetFocus();
+        focus_ = focus != nullptr && ::IsChild(window_, focus) ? focus : nullptr;
+        return;
+    }
+    if (focus_ != nullptr && ::IsWindow(focus_) && ::IsWindowEnabled(focus_)) {
+        ::SetFocus(focus_);
+    } else {
+        view_->focusFirstField();
     }
 }
 
@@ -388,6 +426,7 @@ void MainWindow::resumeTimer() {
 // may go before the window object does.
 void MainWindow::onDestroy() {
     ::KillTimer(window_, kTimerDispositivi);
+    if (!folderMarked_.empty()) unmarkFolderCopy(window_, folderMarked_);
     about_.close();
     testU295_.close();
     printerPorts_.close();

@@ -16,6 +16,8 @@
 #define IDC_CMDSALVA (IDC_PULSANTE + 0)
 #define IDC_CMDNASCONDI (IDC_PULSANTE + 1)
 #define IDC_COMMAND1 (IDC_PULSANTE + 2)
+// Beside the buttons: what the last save did.
+#define IDC_NOTA_SALVATAGGIO 1350
 
 // The About box.
 #define IDC_ABOUT_CHIUDI 1

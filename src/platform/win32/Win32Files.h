@@ -29,6 +29,8 @@ public:
     std::optional<FileStamp> stampOf(const std::string& path) override;
     std::optional<FileStamp> identityOf(const std::string& path) override;
     bool readStamped(const std::string& path, StampedBytes& read) override;
+    std::optional<std::uint64_t> readPart(const std::string& path, std::uint64_t offset, std::size_t length,
+                                          std::string& into) override;
     bool replaceContents(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
     std::string appendFailureText() const override { return appendFailure_; }

@@ -6,7 +6,8 @@
 // installer does, with its close message, and waits the same way;
 // "started MARK" waits until the copy whose executable path holds MARK has ended its start-up
 // and says whether its main window is "hidden" (exit code 0) or "shown" (1); "message MARK"
-// waits for a message box of such a copy and prints its text.
+// waits for a message box of such a copy and prints its text; "nascondi MARK" hides such a
+// copy's window through its "NASCONDI".
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -108,6 +109,14 @@ int chiudi(const std::string& mark, DWORD limitMs) {
     return waitUntil([&] { return !::IsWindow(window); }, limitMs) ? 0 : 1;
 }
 
+// Hides the window of such a copy through its "NASCONDI", as the user does.
+int nascondi(const std::string& mark) {
+    HWND window = mainWindowOfCopy(mark);
+    if (window == nullptr) return 2;
+    click(::GetDlgItem(window, IDC_CMDNASCONDI));
+    return waitUntil([&] { return !::IsWindowVisible(window); }) ? 0 : 1;
+}
+
 int message(const std::string& mark) {
     HWND box = nullptr;
     waitUntil([&] { return (box = windowOfCopy("#32770", mark, true)) != nullptr; }, 120000);
@@ -147,8 +156,9 @@ int main(int argc, char** argv) {
     if (command == "chiudi" && argc == 4) return chiudi(argv[2], std::stoul(argv[3]) * 1000);
     if (command == "started" && argc == 3) return started(argv[2]);
     if (command == "message" && argc == 3) return message(argv[2]);
+    if (command == "nascondi" && argc == 3) return nascondi(argv[2]);
     std::fprintf(stderr,
-                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | verifica EXE FOLDER | esci [SECONDS [MARK]] | chiudi MARK SECONDS | "
-                 "started MARK | message MARK\n");
+                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | verifica EXE FOLDER | esci [SECONDS [MARK]] | "
+                 "chiudi MARK SECONDS | started MARK | message MARK | nascondi MARK\n");
     return 2;
 }
