@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/Context.h"
+#include "platform/NullDevices.h"
 #include "platform/posix/PosixFiles.h"
 #include "platform/posix/PosixServices.h"
-#include "support/NullDevices.h"
 #include "support/ServicesOf.h"
 
 namespace pontix::bench {
@@ -41,11 +41,11 @@ struct HostProgram {
     platform::posix::StderrMessages messages;
     platform::posix::KeyFileProtection protection;
     platform::FixedLocale locale{platform::kItalianNumbers};
-    testing::NoProcess process;
-    testing::NoShell shell;
+    platform::NoProcess process;
+    platform::NoShell shell;
     platform::SerialPort& display;
-    testing::UnconnectedSerialPort courtesy;
-    testing::NoPrinters printer;
+    platform::UnconnectedSerialPort courtesy;
+    platform::NoPrinters printer;
     core::Context context;
 };
 

@@ -43,7 +43,7 @@ struct Program {
         cfg.MF_Ritardo = 0;
     }
     bench::BenchFolder folder{"handover"};
-    testing::UnconnectedSerialPort display;
+    platform::UnconnectedSerialPort display;
     bench::HostProgram host{folder, display};
     AnsweringAtOnce driver{host.files, folder / "MF_File_Output.txt"};
     fiscal::ConfigurazioneMisuratore cfg;

@@ -75,7 +75,7 @@ struct Program {
     }
 
     ProgramFolder folder;
-    testing::UnconnectedSerialPort display;
+    platform::UnconnectedSerialPort display;
     bench::HostProgram host{folder, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;

@@ -41,7 +41,7 @@ struct Folders : bench::BenchFolder {
 
 struct Program {
     Folders folders;
-    testing::UnconnectedSerialPort display;
+    platform::UnconnectedSerialPort display;
     bench::HostProgram host{folders, display};
     core::Context& context = host.context;
     platform::Files& files = host.files;

@@ -35,4 +35,8 @@ void Diario::registraDaRiprovare(const DescrizioneDispositivo& dispositivo, cons
     riporta(Lavoro{&dispositivo, nomeFile(file), risultato, std::move(dettaglio), true});
 }
 
+std::string nonTrovata(const std::string& cercata, bool trovata) {
+    return trovata ? std::string() : cercata + " non trovata, ";
+}
+
 }  // namespace pontix::core

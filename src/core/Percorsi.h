@@ -11,10 +11,14 @@ inline std::string nomeFile(const std::string& percorso) {
     return slash == std::string::npos ? percorso : percorso.substr(slash + 1);
 }
 
-// The folder that holds it, without a closing '\'; the path itself when it names no folder.
+// The folder that holds it ("C:\Driver" of "C:\Driver\MF.txt", "C:\" of "C:\MF.txt"); empty
+// for a bare name.
 inline std::string cartellaDi(const std::string& percorso) {
     const std::size_t slash = percorso.find_last_of("\\/");
-    return slash == std::string::npos ? percorso : percorso.substr(0, slash);
+    if (slash == std::string::npos) return {};
+    // "C:\MF.txt" lies in the drive's root, "C:\".
+    if (slash == 2 && percorso[1] == ':') return percorso.substr(0, 3);
+    return percorso.substr(0, slash);
 }
 
 // Where it lies below `base` ("Accantonati\\scontrino.txt" below the program folder).

@@ -33,6 +33,8 @@ public:
     void stampaDiProva() override;
     core::Corsia corsia() override;
     void avvio() override;
+    // What its jobs need, checked.
+    void verifica(core::Verifica& verifica) const override;
 
 private:
     core::Context& ctx_;

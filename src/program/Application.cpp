@@ -2,9 +2,21 @@
 
 #include "core/Absorb.h"
 #include "core/Version.h"
+#include "program/ChiaviCambiate.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
+
+namespace {
+
+// What a start without Gestaro's file did, and what the technician does about it.
+std::string avvisoIniGestaroMancante(const std::string& cartella) {
+    return std::string(kGestaro.nome) + ": _Local.ini non trovato in " + cartella + ", nessuna impostazione presa";
+}
+constexpr const char* kCosaFareIniGestaroMancante =
+    "Restano quelle di Pontix: correggere la Cartella di Lavoro Gestaro, o togliere Settaggi come Gestaro, e salvare";
+
+}  // namespace
 
 Application::Application(Context& context, std::int64_t ricaduta)
     : Application(context, creaDispositivi(context), ricaduta) {}
@@ -37,8 +49,7 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
 }
 
 void Application::Form_Load() {
-    Configurazione& cfg = ctx_.cfg;
-    cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
+    ctx_.cfg.IniPath = iniDelProgramma(ctx_.paths);
     // First of all, so that a crash from here on, in the start-up too, shows at the next start.
     absorb("Form_Load: sessione", [&] { sessione_.inizia(); });
     absorb("Form_Load: rileggiDalLog", [&] { storico_.rileggiDalLog(); });
@@ -52,7 +63,11 @@ void Application::Form_Load() {
         // until it is written or another is read, and a write reads it as it is then.
         const core::ProfileStore::ReadOnce once(ctx_.ini);
         absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
+        const PrimaDelCambio primaDelleRoutine(ctx_);
         chiamaRoutineDiAvvio();
+        absorb("Form_Load: rigaAvvio", [&] {
+            if (const auto riga = rigaAvvio(primaDelleRoutine)) log_.scrivi(*riga);
+        });
         absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     }
     rifaiOsservazioni();
@@ -78,7 +93,13 @@ std::string Application::descrizione() const {
 }
 
 void Application::cmdSalva_Click() {
-    absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); });
+    // The window tells that the save went, the log what it changed; a save the file refused is
+    // never told as done.
+    const PrimaDelCambio prima(ctx_);
+    const bool salvata =
+        absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }) && prima.tuttoScritto();
+    notaSalvataggio_ = notaDiSalvataggio(salvata, ctx_.services.clock.localTime());
+    absorb("cmdSalva_Click: rigaSalvataggio", [&] { log_.scrivi(rigaSalvataggio(salvata, prima)); });
     rifaiOsservazioni();
     absorb("cmdSalva_Click: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
@@ -114,11 +135,14 @@ void Application::avvisaImpostazioni() {
     }
 }
 
-// A mistyped Gestaro folder would switch devices off unseen: the takeover writes its defaults.
+// A mistyped Gestaro folder takes nothing over, unseen but for this: told in the tray and in
+// the log, with what to do.
 void Application::verificaIniGestaro() {
     const Configurazione& cfg = ctx_.cfg;
-    if (cfg.Gestaro_Setting && !ctx_.services.files.fileExists(cfg.GestaroIni)) {
-        avvisi_.segnala(kGestaro, std::string(kGestaro.nome) + ": _Local.ini non trovato in " + cfg.GestaroFolder);
+    if (cfg.Gestaro_Setting && !core::iniGestaroPresente(ctx_)) {
+        const std::string text = avvisoIniGestaroMancante(cfg.GestaroFolder);
+        avvisi_.segnala(kGestaro, text, kCosaFareIniGestaroMancante);
+        log_.scrivi("Impostazioni: " + text + ". " + kCosaFareIniGestaroMancante);
     } else {
         avvisi_.cancella(kGestaro);
     }
@@ -204,6 +228,7 @@ void Application::chiudiSeLibero() {
 
 void Application::esegui() {
     corsie_.esegui();
+    avvisi_.fineTurno();
     chiudiSeLibero();
 }
 

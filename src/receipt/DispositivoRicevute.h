@@ -29,6 +29,8 @@ public:
     // printer of the settings is then selected in it as the load would have.
     void primaApertura() override;
     core::Corsia corsia() override;
+    // What its jobs need, checked.
+    void verifica(core::Verifica& verifica) const override;
 
 private:
     core::Context& ctx_;

@@ -9,7 +9,7 @@
 
 #include "core/Context.h"
 #include "platform/Files.h"
-#include "support/NullDevices.h"
+#include "platform/NullDevices.h"
 #include "support/ServicesOf.h"
 
 namespace pontix::fuzz {
@@ -164,11 +164,11 @@ struct World {
     SilentMessages messages;
     PlainProtection protection;
     platform::FixedLocale locale{platform::kItalianNumbers};
-    testing::NoProcess process;
-    testing::NoShell shell;
+    platform::NoProcess process;
+    platform::NoShell shell;
     RecordingPort display;
-    testing::UnconnectedSerialPort courtesy;
-    testing::NoPrinters printer;
+    platform::UnconnectedSerialPort courtesy;
+    platform::NoPrinters printer;
     core::Context context{testing::servicesOf(*this), core::SystemPaths{"C:\\Pontix", "C:\\Pontix"}};
 };
 

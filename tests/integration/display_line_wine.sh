@@ -5,6 +5,8 @@
 #   lines:  runs the display line tests (EXE) with COM5 -> COM6 and COM7 -> COM8 as two lines;
 #   pontix: the real Pontix.exe (EXE) with Display_Type "ASEM" on COM5; a display file dropped
 #           beside it must reach the far end of the line as the display's bytes, and go;
+#   gestaro: the same with "Settaggi come Gestaro" on and no _Local.ini in Gestaro's folder:
+#           the takeover changes no key and the display works as it was set;
 #   replug: the same, on a line that goes and comes back under the same name, as a display
 #           unplugged and plugged in again while the program holds its port open: the first
 #           text after it must reach the line whole;
@@ -27,7 +29,7 @@
 #           one before has gone: each reaches the line, in order. Run with the fallback tick
 #           stretched (PONTIX_TEST_FALLBACK_HUNDREDTHS), only the change notification of the
 #           display file's folder can have woken the display.
-# Usage: display_line_wine.sh lines|pontix|replug|texts EXE PREFIX
+# Usage: display_line_wine.sh lines|pontix|gestaro|replug|texts EXE PREFIX
 #        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
 #        display_line_wine.sh box EXE PREFIX DRIVER
 #        display_line_wine.sh esci EXE PREFIX DRIVER PINGER GUIDRIVER
@@ -43,37 +45,17 @@ if [ "$mode" != lines ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped
 
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
-# A pty pair; its two ends are written to $work/NAME.ends, one a line.
-start_pair() {
-  socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/$1.log" &
-  pids+=($!)
-  wait_for "grep -q 'starting data transfer loop' '$work/$1.log'"
-  sed -n 's/.*PTY is //p' "$work/$1.log" >"$work/$1.ends"
-}
-end_of() { sed -n "$2p" "$work/$1.ends"; }
-
-# COM ports to pty ends, "COM5=/dev/pts/3" ...; read by the next Wine session of the prefix.
-map_ports() {
-  if [ ! -d "$WINEPREFIX" ]; then
-    wineboot --init >/dev/null 2>&1 || true
-  fi
-  wineserver -w >/dev/null 2>&1 || true
-  {
-    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
-    for mapping in "$@"; do printf '"%s"="%s"\r\n' "${mapping%%=*}" "${mapping#*=}"; done
-  } >"$work/ports.reg"
-  wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1 || true
-}
-
-# A program folder under drive C: with Pontix.exe and the ASEM display on COM5.
+# A program folder under drive C: with Pontix.exe and the ASEM display on COM5; by default no
+# takeover from Gestaro ("gestaro" mode: the takeover on, from a Gestaro folder with no
+# _Local.ini in it).
+takeover='Gestaro_Setting=0'
 prepare_pontix() {
   folder="$WINEPREFIX/drive_c/pontix-display"
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "$exe" "$folder/Pontix.exe"
-  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
-    >"$folder/_Pontix.ini"
+  printf '[VARIE]\r\n%b\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
+    "$takeover" >"$folder/_Pontix.ini"
 }
 
 start_pontix() {
@@ -130,10 +112,14 @@ texts)
   fi
   echo "each text reached the line, in order"
   ;;
-pontix)
+pontix | gestaro)
   start_pair a
   map_ports "COM5=$(end_of a 1)"
+  if [ "$mode" = gestaro ]; then
+    takeover='Gestaro_Setting=-1\r\nGestaro_Directory=C:\\pontix-display\\Tarvenix'
+  fi
   prepare_pontix
+  [ "$mode" = gestaro ] && mkdir -p "$folder/Tarvenix"
   printf '\033QABuongiorno\r\033QBTotale \200 12,50\r' >"$work/expected"
   reader=$(end_of a 2)
   stty -F "$reader" raw -echo
@@ -148,6 +134,15 @@ pontix)
     exit 1
   fi
   echo "the display file reached the line as ESC QA line 1 CR ESC QB line 2 CR, and is gone"
+  if [ "$mode" = gestaro ]; then
+    for key in Display_Active=-1 Display_Type=ASEM Display_COM=5 Display_Parametri=9600,N,8,1; do
+      check 'grep -q "^$key"$'"'"'\r$'"'"' "$folder/_Pontix.ini"' "without _Local.ini the takeover leaves $key"
+    done
+    check 'grep -q " - Avvio: .*dispositivi attivi: Display (ASEM su COM5)" "$folder/Pontix.log"' "the start names the display"
+    check 'grep -qF " - Impostazioni: Settaggi come Gestaro: _Local.ini non trovato in C:\\pontix-display\\Tarvenix, nessuna impostazione presa" "$folder/Pontix.log"' \
+      "the log says _Local.ini was not found and nothing was taken over"
+    exit $fail
+  fi
   ;;
 beside | box | esci)
   driver=$4

@@ -39,6 +39,13 @@ use_wine_prefix() {
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# The same, made afresh, and gone with the test (it is large), its copies of Pontix ended first.
+fresh_wine_prefix() {
+  use_wine_prefix "$1"
+  at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
+  rm -rf "$WINEPREFIX"
+}
+
 # The prefix WINE_RUN (scripts/wine-run) runs its programs in.
 wine_run_prefix() { echo "${WINEPREFIX:-$(cd "$(dirname "$1")/.." && pwd)/build/wineprefix}"; }
 
@@ -61,3 +68,26 @@ run_to_end_into() {
 # A Linux path as Wine's Z: drive names it; the Pontix processes of this prefix, and ending the
 # Pontix of one folder for good.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/pontix-processes.sh"
+
+# A pty pair; its two ends are written to $work/NAME.ends, one a line.
+start_pair() {
+  socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/$1.log" &
+  pids+=($!)
+  wait_for "grep -q 'starting data transfer loop' '$work/$1.log'"
+  sed -n 's/.*PTY is //p' "$work/$1.log" >"$work/$1.ends"
+}
+end_of() { sed -n "$2p" "$work/$1.ends"; }
+
+# COM ports to pty ends, "COM5=/dev/pts/3" ...; read by the next Wine session of the prefix.
+map_ports() {
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot --init >/dev/null 2>&1 || true
+  fi
+  wineserver -w >/dev/null 2>&1 || true
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
+    for mapping in "$@"; do printf '"%s"="%s"\r\n' "${mapping%%=*}" "${mapping#*=}"; done
+  } >"$work/ports.reg"
+  wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1 || true
+}
