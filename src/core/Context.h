@@ -13,6 +13,7 @@
 #include "core/SettingsForm.h"
 #include "platform/Clock.h"
 #include "platform/DataProtection.h"
+#include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/FolderWatch.h"
 #include "platform/Locale.h"
@@ -41,6 +42,7 @@ struct Services {
     std::vector<PortaSeriale> porte;    // the devices' serial ports, each under its name
     platform::Printing& printer;        // the system's printers, one current for the program
     platform::FolderWatch* cartelle = nullptr;  // none: the devices look on their fallback ticks only
+    platform::EventLog* eventi = nullptr;       // none: the program reports no events (the host)
 
     // A device asks only for the port it names, and whoever makes the program hands that one in:
     // a name not among them is a fault of the wiring.

@@ -3,23 +3,29 @@
 // goes well; the icon shows its warning variant while any device has one, the tooltip telling
 // the newest. Each failure is also told by a balloon, at most one per device a minute, so a
 // device failing at every tick does not bury the desktop in them.
-#include <cstdint>
-#include <map>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Context.h"
 #include "core/Device.h"
 #include "core/Diario.h"
+#include "program/LimitePerDispositivo.h"
 
 namespace pontix::program {
 
-inline constexpr std::int64_t kBalloonStessoDispositivoCentesimi = 6000;
 inline constexpr const char* kTitoloAvvisi = "Pontix";
 
 class Avvisi {
 public:
+    // Told when a device's warning begins or its text changes (the text), and when it ends
+    // (nothing).
+    using Osservatore = std::function<void(const core::DescrizioneDispositivo&, const std::optional<std::string>&)>;
+
     explicit Avvisi(core::Context& context) : ctx_(context) {}
+
+    void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
 
     void registra(const core::Lavoro& lavoro);
     // Outside the jobs: a warning of its own for a device, or its end.
@@ -37,12 +43,15 @@ private:
         const core::DescrizioneDispositivo* dispositivo;
         std::string testo;
     };
-    bool togli(const core::DescrizioneDispositivo& dispositivo);
+    // The device's warning taken away: its text, nothing when it had none.
+    std::optional<std::string> togli(const core::DescrizioneDispositivo& dispositivo);
     void aggiornaIcona();
+    void racconta(const core::DescrizioneDispositivo& dispositivo, const std::optional<std::string>& testo);
 
     core::Context& ctx_;
     std::vector<Attivo> attivi_;  // oldest first
-    std::map<const core::DescrizioneDispositivo*, std::int64_t> ultimoBalloon_;
+    LimitePerDispositivo balloon_;
+    Osservatore osservatore_;
 };
 
 }  // namespace pontix::program

@@ -17,6 +17,7 @@
 #include "program/FailureLog.h"
 #include "core/Version.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/Win32EventLog.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Printing.h"
@@ -62,6 +63,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32SerialPort displayPort;
     win32::Win32SerialPort courtesyPort;
     win32::Win32FolderWatch folders;
+    win32::Win32EventLog events(kNomeProgramma);
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
@@ -77,7 +79,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .porte = {{display::kPortaDisplay, &displayPort},
                                                    {courtesy::kPortaPreconto, &courtesyPort}},
                                          .printer = printer,
-                                         .cartelle = &folders},
+                                         .cartelle = &folders,
+                                         .eventi = &events},
                           core::SystemPaths{programFolder});
     // The receipt printer's tool windows read its settings: it is kept typed.
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
