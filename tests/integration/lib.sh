@@ -65,3 +65,8 @@ pontix_pids() {
     echo "${p#/proc/}"
   done
 }
+
+# A registry value's data in the prefix (KEY NAME), or nothing.
+reg_value() {
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
