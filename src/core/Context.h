@@ -11,6 +11,7 @@
 #include "core/Osservatorio.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsForm.h"
+#include "core/Stampante.h"
 #include "platform/Clock.h"
 #include "platform/DataProtection.h"
 #include "platform/EventLog.h"
@@ -71,6 +72,7 @@ struct Context {
     Configurazione cfg;
     SettingsForm form;
     Diario diario;
+    Stampanti stampanti;  // held by a device printing a page at a time
 
     platform::NumberFormat numbers() { return services.locale.numberFormat(); }
 };

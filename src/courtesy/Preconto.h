@@ -21,8 +21,9 @@ public:
     // the printer (or the line) took the whole pre-bill, so the history never calls a refused
     // one printed.
     bool Preconto_SAMSUNG(const std::string& job);
-    bool Preconto_OLIVETTI(const std::string& job);
-    bool Preconto_UNIPOS(const std::string& job);
+    // A long pre-bill prints a page at a time, the other devices going on between pages.
+    core::Task<bool> Preconto_OLIVETTI(std::string job);
+    core::Task<bool> Preconto_UNIPOS(std::string job);
     // On its serial line it gives the other devices their turn while the line takes the bytes.
     core::Task<bool> Preconto_DPT282(std::string job);
 

@@ -22,6 +22,8 @@ public:
     void close() override {}
     bool isOpen() const override { return false; }
     Written write(const std::string&) override { return Written::Nothing; }
+    bool startWrite(std::string) override { return false; }
+    std::optional<std::size_t> sent() override { return 0; }
 
 private:
     int number_ = 1;
@@ -47,9 +49,10 @@ public:
     void setColour(Colour) override {}
     void setPosition(double, double) override {}
     bool drawBitmap(const std::string&) override { return false; }
-    bool printLine(const std::string&) override { return false; }
+    PrintedPart printLineFrom(const std::string&, std::size_t) override { return {.printed = false}; }
     bool drawEan13(const Ean13Symbol&) override { return false; }
     bool endJob() override { return false; }
+    void dropJob() override {}
 };
 
 // For programs without a window: benchmarks and tools.

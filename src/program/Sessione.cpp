@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "program/Dispositivi.h"
+#include "platform/Reports.h"
 
 namespace pontix::program {
 
@@ -143,7 +144,7 @@ void Sessione::chiudi() {
 // The newest report written since that run started, by its write time, below the program folder.
 std::optional<std::string> Sessione::rapportoDopo(std::uint64_t inizio) const {
     platform::Files& files = ctx_.services.files;
-    const std::string folder = ctx_.paths.programFolder + kCartellaRapporti;
+    const std::string folder = ctx_.paths.programFolder + "\\" + platform::kReportsFolderName;
     std::optional<std::string> trovato;
     std::uint64_t scritto = 0;
     for (const std::string& nome : files.listFiles(folder)) {
@@ -156,7 +157,7 @@ std::optional<std::string> Sessione::rapportoDopo(std::uint64_t inizio) const {
         }
     }
     if (!trovato) return std::nullopt;
-    return std::string(kCartellaRapporti).substr(1) + "\\" + *trovato;
+    return std::string(platform::kReportsFolderName) + "\\" + *trovato;
 }
 
 // " (la sessione precedente non si è chiusa regolarmente; rapporto in Rapporti\...)"

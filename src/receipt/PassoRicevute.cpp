@@ -32,7 +32,7 @@ core::Task<> passoRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg
 
 core::CorsiaDispositivo corsiaRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg) {
     auto printing = std::make_shared<ReceiptPrinting>(ctx, cfg);
-    return {[&ctx, &cfg, lanciaFileRF = core::Routine<void>([printing] { printing->LanciaFileRF(); })] {
+    return {[&ctx, &cfg, lanciaFileRF = core::Routine<void>([printing] { return printing->LanciaFileRF(); })] {
                 return passoRicevute(ctx, cfg, lanciaFileRF);
             },
             [&ctx, &cfg, printing] { return printing->lasciato() && ctx.services.files.fileExists(cfg.RF_File); }};

@@ -64,6 +64,13 @@ void ReceiptSettings::cmdTest_Click(const std::string& testRow, const std::strin
         messages.show(kNumeriMancanti, platform::MessageButtons::Ok);
         return;
     }
+    // A device printing a long job gives turns between its pages: the test print does not come
+    // between them.
+    if (!ctx_.stampanti.libere()) {
+        messages.show("Errore: stampa in corso (" + ctx_.stampanti.chi() + "), riprovare al termine",
+                      platform::MessageButtons::Ok);
+        return;
+    }
     SelezionaStampante(ctx_.services.printer, cfg_.RF_Stampante);
     stampaTest(static_cast<double>(*righe) / kUnita, *colonne);
 }
@@ -75,6 +82,7 @@ void ReceiptSettings::stampaTest(double righe, int colonne) {
     for (int riga = 1; stampato && riga <= righe; ++riga) stampato = printer.printLine(rigaDelTest(riga, colonne));
     if (stampato) stampato = printer.endJob();
     if (!stampato) {
+        printer.dropJob();  // no later output continues it
         ctx_.services.messages.show("Errore: la stampante \"" + printer.currentDeviceName() +
                                         "\" non ha accettato la stampa",
                                     platform::MessageButtons::Ok);

@@ -1,5 +1,10 @@
 # Shared by the integration scripts: a work folder and background processes that go at exit,
 # bounded waits for a condition, checks that count failures, and what the Wine tests share.
+
+# The Pontix these scripts start leaves no guardian: a test that ends it hard, on purpose or at
+# its end, would have it started again behind its back. The guardian's own tests and the
+# installer's unset it.
+export PONTIX_TEST_SENZA_GUARDIANO=1
 work=$(mktemp -d)
 pids=()
 fail=0
@@ -53,18 +58,9 @@ run_to_end_into() {
   return "$status"
 }
 
-# A Linux path as Wine's Z: drive names it.
-winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
-
-# The Pontix processes of this prefix (the machine may run other copies in other prefixes).
-pontix_pids() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    echo "${p#/proc/}"
-  done
-}
+# A Linux path as Wine's Z: drive names it; the Pontix processes of this prefix, and ending the
+# Pontix of one folder for good.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/pontix-processes.sh"
 
 # A registry value's data in the prefix (KEY NAME), or nothing.
 reg_value() {

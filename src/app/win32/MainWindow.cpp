@@ -22,7 +22,11 @@ namespace {
 // timer is what keeps the devices going inside a modal loop (a message box, a menu, a move of
 // the window), which dispatches timer messages but never comes back to that loop.
 constexpr UINT_PTR kTimerDispositivi = 1;
+// Without the thread that wakes the window at a change, the timer comes at least every poll
+// interval inside a modal loop, so that a change is taken in there as at a device's tick.
 constexpr DWORD kIntervalloNelCicloModale = static_cast<DWORD>(program::kIntervalloPolling * 10);
+// Posted by that thread: a change in a folder a device looks at.
+constexpr UINT WMAPP_CAMBIO = WM_APP + 2;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HMENU createMainMenu() {
@@ -50,6 +54,7 @@ MainWindow::MainWindow(HINSTANCE instance, std::string caption)
       ultimiLavori_(instance) {}
 
 MainWindow::~MainWindow() {
+    if (folders_ != nullptr) folders_->whenRearmed(nullptr);
     if (window_ != nullptr) ::DestroyWindow(window_);
 }
 
@@ -210,6 +215,10 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kTimerDispositivi) eseguiDispositivi();
         return 0;
+    case WMAPP_CAMBIO:
+        if (waker_) waker_->delivered();
+        eseguiDispositivi();
+        return 0;
     case WM_COMMAND:
         handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
         return 0;
@@ -332,11 +341,10 @@ DWORD MainWindow::millisecondiAlProssimo() const {
     return left <= 0 ? 0 : static_cast<DWORD>(left * 10);
 }
 
-// A modal loop does not wait on the change notifications either: the timer comes at least every
-// poll interval, so that a change is taken in there as at a device's tick.
 void MainWindow::armaTimer() {
     const DWORD due = millisecondiAlProssimo();
-    const DWORD wait = due < kIntervalloNelCicloModale ? due : kIntervalloNelCicloModale;
+    const DWORD most = waker_ && waker_->running() ? INFINITE : kIntervalloNelCicloModale;
+    const DWORD wait = due < most ? due : most;
     if (due == INFINITE) {
         ::KillTimer(window_, kTimerDispositivi);
     } else {
@@ -344,7 +352,27 @@ void MainWindow::armaTimer() {
     }
 }
 
-void MainWindow::pauseTimer() { ::KillTimer(window_, kTimerDispositivi); }
+// The thread waits again as soon as the watches have taken in what it saw: also inside a device's
+// turn, which may itself open a message box.
+void MainWindow::followChanges(platform::win32::Win32FolderWatch& folders) {
+    if (!waker_ && window_ != nullptr) waker_ = std::make_unique<ChangeWaker>(window_, WMAPP_CAMBIO);
+    if (!waker_) return;
+    folders_ = &folders;
+    ChangeWaker& waker = *waker_;
+    const auto rearm = [&waker, &folders] { waker.taken(folders.handles(), folders.handlesVersion()); };
+    folders.whenRearmed(rearm);
+    rearm();
+}
+
+void MainWindow::pauseTimer() {
+    ::KillTimer(window_, kTimerDispositivi);
+    if (waker_) waker_->pause();
+}
+
+void MainWindow::resumeTimer() {
+    armaTimer();
+    if (waker_) waker_->resume();
+}
 
 // The unload path. After it the window keeps nothing of the program: the program's objects
 // may go before the window object does.
@@ -355,6 +383,7 @@ void MainWindow::onDestroy() {
     printerPorts_.close();
     ultimiLavori_.close();
     if (app_ != nullptr) app_->Form_Unload();
+    if (whenUnloaded_) whenUnloaded_();
     unloaded_ = true;
     view_.reset();
     app_ = nullptr;
