@@ -1,10 +1,8 @@
 #!/usr/bin/env bash
 # The real Pontix.exe under Wine tells the Windows event log of its start, of a fiscal printer
 # whose driver cannot be started (once, however often its receipts are tried), of the receipts
-# set aside after 30 s, and of its clean end. Wine's event log writes each event's strings to
-# its "eventlog" debug channel (information as trace, warnings as warn, errors as err), after the
-# line of the call itself on "advapi" (kind and number), which this test reads from Wine's
-# output.
+# set aside after 30 s, and of its clean end; the events are read from Wine's debug output
+# (event_log in lib.sh).
 # Usage: event_log_wine.sh PONTIX_EXE GUIDRIVER_EXE WINE_RUN PREFIX
 set -euo pipefail
 exe=$1
@@ -16,18 +14,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 use_wine_prefix "$4"
 at_exit+=('wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"')
 
-# The events of a Wine output, one a line: the kind (0x0004 information, 0x0002 warning, 0x0001
-# error) and the number as the call's line gives them, then each string after a tab, as Wine
-# quotes it (a backslash doubled, a character past ASCII as \00e8).
-events() {
-  awk '/:fixme:advapi:ReportEventW \(/ { if (e != "") print e; split($0, f, ","); e = f[2] " " f[4]; next }
-       /:eventlog:ReportEventW L"/ { s = $0; sub(/^[^"]*L"/, "", s); sub(/"$/, "", s); e = e "\t" s; next }
-       END { if (e != "") print e }' "$1"
-}
-count() { events "$output" | grep -c "^$1" || true; }
-# Wine's quoting of a text, and that as a pattern.
-quoted() { printf '%s' "$1" | sed 's/\\/\\\\/g'; }
-pattern() { printf '%s' "$1" | sed 's/[][\\.*^$]/\\&/g'; }
+events() { event_log "$output"; }
+count() { events | grep -c "^$1" || true; }
 
 folder="$work/Cassa eventi"
 mkdir -p "$folder"
@@ -38,13 +26,13 @@ printf '[VARIE]\r\nGestaro_Setting=0\r\nMF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91
   >"$folder/_Pontix.ini"
 
 output="$work/wine.log"
-WINEDEBUG=-all,+eventlog,fixme+advapi "$wine_run" "$folder/Pontix.exe" >"$output" 2>&1 &
+WINEDEBUG=$event_log_debug "$wine_run" "$folder/Pontix.exe" >"$output" 2>&1 &
 pids+=($!)
 wait_for '[ "$(count "0x0004 0x00000001")" -ge 1 ]'
-descrizione="Pontix versione [0-9.]*, cartella $(pattern "$(quoted "$(winpath "$folder")")"), dispositivi attivi: Misuratore fiscale (ONDA DRIVER - 91)"
+descrizione="Pontix versione [0-9.]*, cartella $(as_pattern "$(wine_quoted "$(winpath "$folder")")"), dispositivi attivi: Misuratore fiscale (ONDA DRIVER - 91)"
 check '[ "$(count "0x0004 0x00000001")" = 1 ]' "one start event"
-check 'events "$output" | grep -qx "0x0004 0x00000001	$descrizione"' \
-  "the start event carries the start line's description ($(events "$output" | head -1))"
+check 'events | grep -qx "0x0004 0x00000001	$descrizione"' \
+  "the start event carries the start line's description ($(events | head -1))"
 
 # Two receipts, the second once the first has failed: they fail alike, S1 at every look.
 content="SCONTRINO RISERVATO $$"
@@ -55,8 +43,8 @@ wait_for '[ -f "$folder/Accantonati/S1.txt" ] && [ -f "$folder/Accantonati/S2.tx
 check '[ "$(grep -c "non consegnato al driver" "$folder/Pontix.log")" -ge 2 ]' "the receipts were tried"
 check '[ "$(count "0x0002 0x0000000a")" = 1 ]' "one warning for the fiscal printer, however many tries"
 failing=$(printf '0x0002 0x0000000a\tMisuratore fiscale\tMisuratore fiscale: scontrino non consegnato al driver\tS1.txt\tnon consegnato al driver (driver non avviato: \\"%s\\": ' \
-  "$(quoted "$(winpath "$folder/Driver/Onda Driver.exe")")")
-check 'events "$output" | grep -qF "$failing"' "the warning names the device, what happened and the job ($(events "$output" | grep "0x0000000a" || true))"
+  "$(wine_quoted "$(winpath "$folder/Driver/Onda Driver.exe")")")
+check 'events | grep -qF "$failing"' "the warning names the device, what happened and the job ($(events | grep "0x0000000a" || true))"
 check '[ "$(count "0x0002 0x00000014")" -ge 1 ]' "the receipts set aside are told"
 
 # The installer's close message: a clean end, which tells first what the minute held back.
@@ -64,9 +52,9 @@ check '[ "$(count "0x0002 0x00000014")" -ge 1 ]' "the receipts set aside are tol
   check false "Pontix took the close message ($(cat "$work/chiudi.log"))"
 wait_for 'grep -q " - Chiusura: " "$folder/Pontix.log"'
 wait_for '[ "$(count "0x0004 0x00000002")" -ge 1 ]'
-check 'events "$output" | tail -1 | grep -qx "0x0004 0x00000002	$descrizione"' "the clean end is the last event, with its description"
-set_aside=$(events "$output" | awk -F'\t' '$1 == "0x0002 0x00000014" { n += $3 } END { print n + 0 }')
+check 'events | tail -1 | grep -qx "0x0004 0x00000002	$descrizione"' "the clean end is the last event, with its description"
+set_aside=$(events | awk -F'\t' '$1 == "0x0002 0x00000014" { n += $3 } END { print n + 0 }')
 check '[ "$set_aside" = 2 ]' "the set-aside events count both receipts, once each (they count $set_aside)"
 check '! grep -q "$content" "$output"' "no event holds a receipt's content"
-[ "$fail" = 0 ] || events "$output"
+[ "$fail" = 0 ] || events
 exit $fail
