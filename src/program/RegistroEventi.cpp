@@ -15,6 +15,7 @@ constexpr VoceEvento kCatalogo[] = {
     {Evento::Chiusura, EventKind::Information, 1},
     {Evento::AvvioDopoArresto, EventKind::Error, 1},
     {Evento::AvvioSenzaRapporto, EventKind::Warning, 1},
+    {Evento::RiavviiFiniti, EventKind::Error, 1},
     {Evento::DispositivoInErrore, EventKind::Warning, 4},
     {Evento::DispositivoDiNuovoInFunzione, EventKind::Information, 3},
     {Evento::AvvisoDiPontix, EventKind::Warning, 2},
@@ -28,6 +29,10 @@ EventKind tipoDi(Evento evento) {
     return EventKind::Information;
 }
 
+void riferisci(platform::EventLog* eventi, Evento evento, const std::vector<std::string>& stringhe) {
+    if (eventi != nullptr) eventi->report(tipoDi(evento), static_cast<std::uint32_t>(evento), stringhe);
+}
+
 bool messoDaParte(core::Risultato risultato) {
     return risultato == core::Risultato::Accantonato || risultato == core::Risultato::AccantonatoDallIngresso ||
            risultato == core::Risultato::AccantonatoAllAvvio;
@@ -36,6 +41,10 @@ bool messoDaParte(core::Risultato risultato) {
 }  // namespace
 
 std::span<const VoceEvento> catalogoEventi() { return kCatalogo; }
+
+void segnalaRiavviiFiniti(platform::EventLog& eventi, const std::string& resa) {
+    riferisci(&eventi, Evento::RiavviiFiniti, {resa});
+}
 
 // What the start-up found waits for the start event, and follows it.
 void RegistroEventi::avvio(const std::string& descrizione, const Sessione& sessione) {
@@ -121,8 +130,7 @@ void RegistroEventi::esegui() {
 }
 
 void RegistroEventi::invia(Evento evento, const std::vector<std::string>& stringhe) {
-    if (ctx_.services.eventi == nullptr) return;
-    ctx_.services.eventi->report(tipoDi(evento), static_cast<std::uint32_t>(evento), stringhe);
+    riferisci(ctx_.services.eventi, evento, stringhe);
 }
 
 }  // namespace pontix::program

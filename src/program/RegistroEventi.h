@@ -1,6 +1,7 @@
 #pragma once
 // What a chain's monitoring reads of this till in the Windows event log: the start and the
-// clean end, a start after a run that did not end cleanly (with its report), a device that
+// clean end, a start after a run that did not end cleanly (with its report; the guardian
+// tells when it leaves Pontix down), a device that
 // starts failing and the same device working again, the jobs set aside. Events come only at
 // changes, never at a quiet tick; each tells the device by its name in the history and what
 // happened as the tray and the history say it, never a job's content.
@@ -35,6 +36,7 @@ enum class Evento : std::uint32_t {
     Chiusura = 2,
     AvvioDopoArresto = 3,       // the previous run crashed or hung: its report
     AvvioSenzaRapporto = 4,     // the previous run did not end cleanly and left no report
+    RiavviiFiniti = 5,          // the guardian leaves Pontix down: it kept ending
     DispositivoInErrore = 10,   // a device's warning in the tray begins, from a job of it
     DispositivoDiNuovoInFunzione = 11,
     AvvisoDiPontix = 12,        // a warning of Pontix's own or of Gestaro's settings begins
@@ -49,6 +51,9 @@ struct VoceEvento {
 };
 // Every event, with its kind.
 std::span<const VoceEvento> catalogoEventi();
+
+// The guardian leaves Pontix down, as its line of Pontix.log says (`Guardiano::resa`).
+void segnalaRiavviiFiniti(platform::EventLog& eventi, const std::string& resa);
 
 class RegistroEventi {
 public:

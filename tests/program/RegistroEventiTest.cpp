@@ -290,6 +290,16 @@ TEST(RegistroEventi, ADriverThatCannotBeStartedIsToldOnceThenItsJobSetAside) {
     nienteDiRiservato(c.eventi());
 }
 
+// The guardian leaves Pontix down: an error, with the line it writes in Pontix.log.
+TEST(RegistroEventi, TheGuardianLeavingPontixDownIsAnError) {
+    testing::RecordingEventLog eventi;
+    const std::string resa = "Pontix bloccato: la finestra non risponde da 60 secondi, rapporto in Rapporti\\Pontix "
+                             "2027-01-03 19.38.37 bloccato.dmp; riavviato gi\xE0 5 volte negli ultimi 10 minuti, non viene "
+                             "pi\xF9 riavviato";
+    segnalaRiavviiFiniti(eventi, resa);
+    EXPECT_EQ(eventi.events, (std::vector<Event>{{EventKind::Error, 5, {resa}}}));
+}
+
 // The numbers are an interface: each once, each with its kind; the message table's texts take
 // as many strings as each event carries (checked against Pontix.exe under Wine).
 TEST(RegistroEventi, EveryEventHasItsOwnNumber) {
