@@ -44,9 +44,6 @@ dpi_aware() { grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/W
 check 'dpi_aware "$setup"' "the installer's manifest says it is DPI-aware"
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
-reg_value() {  # KEY NAME: the value's data, or nothing
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
-}
 
 wine "$setup" /S >"$work/setup.log" 2>&1
 wineserver -w >/dev/null 2>&1 || true
