@@ -1,5 +1,7 @@
 #include "program/Application.h"
 
+#include <algorithm>
+
 #include "core/Absorb.h"
 #include "core/Version.h"
 #include "program/Dispositivi.h"
@@ -35,10 +37,16 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       dispositivi_(std::move(dispositivi)),
       settings_(context, partiDeiDispositivi(dispositivi_)),
       gestaro_(context),
-      polling_(context, corsieDispositivi(dispositivi_), ricaduta) {
+      polling_(context, corsieDispositivi(dispositivi_), ricaduta),
+      metriche_(context, dispositivi_, storico_) {
+    notiziario_.ascolta(metriche_);
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         avvisi_.registra(lavoro);
+        notiziario_.lavoro(lavoro);
+    });
+    avvisi_.osserva([this](const core::DescrizioneDispositivo& dispositivo, const std::optional<std::string>& testo) {
+        notiziario_.avviso(dispositivo, testo);
     });
     // A log that cannot be written (a full disk) is told in the tray; the history keeps its
     // entries meanwhile.
@@ -70,13 +78,16 @@ void Application::Form_Load() {
         chiamaRoutineDiAvvio();
         absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     }
+    notiziario_.impostazioni();
     rifaiOsservazioni();
     cmdNascondi_Click();
     avvisaLavoriAccantonati(rimasti.accantonati);
     avvisaLavoriLasciati(rimasti.lasciati);
     absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("Form_Load: verificaIniGestaro", [&] { verificaIniGestaro(); });
-    log_.scrivi("Avvio: " + descrizione() + sessione_.notaAvvio());
+    const std::string avvio = "Avvio: " + descrizione() + sessione_.notaAvvio();
+    log_.scrivi(avvio);
+    notiziario_.avvio(avvio);
 }
 
 std::string Application::descrizione() const {
@@ -94,6 +105,7 @@ std::string Application::descrizione() const {
 
 void Application::cmdSalva_Click() {
     absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); });
+    notiziario_.impostazioni();
     rifaiOsservazioni();
     absorb("cmdSalva_Click: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
@@ -214,16 +226,31 @@ std::int64_t Application::chiusuraInArrivo() {
 void Application::chiudiSeLibero() {
     if (!chiusura_ || polling_.inCorso()) return;
     chiusura_ = false;
+    finito_ = true;
     ctx_.services.shell.unloadMainWindow();
 }
 
 void Application::esegui() {
     polling_.esegui();
+    if (!finito_) metriche_.esegui();
     chiudiSeLibero();
 }
 
+std::optional<std::int64_t> Application::prossimaScadenza() const {
+    const std::optional<std::int64_t> dispositivi = polling_.prossimaScadenza();
+    // While a close waits for the jobs in flight the file goes on being written; once they are
+    // done the window goes, and its unload writes the last one.
+    const std::optional<std::int64_t> metriche = finito_ ? std::nullopt : metriche_.prossimaScadenza();
+    if (!dispositivi || !metriche) return dispositivi ? dispositivi : metriche;
+    return std::min(*dispositivi, *metriche);
+}
+
 void Application::Form_Unload() {
-    absorb("Form_Unload: log", [&] { log_.scrivi("Chiusura: " + descrizione()); });
+    absorb("Form_Unload: log", [&] {
+        const std::string chiusura = "Chiusura: " + descrizione();
+        log_.scrivi(chiusura);
+        notiziario_.chiusura(chiusura);
+    });
     absorb("Form_Unload: sessione", [&] { sessione_.chiudi(); });
     ctx_.services.shell.removeTrayIcon();
 }

@@ -12,6 +12,8 @@
 #include "program/Avvisi.h"
 #include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
+#include "program/Metriche.h"
+#include "program/Notiziario.h"
 #include "program/PollingCycle.h"
 #include "program/Sessione.h"
 #include "program/StoricoLavori.h"
@@ -62,14 +64,17 @@ public:
     // no device starts another job from now on. How much longer the jobs in hand may take, in
     // hundredths, which the installer waits for before it would end the program by force.
     std::int64_t chiusuraInArrivo();
-    // When a device falls due next; nothing when none will.
-    std::optional<std::int64_t> prossimaScadenza() const { return polling_.prossimaScadenza(); }
+    // When a device falls due next, or the metrics file; nothing when none will.
+    std::optional<std::int64_t> prossimaScadenza() const;
 
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
     const StoricoLavori& storico() const { return storico_; }
     const Avvisi& avvisi() const { return avvisi_; }
     LavoriAccantonati& accantonati() { return accantonati_; }
+    // What happens to the devices, for whoever watches the till from afar: listen here.
+    Notiziario& notiziario() { return notiziario_; }
+    Metriche& metriche() { return metriche_; }
     // The settings load and save, with every device's part.
     Settings& settings() { return settings_; }
     // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
@@ -103,7 +108,10 @@ private:
     GestaroTakeover gestaro_;
     // The devices' lanes, each with its own delivery.
     PollingCycle polling_;
+    Notiziario notiziario_;
+    Metriche metriche_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight
+    bool finito_ = false;    // the window was told to go: nothing more runs
 };
 
 }  // namespace pontix::program

@@ -23,9 +23,11 @@ void Avvisi::informa(const std::string& text) { ctx_.services.shell.balloon(kTit
 void Avvisi::segnala(const core::DescrizioneDispositivo& dispositivo, const std::string& text) {
     const bool unchanged = !attivi_.empty() && attivi_.back().dispositivo == &dispositivo && attivi_.back().testo == text;
     if (!unchanged) {
+        const bool nuovo = testoDi(dispositivo) != text;
         togli(dispositivo);
         attivi_.push_back({&dispositivo, text});
         aggiornaIcona();
+        if (nuovo && osservatore_) osservatore_(dispositivo, text);
     }
     const std::int64_t now = ctx_.services.clock.nowHundredths();
     const auto last = ultimoBalloon_.find(&dispositivo);
@@ -35,7 +37,15 @@ void Avvisi::segnala(const core::DescrizioneDispositivo& dispositivo, const std:
 }
 
 void Avvisi::cancella(const core::DescrizioneDispositivo& dispositivo) {
-    if (togli(dispositivo)) aggiornaIcona();
+    if (!togli(dispositivo)) return;
+    aggiornaIcona();
+    if (osservatore_) osservatore_(dispositivo, std::nullopt);
+}
+
+std::optional<std::string> Avvisi::testoDi(const core::DescrizioneDispositivo& dispositivo) const {
+    for (const Attivo& a : attivi_)
+        if (a.dispositivo == &dispositivo) return a.testo;
+    return std::nullopt;
 }
 
 bool Avvisi::togli(const core::DescrizioneDispositivo& dispositivo) {

@@ -4,7 +4,9 @@
 // the newest. Each failure is also told by a balloon, at most one per device a minute, so a
 // device failing at every tick does not bury the desktop in them.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +21,12 @@ inline constexpr const char* kTitoloAvvisi = "Pontix";
 
 class Avvisi {
 public:
+    // Told when a device's warning begins or changes (its text) and when it ends (nothing).
+    using Osservatore =
+        std::function<void(const core::DescrizioneDispositivo& dispositivo, const std::optional<std::string>& testo)>;
+
     explicit Avvisi(core::Context& context) : ctx_(context) {}
+    void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
 
     void registra(const core::Lavoro& lavoro);
     // Outside the jobs: a warning of its own for a device, or its end.
@@ -29,6 +36,8 @@ public:
     void informa(const std::string& text);
 
     bool inAvviso() const { return !attivi_.empty(); }
+    // The device's warning standing now; nothing when it has none.
+    std::optional<std::string> testoDi(const core::DescrizioneDispositivo& dispositivo) const;
     // The newest warning still standing; empty when there is none.
     std::string avvisoCorrente() const { return attivi_.empty() ? std::string() : attivi_.back().testo; }
 
@@ -43,6 +52,7 @@ private:
     core::Context& ctx_;
     std::vector<Attivo> attivi_;  // oldest first
     std::map<const core::DescrizioneDispositivo*, std::int64_t> ultimoBalloon_;
+    Osservatore osservatore_;
 };
 
 }  // namespace pontix::program
