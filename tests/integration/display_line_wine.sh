@@ -52,20 +52,6 @@ start_pair() {
 }
 end_of() { sed -n "$2p" "$work/$1.ends"; }
 
-# COM ports to pty ends, "COM5=/dev/pts/3" ...; read by the next Wine session of the prefix.
-map_ports() {
-  if [ ! -d "$WINEPREFIX" ]; then
-    wineboot --init >/dev/null 2>&1 || true
-  fi
-  wineserver -w >/dev/null 2>&1 || true
-  {
-    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
-    for mapping in "$@"; do printf '"%s"="%s"\r\n' "${mapping%%=*}" "${mapping#*=}"; done
-  } >"$work/ports.reg"
-  wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1 || true
-}
-
 # A program folder under drive C: with Pontix.exe and the ASEM display on COM5.
 prepare_pontix() {
   folder="$WINEPREFIX/drive_c/pontix-display"

@@ -34,6 +34,21 @@ use_wine_prefix() {
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# COM ports to pty ends or other paths, "COM5=/dev/pts/3" ...; read by the next Wine session of
+# the prefix (use_wine_prefix's).
+map_ports() {
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot --init >/dev/null 2>&1 || true
+  fi
+  wineserver -w >/dev/null 2>&1 || true
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
+    for mapping in "$@"; do printf '"%s"="%s"\r\n' "${mapping%%=*}" "${mapping#*=}"; done
+  } >"$work/ports.reg"
+  wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1 || true
+}
+
 # The prefix WINE_RUN (scripts/wine-run) runs its programs in.
 wine_run_prefix() { echo "${WINEPREFIX:-$(cd "$(dirname "$1")/.." && pwd)/build/wineprefix}"; }
 
