@@ -7,13 +7,16 @@
 # HTTP API gives each device's jobs by outcome as they were done; the trouble gauge follows a
 # pre-bill whose line is not there and the next one printed once it is, and a receipt whose
 # driver cannot be started, tried at every tick and set aside after its 30 s, counted once as set
-# aside, and the next receipt answered. Every server listens on 127.0.0.1 alone, on a free port,
-# and goes with the test.
+# aside, and the next receipt answered. The example alerts of docs/pontix-alerts.yml pass
+# `promtool check rules` and, loaded into that Prometheus, the device trouble's is pending while
+# the pre-bill printer is in trouble. Every server listens on 127.0.0.1 alone, on a free port, and
+# goes with the test.
 # Usage: metrics_wine.sh PONTIX_EXE DRIVER PREFIX
 set -euo pipefail
 exe=$1
 driver=$2
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+rules=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../docs/pontix-alerts.yml")
 use_wine_prefix "$3"
 for tool in socat curl python3 promtool prometheus prometheus-node-exporter; do
   command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
@@ -90,6 +93,7 @@ for r in json.load(sys.stdin)["data"]["result"]:
 }
 # A device's gauge in Prometheus is VALUE.
 gauge_is() { [ "$(query "$1{device=\"$2\"}")" = "$3" ]; }
+alert_pending() { [ "$(query "ALERTS{alertname=\"$1\",device=\"$2\",alertstate=\"pending\"}")" = 1 ]; }
 jobs_as_expected() { [ "$(all_jobs)" = "$expected" ]; }
 scrape_error() {
   curl -fsS --max-time 5 "http://127.0.0.1:$exporter_port/metrics" 2>/dev/null | sed -n 's/^node_textfile_scrape_error \(.*\)$/\1/p'
@@ -111,6 +115,7 @@ cat >"$work/prometheus.yml" <<CONFIG
 global:
   scrape_interval: 1s
   evaluation_interval: 1s
+rule_files: ['$rules']
 scrape_configs:
   - job_name: till
     static_configs:
@@ -137,6 +142,8 @@ drop "CortGestaro/preconto 1.txt" 'N2x:PRECONTO 1\r\nN2x:TOTALE 9,00\r\n'
 wait_for '[ "$(logged " - Stampante di cortesia - preconto 1.txt - non stampato")" = 1 ]'
 check 'wait_within 30 "gauge_is pontix_device_trouble courtesy 1"' "the courtesy printer's trouble shows in Prometheus"
 check 'gauge_is pontix_device_trouble fiscal 0' "the fiscal printer is not in trouble"
+check 'wait_within 30 "alert_pending PontixDeviceTrouble courtesy"' \
+  "the example alert for a device in trouble is pending"
 # The line is back: the next pre-bill prints and the warning ends.
 line_up courtesy
 drop "CortGestaro/preconto 2.txt" 'N2x:PRECONTO 2\r\nN2x:TOTALE 9,00\r\n'
@@ -163,7 +170,8 @@ expected=$(printf '%s\n' "courtesy failed 1" "courtesy ok 1" "courtesy set_aside
 check 'wait_within 30 jobs_as_expected' "Prometheus has every device's jobs by outcome"
 [ "$(all_jobs)" = "$expected" ] || { echo "Prometheus has:"; all_jobs; }
 
-check 'promtool check metrics <"$prom" >"$work/promtool.out" 2>&1' "the file passes promtool check metrics"
+check 'promtool check rules "$rules" >>"$work/promtool.out" 2>&1' "the example alerts pass promtool check rules"
+check 'promtool check metrics <"$prom" >>"$work/promtool.out" 2>&1' "the file passes promtool check metrics"
 cat "$work/promtool.out"
 check '[ "$(scrape_error)" = 0 ]' "node_exporter reads the file without a scrape error"
 check '! grep -q $'"'\r'"' "$prom"' "the file has no CR"
