@@ -37,6 +37,8 @@ public:
     // With the devices made by the caller (the tests keep their typed devices).
     Application(Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta = kIntervalloPolling);
 
+    // Before the start-up: this start is the guardian's, after a crash or a hang.
+    void riavviatoDalGuardiano() { metriche_.riavviato(); }
     // The main window's load handler: the whole start-up, before the window is ever shown.
     void Form_Load();
     // The main window is opened for the first time: what only the window shows is made ready.

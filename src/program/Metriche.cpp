@@ -319,17 +319,19 @@ void Metriche::scegliFile(std::optional<std::string> file) {
     file_ = std::move(file);
     ultimaScrittura_.reset();
     letti_.clear();
-    riavviiLetti_ = 0;
+    riavvii_ = 0;
     if (!file_) return;
-    primaDelFile_ = fileGiaScelto_ ? contati_ : decltype(contati_){};
+    const bool primo = !fileGiaScelto_;
+    primaDelFile_ = primo ? decltype(contati_){} : contati_;
     fileGiaScelto_ = true;
     core::absorb("Metriche: rileggi", [&] {
         const auto bytes = ctx_.services.files.readAll(*file_);
         if (!bytes) return;
         const StatoMetriche letto = rileggiMetriche(*bytes);
         for (const MetricheDispositivo& d : letto.dispositivi) letti_[d.etichetta] = {d.lavori, d.ultimoSuccesso};
-        riavviiLetti_ = letto.riavvii;
+        riavvii_ = letto.riavvii;
     });
+    if (primo && riavviato_) ++riavvii_;
 }
 
 void Metriche::esegui() {
@@ -374,7 +376,7 @@ StatoMetriche Metriche::stato() {
     stato.versione = kVersione;
     stato.avvio = inizio_;
     stato.aggiornato = ctx_.services.clock.unixSeconds();
-    stato.riavvii = riavviiLetti_;
+    stato.riavvii = riavvii_;
     for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) {
         const core::DescrizioneDispositivo* descrizione = &d->descrizione();
         const char* etichetta = etichettaMetriche(*descrizione);

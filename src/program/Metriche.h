@@ -94,6 +94,10 @@ public:
     void avvio(const std::string& riga) override;
     void chiusura(const std::string& riga) override;
 
+    // This run was started again by the guardian, after a crash or a hang: the first file it
+    // writes counts one more restart.
+    void riavviato() { riavviato_ = true; }
+
     // Writes the file when its time has come.
     void esegui();
     // When it is to be written next; nothing when there is no file to write (none set, or the
@@ -130,7 +134,8 @@ private:
     std::map<std::string, Conti> letti_;
     std::map<const core::DescrizioneDispositivo*, Conti> primaDelFile_;
     bool fileGiaScelto_ = false;
-    std::uint64_t riavviiLetti_ = 0;
+    bool riavviato_ = false;
+    std::uint64_t riavvii_ = 0;
     std::set<const core::DescrizioneDispositivo*> inAvviso_;
     // The set-aside jobs are counted again only when they may have changed, and at each
     // once-a-minute write, which sees those taken away by hand.

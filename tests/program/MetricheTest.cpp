@@ -513,6 +513,22 @@ TEST_F(MetricheTest, TheCountersGoOnAcrossRestarts) {
     EXPECT_FALSE(w.app.metriche().prossimaScadenza()) << "nothing is written after the end";
 }
 
+// A start the guardian made after a crash or a hang counts one restart more than the file says;
+// an ordinary start none.
+TEST_F(MetricheTest, AStartByTheGuardianCountsARestart) {
+    w.folder.write("Pontix.prom", "pontix_restarts_total 3\n");
+    w.app.riavviatoDalGuardiano();
+    start();
+    EXPECT_EQ(now().at("pontix_restarts_total"), "4");
+    w.app.Form_Unload();
+    World next;
+    next.folder.write("Pontix.prom", w.folder.read("Pontix.prom"));
+    next.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\n");
+    next.app.Form_Load();
+    next.app.esegui();
+    EXPECT_EQ(samples(next.folder.read("Pontix.prom")).at("pontix_restarts_total"), "4");
+}
+
 // What is not ours, or not whole, is passed over: those counters start from nought again.
 TEST(MetricheTesto, AFileReadBackKeepsOnlyWholeLinesOfOurs) {
     StatoMetriche stato;
