@@ -275,7 +275,8 @@ Metriche::Metriche(core::Context& context, const DispositiviAlLavoro& dispositiv
     : ctx_(context), dispositivi_(dispositivi), storico_(storico), inizio_(context.services.clock.unixSeconds()) {}
 
 void Metriche::lavoro(const core::Lavoro& lavoro) {
-    if (lavoro.risultato == Risultato::Rimandato) ricontaAccantonati_ = true;
+    // Sent back from the set-aside jobs: one fewer there.
+    if (lavoro.risultato == Risultato::Rimandato) ricontaAccantonati_ = cambiato_ = true;
     const auto esito = esitoMetrica(lavoro);
     if (!esito || lavoro.dispositivo == nullptr) return;
     Conti& conti = contati_[lavoro.dispositivo];

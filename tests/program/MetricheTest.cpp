@@ -328,6 +328,21 @@ TEST_F(MetricheTest, WaitingAndSetAsideJobsAreWhatTheFoldersHoldNow) {
     EXPECT_EQ(now().at(of("pontix_jobs_set_aside", "fiscal")), "0");
 }
 
+// A set-aside job sent again with "Rimanda" leaves the set-aside jobs for its outbox.
+TEST_F(MetricheTest, AJobSentAgainWaitsInItsOutboxAndIsSetAsideNoMore) {
+    start();
+    ASSERT_TRUE(w.folder.files().createFolder(w.folder / "Accantonati"));
+    w.folder.write("Accantonati\\S1.txt", "receipt");
+    report(kFiscal, Risultato::Accantonato, "S1.txt", "in Accantonati\\S1.txt");
+    EXPECT_EQ(aSecondLater().at(of("pontix_jobs_set_aside", "fiscal")), "1");
+    w.messages.answers.push_back(platform::MessageAnswer::Yes);
+    ASSERT_TRUE(w.app.accantonati().rimanda(w.app.storico().voci().front().numero));
+    const auto written = aSecondLater();
+    EXPECT_EQ(written.at(of("pontix_jobs_set_aside", "fiscal")), "0");
+    EXPECT_EQ(written.at(of("pontix_jobs_waiting", "fiscal")), "1");
+    EXPECT_EQ(written.at(jobs("fiscal", "set_aside")), "1") << "a counter never goes back";
+}
+
 // Written soon after a change, at most once a second however many come, and at least once a
 // minute; the minute's write falls on the beat the idle devices look in full on.
 TEST(MetricheTempi, ChangesAreWrittenAtMostOnceASecondAndTheFileAtLeastOnceAMinute) {
