@@ -40,6 +40,12 @@ ManifestDPIAware true
 ; The uninstaller's switch that removes the data too when silent: /S alone never does.
 !define REMOVE_DATA_SWITCH "/RIMUOVIDATI"
 !define REMOVE_DATA_TEXT "Togliere anche impostazioni, lavori e registri"
+; The guardian that starts Pontix again after a crash: its hidden window's caption and message,
+; and the message's word for "stand down" (it answers, then ends, starting nothing again).
+!define GUARDIAN_CAPTION "PontixGuardiano"
+!define GUARDIAN_MESSAGE "PontixGuardiano"
+!define GUARDIAN_STAND_DOWN 3
+!define GUARDIAN_WAIT_MS 10000
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -169,7 +175,8 @@ FunctionEnd
 
 ; Closes every running Pontix.exe whose image is $INSTDIR\Pontix.exe (one a program folder)
 ; the way the user's "Esci" does, through its close message: the job in flight finishes, then
-; the program ends without its question. A copy that does not answer the message as one that
+; the program ends without its question. Its guardian is stood down before, so nothing starts
+; it again meanwhile. A copy that does not answer the message as one that
 ; knows it (an older version), or that has not ended within the time it answered (see
 ; CloseWaitMs: a message box waiting for an answer, a program that no longer answers), is ended
 ; by force; the settings file is always replaced whole, so that loses nothing either. A Pontix
@@ -199,8 +206,55 @@ FunctionEnd
 !insertmacro CLOSE_WAIT ""
 !insertmacro CLOSE_WAIT "un."
 
+; Stands down the guardian of $INSTDIR\Pontix.exe first, so that closing the program is not
+; undone by a restart while its files are replaced; one that does not end is ended by force.
+!macro STAND_DOWN_GUARDIAN un
+Function ${un}StandDownGuardian
+  Push $0
+  Push $1
+  Push $2
+  Push $3
+  Push $4
+  System::Call 'user32::RegisterWindowMessageW(w "${GUARDIAN_MESSAGE}") i .r0'
+  StrCpy $1 0
+  ${Do}
+    System::Call 'user32::FindWindowExW(p 0, p r1, p 0, w "${GUARDIAN_CAPTION}") p .r1'
+    ${IfThen} $1 P= 0 ${|} ${ExitDo} ${|}
+    System::Call 'user32::GetWindowThreadProcessId(p r1, *i .r2)'
+    ; PROCESS_TERMINATE | SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION
+    System::Call 'kernel32::OpenProcess(i 0x101001, i 0, i r2) p .r3'
+    ${If} $3 P<> 0
+      StrCpy $4 ""
+      System::Call 'kernel32::QueryFullProcessImageNameW(p r3, i 0, w .r4, *i ${NSIS_MAX_STRLEN})'
+      ${If} $4 == "$INSTDIR\Pontix.exe"
+        DetailPrint "Pontix non viene più riavviato dal suo guardiano (processo $2)"
+        StrCpy $PontixWasRunning "1"
+        System::Call 'user32::SendMessageTimeoutW(p r1, i r0, p ${GUARDIAN_STAND_DOWN}, p 0, i 0, i ${GUARDIAN_WAIT_MS}, *p .r4)'
+        System::Call 'kernel32::WaitForSingleObject(p r3, i ${GUARDIAN_WAIT_MS}) i .r4'
+        ${If} $4 <> 0
+          System::Call 'kernel32::TerminateProcess(p r3, i 1)'
+          System::Call 'kernel32::WaitForSingleObject(p r3, i ${GUARDIAN_WAIT_MS})'
+        ${EndIf}
+        System::Call 'kernel32::CloseHandle(p r3)'
+        ; One guardian a folder; its window is gone with it.
+        ${ExitDo}
+      ${EndIf}
+      System::Call 'kernel32::CloseHandle(p r3)'
+    ${EndIf}
+  ${Loop}
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Pop $0
+FunctionEnd
+!macroend
+!insertmacro STAND_DOWN_GUARDIAN ""
+!insertmacro STAND_DOWN_GUARDIAN "un."
+
 !macro STOP_PONTIX un
 Function ${un}StopPontix
+  Call ${un}StandDownGuardian
   Push $0
   Push $1
   Push $2

@@ -145,6 +145,9 @@ class Line:
         self.link = link
         self.chunks = []  # (unix ms, bytes)
         self.lock = threading.Lock()
+        # Bytes a second the far end takes while set, in reads of a tenth of a second's worth, as
+        # a slow device does: what it does not take waits in the line, and the writer's end fills.
+        self.rate = 0
         self.proc = subprocess.Popen(["socat", "-u", f"pty,raw,echo=0,link={link}", "STDOUT"],
                                      stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, bufsize=0)
         threading.Thread(target=self._read, daemon=True).start()
@@ -152,7 +155,10 @@ class Line:
 
     def _read(self):
         while True:
-            chunk = self.proc.stdout.read(4096)
+            rate = self.rate
+            chunk = self.proc.stdout.read(max(1, rate // 10) if rate else 4096)
+            if rate:
+                time.sleep(0.1)
             if not chunk:
                 return
             at = now_ms()
@@ -595,25 +601,19 @@ class Bench:
                            f"{ratio(both_p, both_f)} (aim {AIM_RATIO}x)")
         for failure in self.failures:
             out.append("FAILED: " + failure)
-        text = "\n".join(out)
-        print(text, flush=True)
-        if self.args.report:
-            with open(self.args.report, "w") as f:
-                f.write(text + "\n")
+        write_report("\n".join(out), self.args.report)
 
 
-def main():
-    p = argparse.ArgumentParser()
-    p.add_argument("--bin", required=True, help="the folder of the floor programs and the stand-in driver")
-    p.add_argument("--exe", action="append", required=True, help="NAME=PATH of a Pontix.exe; several are run in turn")
-    p.add_argument("--jobs", type=int, default=200, help="drops of each kind")
-    p.add_argument("--burst", type=int, default=300)
-    p.add_argument("--drain", type=int, default=1000)
-    p.add_argument("--idle", type=float, default=60, help="seconds")
-    p.add_argument("--seed", type=int, default=20)
-    p.add_argument("--report")
-    args = p.parse_args()
-    bench = Bench(args)
+def write_report(text, path):
+    print(text, flush=True)
+    if path:
+        with open(path, "w") as f:
+            f.write(text + "\n")
+
+
+def run_all(bench, args):
+    """Each Pontix named in turn, in the same Wine session, then the report; exits 1 when a job did
+    not come out."""
     try:
         bench.prepare()
         for pair in args.exe:
@@ -630,6 +630,19 @@ def main():
     bench.report()
     sys.exit(1 if bench.failures else 0)
 
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--bin", required=True, help="the folder of the floor programs and the stand-in driver")
+    p.add_argument("--exe", action="append", required=True, help="NAME=PATH of a Pontix.exe; several are run in turn")
+    p.add_argument("--jobs", type=int, default=200, help="drops of each kind")
+    p.add_argument("--burst", type=int, default=300)
+    p.add_argument("--drain", type=int, default=1000)
+    p.add_argument("--idle", type=float, default=60, help="seconds")
+    p.add_argument("--seed", type=int, default=20)
+    p.add_argument("--report")
+    args = p.parse_args()
+    run_all(Bench(args), args)
 
 if __name__ == "__main__":
     main()

@@ -11,12 +11,14 @@
 #include "core/Osservatorio.h"
 #include "core/ProfileStore.h"
 #include "core/SettingsForm.h"
+#include "core/Stampante.h"
 #include "platform/Clock.h"
 #include "platform/DataProtection.h"
 #include "platform/Files.h"
 #include "platform/FolderWatch.h"
 #include "platform/Locale.h"
 #include "platform/Messages.h"
+#include "platform/PortProbe.h"
 #include "platform/Printing.h"
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
@@ -41,6 +43,7 @@ struct Services {
     std::vector<PortaSeriale> porte;    // the devices' serial ports, each under its name
     platform::Printing& printer;        // the system's printers, one current for the program
     platform::FolderWatch* cartelle = nullptr;  // none: the devices look on their fallback ticks only
+    platform::PortProbe* sonda = nullptr;       // tries the machine's serial ports; none: they are not tried
 
     // A device asks only for the port it names, and whoever makes the program hands that one in:
     // a name not among them is a fault of the wiring.
@@ -69,6 +72,7 @@ struct Context {
     Configurazione cfg;
     SettingsForm form;
     Diario diario;
+    Stampanti stampanti;  // held by a device printing a page at a time
 
     platform::NumberFormat numbers() { return services.locale.numberFormat(); }
 };

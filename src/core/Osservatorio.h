@@ -7,10 +7,10 @@
 // when it loses count. Silence since a look began therefore means the look would find what the
 // previous one found, as long as the watch was there all that time and that look left nothing
 // to do. What silence cannot vouch for is left to the fallback looks, which then look in full:
-//  - a place that cannot be watched: a folder missing (watched once it is there), a network
-//    folder, whose notifications depend on the server and may never come;
-//  - a watch that ended, or that lost its folder unseen (renamed away, or deleted where the
-//    system does not say so): each full look asks that the watch still holds its folder;
+//  - a place that cannot be watched: a folder missing (watched from the look its coming wakes),
+//    a network folder, whose notifications depend on the server and may never come;
+//  - a watch that ended, or that lost its folder unseen where the folder that holds it tells
+//    nothing either: each full look asks that the watch still holds its folder;
 //  - a notification the system loses without a word: silence stands in for at most
 //    `kFiduciaCentesimi` of looks, then the device looks in full whatever the watches say;
 //  - the moment a notification takes to arrive: silence never replaces a read inside a look,

@@ -1,7 +1,6 @@
 #pragma once
 // The courtesy printer's serial port, as the "DPT-282" pre-bill and the test print use it: the
 // same settings, and the same closing part after the text.
-#include <cstddef>
 #include <string>
 
 #include "core/Context.h"
@@ -21,16 +20,13 @@ std::string chiusuraPreconto();
 // keeps the number it had.
 bool impostaPortaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg);
 
-// Sends a pre-bill's bytes on the courtesy line in pieces of what the line carries in about a
-// twentieth of a second, giving the other devices and the window their turn between pieces.
-// It keeps the port settings it began with: a save meanwhile that takes the port away has it
-// opened again with them. False once the line stopped taking bytes.
+// Sends a pre-bill's bytes on the courtesy line a piece at a time, the other devices and the
+// window going on meanwhile (core/LineaSeriale.h). It keeps the port settings it began with: a
+// save meanwhile that takes the port away has it opened again with them. False unless the line
+// took every byte.
 core::Task<bool> scriviPreconto(core::Context& ctx, std::string bytes);
 
 // A pre-bill is on the courtesy line: nothing else may put bytes between its pieces.
 bool precontoSullaLinea();
-
-// The bytes a line of these settings ("9600,N,8,1") carries in a twentieth of a second.
-std::size_t byteInUnVentesimo(const std::string& impostazioni);
 
 }  // namespace pontix::courtesy

@@ -1,8 +1,10 @@
 #include "courtesy/Preconto.h"
 
+#include <optional>
 #include <string_view>
 
 #include "core/Absorb.h"
+#include "core/Stampante.h"
 #include "core/TextLines.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "courtesy/FormatiPreconto.h"
@@ -12,20 +14,22 @@ namespace pontix::courtesy {
 
 namespace {
 
-// A renderer prints whole, or waits for its line: one of the two is set. False when the
-// pre-bill did not print.
+// A renderer prints whole, or gives the other devices their turn while it prints (a page at a
+// time, or as its line takes the bytes): one of the two is set. False when the pre-bill did not
+// print.
 struct Renderer {
     std::string_view tipo;
     bool (Preconto::*stampa)(const std::string&);
-    core::Task<bool> (Preconto::*stampaSullaLinea)(std::string);
+    core::Task<bool> (Preconto::*stampaATurni)(std::string);
+    bool sulleStampanti;  // prints on the system's printers, which it shares with the other devices
     const char* passo;
 };
 
 constexpr Renderer kRenderers[] = {
-    {"OLIVETTI PRT100 NonFiscale", &Preconto::Preconto_OLIVETTI, nullptr, "LanciaFileCort: Preconto_OLIVETTI"},
-    {"SAMSUNG", &Preconto::Preconto_SAMSUNG, nullptr, "LanciaFileCort: Preconto_SAMSUNG"},
-    {"DPT-282", nullptr, &Preconto::Preconto_DPT282, "LanciaFileCort: Preconto_DPT282"},
-    {"UNIPOS TARVENIX", &Preconto::Preconto_UNIPOS, nullptr, "LanciaFileCort: Preconto_UNIPOS"},
+    {kTipoOlivetti, nullptr, &Preconto::Preconto_OLIVETTI, true, "LanciaFileCort: Preconto_OLIVETTI"},
+    {kTipoSamsung, &Preconto::Preconto_SAMSUNG, nullptr, true, "LanciaFileCort: Preconto_SAMSUNG"},
+    {kTipoDpt282, nullptr, &Preconto::Preconto_DPT282, false, "LanciaFileCort: Preconto_DPT282"},
+    {kTipoUnipos, nullptr, &Preconto::Preconto_UNIPOS, true, "LanciaFileCort: Preconto_UNIPOS"},
 };
 
 // "§" is the byte A7 in the system's code page.
@@ -35,14 +39,19 @@ constexpr std::string_view kRigaDpt = "N2";
 
 }  // namespace
 
+// A renderer on the system's printers waits while another device holds them; one that gives
+// turns while it prints holds them itself meanwhile.
 core::Task<> Preconto::LanciaFileCort(std::string job) {
     for (const Renderer& r : kRenderers) {
         if (cfg_.Cort_Printer == r.tipo) {
+            if (r.sulleStampanti) co_await core::stampantiLibere(ctx_.services.clock, ctx_.stampanti);
             bool stampato = false;
             if (r.stampa != nullptr) {
                 core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
             } else {
-                stampato = co_await core::absorbTask(r.passo, (this->*r.stampaSullaLinea)(job), false);
+                std::optional<core::PresaStampanti> presa;
+                if (r.sulleStampanti) presa.emplace(ctx_.stampanti, kDispositivoPreconto.nome);
+                stampato = co_await core::absorbTask(r.passo, (this->*r.stampaATurni)(job), false);
             }
             ctx_.diario.registra(kDispositivoPreconto, job,
                                  stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
@@ -51,48 +60,56 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
     }
 }
 
-bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
-    platform::Printing& printer = ctx_.services.printer;
+std::optional<platform::InstalledPrinter> stampanteSullaPorta(platform::Printing& printer, const std::string& port,
+                                                             bool exact) {
     const std::string wanted = exact ? port : asciiUpper(port);
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted)
-            return printer.select(installed.DeviceName);
+        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted) return installed;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
+    platform::Printing& printer = ctx_.services.printer;
+    const auto found = stampanteSullaPorta(printer, port, exact);
+    return found && printer.select(found->DeviceName);
 }
 
 // Without a printer on the port the pre-bill goes to the current printer, whatever it is.
-bool Preconto::Preconto_OLIVETTI(const std::string& job) {
+core::Task<bool> Preconto::Preconto_OLIVETTI(std::string job) {
     platform::Printing& printer = ctx_.services.printer;
     const std::string porta = freePortName(cfg_.Cort_Com, ctx_.numbers());
     const auto contenuto = ctx_.services.files.readAll(job);
-    if (!contenuto) return false;
+    if (!contenuto) co_return false;
     SelezionaStampantePorta(porta, false);
     bool stampato = true;
     core::TextLines righe(*contenuto);
     while (const auto riga = righe.next()) {
         printer.setFontName("FontA11");
-        stampato = printer.printLine(Sostituisci(*riga, kSegnoD, "")) && stampato;
+        stampato = co_await core::stampaAPagine(ctx_.services.clock, printer, Sostituisci(*riga, kSegnoD, "")) &&
+                   stampato;
     }
-    return printer.endJob() && stampato;
+    co_return printer.endJob() && stampato;
 }
 
-bool Preconto::Preconto_UNIPOS(const std::string& job) {
+core::Task<bool> Preconto::Preconto_UNIPOS(std::string job) {
     platform::Printing& printer = ctx_.services.printer;
+    platform::Clock& clock = ctx_.services.clock;
     SelezionaStampantePorta(freePortName(cfg_.Cort_Com, ctx_.numbers()), false);
     const auto contenuto = ctx_.services.files.readAll(job);
-    if (!contenuto) return false;
+    if (!contenuto) co_return false;
     bool stampato = true;
     core::TextLines righe(*contenuto);
     while (const auto riga = righe.next()) {
         if (!riga->starts_with(kRigaUnipos)) continue;
         printer.setFontName("Courier New");
         printer.setFontSize(9);
-        stampato = printer.printLine(std::string(riga->substr(kRigaUnipos.size()))) && stampato;
+        stampato = co_await core::stampaAPagine(clock, printer, std::string(riga->substr(kRigaUnipos.size()))) &&
+                   stampato;
     }
     // Each advances two lines: the CR LF inside and the line break after it.
-    for (int blank = 0; blank < 5; ++blank) stampato = printer.printLine(" \r\n") && stampato;
-    return printer.endJob() && stampato;
+    for (int blank = 0; blank < 5; ++blank) stampato = co_await core::stampaAPagine(clock, printer, " \r\n") && stampato;
+    co_return printer.endJob() && stampato;
 }
 
 // A line that stops taking bytes closes its port and costs one bounded wait, not one a piece.

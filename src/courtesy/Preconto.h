@@ -1,6 +1,7 @@
 #pragma once
 // Module `Preconto`: the pre-bill dispatch by courtesy printer type, the four renderers and the
 // choice of the system printer by its port.
+#include <optional>
 #include <string>
 
 #include "core/Context.h"
@@ -8,6 +9,20 @@
 #include "courtesy/ConfigurazionePreconto.h"
 
 namespace pontix::courtesy {
+
+// The courtesy printer types that have a renderer (`Cort_Printer`).
+inline constexpr const char* kTipoOlivetti = "OLIVETTI PRT100 NonFiscale";
+inline constexpr const char* kTipoSamsung = "SAMSUNG";
+inline constexpr const char* kTipoDpt282 = "DPT-282";
+inline constexpr const char* kTipoUnipos = "UNIPOS TARVENIX";
+
+// The logo a "SAMSUNG" pre-bill prints when "Logo BMP" is on, in Gestaro's folder.
+inline constexpr const char* kFileLogo = "\\LogoCassa.bmp";
+
+// The first installed printer on `port`, in the system's order; `exact` compares with case,
+// otherwise capitals and small letters are one. Nothing when no printer is on that port.
+std::optional<platform::InstalledPrinter> stampanteSullaPorta(platform::Printing& printer, const std::string& port,
+                                                             bool exact);
 
 class Preconto {
 public:
@@ -21,8 +36,9 @@ public:
     // the printer (or the line) took the whole pre-bill, so the history never calls a refused
     // one printed.
     bool Preconto_SAMSUNG(const std::string& job);
-    bool Preconto_OLIVETTI(const std::string& job);
-    bool Preconto_UNIPOS(const std::string& job);
+    // A long pre-bill prints a page at a time, the other devices going on between pages.
+    core::Task<bool> Preconto_OLIVETTI(std::string job);
+    core::Task<bool> Preconto_UNIPOS(std::string job);
     // On its serial line it gives the other devices their turn while the line takes the bytes.
     core::Task<bool> Preconto_DPT282(std::string job);
 

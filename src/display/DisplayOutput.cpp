@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "core/Absorb.h"
+#include "core/LineaSeriale.h"
 #include "core/TextLines.h"
+#include "display/DisplaySettings.h"
 #include "display/DispositivoDisplay.h"
 #include "display/ModelliDisplay.h"
 
@@ -15,16 +17,18 @@ core::Task<> DisplayOutput::LanciaFileDLY() {
     const ConfigurazioneDisplay& cfg = cfg_;
     lasciato_ = false;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
-        core::absorb("LanciaFileDLY: mostraFile", [&] { mostraFile(*modello); });
+        co_await core::absorbTask("LanciaFileDLY: mostraFile", mostraFile(*modello));
     fine_.fraAlPiu(cfg.Display_Delay);
     co_await core::Attesa(ctx_.services.clock, cfg.Display_Delay);
     fine_.finita();
 }
 
-void DisplayOutput::mostraFile(const Modello& modello) {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the model is an entry of the program's table of models
+core::Task<> DisplayOutput::mostraFile(const Modello& modello) {
     platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     platform::Files& files = ctx_.services.files;
-    const std::string& file = cfg_.Display_File;
+    // Its own copy: a save while the text is on its way may name another file.
+    const std::string file = cfg_.Display_File;
     const std::string inMostra = file + kSuffissoInMostra;
 
     // Without a port number of its own the display would write to COM1, where another device
@@ -34,7 +38,7 @@ void DisplayOutput::mostraFile(const Modello& modello) {
             ctx_.diario.registra(kDispositivoDisplay, file, core::Risultato::PortaNonImpostata);
         senzaPortaDetto_ = true;
         lasciato_ = true;
-        return;
+        co_return;
     }
     senzaPortaDetto_ = false;
     if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
@@ -44,17 +48,23 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     // it shares it, is not taken and is shown on a later tick, never in part.
     if (!files.takeClosed(file, inMostra) && !riprendiTestoLasciato(inMostra)) {
         lasciato_ = files.entryExists(file);
-        return;
+        co_return;
     }
     const auto contenuto = files.readAll(inMostra);
     if (!contenuto) {
-        rimettiAlSuoPosto(inMostra);
-        return;
+        rimettiAlSuoPosto(inMostra, file);
+        co_return;
     }
     if (modello.porta == Porta::Riaperta) porta.open();
     if (modello.porta == Porta::ApertaDopoIlFile) apriSeChiusa();
-    const platform::Written scritto = porta.isOpen() ? scriviTesto(modello, *contenuto) : platform::Written::Nothing;
+    const std::string com = cfg_.Display_COM;
+    const std::string parametri = cfg_.Display_Parametri;
+    const platform::Written scritto =
+        porta.isOpen() ? co_await scriviTesto(righeIncorniciate(modello, *contenuto)) : platform::Written::Nothing;
     if (modello.porta == Porta::Riaperta && porta.isOpen()) porta.close();
+    // A save while the text was on its way gave the port new settings, which the text kept off
+    // its line: they count from the next text.
+    if (cfg_.Display_COM != com || cfg_.Display_Parametri != parametri) impostaPortaDisplay(ctx_, cfg_);
     // A text of which nothing reached the line (the port would not open, or took not one byte)
     // goes back and is shown once the port is back. A line that stopped taking bytes part-way
     // has closed its port; the text it cut short is not sent again, or every tick would wait on
@@ -69,8 +79,8 @@ void DisplayOutput::mostraFile(const Modello& modello) {
     case platform::Written::Nothing:
         ctx_.diario.registraDaRiprovare(kDispositivoDisplay, file, core::Risultato::PortaNonAperta,
                                         "COM" + std::to_string(porta.portNumber()));
-        rimettiAlSuoPosto(inMostra);
-        return;
+        rimettiAlSuoPosto(inMostra, file);
+        co_return;
     }
     files.remove(inMostra);
 }
@@ -78,13 +88,14 @@ void DisplayOutput::mostraFile(const Modello& modello) {
 // A port left open across a display unplugged and plugged in again holds a stale handle that
 // takes not one byte: opened afresh, it reaches the display that came back. Tried once, so a
 // port that still fails keeps the text rather than every tick waiting on it.
-platform::Written DisplayOutput::scriviTesto(const Modello& modello, const std::string& contenuto) {
+core::Task<platform::Written> DisplayOutput::scriviTesto(std::string bytes) {
     platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
-    const platform::Written scritto = scriviRighe(modello, contenuto);
-    if (scritto != platform::Written::Nothing) return scritto;
+    platform::Clock& clock = ctx_.services.clock;
+    const platform::Written scritto = co_await core::scriviAPezzi(clock, porta, bytes);
+    if (scritto != platform::Written::Nothing) co_return scritto;
     porta.close();
-    if (!porta.open()) return platform::Written::Nothing;
-    return scriviRighe(modello, contenuto);
+    if (!porta.open()) co_return platform::Written::Nothing;
+    co_return co_await core::scriviAPezzi(clock, porta, std::move(bytes));
 }
 
 // A text a run left half shown, when it ended or when its file could not be deleted, stands
@@ -100,31 +111,23 @@ bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
 
 // Back where Gestaro put it, for a later tick; a newer text Gestaro wrote meanwhile takes its
 // place, as the display shows only the newest.
-void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra) {
+void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra, const std::string& file) {
     platform::Files& files = ctx_.services.files;
     lasciato_ = true;
-    if (!files.rename(inMostra, cfg_.Display_File)) files.remove(inMostra);
+    if (!files.rename(inMostra, file)) files.remove(inMostra);
 }
 
-// Nothing when not one byte of the text reached the line, Part when the line stopped taking
-// bytes after some had.
-platform::Written DisplayOutput::scriviRighe(const Modello& modello, const std::string& contenuto) {
-    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
+// Each line framed for the model, one after the other, as the line is to get them.
+std::string DisplayOutput::righeIncorniciate(const Modello& modello, const std::string& contenuto) {
     core::TextLines righe(contenuto);
-    bool prima = true;
-    while (const auto riga = righe.next()) {
+    std::string bytes;
+    for (bool prima = true; const auto riga = righe.next(); prima = false) {
         const std::string_view inizio = prima ? modello.primaRiga : modello.righeSeguenti;
         const std::size_t larghezza = prima ? modello.larghezzaPrima : modello.larghezzaSeguenti;
-        std::string bytes;
-        bytes.reserve(inizio.size() + larghezza + modello.fine.size());
         bytes.append(inizio).append(riga->substr(0, larghezza)).append(modello.fine);
-        // A line that stopped taking bytes has closed its port: the rest would fail too.
-        const platform::Written scritto = porta.write(bytes);
-        if (scritto != platform::Written::All) return prima ? scritto : platform::Written::Part;
-        if (modello.soloPrimaRiga) return platform::Written::All;
-        prima = false;
+        if (modello.soloPrimaRiga) break;
     }
-    return platform::Written::All;
+    return bytes;
 }
 
 void DisplayOutput::apriSeChiusa() {

@@ -29,12 +29,12 @@ public:
     std::int64_t attesaMassima() const { return fine_.rimasta(); }
 
 private:
-    void mostraFile(const Modello& modello);
-    platform::Written scriviTesto(const Modello& modello, const std::string& contenuto);
-    platform::Written scriviRighe(const Modello& modello, const std::string& contenuto);
+    core::Task<> mostraFile(const Modello& modello);
+    core::Task<platform::Written> scriviTesto(std::string bytes);
+    static std::string righeIncorniciate(const Modello& modello, const std::string& contenuto);
     void apriSeChiusa();
     bool riprendiTestoLasciato(const std::string& inMostra);
-    void rimettiAlSuoPosto(const std::string& inMostra);
+    void rimettiAlSuoPosto(const std::string& inMostra, const std::string& file);
 
     core::Context& ctx_;
     const ConfigurazioneDisplay& cfg_;

@@ -82,10 +82,14 @@ void DisplaySettings::carica(std::vector<std::string>&) {
     form.setText(campi::DLY_Param, cfg.Display_Parametri);
     form.setText(campi::DLY_Delay, std::to_string(cfg.Display_Delay));
 
-    // No port number, no port: the display would otherwise write to whatever port it had, COM1
-    // at first, where another device may listen. Its texts wait until the port is set.
-    platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
-    porta.setPortNumber(core::Valore::testo(cfg.Display_COM).toInteger(read.numbers()).value_or(0));
+    impostaPortaDisplay(ctx_, cfg);
+}
+
+// No port number, no port: the display would otherwise write to whatever port it had, COM1 at
+// first, where another device may listen. Its texts wait until the port is set.
+void impostaPortaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg) {
+    platform::SerialPort& porta = ctx.services.porta(kPortaDisplay);
+    porta.setPortNumber(core::Valore::testo(cfg.Display_COM).toInteger(ctx.numbers()).value_or(0));
     porta.setSettings(cfg.Display_Parametri);
 }
 

@@ -11,6 +11,10 @@ namespace pontix::display {
 void DLY_StartUP_Valori(core::Context& ctx);
 void DLY_StartUP_Gestaro(core::Context& ctx);
 
+// The display's port number and line settings, as its settings give them; no port number, no
+// port.
+void impostaPortaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg);
+
 class DisplaySettings {
 public:
     DisplaySettings(core::Context& context, ConfigurazioneDisplay& cfg) : ctx_(context), cfg_(cfg) {}

@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for devices whose real implementation a build does not have: they keep their
 // settings and never reach a device.
+#include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
@@ -22,6 +23,8 @@ public:
     void close() override {}
     bool isOpen() const override { return false; }
     Written write(const std::string&) override { return Written::Nothing; }
+    bool startWrite(std::string) override { return false; }
+    std::optional<std::size_t> sent() override { return 0; }
 
 private:
     int number_ = 1;
@@ -47,9 +50,19 @@ public:
     void setColour(Colour) override {}
     void setPosition(double, double) override {}
     bool drawBitmap(const std::string&) override { return false; }
-    bool printLine(const std::string&) override { return false; }
+    PrintedPart printLineFrom(const std::string&, std::size_t) override { return {.printed = false}; }
     bool drawEan13(const Ean13Symbol&) override { return false; }
     bool endJob() override { return false; }
+    void dropJob() override {}
+};
+
+// For a program that no one watches (a command line's run): nothing is shown, and a question is
+// answered No.
+class NoMessages final : public Messages {
+public:
+    MessageAnswer show(const std::string&, MessageButtons buttons, MessageIcon) override {
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
 };
 
 // For programs without a window: benchmarks and tools.

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace pontix::platform {
@@ -31,6 +33,14 @@ public:
     // stops taking bytes closes itself, so a stuck line costs one bounded wait, not one per
     // write. A closed port writes Nothing; an open one writes an empty text whole (All).
     virtual Written write(const std::string& bytes) = 0;
+    // The same for a caller that must not wait while the line takes the bytes: starts sending
+    // them and comes back at once; false when the port is closed. One write at a time: closing
+    // the port, or starting another, first waits for this one.
+    virtual bool startWrite(std::string bytes) = 0;
+    // Nothing while the bytes of the last `startWrite` are on their way; then how many of them
+    // the line took in the time a write may take (twice their time on the line, plus two
+    // seconds). None of them means the line stopped taking bytes: the port has closed itself.
+    virtual std::optional<std::size_t> sent() = 0;
 };
 
 }  // namespace pontix::platform

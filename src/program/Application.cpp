@@ -60,8 +60,7 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
 }
 
 void Application::Form_Load() {
-    Configurazione& cfg = ctx_.cfg;
-    cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
+    ctx_.cfg.IniPath = iniDelProgramma(ctx_.paths);
     // First of all, so that a crash from here on, in the start-up too, shows at the next start.
     absorb("Form_Load: sessione", [&] { sessione_.inizia(); });
     absorb("Form_Load: rileggiDalLog", [&] { storico_.rileggiDalLog(); });

@@ -7,6 +7,8 @@
 #include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
+#include "core/Verifica.h"
+#include "platform/Cabinet.h"
 #include "program/AccantonaAvvio.h"
 #include "program/Dispositivi.h"
 #include "program/Avvisi.h"
@@ -28,6 +30,9 @@ using core::Valore;
 using core::absorb;
 using core::GestaroTakeover;
 using core::Settings;
+
+// The program's own INI file, beside its executable.
+inline std::string iniDelProgramma(const core::SystemPaths& paths) { return paths.programFolder + "\\_Pontix.ini"; }
 
 class Application {
 public:
@@ -81,6 +86,17 @@ public:
     Settings& settings() { return settings_; }
     // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
     std::string descrizione() const;
+
+    // "Strumenti" -> "Verifica dispositivi", with the settings in force: a serial port is tried
+    // through `provaPorta` (ApplicationStrumenti.cpp, as the three below).
+    core::Verifica verifica(const core::ProvaPorta& provaPorta);
+    // A serial port as this Pontix sees it: held open by one of its devices, or else tried.
+    platform::PortState provaPorta(int numero, const std::string& impostazioni);
+    // "Strumenti" -> "Pacchetto per l'assistenza": the cabinet written to `file`.
+    bool pacchettoAssistenza(platform::Cabinet& cabinet, const std::string& file, const core::ProvaPorta& provaPorta);
+    // For the command line, beside a Pontix that may run from the same folder: the settings and
+    // the history read as they stand, and nothing written, made or taken.
+    void leggiSenzaAvviare();
 
 private:
     void rimuoviIniTemporaneo();

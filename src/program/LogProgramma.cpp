@@ -68,10 +68,10 @@ std::optional<RigaLog> leggiRigaLog(std::string_view line) {
 }
 
 bool LogProgramma::scrivi(const std::string& text) {
-    platform::Files& files = ctx_.services.files;
+    platform::Files& files = files_;
     std::string oneLine = text;
     std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    const std::string line = rigaLogProgramma(ctx_.services.clock.localTime(), oneLine);
+    const std::string line = rigaLogProgramma(clock_.localTime(), oneLine);
     if (!size_) {
         const auto existing = files.readAll(file());
         size_ = existing ? existing->size() : 0;
@@ -87,7 +87,7 @@ bool LogProgramma::scrivi(const std::string& text) {
 void LogProgramma::segnalaGuasto(bool scritto) {
     std::optional<std::string> guasto;
     if (!scritto) {
-        guasto = ctx_.services.files.appendFailureText();
+        guasto = files_.appendFailureText();
         if (guasto->empty()) guasto = "non scrivibile";
     }
     if (guasto == guasto_) return;
@@ -98,14 +98,14 @@ void LogProgramma::segnalaGuasto(bool scritto) {
 // The older file makes room for the current one; while that cannot be done, the current one
 // goes on growing rather than losing lines.
 void LogProgramma::ruota() {
-    platform::Files& files = ctx_.services.files;
+    platform::Files& files = files_;
     const std::string older = file() + kSuffissoLogPrecedente;
     if (files.entryExists(older)) files.remove(older);
     if (files.rename(file(), older)) size_ = 0;
 }
 
 std::vector<RigaLog> LogProgramma::rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta) {
-    platform::Files& files = ctx_.services.files;
+    platform::Files& files = files_;
     std::vector<RigaLog> lines;
     if (auto bytes = files.readAll(file())) lines = righeDi(*bytes);
     const auto counted = static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), conta));

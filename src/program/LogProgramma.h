@@ -36,14 +36,19 @@ public:
     // when it takes them again (nothing).
     using Osservatore = std::function<void(const std::optional<std::string>& guasto)>;
 
-    explicit LogProgramma(core::Context& context) : ctx_(context) {}
+    explicit LogProgramma(core::Context& context)
+        : LogProgramma(context.services.files, context.services.clock, context.paths.programFolder) {}
+    // For a program without the devices' context (the guardian): the folder is read at every
+    // write, as it may be set after.
+    LogProgramma(platform::Files& files, platform::Clock& clock, const std::string& programFolder)
+        : files_(files), clock_(clock), programFolder_(programFolder) {}
 
     // One time-stamped line; a line break inside `text` is written as a blank. False when the
     // line could not be written.
     bool scrivi(const std::string& text);
     void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
 
-    std::string file() const { return ctx_.paths.programFolder + kFileLogProgramma; }
+    std::string file() const { return programFolder_ + kFileLogProgramma; }
     // The lines of the older file and then of the current one, oldest first; `Pontix.log.1` is
     // read only when `Pontix.log` holds fewer lines than `bastano` for which `conta` is true.
     std::vector<RigaLog> rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta);
@@ -52,7 +57,9 @@ private:
     void ruota();
     void segnalaGuasto(bool scritto);
 
-    core::Context& ctx_;
+    platform::Files& files_;
+    platform::Clock& clock_;
+    const std::string& programFolder_;
     std::optional<std::size_t> size_;
     Osservatore osservatore_;
     std::optional<std::string> guasto_;

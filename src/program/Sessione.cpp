@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "program/Dispositivi.h"
+#include "platform/Reports.h"
 
 namespace pontix::program {
 
@@ -141,7 +142,7 @@ void Sessione::chiudi() {
 // The newest report written since that run started, by its write time.
 std::optional<std::string> Sessione::rapportoDopo(std::uint64_t inizio) const {
     platform::Files& files = ctx_.services.files;
-    const std::string folder = ctx_.paths.programFolder + kCartellaRapporti;
+    const std::string folder = ctx_.paths.programFolder + "\\" + platform::kReportsFolderName;
     std::optional<std::string> trovato;
     std::uint64_t scritto = 0;
     for (const std::string& nome : files.listFiles(folder)) {
@@ -160,7 +161,7 @@ std::optional<std::string> Sessione::rapportoDopo(std::uint64_t inizio) const {
 std::string Sessione::notaInterrotta(std::optional<std::uint64_t> inizio) const {
     const auto rapporto = inizio ? rapportoDopo(*inizio) : std::nullopt;
     return std::string(" (la sessione precedente non si \xE8 chiusa regolarmente; ") +
-           (rapporto ? "rapporto in " + std::string(kCartellaRapporti).substr(1) + "\\" + *rapporto : "nessun rapporto") +
+           (rapporto ? "rapporto in " + std::string(platform::kReportsFolderName) + "\\" + *rapporto : "nessun rapporto") +
            ")";
 }
 

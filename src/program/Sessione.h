@@ -46,8 +46,6 @@
 namespace pontix::program {
 
 inline constexpr const char* kFileSessione = "\\Sessione.txt";
-// Where a crash, or a hang the guardian found, leaves its report ("Pontix <date time>.dmp").
-inline constexpr const char* kCartellaRapporti = "\\Rapporti";
 
 // A file in an outbox at a clean end: its place below the program folder ("\\Name\\file"), and
 // which file it was.

@@ -32,6 +32,8 @@ public:
     core::CorsiaDispositivo corsia() override;
     // The receipt file and its copy being printed; the files that did not print, beside it.
     core::LavoriFuoriCartelle lavoriFuoriCartelle() const override;
+    // What its jobs need, checked.
+    void verifica(core::Verifica& verifica) const override;
 
 private:
     core::Context& ctx_;

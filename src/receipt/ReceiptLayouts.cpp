@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "core/Stampante.h"
 #include "receipt/CampiRicevuta.h"
 
 namespace pontix::receipt {
@@ -52,26 +53,30 @@ void riempiFinoA(std::string& intestazione, int righe, int altezza) {
     for (int n = righe + 1; n <= altezza; ++n) intestazione += "\r\n ";
 }
 
+// A print a page at a time, with the others' turn between pages; once the printer refuses an
+// operation nothing more is printed.
 class Uscita {
 public:
-    explicit Uscita(platform::Printing& printer) : printer_(printer) {}
+    Uscita(platform::Clock& clock, platform::Printing& printer) : clock_(clock), printer_(printer) {}
 
-    void stampa(std::string_view text) {
-        if (ok_) ok_ = printer_.printLine(std::string(text));
+    // A print refused part-way drops its job: nothing prints it later with other output.
+    core::Task<> stampa(std::string text) {
+        if (ok_) ok_ = co_await core::stampaAPagine(clock_, printer_, std::move(text));
+        if (!ok_) printer_.dropJob();
     }
     void fineLavoro() {
         if (ok_) ok_ = printer_.endJob();
     }
-    void imposta(std::span<const Impostazione> impostazioni, int blocco) {
+    core::Task<> imposta(std::span<const Impostazione> impostazioni, int blocco) {
         for (const Impostazione& i : impostazioni) {
-            if (!ok_) return;
+            if (!ok_) co_return;
             if (i.soloDopoIlPrimoBlocco && blocco == 0) continue;
             switch (i.tipo) {
             case Tipo::Dimensione: printer_.setFontSize(i.dimensione); break;
             // A font the printer lacks leaves the current one: nothing to stop for.
             case Tipo::Carattere: printer_.setFontName(i.testo); break;
             case Tipo::Grassetto: printer_.setBold(true); break;
-            case Tipo::Testo: stampa(i.testo); break;
+            case Tipo::Testo: co_await stampa(i.testo); break;
             }
         }
     }
@@ -81,6 +86,7 @@ public:
     bool ok() const { return ok_; }
 
 private:
+    platform::Clock& clock_;
     platform::Printing& printer_;
     bool ok_ = true;
 };
@@ -91,13 +97,14 @@ std::string ripetuto(std::string_view text, int volte) {
     return all;
 }
 
-void stampaCopia(Uscita& uscita, const Ricevuta& r, const Profilo& p, int blocco, bool prima) {
-    uscita.imposta(p.primaIntestazione1, blocco);
-    uscita.stampa(r.intestazione1);
-    uscita.imposta(prima ? p.primaIntestazione2PrimaCopia : p.primaIntestazione2SecondaCopia, blocco);
-    uscita.stampa(r.intestazione2);
-    uscita.stampa(kFineRiga);
-    uscita.stampa(r.blocchi[static_cast<std::size_t>(blocco)]);
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): awaited at once by its caller, whose frame holds the output, the receipt and its profile
+core::Task<> stampaCopia(Uscita& uscita, const Ricevuta& r, const Profilo& p, int blocco, bool prima) {
+    co_await uscita.imposta(p.primaIntestazione1, blocco);
+    co_await uscita.stampa(r.intestazione1);
+    co_await uscita.imposta(prima ? p.primaIntestazione2PrimaCopia : p.primaIntestazione2SecondaCopia, blocco);
+    co_await uscita.stampa(r.intestazione2);
+    co_await uscita.stampa(kFineRiga);
+    co_await uscita.stampa(r.blocchi[static_cast<std::size_t>(blocco)]);
 }
 
 }  // namespace
@@ -136,39 +143,46 @@ Ricevuta componiRicevuta(const std::vector<std::string>& campi) {
     return r;
 }
 
-bool stampaDueCopie(platform::Printing& printer, const Ricevuta& r, const Profilo& p) {
-    Uscita uscita(printer);
+// Awaited at once by the receipt's delivery, which holds the clock, the printer, the receipt and its profile.
+// NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
+core::Task<bool> stampaDueCopie(platform::Clock& clock, platform::Printing& printer, const Ricevuta& r,
+                                const Profilo& p) {
+    // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
+    Uscita uscita(clock, printer);
     for (int blocco = 0; blocco < r.numeroBlocchi; ++blocco) {
         const bool ultimo = blocco + 1 == r.numeroBlocchi;
-        uscita.stampa("");
+        co_await uscita.stampa("");
         uscita.inCima();
-        uscita.imposta(p.inizioPagina, blocco);
-        stampaCopia(uscita, r, p, blocco, true);
-        if (ultimo) uscita.stampa(r.riempimento);
-        uscita.stampa(ripetuto(kFineRiga, blocco == 0 ? p.separatorePrimoBlocco : p.separatoreAltriBlocchi));
-        stampaCopia(uscita, r, p, blocco, false);
+        co_await uscita.imposta(p.inizioPagina, blocco);
+        co_await stampaCopia(uscita, r, p, blocco, true);
+        if (ultimo) co_await uscita.stampa(r.riempimento);
+        co_await uscita.stampa(ripetuto(kFineRiga, blocco == 0 ? p.separatorePrimoBlocco : p.separatoreAltriBlocchi));
+        co_await stampaCopia(uscita, r, p, blocco, false);
         uscita.fineLavoro();
     }
-    return uscita.ok();
+    co_return uscita.ok();
 }
 
-bool stampaSlip(platform::Printing& printer, const std::vector<std::string>& campi) {
-    Uscita uscita(printer);
+// Between two slip jobs the others have their turn too.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): awaited at once by the receipt's delivery, which holds the clock, the printer and the fields
+core::Task<bool> stampaSlip(platform::Clock& clock, platform::Printing& printer, const std::vector<std::string>& campi) {
+    Uscita uscita(clock, printer);
     int righe = 0;
-    for (const std::string& campo : campi) {
+    for (std::size_t campo = 0; campo < campi.size(); ++campo) {
         ++righe;
         printer.setFontName("FontB11");
         // A field too short to hold content is an empty line: the rows below keep their place
         // on the form.
-        uscita.stampa(contenutoDi(campo));
+        co_await uscita.stampa(std::string(contenutoDi(campi[campo])));
         if (righe == kRigheSlip) {
             uscita.fineLavoro();
             righe = 0;
+            if (uscita.ok() && campo + 1 < campi.size()) co_await core::Cedi(clock);
         }
-        if (!uscita.ok()) return false;
+        if (!uscita.ok()) co_return false;
     }
     if (righe != 0) uscita.fineLavoro();
-    return uscita.ok();
+    co_return uscita.ok();
 }
 
 }  // namespace pontix::receipt

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Task.h"
+#include "platform/Clock.h"
 #include "platform/Printing.h"
 
 namespace pontix::receipt {
@@ -46,8 +48,11 @@ struct Ricevuta {
 
 Ricevuta componiRicevuta(const std::vector<std::string>& campi);
 
-bool stampaDueCopie(platform::Printing& printer, const Ricevuta& ricevuta, const Profilo& profilo);
-bool stampaSlip(platform::Printing& printer, const std::vector<std::string>& campi);
+// Each prints a page at a time, giving the others their turn between pages (the slip: between
+// its jobs too); the caller holds the printers meanwhile.
+core::Task<bool> stampaDueCopie(platform::Clock& clock, platform::Printing& printer, const Ricevuta& ricevuta,
+                                const Profilo& profilo);
+core::Task<bool> stampaSlip(platform::Clock& clock, platform::Printing& printer, const std::vector<std::string>& campi);
 
 inline constexpr int kRigheSlip = 41;
 

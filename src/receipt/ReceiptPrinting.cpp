@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "core/Absorb.h"
+#include "core/Stampante.h"
 #include "receipt/CampiRicevuta.h"
 #include "receipt/DispositivoRicevute.h"
 #include "receipt/ReceiptLayouts.h"
@@ -31,6 +32,8 @@ const Modello* modelloDi(const std::string& stampante) {
 
 }  // namespace
 
+bool modelloDiRicevute(const std::string& stampante) { return modelloDi(stampante) != nullptr; }
+
 void SelezionaStampante(platform::Printing& printer, const std::string& nome) {
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
         if (installed.DeviceName == nome) {
@@ -40,65 +43,71 @@ void SelezionaStampante(platform::Printing& printer, const std::string& nome) {
     }
 }
 
-void ReceiptPrinting::LanciaFileRF() {
-    const ConfigurazioneRicevute& cfg = cfg_;
+core::Task<> ReceiptPrinting::LanciaFileRF() {
+    // Its own copy: a save while the receipt prints may change the settings.
+    const ConfigurazioneRicevute cfg = cfg_;
     platform::Files& files = ctx_.services.files;
-    SelezionaStampante(ctx_.services.printer, cfg.RF_Stampante);
+    platform::Printing& printer = ctx_.services.printer;
+    co_await core::stampantiLibere(ctx_.services.clock, ctx_.stampanti);
+    const core::PresaStampanti presa(ctx_.stampanti, kDispositivoRicevute.nome);
+    SelezionaStampante(printer, cfg.RF_Stampante);
     const Modello* modello = modelloDi(cfg.RF_Stampante);
-    if (modello == nullptr) return;
+    if (modello == nullptr) co_return;
 
     const std::string inStampa = cfg.RF_File + kSuffissoInStampa;
     // Left by a run that ended while printing it: it may be printed in part, so it is set aside.
     if (files.entryExists(inStampa)) {
         core::absorb("LanciaFileRF: file interrotto", [&] {
-            const std::string target = accantona(inStampa);
-            riporta(core::Risultato::Accantonato, "interrotto, in " + core::nomeFile(target));
+            const std::string target = accantona(cfg, inStampa);
+            riporta(cfg, core::Risultato::Accantonato, "interrotto, in " + core::nomeFile(target));
             throw std::runtime_error(cfg.RF_File + " was left half printed; set aside as " + target);
         });
     }
     // Taken out of the way first: a file its writer still has open, however it shares it,
     // cannot be, and waits for the next tick; a file taken is never read while it is being written.
     lasciato_ = !files.takeClosed(cfg.RF_File, inStampa);
-    if (lasciato_) return;
-    if (const std::optional<int> lavori = stampaFile(*modello, inStampa)) {
-        riporta(core::Risultato::Stampato, "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") +
-                                               " su " + cfg.RF_Stampante);
+    if (lasciato_) co_return;
+    if (const std::optional<int> lavori = co_await stampaFile(*modello, inStampa)) {
+        riporta(cfg, core::Risultato::Stampato,
+                "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") + " su " + cfg.RF_Stampante);
         if (!files.remove(inStampa))
             core::absorb("LanciaFileRF: cancella", [&] { throw std::runtime_error("cannot delete " + inStampa); });
-        return;
+        co_return;
     }
     core::absorb("LanciaFileRF: stampa", [&] {
-        const std::string target = accantona(inStampa);
-        riporta(core::Risultato::Accantonato, "non stampato, in " + core::nomeFile(target));
+        const std::string target = accantona(cfg, inStampa);
+        riporta(cfg, core::Risultato::Accantonato, "non stampato, in " + core::nomeFile(target));
         throw std::runtime_error(cfg.RF_File + " did not print on \"" + ctx_.services.printer.currentDeviceName() +
                                  "\"; set aside as " + target);
     });
 }
 
-void ReceiptPrinting::riporta(core::Risultato risultato, std::string dettaglio) {
-    ctx_.diario.registra(kDispositivoRicevute, cfg_.RF_File, risultato, std::move(dettaglio));
+void ReceiptPrinting::riporta(const ConfigurazioneRicevute& cfg, core::Risultato risultato, std::string dettaglio) {
+    ctx_.diario.registra(kDispositivoRicevute, cfg.RF_File, risultato, std::move(dettaglio));
 }
 
 // A slip takes a job for every 41 rows; a receipt one for each of its blocks.
-std::optional<int> ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the model is an entry of the program's table of models
+core::Task<std::optional<int>> ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
     const auto bytes = ctx_.services.files.readAll(file);
-    if (!bytes) return std::nullopt;
+    if (!bytes) co_return std::nullopt;
     const std::vector<std::string> campi = leggiCampi(*bytes);
     platform::Printing& printer = ctx_.services.printer;
+    platform::Clock& clock = ctx_.services.clock;
     if (modello.profilo == nullptr) {
-        if (!stampaSlip(printer, campi)) return std::nullopt;
-        return static_cast<int>((campi.size() + kRigheSlip - 1) / kRigheSlip);
+        if (!co_await stampaSlip(clock, printer, campi)) co_return std::nullopt;
+        co_return static_cast<int>((campi.size() + kRigheSlip - 1) / kRigheSlip);
     }
     const Ricevuta ricevuta = componiRicevuta(campi);
-    if (!stampaDueCopie(printer, ricevuta, *modello.profilo)) return std::nullopt;
-    return ricevuta.numeroBlocchi;
+    if (!co_await stampaDueCopie(clock, printer, ricevuta, *modello.profilo)) co_return std::nullopt;
+    co_return ricevuta.numeroBlocchi;
 }
 
 // Beside `RF_File`, under the first number no earlier failed file has taken.
-std::string ReceiptPrinting::accantona(const std::string& file) {
+std::string ReceiptPrinting::accantona(const ConfigurazioneRicevute& cfg, const std::string& file) {
     platform::Files& files = ctx_.services.files;
     for (int n = 1; n < 100000; ++n) {
-        const std::string target = cfg_.RF_File + kSuffissoNonStampato + std::to_string(n) + ".txt";
+        const std::string target = cfg.RF_File + kSuffissoNonStampato + std::to_string(n) + ".txt";
         if (files.entryExists(target)) continue;
         if (!files.rename(file, target)) throw std::runtime_error("cannot set aside " + file + " as " + target);
         return target;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "core/Task.h"
 #include "receipt/ConfigurazioneRicevute.h"
 
 namespace pontix::receipt {
@@ -19,6 +20,9 @@ inline constexpr const char* kSuffissoInStampa = ".in stampa";
 // `RF_File` with this, a number and ".txt" after it: a file that did not print.
 inline constexpr const char* kSuffissoNonStampato = ".non stampato ";
 
+// Whether the name is one of the three printer models, which alone print a receipt file.
+bool modelloDiRicevute(const std::string& stampante);
+
 // Makes the first installed printer of exactly that name current; none leaves it as it was.
 void SelezionaStampante(platform::Printing& printer, const std::string& nome);
 
@@ -28,15 +32,17 @@ class ReceiptPrinting {
 public:
     ReceiptPrinting(core::Context& context, const ConfigurazioneRicevute& cfg) : ctx_(context), cfg_(cfg) {}
 
-    void LanciaFileRF();
+    // A long receipt prints a page at a time, the other devices going on between pages; one
+    // that would print meanwhile waits until it is done (core/Stampante.h).
+    core::Task<> LanciaFileRF();
     // The last look found `RF_File` held by its writer: it is tried again on the fallback's pace.
     bool lasciato() const { return lasciato_; }
 
 private:
     // The print jobs it took; nothing when it did not print.
-    std::optional<int> stampaFile(const Modello& modello, const std::string& file);
-    std::string accantona(const std::string& file);
-    void riporta(core::Risultato risultato, std::string dettaglio);
+    core::Task<std::optional<int>> stampaFile(const Modello& modello, const std::string& file);
+    std::string accantona(const ConfigurazioneRicevute& cfg, const std::string& file);
+    void riporta(const ConfigurazioneRicevute& cfg, core::Risultato risultato, std::string dettaglio);
 
     core::Context& ctx_;
     const ConfigurazioneRicevute& cfg_;

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "receipt/ChiaviRicevute.h"
 #include "receipt/ModuloRicevute.h"
+#include "receipt/PassoRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
@@ -64,6 +65,13 @@ void ReceiptSettings::cmdTest_Click(const std::string& testRow, const std::strin
         messages.show(kNumeriMancanti, platform::MessageButtons::Ok);
         return;
     }
+    // A device printing a long job gives turns between its pages: the test print does not come
+    // between them.
+    if (!ctx_.stampanti.libere()) {
+        messages.show("Errore: stampa in corso (" + ctx_.stampanti.chi() + "), riprovare al termine",
+                      platform::MessageButtons::Ok);
+        return;
+    }
     SelezionaStampante(ctx_.services.printer, cfg_.RF_Stampante);
     stampaTest(static_cast<double>(*righe) / kUnita, *colonne);
 }
@@ -75,6 +83,7 @@ void ReceiptSettings::stampaTest(double righe, int colonne) {
     for (int riga = 1; stampato && riga <= righe; ++riga) stampato = printer.printLine(rigaDelTest(riga, colonne));
     if (stampato) stampato = printer.endJob();
     if (!stampato) {
+        printer.dropJob();  // no later output continues it
         ctx_.services.messages.show("Errore: la stampante \"" + printer.currentDeviceName() +
                                         "\" non ha accettato la stampa",
                                     platform::MessageButtons::Ok);
@@ -86,15 +95,7 @@ void ReceiptSettings::stampaTest(double righe, int colonne) {
 // Only the TM-U295 prints slips, on a port with a number, as the polling cycle requires it.
 bool ReceiptSettings::impostataTMU295() {
     const ConfigurazioneRicevute& cfg = cfg_;
-    if (cfg.RF_Stampante != kStampanteTMU295) return false;
-    const core::Valore& porta = cfg.RF_Seriale;
-    switch (porta.kind()) {
-    case core::Valore::Kind::Number: return porta.tenThousandths() > 0;
-    case core::Valore::Kind::Whole: return false;
-    case core::Valore::Kind::Text: break;
-    }
-    const auto numero = core::parseNumber(porta.rawText(), ctx_.numbers());
-    return numero && *numero > 0;
+    return cfg.RF_Stampante == kStampanteTMU295 && portaRicevuteImpostata(cfg.RF_Seriale, ctx_.numbers());
 }
 
 std::string elencoPorteStampanti(core::Context& ctx) {

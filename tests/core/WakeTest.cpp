@@ -136,6 +136,27 @@ TEST_F(WakeTest, WithoutNotificationsEveryLaneLooksOnItsIntervalAndAFolderThatAp
         << "a watch that ended wakes the lane once, which then looks on its interval";
 }
 
+// A watched folder deleted is told at once: its lane looks at once and is no longer trusted to be
+// silent; once the folder is made again the lane looks at once again, watches it from that look,
+// and then trusts its silence as before.
+TEST_F(WakeTest, AFolderDeletedAndMadeAgainWakesItsLaneAtOnceBothTimes) {
+    watch.existing = {"C:\\P\\Gestaro"};
+    lane("Misuratore", {kOutbox});
+    scheduler.rifaiOsservazioni();
+    runUntil(100);
+    events.clear();
+    clock.now = 200;
+    watch.ends("C:\\P\\Gestaro");
+    watch.existing.clear();
+    runUntil(230);
+    clock.now = 230;
+    watch.madeAgain("C:\\P\\Gestaro");
+    runUntil(kLong / 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"200 Misuratore begins", "200 Misuratore ends", "230 Misuratore begins",
+                                                "230 Misuratore ends"}));
+    EXPECT_TRUE(watch.watching("C:\\P\\Gestaro"));
+}
+
 TEST_F(WakeTest, ALaneThatLeftSomethingToDoKeepsTheIntervalsPaceWhateverChanges) {
     watch.existing = {"C:\\D"};
     lane("Display", {kDisplay});

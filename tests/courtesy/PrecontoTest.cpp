@@ -139,7 +139,8 @@ TEST_F(PrecontoTest, Dpt282WritesTheN2LinesThenItsClosingPartAndClosesThePort) {
 }
 
 // A long pre-bill on a slow line goes in pieces of a twentieth of a second of line time, the
-// routine giving the other devices their turn after each: the same bytes, in the same order.
+// routine giving the other devices their turn while the line takes each: the same bytes, in the
+// same order.
 TEST_F(PrecontoTest, Dpt282SendsALongPreBillInPiecesWithATurnForTheOthersBetween) {
     std::string job, bytes;
     for (int line = 1; line <= 30; ++line) {
@@ -149,6 +150,7 @@ TEST_F(PrecontoTest, Dpt282SendsALongPreBillInPiecesWithATurnForTheOthersBetween
     }
     bytes += kClosing;
     w.setCourtesy("DPT-282", "4");
+    w.courtesy.looksOnItsWay = 1;
     for (const auto& [settings, piece] : {std::pair{"9600,N,8,1", 48u}, std::pair{"19200,N,8,1", 96u},
                                           std::pair{"1200,N,8,1", 16u}}) {
         SCOPED_TRACE(settings);
@@ -164,11 +166,14 @@ TEST_F(PrecontoTest, Dpt282SendsALongPreBillInPiecesWithATurnForTheOthersBetween
         for (; !print.done(); ++turns) std::exchange(turn.riprendi, {}).resume();
         EXPECT_EQ(w.courtesy.received, bytes);
         EXPECT_EQ(pieces.size(), (bytes.size() + piece - 1) / piece);
-        EXPECT_EQ(turns, pieces.size());  // each piece in a turn of its own
+        // Each piece in a turn of its own: the lane waits while the line takes it, the last
+        // turn sees the last one taken.
+        EXPECT_EQ(turns, pieces.size() + 1);
         for (std::size_t i = 0; i < pieces.size(); ++i) EXPECT_EQ(pieces[i], std::min(bytes.size(), (i + 1) * piece));
         EXPECT_EQ(w.courtesy.events.back(), "close");
     }
     w.courtesy.onWrite = nullptr;
+    w.courtesy.looksOnItsWay = 0;
 }
 
 // A save between two pieces that gives the courtesy printer another port: the pre-bill goes on
@@ -178,6 +183,7 @@ TEST_F(PrecontoTest, Dpt282KeepsItsPortThroughASaveAndATestPrintBetweenItsPieces
     for (int line = 1; line <= 10; ++line) job += "N21:Riga " + std::to_string(line) + " ......................... 1,00\r\n";
     w.setCourtesy("DPT-282", "4");
     w.cfgPreconto().Cort_Sett = "9600,N,8,1";
+    w.courtesy.looksOnItsWay = 1;
     core::Sospensione turn;
     core::Task<> print = w.preconto.LanciaFileCort(w.job(job));
     print.avvia(turn);
@@ -190,6 +196,7 @@ TEST_F(PrecontoTest, Dpt282KeepsItsPortThroughASaveAndATestPrintBetweenItsPieces
     w.courtesy.setPortNumber(7);  // what a save applies to the port
     w.courtesy.close();
     while (!print.done()) std::exchange(turn.riprendi, {}).resume();
+    w.courtesy.looksOnItsWay = 0;
     EXPECT_EQ(w.courtesy.portNumber(), 4);
     EXPECT_EQ(w.courtesy.received.substr(w.courtesy.received.size() - kClosing.size()), kClosing);
 }

@@ -1,4 +1,5 @@
 #include "display/DisplayOutput.h"
+#include "display/DisplaySettings.h"
 #include "display/DispositivoDisplay.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/Locale.h"
 #include "support/FailureHook.h"
@@ -79,6 +82,11 @@ protected:
 };
 
 const std::string kEsc = "\x1b";
+// A text longer than the piece a line of "9600,N,8,1" takes at a time, and its ASEM bytes.
+constexpr std::size_t kPezzo = 48;
+const std::string kPiuDiUnPezzo = "L1\r\nRiga 2\r\nRiga 3\r\nRiga 4\r\nRiga 5\r\nRiga 6\r\n";
+const std::string kPiuDiUnPezzoIncorniciato = kEsc + "QAL1\r" + kEsc + "QBRiga 2\r" + kEsc + "QBRiga 3\r" + kEsc +
+                                              "QBRiga 4\r" + kEsc + "QBRiga 5\r" + kEsc + "QBRiga 6\r";
 const std::string k25 = "ABCDEFGHIJKLMNOPQRSTUVWXY";
 const std::string k45 = k25 + "abcdefghijklmnopqrst";
 
@@ -251,17 +259,19 @@ TEST_F(DisplayOutputTest, ATextHeldBackByItsPortGivesWayToANewerOne) {
 TEST_F(DisplayOutputTest, ATextCutShortIsReportedAndNotSentAgain) {
     std::vector<core::Lavoro> reports;
     context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
-    display.onWrite = [&] { display.close(); };
-    show("ASEM", "L1\r\nL2\r\n");
-    EXPECT_EQ(display.received, kEsc + "QAL1\r");
+    // The line takes the first piece of the text, then not one byte more.
+    display.onWrite = [&] { display.writesRefused = 1000; };
+    show("ASEM", kPiuDiUnPezzo);
+    display.onWrite = nullptr;
+    display.writesRefused = 0;
+    EXPECT_EQ(display.received, kPiuDiUnPezzoIncorniciato.substr(0, kPezzo));
     EXPECT_FALSE(fileLeft());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].risultato, core::Risultato::PortaNonAperta);
     EXPECT_EQ(reports[0].dettaglio, "invio interrotto");
 
-    display.onWrite = nullptr;
     show("ASEM", "L3\r\n");
-    EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QAL3\r");
+    EXPECT_EQ(display.received, kPiuDiUnPezzoIncorniciato.substr(0, kPezzo) + kEsc + "QAL3\r");
     ASSERT_EQ(reports.size(), 2u);
     EXPECT_EQ(reports[1].risultato, core::Risultato::Mostrato);
 }
@@ -319,15 +329,45 @@ TEST_F(DisplayOutputTest, ATextOfWhichNothingReachedTheLineIsTriedOnceMoreOnAFre
 
 // A text of which the line took a part before it stopped is not tried again, also when the
 // first try took nothing and the fresh port stopped part-way.
+// A long text on a line that takes it at its own pace goes in pieces, the display's lane waiting
+// while each goes; a save meanwhile that gives the display another port counts from the next
+// text: this one goes on whole on its port, the next goes to the new one.
+TEST_F(DisplayOutputTest, ASaveWhileATextIsOnItsWayCountsFromTheNextText) {
+    cfg.Display_COM = "4";
+    cfg.Display_Parametri = "9600,N,8,1";
+    display::impostaPortaDisplay(context, cfg);
+    display.looksOnItsWay = 1;
+    std::vector<int> ports;
+    display.onWrite = [&] { ports.push_back(display.portNumber()); };
+    cfg.Display_Type = "ASEM";
+    drop(kPiuDiUnPezzo + kPiuDiUnPezzo);
+    core::Sospensione turn;
+    core::Task<> shown = output.LanciaFileDLY();
+    shown.avvia(turn);
+    std::exchange(turn.riprendi, {}).resume();
+    ASSERT_FALSE(shown.done()) << "the lane waits while the line takes the first piece";
+    cfg.Display_COM = "7";  // what a save does
+    display::impostaPortaDisplay(context, cfg);
+    display.close();
+    while (!shown.done()) std::exchange(turn.riprendi, {}).resume();
+    display.onWrite = nullptr;
+    display.looksOnItsWay = 0;
+    EXPECT_EQ(display.received, kPiuDiUnPezzoIncorniciato + kEsc + "QB" + kPiuDiUnPezzoIncorniciato.substr(3));
+    EXPECT_EQ(ports, std::vector<int>(ports.size(), 4));
+    EXPECT_GT(ports.size(), 1u);
+    EXPECT_EQ(display.portNumber(), 7);
+    EXPECT_FALSE(fileLeft());
+}
+
 TEST_F(DisplayOutputTest, ATextCutShortOnTheFreshPortIsNotSentAgain) {
     std::vector<core::Lavoro> reports;
     context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
     display.open();
     display.writesRefused = 1;
     display.onWrite = [&] { display.writesRefused = 1; };
-    show("ASEM", "L1\r\nL2\r\n");
+    show("ASEM", kPiuDiUnPezzo);
     display.onWrite = nullptr;
-    EXPECT_EQ(display.received, kEsc + "QAL1\r");
+    EXPECT_EQ(display.received, kPiuDiUnPezzoIncorniciato.substr(0, kPezzo));
     EXPECT_FALSE(fileLeft());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].risultato, core::Risultato::PortaNonAperta);

@@ -230,16 +230,17 @@ void displayFraming(std::string_view input) {
     core::completa(world.context.services.clock, display::DisplayOutput(world.context, cfg).LanciaFileDLY());
 
     expect(!world.files.fileExists(cfg.Display_File), "the display file was left after it was shown");
-    std::vector<std::string> expected;
+    // The bytes on the line, however they were cut into writes.
+    std::string expected;
     core::TextLines lines(file);
-    while (const auto line = lines.next()) {
-        const bool first = expected.empty();
-        std::string bytes(first ? framing.first : framing.later);
-        bytes.append(line->substr(0, first ? framing.firstWidth : framing.laterWidth)).append(framing.end);
-        expected.push_back(std::move(bytes));
+    for (bool first = true; const auto line = lines.next(); first = false) {
+        expected.append(first ? framing.first : framing.later);
+        expected.append(line->substr(0, first ? framing.firstWidth : framing.laterWidth)).append(framing.end);
         if (framing.firstLineOnly) break;
     }
-    expect(world.display.writes == expected, std::string("the lines framed for ") + framing.type + " differ");
+    std::string written;
+    for (const std::string& piece : world.display.writes) written += piece;
+    expect(written == expected, std::string("the lines framed for ") + framing.type + " differ");
 }
 
 // ---- numbers in values -------------------------------------------------------------------------

@@ -112,6 +112,11 @@ public:
         writes.push_back(bytes);
         return open_ ? platform::Written::All : platform::Written::Nothing;
     }
+    bool startWrite(std::string bytes) override {
+        taken_ = write(bytes) == platform::Written::All ? bytes.size() : 0;
+        return open_;
+    }
+    std::optional<std::size_t> sent() override { return taken_; }
     void reset() {
         writes.clear();
         open_ = false;
@@ -119,6 +124,7 @@ public:
 
 private:
     bool open_ = false;
+    std::size_t taken_ = 0;
 };
 
 // Time stands still and every wait returns at once.

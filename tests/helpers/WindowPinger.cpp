@@ -17,22 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "OwnedHandle.h"
+#include "ProcessImage.h"
 
 namespace {
 
-using pontix::standin::Handle;
-
-std::string imageOf(HWND window) {
-    DWORD processId = 0;
-    ::GetWindowThreadProcessId(window, &processId);
-    const Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process.valid()) return {};
-    char path[MAX_PATH * 2] = {};
-    DWORD size = sizeof path;
-    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
-    return std::string(path, size);
-}
+using pontix::standin::imageOfWindow;
 
 struct Wanted {
     std::string className;
@@ -45,7 +34,7 @@ BOOL CALLBACK lookAt(HWND window, LPARAM data) {
     char className[64] = {};
     ::GetClassNameA(window, className, sizeof className);
     if (wanted->className != className) return TRUE;
-    if (!wanted->mark.empty() && imageOf(window).find(wanted->mark) == std::string::npos) return TRUE;
+    if (!wanted->mark.empty() && imageOfWindow(window).find(wanted->mark) == std::string::npos) return TRUE;
     wanted->found = window;
     return FALSE;
 }

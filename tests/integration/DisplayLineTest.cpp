@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Context.h"
+#include "core/Scheduler.h"
 #include "core/Settings.h"
 #include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
@@ -139,6 +140,42 @@ TEST_F(DisplayLineTest, ALongFileReachesTheLineToItsLastLine) {
 
     show("next\r\n");
     EXPECT_EQ(lines.a().read(8), kEsc + "QAnext\r");
+}
+
+// The same for a text of several megabytes shown as the program shows it, a lane beside others:
+// it goes in many turns, another lane goes on meanwhile, and the line gets it whole.
+TEST_F(DisplayLineTest, ALongTextGoesInTurnsWithTheOthersGoingOnAndReachesTheLineWhole) {
+    std::string file, expected;
+    for (int i = 1; file.size() < 4'000'000; ++i) {
+        const std::string text = "Riga " + std::to_string(i) + " del testo lungo";
+        file += text + "\r\n";
+        expected += kEsc + (i == 1 ? "QA" : "QB") + text.substr(0, 20) + "\r";
+    }
+    folder.write("Display.txt", file);
+    auto received = std::async(std::launch::async, [&] { return lines.a().read(expected.size()); });
+    bool over = false;
+    int othersWhileSent = 0;
+    core::Scheduler lanes(clock);
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
+    lanes.aggiungiCorsia("Display", [&]() -> core::Task<> {
+        if (over) co_return;
+        co_await output->LanciaFileDLY();
+        over = true;
+    }, 1);
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
+    lanes.aggiungiCorsia("altro", [&]() -> core::Task<> {
+        if (!over) ++othersWhileSent;
+        co_return;
+    }, 1);
+    for (int turn = 0; !over && turn < 10'000'000; ++turn) {
+        // Time goes on between two turns of the program's loop, as it does on the wall.
+        clock.now = std::max(lanes.prossimaScadenza().value_or(clock.now), clock.now + 1);
+        lanes.esegui();
+    }
+    EXPECT_TRUE(over);
+    EXPECT_EQ(received.get(), expected);
+    EXPECT_FALSE(fileLeft());
+    EXPECT_GT(othersWhileSent, 100) << "another lane had its turns while the text was on its way";
 }
 
 TEST_F(DisplayLineTest, NewPortSettingsTakeEffectAtTheNextFile) {

@@ -43,15 +43,6 @@ if [ "$mode" != lines ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped
 
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
-# A pty pair; its two ends are written to $work/NAME.ends, one a line.
-start_pair() {
-  socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/$1.log" &
-  pids+=($!)
-  wait_for "grep -q 'starting data transfer loop' '$work/$1.log'"
-  sed -n 's/.*PTY is //p' "$work/$1.log" >"$work/$1.ends"
-}
-end_of() { sed -n "$2p" "$work/$1.ends"; }
-
 # A program folder under drive C: with Pontix.exe and the ASEM display on COM5.
 prepare_pontix() {
   folder="$WINEPREFIX/drive_c/pontix-display"

@@ -22,6 +22,9 @@
 #             in "\Accantonati" with its bytes (" (2)" when the name is taken) and a log line; a
 #             folder created in time lets the job through. A temporary INI file left beside
 #             "_Pontix.ini" by a save that was cut short is gone after start-up.
+#   remade:   "\Gestaro" deleted from outside the program while it idles, three times: each time it
+#             is made again, and a receipt dropped into it as soon as it is back reaches its driver.
+#             Run with the fallback tick stretched, only the watches can have seen either.
 #   closed:   60 receipts at once; once a few have printed, one copy is sent the installer's close
 #             message and another is closed with "Esci" answered Yes. The receipt in hand
 #             finishes and the rest go back to "\Gestaro"; started again, each copy hands every
@@ -31,7 +34,13 @@
 #             reaches the driver twice, and its start line says the run before did not end
 #             cleanly. (Where a guardian starts Pontix again after a kill, that start is the one
 #             to look at: the point is what a start does after an unclean end.)
-# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover|closed|killed PONTIX_EXE STANDIN_EXE SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE [GUIDRIVER_EXE]
+#   guarded:  Pontix started as a shop starts it, with its guardian, killed hard in the middle of
+#             receipts flowing to a driver that answers in a third of a second: it is back within
+#             5 s; no receipt reaches the driver twice; each one dropped before the kill reached
+#             the driver or was set aside with its bytes by the start that followed, and logged;
+#             those dropped after it all reach the driver once, in order.
+# Usage: fiscal_burst.sh burst|hold|bursthold|slow|handover|remade|closed|killed|guarded PONTIX_EXE STANDIN_EXE
+#        SILENT_EXE HOLDER_EXE FLAG_EXE WINE_RUN WRITER_EXE [GUIDRIVER_EXE (closed) | FAULTS_EXE (guarded)]
 set -euo pipefail
 mode=$1
 exe=$2
@@ -42,6 +51,7 @@ flag=$6
 wine_run=$7
 writer=$8
 guidriver=${9:-}
+faults=${9:-}
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -401,6 +411,8 @@ handover() {
   name1=$(name_of "$missing" 1)
   wait_within 45 'set_aside "$missing" 1 "$name1"' || true
   check 'set_aside "$missing" 1 "$name1"' "$(basename "$missing"): the job is set aside in \\Accantonati with its bytes"
+  # The line follows the move.
+  wait_within 10 '[ "$(set_aside_line "$missing" "$name1" "$name1")" = 1 ]' || true
   check '[ "$(set_aside_line "$missing" "$name1" "$name1")" = 1 ]' "$(basename "$missing"): the set-aside is logged"
 
   drop "$locked" 1 1
@@ -410,6 +422,7 @@ handover() {
   wait_within 45 'set_aside "$locked" 1 "$taken"' || true
   check 'set_aside "$locked" 1 "$taken"' "$(basename "$locked"): the job is set aside under \"$taken\", its name being taken"
   check '[ "$(cat "$locked/Accantonati/$name1")" = "ALTRO"$'"'\r'"' ]' "$(basename "$locked"): the file that had the name is left alone"
+  wait_within 10 '[ "$(set_aside_line "$locked" "$name1" "$taken")" = 1 ]' || true
   check '[ "$(set_aside_line "$locked" "$name1" "$taken")" = 1 ]' "$(basename "$locked"): the set-aside is logged"
   for folder in "$missing" "$locked"; do
     check_empty "$folder"
@@ -527,14 +540,90 @@ killed() {
     "the start line says the run before did not end cleanly ($(last_start_line "$folder"))"
 }
 
+remade() {
+  local folder="$work/Cassa remade" round
+  prepare "$folder" rename 0 5
+  start "$folder"
+  wait_for 'started_up "$folder"'
+  for round in 1 2 3; do
+    sleep 2
+    rm -rf "$folder/Gestaro"
+    wait_within 30 '[ -d "$folder/Gestaro" ]' || true
+    check '[ -d "$folder/Gestaro" ]' "round $round: \\Gestaro is made again"
+    [ -d "$folder/Gestaro" ] || break
+    drop "$folder" "$round" "$round"
+    wait_within 30 'settled "$folder"' || true
+    check '[ "$(starts "$folder")" = "$round" ]' "round $round: the receipt dropped into it reaches its driver"
+  done
+  check_journal "$folder"
+  check_empty "$folder"
+}
+
+# The receipts of a folder's journal, by number, each as often as the driver was given it.
+started_numbers() { grep -a '^started: SCONTRINO ' "$1/Driver/journal.txt" | tr -d '\r' | sed 's/^started: SCONTRINO //' || true; }
+# Receipt i found with its bytes among what a start set aside.
+set_aside_with_bytes() {
+  local found
+  found=$(find "$1/Accantonati" -type f -name "$(name_of "$1" "$2")" 2>/dev/null | head -1)
+  [ -n "$found" ] && cmp -s "$found" <(bytes_of "$1" "$2")
+}
+
+guarded() {
+  local folder="$work/Cassa uccisa" first=40 total=60
+  export WINEPREFIX=$prefix
+  at_exit+=('stop_pontix_in "$work/Cassa uccisa"')
+  prepare "$folder" rename 30 5
+  export PONTIX_TEST_SENZA_GUARDIANO=0
+  start "$folder"
+  export PONTIX_TEST_SENZA_GUARDIANO=1
+  wait_for 'started_up "$folder"'
+  drop "$folder" 1 "$first"
+  wait_for '[ "$(starts "$folder")" -ge 10 ]'
+  "$wine_run" "$faults" watch "$(winpath "$folder")" 5 >"$work/watch.log" 2>&1 &
+  local watcher=$! watched=0
+  pids+=($watcher)
+  wait_for 'grep -q "^worker " "$work/watch.log"'
+  kill -9 "${pids[0]}"
+  wait "$watcher" || watched=$?
+  cat "$work/watch.log"
+  check 'grep -q "^restarted " "$work/watch.log"' "killed, Pontix is started again within 5 s"
+  check '[ "$watched" = 0 ]' "the copy started again answers"
+  wait_for '[ "$(grep -c " - Avvio: " "$folder/Pontix.log")" -ge 2 ]'
+  drop "$folder" $((first + 1)) "$total"
+  wait_within 120 'settled "$folder"' || true
+  check_empty "$folder"
+  local duplicates i missing=() aside=0 name
+  duplicates=$(started_numbers "$folder" | sort | uniq -d | tr '\n' ' ')
+  check '[ -z "$duplicates" ]' "no receipt reaches the driver twice (twice: $duplicates)"
+  for ((i = 1; i <= first; i++)); do
+    if set_aside_with_bytes "$folder" "$i"; then
+      aside=$((aside + 1))
+    elif ! started_numbers "$folder" | grep -qx "$(printf %03d "$i")"; then
+      missing+=("$i")
+    fi
+  done
+  check '[ ${#missing[@]} = 0 ]' "every receipt dropped before the kill reached the driver or was set aside with its bytes (neither: ${missing[*]:-})"
+  echo "of the $first receipts dropped before the kill, $aside were set aside by the start that followed"
+  check 'grep -q " - Avvio: [0-9]* lavor[io] non stampat[io] mess[io] da parte" "$folder/Pontix.log" || [ "$aside" = 0 ]' \
+    "the start after the kill tells of the $aside receipts it set aside"
+  check 'grep -q " - Guardiano: Pontix terminato senza chiusura regolare (codice di uscita [0-9A-F]*), riavviato" "$folder/Pontix.log"' \
+    "the guardian logs the restart"
+  local after
+  after=$(started_numbers "$folder" | awk -v first="$first" '$1 + 0 > first' | tr '\n' ' ')
+  check '[ "$after" = "$(seq -f %03g $((first + 1)) "$total" | tr "\n" " ")" ]' \
+    "the receipts dropped after the restart reach the driver once each, in order ($after)"
+}
+
 case "$mode" in
 burst) burst ;;
 hold) hold ;;
 bursthold) bursthold ;;
 slow) slow ;;
 handover) handover ;;
+remade) remade ;;
 closed) closed ;;
 killed) killed ;;
+guarded) guarded ;;
 *) echo "unknown mode $mode" >&2; exit 2 ;;
 esac
 [ "$fail" = 0 ] && echo "all checks passed"

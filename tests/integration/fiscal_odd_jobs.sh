@@ -83,7 +83,9 @@ full_disk() {
   [ "$(id -u)" = 0 ] || { echo "not root, cannot mount a file system: skipped"; exit 77; }
   local disk="$work/disk"
   mkdir -p "$disk"
-  mount -t tmpfs -o size=4m pontix-full-disk "$disk" 2>/dev/null || { echo "cannot mount a file system: skipped"; exit 77; }
+  # Room for the exe (with its line tables) and some 4 MB more.
+  local size=$(($(stat -c %s "$exe") / 1048576 + 5))
+  mount -t tmpfs -o "size=${size}m" pontix-full-disk "$disk" 2>/dev/null || { echo "cannot mount a file system: skipped"; exit 77; }
   at_exit+=("umount -l '$disk'")
   local folder="$disk/Cassa" seen="$work/seen"
   mkdir -p "$folder/Tarvenix/Casio" "$seen"

@@ -1,5 +1,10 @@
 # Shared by the integration scripts: a work folder and background processes that go at exit,
 # bounded waits for a condition, checks that count failures, and what the Wine tests share.
+
+# The Pontix these scripts start leaves no guardian: a test that ends it hard, on purpose or at
+# its end, would have it started again behind its back. The guardian's own tests and the
+# installer's unset it.
+export PONTIX_TEST_SENZA_GUARDIANO=1
 work=$(mktemp -d)
 pids=()
 fail=0
@@ -34,19 +39,11 @@ use_wine_prefix() {
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
-# COM ports to pty ends or other paths, "COM5=/dev/pts/3" ...; read by the next Wine session of
-# the prefix (use_wine_prefix's).
-map_ports() {
-  if [ ! -d "$WINEPREFIX" ]; then
-    wineboot --init >/dev/null 2>&1 || true
-  fi
-  wineserver -w >/dev/null 2>&1 || true
-  {
-    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
-    for mapping in "$@"; do printf '"%s"="%s"\r\n' "${mapping%%=*}" "${mapping#*=}"; done
-  } >"$work/ports.reg"
-  wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
-  wineserver -w >/dev/null 2>&1 || true
+# The same, made afresh, and gone with the test (it is large), its copies of Pontix ended first.
+fresh_wine_prefix() {
+  use_wine_prefix "$1"
+  at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
+  rm -rf "$WINEPREFIX"
 }
 
 # The prefix WINE_RUN (scripts/wine-run) runs its programs in.
@@ -68,15 +65,30 @@ run_to_end_into() {
   return "$status"
 }
 
-# A Linux path as Wine's Z: drive names it.
-winpath() { printf 'Z:%s' "$1" | sed 's#/#\\#g'; }
+# A Linux path as Wine's Z: drive names it; the Pontix processes of this prefix, and ending the
+# Pontix of one folder for good.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib/pontix-processes.sh"
 
-# The Pontix processes of this prefix (the machine may run other copies in other prefixes).
-pontix_pids() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'Pontix\.exe$' || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    echo "${p#/proc/}"
-  done
+# A pty pair; its two ends are written to $work/NAME.ends, one a line.
+start_pair() {
+  socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/$1.log" &
+  pids+=($!)
+  wait_for "grep -q 'starting data transfer loop' '$work/$1.log'"
+  sed -n 's/.*PTY is //p' "$work/$1.log" >"$work/$1.ends"
+}
+end_of() { sed -n "$2p" "$work/$1.ends"; }
+
+# COM ports to pty ends or other paths, "COM5=/dev/pts/3" ...; read by the next Wine session of
+# the prefix.
+map_ports() {
+  if [ ! -d "$WINEPREFIX" ]; then
+    wineboot --init >/dev/null 2>&1 || true
+  fi
+  wineserver -w >/dev/null 2>&1 || true
+  {
+    printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n'
+    for mapping in "$@"; do printf '"%s"="%s"\r\n' "${mapping%%=*}" "${mapping#*=}"; done
+  } >"$work/ports.reg"
+  wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1 || true
 }

@@ -19,12 +19,8 @@ exe=$2
 standin=$3
 gui_driver=$4
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-use_wine_prefix "$5"
 [ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-
-# (The prefix goes with the test: it is large, and made again at every run.)
-at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
-rm -rf "$WINEPREFIX"
+fresh_wine_prefix "$5"
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 

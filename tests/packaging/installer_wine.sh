@@ -17,6 +17,8 @@
 set -euo pipefail
 setup=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
+# Installed and started as a shop has it: with its guardian.
+unset PONTIX_TEST_SENZA_GUARDIANO
 use_wine_prefix "$2"
 arch=$3
 icon=$4
@@ -119,6 +121,16 @@ start_from_run_key() {
 }
 start_from_run_key
 check 'pontix_running' "Pontix runs, started from the Run key"
+# A normal start leaves a guardian: the program, and beside it a Pontix.exe "/guardiano".
+# (The folder as the program names it is the C: drive's: any of the prefix's own will do.)
+guardians() {
+  local p
+  for p in $(pontix_pids); do { tr '\0' '\n' <"/proc/$p/cmdline"; } 2>/dev/null | grep -qx /guardiano && echo "$p"; done
+  return 0
+}
+one_with_its_guardian() { [ "$(guardians | wc -l)" = 1 ] && [ "$(pontix_pids | wc -l)" = 2 ]; }
+wait_for 'one_with_its_guardian' || true
+check 'one_with_its_guardian' "Pontix runs with its guardian ($(pontix_pids | wc -l) processes, $(guardians | wc -l) guardian)"
 
 # The shop's own settings and jobs, which an upgrade and the uninstaller must leave alone.
 printf 'MF_ChkLog=-1\r\n' >>"$folder/_Pontix.ini"
@@ -157,6 +169,9 @@ for p in $running_before; do
 done
 wait_for 'pontix_running'
 check 'pontix_running' "the copy that ran before the upgrade runs again after it"
+wait_for 'one_with_its_guardian' || true
+check 'one_with_its_guardian' \
+  "the copy started again is one program with one guardian ($(pontix_pids | wc -l) processes, $(guardians | wc -l) guardian)"
 # (The copy started again rewrites its flags and takeover keys; the shop's own change stays.)
 check 'grep -q "^MF_ChkLog=-1" "$folder/_Pontix.ini"' "the upgrade keeps the changed _Pontix.ini"
 

@@ -40,6 +40,21 @@ symbols_exe="$(dirname "$zipfile")/Pontix-$version-$arch-symbols.exe"
 check '[ "$(pe_symbols "$folder/Pontix.exe")" = 0 ]' "the shipped Pontix.exe carries no symbol table"
 check '[ -f "$symbols_exe" ] && [ "$(pe_symbols "$symbols_exe")" -gt 0 ]' "the exe with its symbols is kept beside the zip"
 check '[ "$(stat -c %s "$folder/Pontix.exe")" -lt "$(stat -c %s "$symbols_exe")" ]' "the shipped exe is the smaller one"
+# A crash report names its exe by the header's time stamp, and its addresses are read in the
+# symbol file: the same stamp in both, and the file names an address's source line.
+pe_time_stamp() {
+  local offset
+  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
+  od -An -t u4 -j $((offset + 8)) -N 4 "$1" | tr -d ' '
+}
+check '[ "$(pe_time_stamp "$folder/Pontix.exe")" = "$(pe_time_stamp "$symbols_exe")" ]' \
+  "the shipped exe and its symbol file carry the same time stamp"
+tools=$([ "$arch" = x64 ] && echo x86_64-w64-mingw32 || echo i686-w64-mingw32)
+if command -v "$tools-addr2line" >/dev/null; then
+  winmain=$("$tools-nm" "$symbols_exe" | awk '$3 ~ /^_?WinMain(@16)?$/ && !found { print "0x" $1; found = 1 }')
+  check '[ -n "$winmain" ] && "$tools-addr2line" -e "$symbols_exe" "$winmain" | grep -q "WinMain.cpp:[0-9]"' \
+    "the symbol file names the source line of an address in the exe"
+fi
 utf16_version=$(printf '%s' "$version" | iconv -f ASCII -t UTF-16LE | od -An -tx1 | tr -d ' \n')
 check 'od -An -tx1 -v "$folder/Pontix.exe" | tr -d " \n" | grep -q "$utf16_version"' \
   "the version resource says $version"

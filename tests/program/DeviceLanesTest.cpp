@@ -188,6 +188,7 @@ std::map<std::string, DeviceTrace> workOf(bool fiscal, bool display, bool precon
                                       "Cort_Active=" + on(preconto) + "\r\nCort_Printer=DPT-282\r\nCort_Com=4\r\nCort_Sett=9600,N,8,1\r\n");
     w.app.Form_Load();
     w.process.endAtOnce = false;
+    w.courtesy.looksOnItsWay = 1;  // the DPT-282 line takes its bytes at its own pace
     std::map<std::string, DeviceTrace> traces;
     w.display.onWrite = [&] {
         traces["display"].steps.push_back(std::to_string(w.clock.now) + " line " + std::to_string(w.display.received.size()));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "receipt/CampiRicevuta.h"
+#include "support/Doubles.h"
 #include "support/RecordingPrinter.h"
 
 namespace pontix::receipt {
@@ -29,6 +30,16 @@ std::vector<std::string> righeRR(int quante) {
     return campi;
 }
 
+// Each layout run to its end, its turns between pages given at once.
+bool dueCopie(platform::Printing& printer, const Ricevuta& ricevuta, const Profilo& profilo) {
+    testing::FakeClock clock;
+    return core::completa(clock, stampaDueCopie(clock, printer, ricevuta, profilo));
+}
+bool slip(platform::Printing& printer, const std::vector<std::string>& campi) {
+    testing::FakeClock clock;
+    return core::completa(clock, stampaSlip(clock, printer, campi));
+}
+
 // The transcript cut at every end of a job, the ends left out.
 std::vector<Transcript> jobsOf(const Transcript& transcript) {
     std::vector<Transcript> jobs(1);
@@ -46,7 +57,7 @@ std::vector<Transcript> jobsOf(const Transcript& transcript) {
 
 Transcript stampa(const std::vector<std::string>& campi, const Profilo& profilo) {
     testing::RecordingPrinter printer;
-    EXPECT_TRUE(stampaDueCopie(printer, componiRicevuta(campi), profilo));
+    EXPECT_TRUE(dueCopie(printer, componiRicevuta(campi), profilo));
     return printer.transcript;
 }
 
@@ -229,7 +240,7 @@ TEST(DueCopie, AMarkerWithNothingAfterItIsAnEmptyLineOfItsKind) {
 TEST(DueCopie, StopsAtTheFirstRefusalAndSaysSo) {
     testing::RecordingPrinter printer;
     printer.refuseJob = 1;
-    EXPECT_FALSE(stampaDueCopie(printer, componiRicevuta(righeRR(30)), profiloTML90()));
+    EXPECT_FALSE(dueCopie(printer, componiRicevuta(righeRR(30)), profiloTML90()));
     EXPECT_EQ(printer.transcript.back(), "end job refused");
     EXPECT_EQ(printer.jobsEnded, 0);
 }
@@ -248,7 +259,7 @@ TEST_P(Slip, EndsAJobEvery41Lines) {
     std::vector<std::string> campi;
     for (int i = 0; i < GetParam().campi; ++i) campi.push_back("XX " + std::to_string(i));
     testing::RecordingPrinter printer;
-    ASSERT_TRUE(stampaSlip(printer, campi));
+    ASSERT_TRUE(slip(printer, campi));
     const std::vector<Transcript> jobs = jobsOf(printer.transcript);
     ASSERT_EQ(jobs.size(), GetParam().righePerLavoro.size());
     int next = 0;
@@ -269,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Campi, Slip,
 
 TEST(SlipLines, DropTheFirstThreeCharactersWhateverTheyAreAndShortFieldsPrintEmpty) {
     testing::RecordingPrinter printer;
-    ASSERT_TRUE(stampaSlip(printer, {"I1 a", "I2 b", "RR c", "rr d", "abc", "RR", "", "xyzw"}));
+    ASSERT_TRUE(slip(printer, {"I1 a", "I2 b", "RR c", "rr d", "abc", "RR", "", "xyzw"}));
     Transcript prints;
     for (const std::string& line : printer.transcript)
         if (line.rfind("print", 0) == 0) prints.push_back(line);
@@ -281,7 +292,7 @@ TEST(SlipLines, DropTheFirstThreeCharactersWhateverTheyAreAndShortFieldsPrintEmp
 TEST(SlipLines, StopAtTheFirstRefusal) {
     testing::RecordingPrinter printer;
     printer.refuseJob = 1;
-    EXPECT_FALSE(stampaSlip(printer, std::vector<std::string>(82, "RR x")));
+    EXPECT_FALSE(slip(printer, std::vector<std::string>(82, "RR x")));
     EXPECT_EQ(printer.transcript.back(), "end job refused");
 }
 

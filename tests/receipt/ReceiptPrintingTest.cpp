@@ -34,6 +34,7 @@ public:
     }
 
     void ricevuta(const std::string& bytes) { w.folder.write("Ricevuta.txt", bytes); }
+    void print() { core::completa(w.clock, printing.LanciaFileRF()); }
     bool resta(const std::string& name) { return w.folder.exists(name); }
     std::string nonStampato(int n) { return "Ricevuta.txt.non stampato " + std::to_string(n) + ".txt"; }
 
@@ -64,7 +65,7 @@ TEST_F(Ricevute, SelectsTheFirstPrinterOfExactlyThatNameOrKeepsTheCurrentOne) {
 
 TEST_F(Ricevute, AReceiptPrintsOnItsPrinterAndTheFileGoes) {
     ricevuta("\"I1 PIZZERIA\"\r\n\"RR MARGHERITA   6,00\"\r\n\"RR ACQUA        1,00\"\r\n");
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.transcript.front(), "select EPSON TM-L90 Receipt");
     EXPECT_EQ(printer.jobsEnded, 1);
     EXPECT_FALSE(resta("Ricevuta.txt"));
@@ -89,8 +90,8 @@ TEST_F(Ricevute, FromThePollingCycleOfTheProgram) {
 TEST_F(Ricevute, AnUnknownModelPrintsNothingAndLeavesTheFile) {
     cfg.RF_Stampante = "EPSON TM-L90";
     ricevuta("RR PANE\r\n");
-    printing.LanciaFileRF();
-    printing.LanciaFileRF();
+    print();
+    print();
     EXPECT_TRUE(printer.transcript.empty());
     EXPECT_EQ(w.folder.read("Ricevuta.txt"), "RR PANE\r\n");
 }
@@ -98,7 +99,7 @@ TEST_F(Ricevute, AnUnknownModelPrintsNothingAndLeavesTheFile) {
 TEST_F(Ricevute, AModelWithNoInstalledPrinterOfItsNamePrintsOnTheCurrentOne) {
     cfg.RF_Stampante = kStampanteKUBE;
     ricevuta("RR PANE\r\n");
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.current, "Microsoft Print to PDF");
     EXPECT_EQ(printer.transcript[3], "font Courier New");
     EXPECT_EQ(printer.jobsEnded, 1);
@@ -108,12 +109,12 @@ TEST_F(Ricevute, AModelWithNoInstalledPrinterOfItsNamePrintsOnTheCurrentOne) {
 TEST_F(Ricevute, AFileItsWriterStillHoldsWaitsForTheNextTick) {
     ricevuta("RR PANE\r\n");
     files.hold(cfg.RF_File);
-    printing.LanciaFileRF();
-    printing.LanciaFileRF();
+    print();
+    print();
     EXPECT_EQ(printer.jobsEnded, 0);
     EXPECT_TRUE(resta("Ricevuta.txt"));
     files.release(cfg.RF_File);
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.jobsEnded, 1);
     EXPECT_FALSE(resta("Ricevuta.txt"));
 }
@@ -123,10 +124,10 @@ TEST_F(Ricevute, AFileItsWriterStillHoldsWaitsForTheNextTick) {
 TEST_F(Ricevute, ALookSaysWhetherItLeftTheFileItsWriterStillHeld) {
     ricevuta("RR PANE\r\n");
     files.holdShared(cfg.RF_File);
-    printing.LanciaFileRF();
+    print();
     EXPECT_TRUE(printing.lasciato());
     files.release(cfg.RF_File);
-    printing.LanciaFileRF();
+    print();
     EXPECT_FALSE(printing.lasciato());
     EXPECT_EQ(printer.jobsEnded, 1);
 }
@@ -136,15 +137,15 @@ TEST_F(Ricevute, ALookSaysWhetherItLeftTheFileItsWriterStillHeld) {
 TEST_F(Ricevute, AFileItsWriterStillHasOpenSharingEverythingIsNotTakenBeforeItIsClosed) {
     ricevuta("RR PANE\r\n");
     files.holdShared(cfg.RF_File);
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.jobsEnded, 0);
     EXPECT_TRUE(files.append(cfg.RF_File, "RR VINO\r\n"));
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.jobsEnded, 0);
     EXPECT_TRUE(resta("Ricevuta.txt"));
     EXPECT_FALSE(resta("Ricevuta.txt.in stampa"));
     files.release(cfg.RF_File);
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.jobsEnded, 1);
     const auto printed = [&](const std::string& text) {
         return std::count_if(printer.transcript.begin(), printer.transcript.end(),
@@ -173,21 +174,21 @@ TEST_P(FileNonStampato, IsSetAsideOnceAndTheNextReceiptStillPrints) {
     for (int i = 0; i < GetParam().righe; ++i) campi += "RR riga " + std::to_string(i) + "\r\n";
     ricevuta(campi);
     printer.refuseJob = 2;
-    for (int tick = 0; tick < 5; ++tick) printing.LanciaFileRF();
+    for (int tick = 0; tick < 5; ++tick) print();
     EXPECT_EQ(printer.jobsEnded, 1);
     EXPECT_FALSE(resta("Ricevuta.txt"));
     EXPECT_EQ(w.folder.read(nonStampato(1)), campi);
     EXPECT_EQ(w.failures.steps, (std::vector<std::string>{"LanciaFileRF: stampa"}));
 
     ricevuta("RR dopo\r\n");
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.jobsEnded, 2);
     EXPECT_FALSE(resta("Ricevuta.txt"));
 
     // A later failure keeps the earlier failed file.
     ricevuta("RR ancora\r\n");
     printer.refuseJob = 4;  // jobs 1 and 2 of the first file, 3 of the second
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(w.folder.read(nonStampato(1)), campi);
     EXPECT_EQ(w.folder.read(nonStampato(2)), "RR ancora\r\n");
 }
@@ -201,13 +202,13 @@ TEST_F(Ricevute, APrinterRemovedBetweenTwoTicksSetsTheNextFileAside) {
     w.failures.expect();
     printer.refuseRemovedPrinter = true;
     ricevuta("RR uno\r\n");
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(printer.jobsEnded, 1);
     printer.printers.erase(printer.printers.begin() + 1);
     printer.printers.pop_back();
     ricevuta("RR due\r\n");
-    printing.LanciaFileRF();
-    printing.LanciaFileRF();
+    print();
+    print();
     EXPECT_EQ(printer.jobsEnded, 1);
     EXPECT_EQ(w.folder.read(nonStampato(1)), "RR due\r\n");
     EXPECT_EQ(w.failures.steps, (std::vector<std::string>{"LanciaFileRF: stampa"}));
@@ -217,7 +218,7 @@ TEST_F(Ricevute, AFileLeftHalfPrintedByAnEndedRunIsSetAsideNotPrintedAgain) {
     w.failures.expect();
     w.folder.write("Ricevuta.txt.in stampa", "RR vecchia\r\n");
     ricevuta("RR nuova\r\n");
-    printing.LanciaFileRF();
+    print();
     EXPECT_EQ(w.folder.read(nonStampato(1)), "RR vecchia\r\n");
     EXPECT_EQ(printer.jobsEnded, 1);
     EXPECT_EQ(w.failures.steps, (std::vector<std::string>{"LanciaFileRF: file interrotto"}));
@@ -241,7 +242,7 @@ TEST_F(Ricevute, BadInputPrintsAsFieldsAndTheFileGoes) {
         ricevuta(c.bytes);
         printer.transcript.clear();
         printer.jobsEnded = 0;
-        printing.LanciaFileRF();
+        print();
         EXPECT_EQ(printer.jobsEnded, c.jobs) << c.nome;
         EXPECT_FALSE(resta("Ricevuta.txt")) << c.nome;
     }
@@ -249,7 +250,7 @@ TEST_F(Ricevute, BadInputPrintsAsFieldsAndTheFileGoes) {
 
 TEST_F(Ricevute, NulBytesReachThePrinterAsTheyAre) {
     ricevuta(std::string("RR a\0b\r\n", 8));
-    printing.LanciaFileRF();
+    print();
     bool found = false;
     for (const std::string& line : printer.transcript) found = found || line == std::string("print a\0b\r\n", 11);
     EXPECT_TRUE(found);
@@ -287,7 +288,7 @@ TEST_F(RicevuteRiportate, EachFileTellsItsJobsOrWhereItWasSetAside) {
         std::string campi;
         for (int i = 0; i < c.righe; ++i) campi += "RR riga\r\n";
         ricevuta(campi);
-        printing.LanciaFileRF();
+        print();
         ASSERT_EQ(riportati.size(), 1u) << c.righe;
         EXPECT_EQ(printer.jobsEnded, c.lavori) << c.righe;
         EXPECT_EQ(riportati[0].dispositivo, &receipt::kDispositivoRicevute);
@@ -301,7 +302,7 @@ TEST_F(RicevuteRiportate, EachFileTellsItsJobsOrWhereItWasSetAside) {
     riportati.clear();
     ricevuta("RR riga\r\n");
     printer.refuseJob = handedOver + 1;
-    printing.LanciaFileRF();
+    print();
     ASSERT_EQ(riportati.size(), 1u);
     EXPECT_EQ(riportati[0].risultato, core::Risultato::Accantonato);
     EXPECT_EQ(riportati[0].dettaglio, "non stampato, in " + nonStampato(1));

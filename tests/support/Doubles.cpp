@@ -72,6 +72,21 @@ platform::Written RecordingSerialPort::write(const std::string& bytes) {
     return platform::Written::All;
 }
 
+bool RecordingSerialPort::startWrite(std::string bytes) {
+    if (!open_) return false;
+    taken_ = write(bytes) == platform::Written::All ? bytes.size() : 0;
+    looksLeft_ = looksOnItsWay;
+    return true;
+}
+
+std::optional<std::size_t> RecordingSerialPort::sent() {
+    if (looksLeft_ > 0) {
+        --looksLeft_;
+        return std::nullopt;
+    }
+    return taken_;
+}
+
 std::optional<std::string> FakeProtection::unprotect(const std::string& text) {
     const std::string prefix = "PROTECTED(";
     if (text.rfind(prefix, 0) != 0 || text.back() != ')') return std::nullopt;

@@ -128,6 +128,8 @@ public:
     void close() override;
     bool isOpen() const override { return open_; }
     platform::Written write(const std::string& bytes) override;
+    bool startWrite(std::string bytes) override;
+    std::optional<std::size_t> sent() override;
 
     std::string received;
     std::vector<std::string> events;  // "open", "close", and "refused" for a write refused
@@ -137,6 +139,9 @@ public:
     int writesRefused = 0;
     // Runs after every write, for tests that change the world while the program sends.
     std::function<void()> onWrite;
+    // A write started without waiting is on its way for this many looks at it, as on a line
+    // that takes its bytes at its own pace; 0: it is over at once.
+    int looksOnItsWay = 0;
     int outputBufferSize = 0, inputBufferSize = 0;
     platform::Handshaking handshaking = platform::Handshaking::None;
     platform::InputMode inputMode = platform::InputMode::Text;
@@ -145,6 +150,8 @@ private:
     int portNumber_ = 1;
     std::string settings_ = "9600,N,8,1";
     bool open_ = false;
+    std::size_t taken_ = 0;
+    int looksLeft_ = 0;
 };
 
 // Marks a secret as protected without hiding it, so tests can see what was protected.

@@ -35,6 +35,11 @@ public:
     void overflows(const std::string& folder) {
         if (watching(folder)) pending.push_back({folder, {}});
     }
+    // A folder asked for and not there is made (or made again): the folder that holds it tells.
+    void madeAgain(const std::string& folder) {
+        existing.insert(folder);
+        pending.push_back({folder, {}});
+    }
     // The folder went, or its watch broke.
     void ends(const std::string& folder) {
         if (!watching(folder)) return;

@@ -1,5 +1,6 @@
 #include "support/RecordingPrinter.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace pontix::testing {
@@ -40,6 +41,7 @@ void RecordingPrinter::setColour(platform::Colour c) {
 
 void RecordingPrinter::setPosition(double x, double y) {
     transcript.push_back("position " + number(x) + "," + number(y));
+    if (y == 0) lineOnPage_ = 0;
 }
 
 bool RecordingPrinter::drawBitmap(const std::string& path) {
@@ -63,14 +65,39 @@ bool RecordingPrinter::refusesOutput() const {
     return true;
 }
 
-bool RecordingPrinter::printLine(const std::string& text) {
+platform::PrintedPart RecordingPrinter::printLineFrom(const std::string& text, std::size_t from) {
     if (refusesOutput()) {
-        transcript.push_back("print refused " + text);
-        return false;
+        transcript.push_back("print refused " + text.substr(from));
+        return {.printed = false};
     }
     jobOpen_ = true;
-    transcript.push_back("print " + text);
-    return true;
+    platform::PrintedPart part;
+    std::size_t line = from;
+    for (bool printedHere = false;; printedHere = true) {
+        const std::size_t end = std::min(text.find("\r\n", line), text.size());
+        if (linesPerPage > 0 && lineOnPage_ >= linesPerPage) {
+            if (part.newPage || printedHere) {
+                part.done = false;
+                part.rest = line;
+                break;
+            }
+            part.newPage = true;
+            ++pagesBegun;
+            lineOnPage_ = 0;
+        }
+        ++lineOnPage_;
+        if (end == text.size()) break;
+        line = end + 2;
+    }
+    const std::string printed = text.substr(from, (part.done ? text.size() : part.rest - 2) - from);
+    if (from > 0 && partsEntry_ == transcript.size()) {
+        transcript.back() += "\r\n" + printed;
+    } else {
+        transcript.push_back("print " + printed + (from > 0 ? " (continued)" : ""));
+    }
+    partsEntry_ = part.done ? 0 : transcript.size();
+    if (onPart) onPart();
+    return part;
 }
 
 bool RecordingPrinter::drawEan13(const platform::Ean13Symbol& symbol) {
@@ -79,16 +106,20 @@ bool RecordingPrinter::drawEan13(const platform::Ean13Symbol& symbol) {
     return true;
 }
 
-bool RecordingPrinter::endJob() {
-    if (jobOpen_ && ++jobsHandedOver_ == refuseJob) {
-        transcript.push_back("end job refused");
-        jobOpen_ = false;
-        return false;
-    }
-    transcript.push_back("end job");
-    if (jobOpen_) ++jobsEnded;
+void RecordingPrinter::dropJob() {
+    if (!jobOpen_) return;
+    transcript.push_back("job dropped");
     jobOpen_ = false;
-    return true;
+    lineOnPage_ = 0;
+}
+
+bool RecordingPrinter::endJob() {
+    const bool refused = jobOpen_ && ++jobsHandedOver_ == refuseJob;
+    transcript.push_back(refused ? "end job refused" : "end job");
+    if (jobOpen_ && !refused) ++jobsEnded;
+    jobOpen_ = false;
+    lineOnPage_ = 0;
+    return !refused;
 }
 
 }  // namespace pontix::testing

@@ -1,6 +1,8 @@
 #pragma once
 // The printing service as a transcript: one readable line per operation, so a renderer's test
 // compares what the printer was asked to do with what its layout says.
+#include <cstddef>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,9 +23,10 @@ public:
     void setColour(platform::Colour colour) override;
     void setPosition(double xTwips, double yTwips) override;
     bool drawBitmap(const std::string& path) override;
-    bool printLine(const std::string& text) override;
+    platform::PrintedPart printLineFrom(const std::string& text, std::size_t from) override;
     bool drawEan13(const platform::Ean13Symbol& symbol) override;
     bool endJob() override;
+    void dropJob() override;
 
     std::vector<platform::InstalledPrinter> printers;
     std::string current;
@@ -41,6 +44,15 @@ public:
     // When set, output to a current printer that is no longer installed is refused.
     bool refuseRemovedPrinter = false;
 
+    // Lines a page holds, counted from the top of the page (setPosition to 0, 0 and each job start
+    // there); 0: one endless page. A text printed a page at a time is one "print" entry all the
+    // same, unless something else was recorded between its parts, which then stand apart
+    // ("print ... (continued)"), as they would come out.
+    int linesPerPage = 0;
+    int pagesBegun = 0;  // new pages begun inside jobs
+    // Runs after every print of a text, or of a part of one.
+    std::function<void()> onPart;
+
     int jobsHandedOver() const { return jobsHandedOver_; }
 
 private:
@@ -48,6 +60,8 @@ private:
 
     bool jobOpen_ = false;
     int jobsHandedOver_ = 0;
+    int lineOnPage_ = 0;
+    std::size_t partsEntry_ = 0;  // the entry of the text printed in parts, plus 1; 0: none
 };
 
 }  // namespace pontix::testing

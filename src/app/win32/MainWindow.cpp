@@ -10,6 +10,8 @@
 
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
+#include "app/win32/PortQuestion.h"
+#include "app/win32/SupportPackage.h"
 #include "app/win32/resource.h"
 #include "core/WhileRunning.h"
 #include "courtesy/DispositivoPreconto.h"
@@ -22,7 +24,11 @@ namespace {
 // timer is what keeps the devices going inside a modal loop (a message box, a menu, a move of
 // the window), which dispatches timer messages but never comes back to that loop.
 constexpr UINT_PTR kTimerDispositivi = 1;
+// Without the thread that wakes the window at a change, the timer comes at least every poll
+// interval inside a modal loop, so that a change is taken in there as at a device's tick.
 constexpr DWORD kIntervalloNelCicloModale = static_cast<DWORD>(program::kIntervalloPolling * 10);
+// Posted by that thread: a change in a folder a device looks at.
+constexpr UINT WMAPP_CAMBIO = WM_APP + 2;
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
 HMENU createMainMenu() {
@@ -34,6 +40,8 @@ HMENU createMainMenu() {
     ::AppendMenuA(tools, MF_STRING, IDM_STR_U295, "Epson TM-U295");
     ::AppendMenuA(tools, MF_STRING, IDM_STAMPA_PORTE, "Stampanti - Porte");
     ::AppendMenuA(tools, MF_STRING, IDM_ULTIMI_LAVORI, "Ultimi lavori");
+    ::AppendMenuA(tools, MF_STRING, IDM_VERIFICA, "Verifica dispositivi");
+    ::AppendMenuA(tools, MF_STRING, IDM_ASSISTENZA, "Pacchetto per l'assistenza");
     ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(tools), "Strumenti");
     ::AppendMenuA(menu, MF_STRING, IDM_ABOUT, "About");
     return menu;
@@ -47,9 +55,11 @@ MainWindow::MainWindow(HINSTANCE instance, std::string caption)
       about_(instance),
       testU295_(instance),
       printerPorts_(instance),
-      ultimiLavori_(instance) {}
+      ultimiLavori_(instance),
+      verifica_(instance) {}
 
 MainWindow::~MainWindow() {
+    if (folders_ != nullptr) folders_->whenRearmed(nullptr);
     if (window_ != nullptr) ::DestroyWindow(window_);
 }
 
@@ -74,6 +84,7 @@ void MainWindow::load(program::Application& application, receipt::Configurazione
     testU295_.bind(application.context(), ricevute);
     printerPorts_.bind(application.context());
     ultimiLavori_.bind(application);
+    verifica_.bind(application);
     // Laid out when first opened; in the middle of the screen already, as a message box of the
     // start-up is placed over its owner.
     centreOnScreen();
@@ -83,7 +94,7 @@ void MainWindow::load(program::Application& application, receipt::Configurazione
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
-    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_};
+    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_, &verifica_};
     for (const ToolWindow* tool : tools) {
         if (HWND window = tool->handle(); window != nullptr && ::IsDialogMessageA(window, &message)) return true;
     }
@@ -210,6 +221,12 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kTimerDispositivi) eseguiDispositivi();
         return 0;
+    case WM_COPYDATA:
+        return app_ != nullptr && !unloaded_ ? answerCopyData(*app_, *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) : 0;
+    case WMAPP_CAMBIO:
+        if (waker_) waker_->delivered();
+        eseguiDispositivi();
+        return 0;
     case WM_COMMAND:
         handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
         return 0;
@@ -242,6 +259,8 @@ void MainWindow::onCommand(int id, int code) {
     case IDM_STR_U295: testU295_.show(window_); break;
     case IDM_STAMPA_PORTE: printerPorts_.show(window_); break;
     case IDM_ULTIMI_LAVORI: ultimiLavori_.show(window_); break;
+    case IDM_VERIFICA: verifica_.show(window_); break;
+    case IDM_ASSISTENZA: saveSupportPackage(window_, *app_); break;
     default: break;
     }
 }
@@ -332,11 +351,10 @@ DWORD MainWindow::millisecondiAlProssimo() const {
     return left <= 0 ? 0 : static_cast<DWORD>(left * 10);
 }
 
-// A modal loop does not wait on the change notifications either: the timer comes at least every
-// poll interval, so that a change is taken in there as at a device's tick.
 void MainWindow::armaTimer() {
     const DWORD due = millisecondiAlProssimo();
-    const DWORD wait = due < kIntervalloNelCicloModale ? due : kIntervalloNelCicloModale;
+    const DWORD most = waker_ && waker_->running() ? INFINITE : kIntervalloNelCicloModale;
+    const DWORD wait = due < most ? due : most;
     if (due == INFINITE) {
         ::KillTimer(window_, kTimerDispositivi);
     } else {
@@ -344,7 +362,27 @@ void MainWindow::armaTimer() {
     }
 }
 
-void MainWindow::pauseTimer() { ::KillTimer(window_, kTimerDispositivi); }
+// The thread waits again as soon as the watches have taken in what it saw: also inside a device's
+// turn, which may itself open a message box.
+void MainWindow::followChanges(platform::win32::Win32FolderWatch& folders) {
+    if (!waker_ && window_ != nullptr) waker_ = std::make_unique<ChangeWaker>(window_, WMAPP_CAMBIO);
+    if (!waker_) return;
+    folders_ = &folders;
+    ChangeWaker& waker = *waker_;
+    const auto rearm = [&waker, &folders] { waker.taken(folders.handles(), folders.handlesVersion()); };
+    folders.whenRearmed(rearm);
+    rearm();
+}
+
+void MainWindow::pauseTimer() {
+    ::KillTimer(window_, kTimerDispositivi);
+    if (waker_) waker_->pause();
+}
+
+void MainWindow::resumeTimer() {
+    armaTimer();
+    if (waker_) waker_->resume();
+}
 
 // The unload path. After it the window keeps nothing of the program: the program's objects
 // may go before the window object does.
@@ -354,7 +392,9 @@ void MainWindow::onDestroy() {
     testU295_.close();
     printerPorts_.close();
     ultimiLavori_.close();
+    verifica_.close();
     if (app_ != nullptr) app_->Form_Unload();
+    if (whenUnloaded_) whenUnloaded_();
     unloaded_ = true;
     view_.reset();
     app_ = nullptr;

@@ -10,13 +10,16 @@
 
 #include "app/win32/WindowProcedure.h"
 #include "app/win32/AboutBox.h"
+#include "app/win32/ChangeWaker.h"
 #include "app/win32/FormView.h"
 #include "app/win32/OwnedGdi.h"
 #include "app/win32/ReceiptToolWindows.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/UltimiLavoriWindow.h"
+#include "app/win32/VerificaDispositiviWindow.h"
 #include "program/Application.h"
 #include "platform/Shell.h"
+#include "platform/win32/Win32FolderWatch.h"
 
 namespace pontix::app {
 
@@ -61,17 +64,24 @@ public:
     // this long at most (INFINITE: until a message comes).
     void eseguiDispositivi();
     DWORD millisecondiAlProssimo() const;
-    // The timer that keeps the devices going inside a modal loop, which waits neither for their
-    // due times nor for the changes in their folders: off while the program's loop waits itself,
-    // on (at least every poll interval) while it dispatches.
+    // What keeps the devices going inside a modal loop, which waits neither for their due times
+    // nor for the changes in their folders: a timer for the next due time, and a thread that
+    // posts a message at a change in `folders`. Off while the program's loop waits itself, on
+    // while it dispatches.
+    void followChanges(platform::win32::Win32FolderWatch& folders);
     void pauseTimer();
-    void resumeTimer() { armaTimer(); }
+    void resumeTimer();
+
+    // Called once the unload path has run: every clean end passes there ("Esci" answered Yes,
+    // the close message, the session's end).
+    void whenUnloaded(std::function<void()> unloaded) { whenUnloaded_ = std::move(unloaded); }
 
     HWND handle() const { return window_; }
     HWND aboutBox() const { return about_.handle(); }
     HWND testU295() const { return testU295_.handle(); }
     HWND printerPorts() const { return printerPorts_.handle(); }
     HWND ultimiLavori() const { return ultimiLavori_.handle(); }
+    HWND verificaDispositivi() const { return verifica_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
@@ -117,7 +127,10 @@ private:
     TestU295Window testU295_;
     PrinterPortsWindow printerPorts_;
     UltimiLavoriWindow ultimiLavori_;
+    VerificaDispositiviWindow verifica_;
     program::Application* app_ = nullptr;
+    std::unique_ptr<ChangeWaker> waker_;
+    platform::win32::Win32FolderWatch* folders_ = nullptr;  // tells `waker_` when to wait again
     UINT taskbarCreated_ = 0;
     UINT closeMessage_ = 0;
     // Handlers running now (a menu command, a button, a tick); a message box inside one of
@@ -126,6 +139,7 @@ private:
     bool closeRequested_ = false;
     bool askingToExit_ = false;
     bool unloaded_ = false;
+    std::function<void()> whenUnloaded_;
 };
 
 }  // namespace pontix::app

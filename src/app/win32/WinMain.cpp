@@ -6,19 +6,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
+#include "app/win32/CommandForm.h"
+#include "app/win32/Guardian.h"
 #include "app/win32/MainWindow.h"
 #include "courtesy/PortaPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "program/Application.h"
+#include "program/Comandi.h"
 #include "program/Dispositivi.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
+#include "platform/win32/CrashReport.h"
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32PortProbe.h"
 #include "platform/win32/Win32Printing.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32SerialPort.h"
@@ -39,20 +45,48 @@ std::int64_t intervalloDeiDispositivi() {
     return hundredths;
 }
 
+// The tests that end Pontix hard on purpose start it without its guardian, which would start
+// it again: PONTIX_TEST_SENZA_GUARDIANO=1.
+bool senzaGuardiano() {
+    const char* text = std::getenv("PONTIX_TEST_SENZA_GUARDIANO");
+    return text != nullptr && std::strcmp(text, "1") == 0;
+}
+
+// The program folder for this copy; nothing when another copy holds it, which is said unless
+// this is a restart (one that lost the folder to a copy started meanwhile ends without a word).
+// The folder is let go before the message, which may wait long: held, it would keep the folder
+// taken for the guardian once the copy that runs has gone.
+std::optional<pontix::platform::win32::SingleInstance> takeFolder(const std::string& programFolder,
+                                                                  const pontix::app::StartKind& start,
+                                                                  pontix::platform::win32::Win32Messages& messages) {
+    std::optional<pontix::platform::win32::SingleInstance> single(std::in_place, programFolder);
+    if (single->first()) return single;
+    single.reset();
+    if (start.kind != pontix::app::StartKind::Restart)
+        messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", pontix::platform::MessageButtons::Ok,
+                      pontix::platform::MessageIcon::Information);
+    return std::nullopt;
+}
+
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     using namespace pontix;
     namespace win32 = platform::win32;
 
     const std::string programFolder = win32::programFolderOfThisProcess();
+    // The command line is read once. A technician's command runs alone and ends: the folder, the
+    // guardian and the crash reports stay the running copy's.
+    const program::Comando comando = program::comandoDi(arguments != nullptr ? arguments : "");
+    if (program::eUnComando(comando)) return app::runCommand(comando, programFolder);
+    win32::installCrashReport(programFolder);
+    const app::StartKind start = app::startKindOf(comando);
+    if (start.kind == app::StartKind::Guardian) return app::runGuardian(programFolder, start.copyId);
     win32::Win32Messages messages(kNomeProgramma);
-    const win32::SingleInstance single(programFolder);
-    if (!single.first()) {
-        messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.",
-                      platform::MessageButtons::Ok, platform::MessageIcon::Information);
-        return 0;
-    }
+    const std::optional<win32::SingleInstance> single = takeFolder(programFolder, start, messages);
+    if (!single) return 0;
+    app::GuardianLink guardian(programFolder);
+    if (!senzaGuardiano()) guardian.join();
 
     win32::Win32Files files;
     win32::Win32Clock clock;
@@ -62,9 +96,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     win32::Win32SerialPort displayPort;
     win32::Win32SerialPort courtesyPort;
     win32::Win32FolderWatch folders;
+    win32::Win32PortProbe probe;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     messages.setOwner(window.handle());
+    window.followChanges(folders);
+    window.whenUnloaded([&] { guardian.announceCleanEnd(); });
 
     win32::Win32Printing printer;
     core::Context context(core::Services{.files = files,
@@ -77,12 +114,14 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                                          .porte = {{display::kPortaDisplay, &displayPort},
                                                    {courtesy::kPortaPreconto, &courtesyPort}},
                                          .printer = printer,
-                                         .cartelle = &folders},
+                                         .cartelle = &folders,
+                                         .sonda = &probe},
                           core::SystemPaths{programFolder});
     // The receipt printer's tool windows read its settings: it is kept typed.
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
     receipt::DispositivoRicevute& ricevute = program::tipizzato<receipt::DispositivoRicevute>(dispositivi, context);
     program::Application application(context, std::move(dispositivi), intervalloDeiDispositivi());
+    if (start.kind == app::StartKind::Restart) application.riavviatoDalGuardiano();
     program::FailureLog failures(context, application.log());
     const core::ScopedFailureSink failuresLogged(failures);
     window.load(application, ricevute.cfg());

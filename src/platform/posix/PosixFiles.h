@@ -31,6 +31,9 @@ public:
     bool replaceContents(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
     std::string appendFailureText() const override { return appendFailure_; }
+    FolderAccess folderAccess(const std::string& folder) override;
+    std::optional<std::uint64_t> freeBytes(const std::string& folder) override;
+    std::optional<std::int64_t> secondsSinceWritten(const std::string& path) override;
 
 private:
     std::string driveRoot_;

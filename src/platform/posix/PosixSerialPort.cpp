@@ -187,6 +187,21 @@ void PosixSerialPort::close() {
 
 Written PosixSerialPort::write(const std::string& bytes) {
     if (!isOpen()) return Written::Nothing;
+    const std::size_t taken = send(bytes);
+    if (taken == bytes.size()) return Written::All;
+    return taken == 0 ? Written::Nothing : Written::Part;
+}
+
+// The host's writes are over before they return: the caller learns at once what they took.
+bool PosixSerialPort::startWrite(std::string bytes) {
+    if (!isOpen()) return false;
+    taken_ = send(bytes);
+    return true;
+}
+
+std::optional<std::size_t> PosixSerialPort::sent() { return taken_; }
+
+std::size_t PosixSerialPort::send(const std::string& bytes) {
     const auto line = parseLineSettings(settings());
     const long baud = line ? line->baud : 9600;
     const auto deadline = std::chrono::steady_clock::now() + writeAllowance(bytes.size(), baud);
@@ -203,12 +218,12 @@ Written PosixSerialPort::write(const std::string& bytes) {
             // The line does not take bytes: the rest of this output fails at once instead of
             // waiting on every write, and the next open starts afresh.
             close();
-            return sent == 0 ? Written::Nothing : Written::Part;
+            return sent;
         }
         pollfd p{fd_, POLLOUT, 0};
         ::poll(&p, 1, static_cast<int>(left.count()));
     }
-    return Written::All;
+    return sent;
 }
 
 std::optional<std::string> PosixSerialPort::read(int waitMs) {

@@ -1,6 +1,7 @@
 #pragma once
 // A serial port of the host: a terminal device driven through termios, raw, with the line
 // settings of the system's "9600,N,8,1" form.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -23,6 +24,8 @@ public:
     void close() override;
     bool isOpen() const override { return fd_ >= 0; }
     Written write(const std::string& bytes) override;
+    bool startWrite(std::string bytes) override;
+    std::optional<std::size_t> sent() override;
     // For a listener at the far end of a line (the program itself never reads): the bytes that
     // arrive within `waitMs`, empty when none; nothing when the line is closed or gone.
     std::optional<std::string> read(int waitMs);
@@ -34,9 +37,12 @@ protected:
 
 private:
     bool configure(int fd) const;
+    // What the line took of the bytes before it stopped taking them (when it closes the port).
+    std::size_t send(const std::string& bytes);
 
     DevicePath devicePath_;
     int fd_ = -1;
+    std::size_t taken_ = 0;
 };
 
 }  // namespace pontix::platform::posix

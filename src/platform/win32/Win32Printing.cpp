@@ -56,20 +56,6 @@ std::map<std::string, std::string> facesOf(HDC dc) {
     return faces;
 }
 
-// The lines of a text: CR LF ends one and starts the next.
-std::vector<std::string_view> linesOf(std::string_view text) {
-    std::vector<std::string_view> lines;
-    for (std::size_t from = 0;;) {
-        const std::size_t end = text.find("\r\n", from);
-        if (end == std::string_view::npos) {
-            lines.push_back(text.substr(from));
-            return lines;
-        }
-        lines.push_back(text.substr(from, end - from));
-        from = end + 2;
-    }
-}
-
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t most) {
     const OwnedFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -272,9 +258,9 @@ void Win32Printing::moveTo(HDC dc, int x, int y) {
     state_.yTwips = y * kTwipsPerInch / dpiY(dc);
 }
 
-bool Win32Printing::printLine(const std::string& text) {
+PrintedPart Win32Printing::printLineFrom(const std::string& text, std::size_t from) {
     HDC dc = jobDc();
-    if (dc == nullptr) return false;
+    if (dc == nullptr) return {.printed = false};
     const OwnedFont font = createFont(dc, state_.face, state_.points, state_.bold);
     const SelectedObject selected(dc, font.get());
     ::SetTextColor(dc, state_.colour);
@@ -283,18 +269,31 @@ bool Win32Printing::printLine(const std::string& text) {
     const int height = lineHeight(dc);
     const int pageHeight = ::GetDeviceCaps(dc, VERTRES);
     POINT at = position(dc);
-    bool printed = true;
-    for (const std::string_view line : linesOf(text)) {
+    PrintedPart part;
+    bool printedHere = false;
+    // Line by line: CR LF ends one and starts the next.
+    for (std::size_t line = std::min(from, text.size());;) {
+        const std::size_t end = std::min(text.find("\r\n", line), text.size());
         if (at.y > 0 && at.y + height > pageHeight) {
-            if (!newPage()) return false;
+            if (part.newPage || printedHere) {
+                part.done = false;
+                part.rest = line;
+                break;
+            }
+            if (!newPage()) return {.printed = false, .newPage = true};
+            part.newPage = true;
             at.y = 0;
         }
-        if (!line.empty()) printed = ::TextOutA(dc, at.x, at.y, line.data(), static_cast<int>(line.size())) && printed;
+        if (end > line)
+            part.printed = ::TextOutA(dc, at.x, at.y, text.data() + line, static_cast<int>(end - line)) && part.printed;
+        printedHere = true;
         at.x = 0;
         at.y += height;
+        if (end == text.size()) break;
+        line = end + 2;
     }
     moveTo(dc, 0, at.y);
-    return printed;
+    return part;
 }
 
 bool Win32Printing::drawBitmap(const std::string& path) {
@@ -362,5 +361,8 @@ bool Win32Printing::endJob() {
     job_.reset();
     return sent;
 }
+
+// Without finish the spooler's document is aborted.
+void Win32Printing::dropJob() { job_.reset(); }
 
 }  // namespace pontix::platform::win32

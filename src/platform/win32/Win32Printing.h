@@ -50,9 +50,10 @@ public:
     void setPosition(double xTwips, double yTwips) override;
 
     bool drawBitmap(const std::string& path) override;
-    bool printLine(const std::string& text) override;
+    PrintedPart printLineFrom(const std::string& text, std::size_t from) override;
     bool drawEan13(const Ean13Symbol& symbol) override;
     bool endJob() override;
+    void dropJob() override;
 
 private:
     struct PrintState {

@@ -39,8 +39,9 @@ std::unique_ptr<StartedProgram> Win32Process::startMinimized(const std::string& 
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWMINNOACTIVE;
     PROCESS_INFORMATION started{};
-    if (!::CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &started)) {
+    // The driver gets the system's error mode, not the one Pontix keeps for its own crashes.
+    if (!::CreateProcessA(program.c_str(), writable.data(), nullptr, nullptr, FALSE, CREATE_DEFAULT_ERROR_MODE,
+                          nullptr, nullptr, &startup, &started)) {
         failure_ = systemErrorText(::GetLastError());
         return nullptr;
     }

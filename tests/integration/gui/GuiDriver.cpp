@@ -43,6 +43,8 @@ bool waitUntil(const std::function<bool()>& condition, DWORD limitMs) {
 }
 
 PontixProcess::PontixProcess(const std::string& executable, const std::string& programFolder) {
+    // Without its guardian: these tests end the program hard, at their end or on purpose.
+    ::SetEnvironmentVariableA("PONTIX_TEST_SENZA_GUARDIANO", "1");
     const std::string copy = programFolder + "\\Pontix.exe";
     if (!::CopyFileA(executable.c_str(), copy.c_str(), FALSE)) return;
     STARTUPINFOA startup{};

@@ -41,8 +41,9 @@ TEST(Win32FolderWatch, TellsTheFilesThatAppearOrAreWrittenAndNotTheOnesThatGo) {
     const std::string outbox = folder / "Gestaro";
     Win32FolderWatch watch;
     ASSERT_TRUE(watch.watch(outbox));
+    EXPECT_EQ(watch.handles().size(), 2u) << "the folder, and the folder that holds it";
     ASSERT_TRUE(watch.watch(outbox)) << "watched already";
-    EXPECT_EQ(watch.handles().size(), 1u) << "one watch a folder";
+    EXPECT_EQ(watch.handles().size(), 2u) << "one watch a folder";
 
     folder.write("aside.tmp", "SCONTRINO 1\r\n");
     ASSERT_TRUE(::MoveFileA((folder / "aside.tmp").c_str(), (outbox + "\\scontrino 1.txt").c_str()));
@@ -82,6 +83,8 @@ TEST(Win32FolderWatch, AMissingFolderIsNotWatchedAndOneThatGoesIsToldOnceAndWatc
     testing::TestFolder folder;
     Win32FolderWatch watch;
     EXPECT_FALSE(watch.watch(folder / "Manca"));
+    EXPECT_EQ(watch.handles().size(), 1u) << "only the folder that would hold it, to see it come";
+    watch.unwatch(folder / "Manca");
     EXPECT_TRUE(watch.handles().empty());
 
     folder.files().createFolder(folder / "Va");
@@ -93,8 +96,8 @@ TEST(Win32FolderWatch, AMissingFolderIsNotWatchedAndOneThatGoesIsToldOnceAndWatc
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(seen[0].ended);
     EXPECT_EQ(seen[0].folder, folder / "Va");
-    EXPECT_TRUE(watch.handles().empty());
-    EXPECT_TRUE(watch.changes().empty()) << "told once";
+    EXPECT_EQ(watch.handles().size(), 1u) << "only the folder that would hold it";
+    for (const Change& change : watch.changes()) EXPECT_NE(change.folder, folder / "Va") << "told once";
 
     // Made again under the same name: watched afresh.
     folder.files().createFolder(folder / "Va");
@@ -157,13 +160,68 @@ TEST(Win32FolderWatch, AFolderNoLongerWantedIsLetGo) {
     Win32FolderWatch watch;
     ASSERT_TRUE(watch.watch(folder / "A"));
     ASSERT_TRUE(watch.watch(folder / "B"));
+    ASSERT_EQ(watch.handles().size(), 3u) << "A, B and the folder that holds both";
     watch.unwatch(folder / "A");
-    ASSERT_EQ(watch.handles().size(), 1u);
+    ASSERT_EQ(watch.handles().size(), 2u);
     folder.write("A\\a.txt", "a");
     folder.write("B\\b.txt", "b");
     const std::vector<Change> seen = changesUntil(watch, [](const Change& c) { return c.name == "b.txt"; });
     EXPECT_TRUE(named(seen, "b.txt"));
     EXPECT_FALSE(named(seen, "a.txt"));
+    watch.unwatch(folder / "B");
+    EXPECT_TRUE(watch.handles().empty()) << "nor the folder that held them";
+}
+
+// A watched folder that goes from its place (renamed away, or deleted where the system removes it
+// at once) is told as ended at once, without a look asking whether it is still there: its own
+// watch does not always say so, the folder that holds it does. Once a folder of that name is
+// there again it is told as changed, to be watched again; so is a folder that was missing when
+// it was asked for.
+TEST(Win32FolderWatch, AFolderThatGoesIsToldAtOnceAndOneMadeAgainIsToldAsChanged) {
+    testing::TestFolder folder;
+    const std::string outbox = folder / "Gestaro";
+    folder.files().createFolder(outbox);
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(outbox));
+    ASSERT_TRUE(::MoveFileA(outbox.c_str(), (folder / "Via").c_str()));
+    std::vector<Change> seen = changesUntil(watch, [&](const Change& c) { return c.ended; });
+    ASSERT_EQ(std::count_if(seen.begin(), seen.end(), [&](const Change& c) { return c.ended && c.folder == outbox; }), 1)
+        << "told as ended";
+    EXPECT_FALSE(watch.watch(outbox)) << "missing now";
+
+    ASSERT_TRUE(folder.files().createFolder(outbox));
+    seen = changesUntil(watch, [&](const Change& c) { return c.folder == outbox && !c.ended; });
+    ASSERT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const Change& c) { return c.folder == outbox && !c.ended; }))
+        << "told once it is there";
+    ASSERT_TRUE(watch.watch(outbox));
+    folder.write("Via\\vecchio.txt", "v");
+    folder.write("Gestaro\\scontrino.txt", "x");
+    seen = changesUntil(watch, [](const Change& c) { return c.name == "scontrino.txt"; });
+    EXPECT_TRUE(named(seen, "scontrino.txt")) << "watched again";
+    EXPECT_FALSE(named(seen, "vecchio.txt"));
+
+    EXPECT_FALSE(watch.watch(folder / "Poi"));
+    folder.files().createFolder(folder / "Poi");
+    seen = changesUntil(watch, [&](const Change& c) { return c.folder == folder / "Poi"; });
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const Change& c) { return c.folder == folder / "Poi" && !c.ended; }))
+        << "a folder missing when asked for, told once it is made";
+}
+
+// A folder watched first only as the one that holds a watched folder, then asked for itself (the
+// program folder, for "_Pontix.ini", after "Gestaro\\"): it tells of its files from then on.
+TEST(Win32FolderWatch, AFolderWatchedForTheFolderInItTellsOfItsFilesOnceAskedForItself) {
+    testing::TestFolder folder;
+    folder.files().createFolder(folder / "Gestaro");
+    Win32FolderWatch watch;
+    ASSERT_TRUE(watch.watch(folder / "Gestaro"));
+    ASSERT_TRUE(watch.watch(folder.path()));
+    EXPECT_EQ(watch.handles().size(), 3u) << "one watch a folder: Gestaro, the folder, the folder that holds it";
+    for (int write = 1; write <= 3; ++write) {
+        SCOPED_TRACE(write);
+        folder.write("_Pontix.ini", "[VARIE]\r\nMF_Vuoto=" + std::to_string(write) + "\r\n");
+        const std::vector<Change> seen = changesUntil(watch, [](const Change& c) { return c.name == "_Pontix.ini"; });
+        EXPECT_TRUE(named(seen, "_Pontix.ini"));
+    }
 }
 
 }  // namespace

@@ -200,3 +200,39 @@ TEST_F(MetafilePrinting, ALogoIsDrawnAtThePositionInItsOwnSizeAndTheTextGoesOnAP
 
 }  // namespace
 }  // namespace pontix::testing
+
+namespace pontix::testing {
+namespace {
+
+// A text of several pages printed a page at a time: each call stops before the line that would
+// begin the next page, and the next call begins it with that line; the job's records are those
+// of the same text printed in one call.
+TEST_F(MetafilePrinting, ATextPrintedAPageAtATimeStopsAtEachPageAndComesOutTheSame) {
+    printer->setFontSize(30);
+    std::string text;
+    for (int line = 0; line < 60; ++line) text += (line == 0 ? "" : "\r\n") + std::string("Riga ") + std::to_string(line);
+    ASSERT_TRUE(printer->printLine(text));
+    ASSERT_TRUE(printer->endJob());
+
+    printer->setFontSize(30);
+    printer->setPosition(0, 0);
+    std::vector<std::size_t> rests;
+    for (std::size_t from = 0;;) {
+        const platform::PrintedPart part = printer->printLineFrom(text, from);
+        ASSERT_TRUE(part.printed);
+        EXPECT_EQ(part.newPage, from > 0) << "each call after the first begins a page";
+        if (part.done) break;
+        ASSERT_GT(part.rest, from);
+        ASSERT_EQ(text.compare(part.rest - 2, 2, "\r\n"), 0) << "a part ends where a line does";
+        rests.push_back(from = part.rest);
+    }
+    ASSERT_TRUE(printer->endJob());
+    ASSERT_EQ(jobs.size(), 2u);
+    const std::vector<std::string> whole = transcriptOf(jobs[0].get());
+    EXPECT_GE(std::count(whole.begin(), whole.end(), "page"), 2) << "the text takes several pages";
+    EXPECT_EQ(rests.size(), static_cast<std::size_t>(std::count(whole.begin(), whole.end(), "page")));
+    EXPECT_EQ(transcriptOf(jobs[1].get()), whole);
+}
+
+}  // namespace
+}  // namespace pontix::testing
