@@ -45,25 +45,12 @@ struct Program : bench::BenchFolder {
     Program() : BenchFolder("metrics") {
         for (const char* f : {"Gestaro", "IN", "CortGestaro", "CortIN", "Accantonati"})
             std::filesystem::create_directories(root / f);
-        host.context.cfg.IniPath = *this / "_Pontix.ini";
     }
 
     platform::UnconnectedSerialPort display;
-    bench::HostProgram host{*this, display};
-    BenchClock clock;
-    core::Context context{[this] {
-                              core::Services s = testing::servicesOf(host);
-                              return core::Services{.files = s.files,
-                                                    .clock = clock,
-                                                    .messages = s.messages,
-                                                    .protection = s.protection,
-                                                    .locale = s.locale,
-                                                    .process = s.process,
-                                                    .shell = s.shell,
-                                                    .porte = s.porte,
-                                                    .printer = s.printer};
-                          }(),
-                          core::SystemPaths{root.string(), root.string()}};
+    bench::HostProgramOf<BenchClock> host{*this, display};
+    BenchClock& clock = host.clock;
+    core::Context& context = host.context;
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
     program::LogProgramma log{context};
     program::StoricoLavori storico{context, log};
