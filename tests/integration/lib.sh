@@ -78,7 +78,8 @@ start_pair() {
 }
 end_of() { sed -n "$2p" "$work/$1.ends"; }
 
-# COM ports to pty ends, "COM5=/dev/pts/3" ...; read by the next Wine session of the prefix.
+# COM ports to pty ends or other paths, "COM5=/dev/pts/3" ...; read by the next Wine session of
+# the prefix.
 map_ports() {
   if [ ! -d "$WINEPREFIX" ]; then
     wineboot --init >/dev/null 2>&1 || true
