@@ -1,6 +1,7 @@
 #include "display/DispositivoDisplay.h"
 
 #include "core/Absorb.h"
+#include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
 
 namespace pontix::display {
@@ -17,6 +18,13 @@ void DispositivoDisplay::carica(std::vector<std::string>& avvisi) { DisplaySetti
 void DispositivoDisplay::salva() { DisplaySettings(ctx_, cfg_).salva(); }
 
 core::Corsia DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
+
+core::LavoriFuoriCartelle DispositivoDisplay::lavoriFuoriCartelle() const {
+    if (cfg_.Display_File.empty()) return {};
+    platform::Files& files = ctx_.services.files;
+    return {.inAttesa = static_cast<int>(files.fileExists(cfg_.Display_File)) +
+                        static_cast<int>(files.fileExists(cfg_.Display_File + kSuffissoInMostra))};
+}
 
 void DispositivoDisplay::avvio() {
     core::absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { DLY_StartUP_Valori(ctx_); });

@@ -28,6 +28,8 @@ public:
     void carica(std::vector<std::string>& avvisi) override;
     void salva() override;
     core::Corsia corsia() override;
+    // The display text Gestaro left, and the one being sent.
+    core::LavoriFuoriCartelle lavoriFuoriCartelle() const override;
     void avvio() override;
     // Its port, when open, is let go of.
     void allUscita() override;

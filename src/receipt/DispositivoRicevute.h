@@ -29,6 +29,8 @@ public:
     // printer of the settings is then selected in it as the load would have.
     void primaApertura() override;
     core::Corsia corsia() override;
+    // The receipt file and its copy being printed; the files that did not print, beside it.
+    core::LavoriFuoriCartelle lavoriFuoriCartelle() const override;
     // What its jobs need, checked.
     void verifica(core::Verifica& verifica) const override;
 

@@ -79,7 +79,7 @@ protected:
     // One receipt through one tick of the real program below its window.
     void deliver(const std::string& name, const std::string& bytes) {
         folder.write("Gestaro\\" + name, bytes);
-        testing::runRound(app, clock, program::kIntervalloPolling);
+        testing::runRound(app, app.corsie(), clock, program::kIntervalloPolling);
     }
 
     TestFolder folder;

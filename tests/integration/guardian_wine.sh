@@ -3,16 +3,21 @@
 # starts it (no arguments), which leaves its guardian beside it.
 #   crash:   a thread of Pontix's started at an invalid address: a report beginning "MDMP" in
 #            "Rapporti\", the "Arresto anomalo" line in Pontix.log with the code and the address,
-#            no debugger of Wine's, Pontix back within 10 s; PontixRapporto reads the report;
+#            no debugger of Wine's, Pontix back within 10 s, its start an error of the event log
+#            naming the report; PontixRapporto reads the report; the metrics file counts the one
+#            restart;
 #   hang:    Pontix's window thread suspended: back within 120 s, with a report of the hung
-#            program and the guardian's line;
+#            program, the guardian's line and the event log's error naming the report;
 #   box:     a pre-bill's "Stampante NON trovata" left waiting for OK longer than a hang takes:
 #            the window answers, the same Pontix runs on, and no report is written;
 #   clean:   "Esci" answered Yes, and (started again) the installer's close message, also at
-#            once after the start: each time Pontix and its guardian end, and nothing starts again;
+#            once after the start: each time Pontix and its guardian end, and nothing starts again,
+#            and the metrics file counts no restart;
 #   session: the session ends (wineboot --end-session): the same;
 #   bound:   crashes one after the other: the first five are each followed by a restart, the
-#            sixth leaves Pontix down, said in Pontix.log and by a message of the guardian;
+#            sixth leaves Pontix down, said in Pontix.log, by a message of the guardian and in
+#            the event log; the metrics file counts each restart, and not the start by hand after
+#            them;
 #   race:    killed, and started by hand at once while the guardian starts it too: one Pontix and
 #            one guardian, and that Pontix is watched (killed again, it is back).
 # Usage: guardian_wine.sh MODE PONTIX_EXE PREFIX FAULTS_EXE GUI_DRIVER_EXE REPORT_EXE
@@ -38,7 +43,11 @@ cp "$exe" "$folder/Pontix.exe"
 printf '[VARIE]\r\nGestaro_Setting=0\r\n' >"$folder/_Pontix.ini"
 log="$folder/Pontix.log"
 
-start_pontix() { (cd "$work" && exec wine "$folder/Pontix.exe") >>"$work/pontix.out" 2>&1 & }
+# Its Wine output keeps what it and its guardian tell the event log.
+start_pontix() { (cd "$work" && WINEDEBUG=$event_log_debug exec wine "$folder/Pontix.exe") >>"$work/pontix.out" 2>&1 & }
+events() { event_log "$work/pontix.out"; }
+# The start after the crash or the hang tells the event log, an error with its report's path.
+told_the_report() { events | grep -qxF "0x0001 0x00000003	$(wine_quoted "$wfolder\\Rapporti\\$1")"; }
 copies() { wine "$faults" copies "$wfolder" 2>/dev/null | tr -d '\r'; }
 count_of() { copies | grep -c "^$1 " || true; }
 # One program, with its guardian. (A start that lost the folder to it may still show its
@@ -47,6 +56,10 @@ watched() { [ "$(copies | grep -v '^other ' | sort | cut -d' ' -f1 | tr '\n' ' '
 nothing_runs() { [ -z "$(pontix_pids)" ]; }
 worker_id() { copies | sed -n 's/^worker //p'; }
 restarts() { tr -d '\r' <"$log" | grep -c " - Guardiano: .*, riavviato$" || true; }
+# The restarts the metrics file counts, and waiting for it to count N.
+counted_restarts() { sed -n 's/^pontix_restarts_total //p' "$folder/Pontix.prom" 2>/dev/null; }
+counts_restarts() { [ "$(counted_restarts)" = "$1" ]; }
+started_at() { sed -n 's/^pontix_start_time_seconds //p' "$folder/Pontix.prom" 2>/dev/null; }
 program_pid() { pontix_pids_in "$folder" program; }
 guardian_pid() { pontix_pids_in "$folder" guardian; }
 # Wine's debugger, started for a crash nothing handled, in this prefix.
@@ -90,9 +103,13 @@ crash)
   check_report "$report" "^Exception C0000005 at 0x0000000000000007 (outside every module)"
   check 'grep -q " - Guardiano: Pontix terminato senza chiusura regolare (codice di uscita C0000005), riavviato" "$log"' \
     "the guardian logs the restart with the exit code"
+  wait_for 'told_the_report "$report"' || true
+  check 'told_the_report "$report"' "the start after the crash is an error of the event log with its report ($(events | grep "^0x0001" || true))"
   check no_debugger "no debugger of Wine's holds the crashed program"
   wait_for watched || true
   check watched "one Pontix runs, with its guardian ($(copies | tr '\n' ' '))"
+  wait_within 30 'counts_restarts 1' || true
+  check 'counts_restarts 1' "the metrics file counts the restart ($(counted_restarts))"
   ;;
 hang)
   # Ended by its guardian with the hang's code.
@@ -102,6 +119,8 @@ hang)
   report=$(sed -n 's/.*, rapporto in Rapporti\\\(.*\), riavviato$/\1/p' <<<"$line")
   check '[[ "$report" == "Pontix "*" bloccato.dmp" ]]' "the guardian's line names the report of the hung program"
   check_report "$report" "^No exception"
+  wait_for 'told_the_report "$report"' || true
+  check 'told_the_report "$report"' "the start after the hang is an error of the event log with its report ($(events | grep "^0x0001" || true))"
   wait_for watched || true
   check watched "one Pontix runs, with its guardian ($(copies | tr '\n' ' '))"
   ;;
@@ -149,6 +168,7 @@ clean | session)
   fi
   check '! grep -q " - Guardiano: " "$log"' "the guardian has nothing to say"
   check '[ "$(grep -c " - Chiusura: " "$log")" = "$(grep -c " - Avvio: Pontix versione " "$log")" ]' "each start ended cleanly"
+  check 'counts_restarts 0' "the metrics file counts no restart ($(counted_restarts))"
   ;;
 bound)
   for crash in 1 2 3 4 5 6; do
@@ -158,11 +178,17 @@ bound)
     echo "crash $crash: $(tr '\n' ' ' <"$work/fault-$crash.log")"
     if [ "$crash" -le 5 ]; then
       check '[ "$status" = 0 ]' "after crash $crash Pontix is back"
+      # Written before the next crash, which would find the count of the one before.
+      wait_within 30 "counts_restarts $crash" || true
+      check "counts_restarts $crash" "the metrics file counts $crash restarts ($(counted_restarts))"
     else
       check 'grep -q "^not restarted" "$work/fault-$crash.log"' "after crash $crash Pontix stays down"
     fi
   done
   check '[ "$(restarts)" = 5 ]' "five restarts are logged ($(restarts))"
+  check '[ "$(events | grep -c "^0x0001 0x00000003	")" = 5 ]' "each restart is an error of the event log with its report"
+  check 'events | grep "^0x0001 0x00000005	Pontix " | grep -qF "non viene pi\\00f9 riavviato"' \
+    "the guardian tells the event log it leaves Pontix down ($(events | grep "^0x0001 0x00000005" || true))"
   line=$(grep -a " - Guardiano: " "$log" | tail -1 | tr -d '\r')
   check '[[ "$line" == *"; riavviato gi"?*" 5 volte negli ultimi 10 minuti, non viene pi"?*" riavviato" ]]' \
     "Pontix.log says it is left down ($line)"
@@ -172,9 +198,13 @@ bound)
   check '[ "$(count_of worker)" = 0 ] && [ "$(count_of guardian)" = 0 ]' \
     "no Pontix runs, and the guardian is no longer the folder's ($(copies | tr '\n' ' '))"
   # A person starts it again: a guardian of its own watches it.
+  started_before=$(started_at)
   start_pontix
   wait_for watched || true
   check watched "started again by hand, Pontix runs with a guardian ($(copies | tr '\n' ' '))"
+  # Once the start by hand, which is no restart, has written the file.
+  wait_within 30 '[ "$(started_at)" != "$started_before" ]' || true
+  check 'counts_restarts 5' "a start by hand counts no restart ($(counted_restarts))"
   ;;
 race)
   # Killed, and started by hand at once: the guardian's start is the quicker, and the one by

@@ -78,7 +78,8 @@ start_pair() {
 }
 end_of() { sed -n "$2p" "$work/$1.ends"; }
 
-# COM ports to pty ends, "COM5=/dev/pts/3" ...; read by the next Wine session of the prefix.
+# COM ports to pty ends or other paths, "COM5=/dev/pts/3" ...; read by the next Wine session of
+# the prefix.
 map_ports() {
   if [ ! -d "$WINEPREFIX" ]; then
     wineboot --init >/dev/null 2>&1 || true
@@ -91,3 +92,24 @@ map_ports() {
   wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
   wineserver -w >/dev/null 2>&1 || true
 }
+
+# A registry value's data in the prefix (KEY NAME), or nothing.
+reg_value() {
+  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
+}
+
+# The events Pontix reported to the Windows event log, read from the output of a Wine started
+# with WINEDEBUG=$event_log_debug: Wine's event log writes each event's strings to its
+# "eventlog" channel (information as trace, warnings as warn, errors as err), after the line of
+# the call itself on "advapi". One event a line: its kind (0x0004 information, 0x0002 warning,
+# 0x0001 error) and its number as the call's line gives them, then each string after a tab, as
+# Wine quotes it (a backslash doubled, a character past ASCII as \00e8).
+event_log_debug=-all,+eventlog,fixme+advapi
+event_log() {
+  awk '/:fixme:advapi:ReportEventW \(/ { if (e != "") print e; split($0, f, ","); e = f[2] " " f[4]; next }
+       /:eventlog:ReportEventW L"/ { s = $0; sub(/^[^"]*L"/, "", s); sub(/"$/, "", s); e = e "\t" s; next }
+       END { if (e != "") print e }' "$1"
+}
+# A text as Wine quotes it there, and that as a pattern for grep.
+wine_quoted() { printf '%s' "$1" | sed 's/\\/\\\\/g'; }
+as_pattern() { printf '%s' "$1" | sed 's/[][\\.*^$]/\\&/g'; }

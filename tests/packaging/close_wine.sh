@@ -26,9 +26,6 @@ rm -rf "$WINEPREFIX"
 wineboot --init >/dev/null 2>&1 || true
 wineserver -w >/dev/null 2>&1 || true
 
-reg_value() {  # KEY NAME: the value's data, or nothing
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
-}
 wine "$setup" /S >"$work/setup.log" 2>&1
 wineserver -w >/dev/null 2>&1 || true
 installed=$(reg_value 'HKCU\Software\Pontix' InstallDir)

@@ -44,9 +44,6 @@ dpi_aware() { grep -aq '<dpiAware xmlns="http://schemas.microsoft.com/SMI/2005/W
 check 'dpi_aware "$setup"' "the installer's manifest says it is DPI-aware"
 
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
-reg_value() {  # KEY NAME: the value's data, or nothing
-  wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"
-}
 
 wine "$setup" /S >"$work/setup.log" 2>&1
 wineserver -w >/dev/null 2>&1 || true
@@ -232,7 +229,7 @@ printf 'dump' >"$folder/Rapporti/Pontix 2027-01-03 19.04.35.dmp"
 printf 'Regolare\r\n' >"$folder/Sessione.txt"
 printf 'job' >"$folder/CortIN/preconto.txt"
 printf 'prezzi' >"$folder/Listini/prezzi.txt"
-data=(_Pontix.ini Pontix.log Pontix.log.1 Sessione.txt Gestaro IN CortGestaro CortIN Accantonati Rapporti)
+data=(_Pontix.ini Pontix.log Pontix.log.1 Sessione.txt Pontix.prom Gestaro IN CortGestaro CortIN Accantonati Rapporti)
 for item in "${data[@]}"; do check '[ -e "$folder/$item" ]' "$item is there before the uninstall"; done
 remove_data="Togliere anche impostazioni, lavori e registri"
 if [ "$with_job" = 1 ]; then

@@ -65,17 +65,23 @@ std::vector<std::int64_t> runUntil(Lanes& lanes, SettableClock& clock, std::int6
 // `onWait` runs at each wait): from the first lane due, every lane due within one `interval` has
 // its look, and the loop goes on until no look is in flight. A lane looks again only a full
 // interval after its look ended, so a lane whose look does not wait looks once; meanwhile, as in
-// the program, a lane due again while another's look waits looks again.
-template <typename Lanes>
-void runRound(Lanes& lanes, platform::Clock& clock, std::int64_t interval) {
+// the program, a lane due again while another's look waits looks again. The round is measured
+// on `lanes`, the program's turns are `program`'s: what else it runs on its loop (the metrics
+// file, the event log) has its turns as they fall due, and no say in the round.
+template <typename Program, typename Lanes>
+void runRound(Program& program, const Lanes& lanes, platform::Clock& clock, std::int64_t interval) {
     const std::optional<std::int64_t> first = lanes.prossimaScadenza();
     if (!first) return;
     const std::int64_t end = std::max(*first, clock.nowHundredths()) + interval;
     while (const std::optional<std::int64_t> due = lanes.prossimaScadenza()) {
         if (*due >= end && !lanes.inCorso()) break;
         sleepUntil(clock, *due);
-        lanes.esegui();
+        program.esegui();
     }
+}
+template <typename Lanes>
+void runRound(Lanes& lanes, platform::Clock& clock, std::int64_t interval) {
+    runRound(lanes, lanes, clock, interval);
 }
 
 }  // namespace pontix::testing

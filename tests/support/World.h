@@ -22,7 +22,7 @@ struct World : FailureHook, TestServices {
     }
 
     // A round of every device's look on the program's loop, the clock slept on through its waits.
-    void round() { runRound(app, clock, program::kIntervalloPolling); }
+    void round() { runRound(app, app.corsie(), clock, program::kIntervalloPolling); }
 
     std::string ini() const { return folder / "_Pontix.ini"; }
     core::ProfileStore& store() { return context.ini; }
