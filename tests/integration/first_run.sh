@@ -8,12 +8,9 @@ set -euo pipefail
 exe=$1
 wine_run=$2
 gui_driver=$3
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-for tool in xdotool xev xprop; do
-  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_display
+needs_commands xdotool xev xprop
 mark=$(basename "$work")
 folder="$work/Punto Cassa $(printf 'citt\xc3\xa0')"
 mkdir -p "$folder"
@@ -27,8 +24,7 @@ marker=PONTIX_TEST_$$
 wait_for 'xprop -root -f $marker 8s -set $marker listening && grep -q "($marker)" "$work/x-events.log"'
 xprop -root -remove $marker
 
-"$wine_run" "$folder/Pontix.exe" >"$work/first.log" 2>&1 &
-pids+=($!)
+start_program "$work/first.log" "$folder/Pontix.exe"
 ini="$folder/_Pontix.ini"
 wait_for '[ -f "$ini" ] && grep -q "^RunTimeGestaro=" "$ini" && [ -d "$folder/IN" ]'
 wait_for 'grep -q "^WEB_chkDial=" "$ini"'
@@ -63,8 +59,7 @@ check '[ -z "$shown" ]' "no window of the program is shown during start-up (show
 # A second copy: it must say so and leave the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"
 touch "$folder/IN/leftover.txt"
-"$wine_run" "$folder/Pontix.exe" >"$work/second.log" 2>&1 &
-pids+=($!)
+start_program "$work/second.log" "$folder/Pontix.exe"
 said=$("$wine_run" "$gui_driver" message "$mark" 2>&1 | tr -d "\r" || true)
 # Its accented letters reach this shell in whatever the console makes of them.
 check '[[ "$said" == "Pontix: Pontix "?*" gi"?*" in funzione da questa cartella." ]]' \
