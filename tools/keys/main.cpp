@@ -138,8 +138,8 @@ int printTsv() {
 // In milliseconds: from the end of a device's look to its next, and the longest its watches'
 // silence stands in for its looks.
 int printIntervals() {
-    std::printf("poll_interval_ms\t%lld\n", static_cast<long long>(pontix::program::kIntervalloPolling * 10));
-    std::printf("full_look_ms\t%lld\n", static_cast<long long>(pontix::core::kFiduciaCentesimi * 10));
+    std::printf("poll_interval_ms\t%lld\n", static_cast<long long>(pontix::program::kIntervalloPolling) * 10);
+    std::printf("full_look_ms\t%lld\n", static_cast<long long>(pontix::core::kFiduciaCentesimi) * 10);
     return 0;
 }
 
