@@ -45,5 +45,6 @@ check(refused(lambda: keys.check_gestaro(["MF_Ritardo"])), "a key of _Pontix.ini
 check(refused(lambda: KeyTable(["name\tdefault", "MF_Ritardo\t50"]), ValueError), "a table that is not PontixKeys --tsv is refused")
 check(0 < intervals.poll_ms < intervals.full_look_ms,
       f"the poll interval ({intervals.poll_ms} ms) is shorter than the full look ({intervals.full_look_ms} ms)")
+check(intervals.answer_wait_steps > 1, f"a driver's answer gets wait steps ({intervals.answer_wait_steps})")
 
 sys.exit(1 if failures else 0)

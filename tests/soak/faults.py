@@ -13,8 +13,9 @@ class Faults:
     ORDER = ("kill_at_start", "silent_driver", "slow_writers", "locked_job", "display_vanishes", "prebill_till_killed",
              "readonly_ini", "kill_running", "printer_removed", "driver_killed", "folder_unreadable")
 
-    def __init__(self, shop, operator, gestaro, args):
+    def __init__(self, shop, operator, gestaro, args, intervals):
         self.shop = shop
+        self.intervals = intervals
         self.operator = operator
         self.gestaro = gestaro
         self.ledger = gestaro.ledger
@@ -147,7 +148,7 @@ class Faults:
         while time.time() < end and not journal.has_started(job):
             g.tick(0.1, beyond=True)
         began = journal.start_of(job) or now_whole_ms()  # the driver's own time of its start
-        waits = 102 * self.args.silent_delay * 10  # ms
+        waits = self.intervals.answer_wait_steps * self.args.silent_delay * 10  # ms
         left = max(0, began + waits - now_whole_ms())
         # Pings for most of what is left of the wait (a ping every 200 ms plus its own time).
         pings = self.operator.pinger(max(5, int(left * 0.75 / 205)), 200)

@@ -46,8 +46,9 @@ class Soak:
         self.shop = Shop(wine, KeyTable.of(args.bin))
         self.operator = Operator(self.shop)
         self.gestaro = Gestaro(self.shop, Ledger(), random.Random(args.seed), args)
-        self.faults = Faults(self.shop, self.operator, self.gestaro, args)
-        self.costs = Costs(self.shop, self.operator, self.gestaro, Intervals.of(args.bin))
+        intervals = Intervals.of(args.bin)
+        self.faults = Faults(self.shop, self.operator, self.gestaro, args, intervals)
+        self.costs = Costs(self.shop, self.operator, self.gestaro, intervals)
         self.window = WindowWatch(self.shop, self.operator, self.gestaro, self.drain, args)
         self.account = Account(self.shop, self.operator, self.gestaro, self.faults, args)
 

@@ -4,12 +4,14 @@
 //   build/host/bin/PontixKeys > docs/keys.md
 //   build/host/bin/PontixKeys --ini > packaging/_Pontix.ini
 // For the test harness, which reads the program's facts here rather than keep copies: --tsv
-// prints the table a key a line, --intervals the devices' poll interval and full look.
+// prints the table a key a line, --intervals the devices' poll interval and full look, and the
+// fiscal driver's wait steps.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "core/Scheduler.h"
+#include "fiscal/FiscalDelivery.h"
 #include "program/Dispositivi.h"
 #include "program/PollingCycle.h"
 
@@ -136,10 +138,11 @@ int printTsv() {
 }
 
 // In milliseconds: from the end of a device's look to its next, and the longest its watches'
-// silence stands in for its looks.
+// silence stands in for its looks; and the wait steps of `MF_Ritardo` a driver's answer gets.
 int printIntervals() {
     std::printf("poll_interval_ms\t%lld\n", static_cast<long long>(pontix::program::kIntervalloPolling) * 10);
     std::printf("full_look_ms\t%lld\n", static_cast<long long>(pontix::core::kFiduciaCentesimi) * 10);
+    std::printf("answer_wait_steps\t%d\n", pontix::fiscal::kMaxAtteseOutput + 1);
     return 0;
 }
 

@@ -72,12 +72,13 @@ class KeyTable:
 
 
 class Intervals:
-    """The devices' timing, in milliseconds."""
+    """The devices' timing, in milliseconds, and the wait steps a fiscal driver's answer gets."""
 
     def __init__(self, rows):
         figures = dict(row.split("\t") for row in rows)
         self.poll_ms = int(figures["poll_interval_ms"])  # from the end of a look to the next
         self.full_look_ms = int(figures["full_look_ms"])  # the longest the watches' silence stands in
+        self.answer_wait_steps = int(figures["answer_wait_steps"])  # of MF_Ritardo, for a driver's answer
 
     @classmethod
     def of(cls, bin_dir):
