@@ -20,20 +20,20 @@ constexpr ChiaveIni kChiavi[] = {
      "The size the \"Ultimi lavori\" window was left at: the width and height of its inside at 100 % "
      "scaling, then `,1` when it was maximised (`760,400,1`). A value it cannot use gives its first size."},
     {kRunTimeGestaro, "", Lettura::No, "", Takeover, "Dir_StartUP_Gestaro", kLocal_RT_Access, true,
-     "The database runtime that runs Gestaro (written at every start); default "
-     "`C:\\Programmi\\Access 97 Runtime\\msaccess.exe`."},
+     "The database runtime that runs Gestaro (written at every start from Gestaro's file; without "
+     "that file only when it holds nothing); default `C:\\Programmi\\Access 97 Runtime\\msaccess.exe`."},
     {kFTP_Indirizzo, "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", kLocal_Si_FTP_ptp, true,
      "Gestaro's FTP server address."},
     {kFTP_User, "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", kLocal_Si_NomeUT_ptp, true,
      "Gestaro's FTP user name."},
     {kFTP_Pw, "", Lettura::No, "", Takeover, "FTP_StartUP_Gestaro", kLocal_Si_Psw_ptp, false,
-     "Gestaro's FTP password, only in the protected form of Windows' per-user data protection."},
+     "Gestaro's FTP password, only in the protected form of Windows' per-user data protection.", "", true},
     {kWEB_Connection, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", kLocal_GG_CONNESSIONE, true,
      "Name of Gestaro's dial-up connection."},
     {kWEB_User, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", kLocal_GG_ACCOUNT, true,
      "Its user name."},
     {kWEB_Pw, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", kLocal_GG_PSW, false,
-     "Its password, only in protected form."},
+     "Its password, only in protected form.", "", true},
     {kWEB_chkDial, "", Lettura::No, "", Takeover, "WEB_StartUP_Gestaro", "GG_CONNESSIONE, GG_ACCOUNT, GG_PSW",
      false, "`-1` when all three connection keys are set, `0` otherwise."},
 };

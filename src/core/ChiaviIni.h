@@ -65,6 +65,9 @@ struct ChiaveIni {
     // Its comment in the sample "_Pontix.ini" of the packages, in Italian, in the system code
     // page; every key a shop may set has one.
     const char* nota = "";
+    // A password (in protected form): its value never leaves the machine, not even in the
+    // support package.
+    bool segreta = false;
 };
 
 // The keys that belong to no device: Gestaro's folder and the takeover's own, the program's.

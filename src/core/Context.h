@@ -18,6 +18,7 @@
 #include "platform/FolderWatch.h"
 #include "platform/Locale.h"
 #include "platform/Messages.h"
+#include "platform/PortProbe.h"
 #include "platform/Printing.h"
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
@@ -42,6 +43,7 @@ struct Services {
     std::vector<PortaSeriale> porte;    // the devices' serial ports, each under its name
     platform::Printing& printer;        // the system's printers, one current for the program
     platform::FolderWatch* cartelle = nullptr;  // none: the devices look on their fallback ticks only
+    platform::PortProbe* sonda = nullptr;       // tries the machine's serial ports; none: they are not tried
 
     // A device asks only for the port it names, and whoever makes the program hands that one in:
     // a name not among them is a fault of the wiring.

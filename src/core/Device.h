@@ -47,6 +47,7 @@ struct CorsiaDispositivo {
 };
 
 class Dispositivo;
+class Verifica;
 
 // Its jobs report with it (`Diario`), so the history, the log and the tray know whose they are.
 struct DescrizioneDispositivo {
@@ -108,6 +109,9 @@ public:
     // What it lets go of when "Esci" is chosen, before the question whether to close: a port
     // it keeps open between jobs.
     virtual void allUscita() {}
+    // While it is on, checks what its jobs will need with its settings of now ("Verifica
+    // dispositivi"), changing nothing.
+    virtual void verifica(Verifica& verifica) const { (void)verifica; }
 
 private:
     const DescrizioneDispositivo& descrizione_;

@@ -35,6 +35,10 @@ void Diario::registraDaRiprovare(const DescrizioneDispositivo& dispositivo, cons
     riporta(Lavoro{&dispositivo, nomeFile(file), risultato, std::move(dettaglio), true});
 }
 
+std::string nonTrovata(const std::string& cercata, bool trovata) {
+    return trovata ? std::string() : cercata + " non trovata, ";
+}
+
 std::string nomeFile(const std::string& path) {
     const std::size_t slash = path.find_last_of("\\/");
     return slash == std::string::npos ? path : path.substr(slash + 1);

@@ -15,6 +15,8 @@ enum class Risultato {
     Scartato,        // dropped: the driver never answered within its wait steps
     NonConsegnato,   // the driver could not be started or handed its file
     Stampato,        // printed
+    // printed, but on the current printer: the one the settings name is not installed
+    StampatoAltrove,
     NonStampato,     // the printer failed it
     Accantonato,     // moved into the set-aside jobs, `dettaglio` says where
     // found in the inbox, not moved in by its device, under the name of a job coming in: moved
@@ -32,6 +34,15 @@ enum class Risultato {
 
 // A job that went well clears its device's warning; every other outcome raises it.
 bool riuscito(Risultato risultato);
+
+// A job printed where the settings send it, or, when the printer they name was not found, on
+// the current printer instead, which is no success: the tray tells it.
+inline Risultato stampatoSu(bool stampanteTrovata) {
+    return stampanteTrovata ? Risultato::Stampato : Risultato::StampatoAltrove;
+}
+// What a report puts before the printer the job went to when the one meant was not found:
+// "EPSON TM-L90 Receipt non trovata, "; nothing when it was.
+std::string nonTrovata(const std::string& cercata, bool trovata);
 
 struct Lavoro {
     const DescrizioneDispositivo* dispositivo = nullptr;

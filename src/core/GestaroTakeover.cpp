@@ -13,6 +13,14 @@ constexpr const char* kRuntimePredefinito = "C:\\Programmi\\Access 97 Runtime\\m
 
 }  // namespace
 
+bool iniGestaroPresente(Context& ctx) {
+    platform::Files& files = ctx.services.files;
+    const std::string& file = ctx.cfg.GestaroIni;
+    return !file.empty() && files.entryExists(file) && !files.folderExists(file);
+}
+
+bool daPrendereDaGestaro(Context& ctx) { return ctx.cfg.Gestaro_Setting && iniGestaroPresente(ctx); }
+
 void GestaroTakeover::Dir_StartUP_Gestaro() {
     Configurazione& cfg = ctx_.cfg;
     ProfileStore& ini = ctx_.ini;
@@ -29,6 +37,9 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 
     absorb("Dir_StartUP_Gestaro", [&] {
+        // Without Gestaro's file there is no runtime to record: what an earlier start recorded
+        // stays, and only a first start records the default.
+        if (!iniGestaroPresente(ctx_) && !TestoVuoto(ini.LeggiValore(kRunTimeGestaro, cfg.IniPath))) return;
         const std::string runtime =
             ini.LeggiValoreDef(kLocal_RT_Access, Valore::testo(kRuntimePredefinito), cfg.GestaroIni)
                 .toText(ctx_.numbers());
@@ -36,9 +47,9 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
     });
 }
 
-bool GestaroTakeover::rileggiGestaroSetting() {
+bool GestaroTakeover::daPrendere() {
     leggiGestaroSetting(ctx_);
-    return ctx_.cfg.Gestaro_Setting;
+    return daPrendereDaGestaro(ctx_);
 }
 
 std::string GestaroTakeover::leggiGestaro(const char* key) {
@@ -53,7 +64,7 @@ void GestaroTakeover::scriviPassword(const char* key, const std::string& passwor
 }
 
 void GestaroTakeover::FTP_StartUP_Gestaro() {
-    if (!rileggiGestaroSetting()) return;
+    if (!daPrendere()) return;
     const std::string address = leggiGestaro(kLocal_Si_FTP_ptp);
     const std::string user = leggiGestaro(kLocal_Si_NomeUT_ptp);
     const std::string password = leggiGestaro(kLocal_Si_Psw_ptp);
@@ -64,7 +75,7 @@ void GestaroTakeover::FTP_StartUP_Gestaro() {
 }
 
 void GestaroTakeover::WEB_StartUP_Gestaro() {
-    if (!rileggiGestaroSetting()) return;
+    if (!daPrendere()) return;
     const std::string connection = leggiGestaro(kLocal_GG_CONNESSIONE);
     const std::string account = leggiGestaro(kLocal_GG_ACCOUNT);
     const std::string password = leggiGestaro(kLocal_GG_PSW);

@@ -86,10 +86,15 @@ bool ProfileStore::ScriviIni(const std::string& section, const std::string& key,
     remembered_.reset();
     // A file that is there but cannot be read (locked, a folder) is never replaced by one that
     // holds only this key: everything stored in it would be lost.
-    if (!bytes && files_.entryExists(file)) return false;
+    if (!bytes && files_.entryExists(file)) return refused();
     IniDocument document = IniDocument::parse(bytes.value_or(std::string{}));
     if (!document.setValue(section, key, value) && bytes) return true;
-    return files_.replaceContents(file, document.serialize());
+    return files_.replaceContents(file, document.serialize()) || refused();
+}
+
+bool ProfileStore::refused() {
+    ++refusedWrites_;
+    return false;
 }
 
 Valore ProfileStore::LeggiValore(const std::string& key, const std::string& file) {

@@ -39,6 +39,9 @@ public:
     bool LeggiFlag(const std::string& key, const std::string& file);
 
     platform::NumberFormat numberFormat() { return locale_.numberFormat(); }
+    // The writes refused so far (a read-only file, a full disk): a caller that must know whether
+    // all of its writes went compares the count before and after them.
+    std::size_t refusedWrites() const { return refusedWrites_; }
 
     // While one lives, a file is read once for all the keys read from it (as long as nothing
     // is written to it): a load of every key reads them all as they stood at one moment, and
@@ -76,11 +79,14 @@ private:
     };
     std::optional<Contents> contentsOf(const std::string& file);
     std::optional<std::string> lookup(const std::string& section, const std::string& key);
+    // Counts a refused write; false.
+    bool refused();
 
     platform::Files& files_;
     platform::Locale& locale_;
     std::optional<Remembered> remembered_;
     platform::StampedBytes justRead_;  // the room each read of a file goes into
+    std::size_t refusedWrites_ = 0;
     int readingOnce_ = 0;
     bool readThisTime_ = false;  // the kept bytes were read (or found unchanged) within a ReadOnce
 };

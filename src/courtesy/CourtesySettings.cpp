@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "core/GestaroTakeover.h"
 #include "core/Settings.h"
 #include "courtesy/ChiaviPreconto.h"
 #include "courtesy/ModuloPreconto.h"
@@ -113,6 +114,8 @@ void Cort_StartUP_Valori(core::Context& ctx) {
 
 void Cort_StartUP_Gestaro(core::Context& ctx) {
     const core::Configurazione& cfg = ctx.cfg;
+    // Whatever "Settaggi come Gestaro" says; but a file that is not there has nothing to give.
+    if (!core::iniGestaroPresente(ctx)) return;
     const Valore codice = ctx.ini.LeggiValore(kLocal_BANCO_DS_STAMPANTE, cfg.GestaroIni);
     if (core::TestoVuoto(codice)) return;
     const auto intero = codice.toInteger(ctx.numbers());

@@ -35,6 +35,8 @@ public:
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
     void avvio() override;
+    // What its jobs need, checked.
+    void verifica(core::Verifica& verifica) const override;
 
 private:
     core::Context& ctx_;

@@ -26,10 +26,10 @@ struct Renderer {
 };
 
 constexpr Renderer kRenderers[] = {
-    {"OLIVETTI PRT100 NonFiscale", nullptr, &Preconto::Preconto_OLIVETTI, true, "LanciaFileCort: Preconto_OLIVETTI"},
-    {"SAMSUNG", &Preconto::Preconto_SAMSUNG, nullptr, true, "LanciaFileCort: Preconto_SAMSUNG"},
-    {"DPT-282", nullptr, &Preconto::Preconto_DPT282, false, "LanciaFileCort: Preconto_DPT282"},
-    {"UNIPOS TARVENIX", nullptr, &Preconto::Preconto_UNIPOS, true, "LanciaFileCort: Preconto_UNIPOS"},
+    {kTipoOlivetti, nullptr, &Preconto::Preconto_OLIVETTI, true, "LanciaFileCort: Preconto_OLIVETTI"},
+    {kTipoSamsung, &Preconto::Preconto_SAMSUNG, nullptr, true, "LanciaFileCort: Preconto_SAMSUNG"},
+    {kTipoDpt282, nullptr, &Preconto::Preconto_DPT282, false, "LanciaFileCort: Preconto_DPT282"},
+    {kTipoUnipos, nullptr, &Preconto::Preconto_UNIPOS, true, "LanciaFileCort: Preconto_UNIPOS"},
 };
 
 // "§" is the byte A7 in the system's code page.
@@ -45,6 +45,7 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
     for (const Renderer& r : kRenderers) {
         if (cfg_.Cort_Printer == r.tipo) {
             if (r.sulleStampanti) co_await core::stampantiLibere(ctx_.services.clock, ctx_.stampanti);
+            selezione_.reset();
             bool stampato = false;
             if (r.stampa != nullptr) {
                 core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
@@ -53,21 +54,45 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
                 if (r.sulleStampanti) presa.emplace(ctx_.stampanti, kDispositivoPreconto.nome);
                 stampato = co_await core::absorbTask(r.passo, (this->*r.stampaATurni)(job), false);
             }
-            ctx_.diario.registra(kDispositivoPreconto, job,
-                                 stampato ? core::Risultato::Stampato : core::Risultato::NonStampato, std::string(r.tipo));
+            riporta(job, r.tipo, stampato);
             co_return;
         }
     }
 }
 
-bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
-    platform::Printing& printer = ctx_.services.printer;
+// A pre-bill printed on a system printer names the printer it went to, and says so when no
+// printer was found on its port and the current printer took it instead.
+void Preconto::riporta(const std::string& job, std::string_view tipo, bool stampato) {
+    core::Risultato risultato = stampato ? core::Risultato::Stampato : core::Risultato::NonStampato;
+    std::string dettaglio(tipo);
+    if (selezione_) {
+        const std::string cercata = "stampante sulla porta " + selezione_->porta;
+        if (stampato) {
+            risultato = core::stampatoSu(selezione_->trovata);
+            dettaglio += ", " + core::nonTrovata(cercata, selezione_->trovata) + "su " +
+                         ctx_.services.printer.currentDeviceName();
+        } else if (!selezione_->trovata) {
+            dettaglio += ", " + cercata + " non trovata";
+        }
+    }
+    ctx_.diario.registra(kDispositivoPreconto, job, risultato, std::move(dettaglio));
+}
+
+std::optional<platform::InstalledPrinter> stampanteSullaPorta(platform::Printing& printer, const std::string& port,
+                                                             bool exact) {
     const std::string wanted = exact ? port : asciiUpper(port);
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted)
-            return printer.select(installed.DeviceName);
+        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted) return installed;
     }
-    return false;
+    return std::nullopt;
+}
+
+bool Preconto::SelezionaStampantePorta(const std::string& port, bool exact) {
+    platform::Printing& printer = ctx_.services.printer;
+    selezione_ = Selezione{port, false};
+    const auto found = stampanteSullaPorta(printer, port, exact);
+    selezione_->trovata = found && printer.select(found->DeviceName);
+    return selezione_->trovata;
 }
 
 // Without a printer on the port the pre-bill goes to the current printer, whatever it is.

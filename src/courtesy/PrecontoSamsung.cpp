@@ -205,7 +205,7 @@ public:
         : ctx_(ctx), cfg_(cfg), printer_(ctx.services.printer), layout_(layout) {
         stato_.font = std::string(layout.fontIniziale);
         stato_.punti = layout.puntiIniziali;
-        logo_ = ctx.cfg.GestaroFolder + "\\LogoCassa.bmp";
+        logo_ = ctx.cfg.GestaroFolder + kFileLogo;
     }
 
     // False when the layout cannot go on: the error page has been printed instead.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/GestaroTakeover.h"
 #include "core/Settings.h"
 #include "display/ChiaviDisplay.h"
 #include "display/DispositivoDisplay.h"
@@ -41,7 +42,7 @@ void DLY_StartUP_Valori(core::Context& ctx) {
 void DLY_StartUP_Gestaro(core::Context& ctx) {
     const core::Configurazione& cfg = ctx.cfg;
     core::ProfileStore& ini = ctx.ini;
-    if (!cfg.Gestaro_Setting) return;
+    if (!core::daPrendereDaGestaro(ctx)) return;
     const std::string codice = ini.LeggiIni(core::kVarie, kLocal_Banco_DisplayNoNd, "0", cfg.GestaroIni);
     const char* tipo = tipoDelCodice(codice);
     const auto vuoto = core::Valore::testo("");

@@ -32,6 +32,8 @@ public:
     void avvio() override;
     // Its port, when open, is let go of.
     void allUscita() override;
+    // What its jobs need, checked.
+    void verifica(core::Verifica& verifica) const override;
 
 private:
     core::Context& ctx_;

@@ -27,10 +27,6 @@ bool endsWith(const std::string& text, const std::string& tail) {
     return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-bool isDriverProtocol(const std::string& prot) {
-    return prot == kProtOnda || prot == kProtNucleo || prot == kProtGlobe;
-}
-
 std::string bufferedPath(const std::string& gestaroFolder, int number) {
     char name[16];
     std::snprintf(name, sizeof name, "#%04d", number);
@@ -39,7 +35,9 @@ std::string bufferedPath(const std::string& gestaroFolder, int number) {
 
 }  // namespace
 
-bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron || isDriverProtocol(prot); }
+bool avviaIlDriver(const std::string& prot) { return prot == kProtOnda || prot == kProtNucleo || prot == kProtGlobe; }
+
+bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron || avviaIlDriver(prot); }
 
 // The job goes on with the settings it began with: a save while it waits counts from the next.
 core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
@@ -53,7 +51,7 @@ core::Task<core::Esito> FiscalDelivery::consegna(std::string job) {
     const std::string& prot = cfg_.MF_Prot;
     if (prot == kProtCasioDitron) co_return co_await consegnaCasioDitron(job);
     if (prot == kProtFPMate) co_return consegnaFPMate(job);
-    if (isDriverProtocol(prot)) co_return co_await consegnaDriver(job);
+    if (avviaIlDriver(prot)) co_return co_await consegnaDriver(job);
     co_return core::Esito::Consegnato;
 }
 

@@ -34,6 +34,8 @@ inline constexpr std::int16_t kMaxAtteseOutput = 101;
 
 // The protocols whose hand-over waits on the driver in steps of `MF_Ritardo`.
 bool attendeIlDriver(const std::string& prot);
+// Whether a receipt of the protocol starts the driver program `MF_Driver` (the RCH drivers).
+bool avviaIlDriver(const std::string& prot);
 
 class FiscalDelivery {
 public:

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/GestaroTakeover.h"
 #include "core/Settings.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
@@ -83,7 +84,7 @@ void MF_StartUP_Gestaro(core::Context& ctx) {
         {"93", "93 - RCH NUCLEO", kProtNucleo, "C:\\Programmi\\NucleoDriver\\NucleoDriver.exe"},
         {"106", "106 - RCH GLOBE", kProtGlobe, "C:\\Programmi\\GlobeDriver\\GlobeDriver.exe"},
     };
-    if (!ctx.cfg.Gestaro_Setting) return;
+    if (!core::daPrendereDaGestaro(ctx)) return;
     const std::string codice = ctx.ini.LeggiIni(core::kVarie, kLocal_MisPre, "0", ctx.cfg.GestaroIni);
     for (const Misuratore& m : kMisuratori) {
         if (codice == m.codice) {

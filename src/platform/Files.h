@@ -24,6 +24,9 @@ struct FileStamp {
 // The same file, whatever became of it since: its volume and its number on the volume.
 inline bool sameFile(const FileStamp& a, const FileStamp& b) { return a.volume == b.volume && a.identity == b.identity; }
 
+// What the program could do in a folder, as its rights there say: asked without making anything.
+enum class FolderAccess { Missing, ReadOnly, Writable };
+
 struct StampedBytes {
     std::string bytes;
     std::optional<FileStamp> stamp;  // as the file was just before it was read
@@ -91,6 +94,17 @@ public:
         read = StampedBytes{std::move(*bytes), std::nullopt};
         return true;
     }
+    // Part of a file, for a reader that goes through a large file a piece at a time: up to
+    // `length` bytes from `offset` (fewer at its end, none past it), read into `into`, whose room
+    // is used again. The file's size as it was then; nothing when it cannot be read.
+    virtual std::optional<std::uint64_t> readPart(const std::string& path, std::uint64_t offset, std::size_t length,
+                                                  std::string& into) {
+        auto bytes = readAll(path);
+        if (!bytes) return std::nullopt;
+        const std::size_t from = offset < bytes->size() ? static_cast<std::size_t>(offset) : bytes->size();
+        into.assign(*bytes, from, length);
+        return bytes->size();
+    }
     // Replaces the file's contents as one step: readers see either the old or the new bytes,
     // never a truncated file, even when the program dies in the middle. Fails on a read-only file.
     virtual bool replaceContents(const std::string& path, const std::string& bytes) = 0;
@@ -99,6 +113,22 @@ public:
     // Why the last append failed: "disco pieno" for a full disk, else the system's words;
     // empty when it did not say.
     virtual std::string appendFailureText() const { return {}; }
+
+    // Whether files can be made, renamed and removed in the folder, asked of its rights alone:
+    // nothing is made there, so a folder another program watches sees no change.
+    virtual FolderAccess folderAccess(const std::string& folder) {
+        return folderExists(folder) ? FolderAccess::Writable : FolderAccess::Missing;
+    }
+    // The bytes this user may still write on the folder's disk; nothing when the system does not say.
+    virtual std::optional<std::uint64_t> freeBytes(const std::string& folder) {
+        (void)folder;
+        return std::nullopt;
+    }
+    // How long ago the file was last written, in whole seconds; nothing when that cannot be told.
+    virtual std::optional<std::int64_t> secondsSinceWritten(const std::string& path) {
+        (void)path;
+        return std::nullopt;
+    }
 };
 
 }  // namespace pontix::platform

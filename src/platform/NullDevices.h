@@ -1,6 +1,7 @@
 #pragma once
 // Stand-ins for devices whose real implementation a build does not have: they keep their
 // settings and never reach a device.
+#include "platform/Messages.h"
 #include "platform/Printing.h"
 #include "platform/Process.h"
 #include "platform/SerialPort.h"
@@ -53,6 +54,15 @@ public:
     bool drawEan13(const Ean13Symbol&) override { return false; }
     bool endJob() override { return false; }
     void dropJob() override {}
+};
+
+// For a program that no one watches (a command line's run): nothing is shown, and a question is
+// answered No.
+class NoMessages final : public Messages {
+public:
+    MessageAnswer show(const std::string&, MessageButtons buttons, MessageIcon) override {
+        return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
+    }
 };
 
 // For programs without a window: benchmarks and tools.

@@ -2,6 +2,7 @@
 
 #include "core/Absorb.h"
 #include "core/Version.h"
+#include "program/ChiaviCambiate.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
@@ -19,6 +20,13 @@ std::vector<core::Settings::Parte> partiDeiDispositivi(const DispositiviAlLavoro
     }
     return parti;
 }
+
+// What a start without Gestaro's file did, and what the technician does about it.
+std::string avvisoIniGestaroMancante(const std::string& cartella) {
+    return std::string(kGestaro.nome) + ": _Local.ini non trovato in " + cartella + ", nessuna impostazione presa";
+}
+constexpr const char* kCosaFareIniGestaroMancante =
+    "Restano quelle di Pontix: correggere la Cartella di Lavoro Gestaro, o togliere Settaggi come Gestaro, e salvare";
 
 }  // namespace
 
@@ -52,8 +60,7 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
 }
 
 void Application::Form_Load() {
-    Configurazione& cfg = ctx_.cfg;
-    cfg.IniPath = ctx_.paths.programFolder + "\\_Pontix.ini";
+    ctx_.cfg.IniPath = iniDelProgramma(ctx_.paths);
     // First of all, so that a crash from here on, in the start-up too, shows at the next start.
     absorb("Form_Load: sessione", [&] { sessione_.inizia(); });
     absorb("Form_Load: rileggiDalLog", [&] { storico_.rileggiDalLog(); });
@@ -67,7 +74,11 @@ void Application::Form_Load() {
         // until it is written or another is read, and a write reads it as it is then.
         const core::ProfileStore::ReadOnce once(ctx_.ini);
         absorb("Form_Load: leggiGestaroSetting", [&] { leggiGestaroSetting(ctx_); });
+        const PrimaDelCambio primaDelleRoutine(ctx_);
         chiamaRoutineDiAvvio();
+        absorb("Form_Load: rigaAvvio", [&] {
+            if (const auto riga = rigaAvvio(primaDelleRoutine)) log_.scrivi(*riga);
+        });
         absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     }
     rifaiOsservazioni();
@@ -93,7 +104,13 @@ std::string Application::descrizione() const {
 }
 
 void Application::cmdSalva_Click() {
-    absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); });
+    // The window tells that the save went, the log what it changed; a save the file refused is
+    // never told as done.
+    const PrimaDelCambio prima(ctx_);
+    const bool salvata =
+        absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }) && prima.tuttoScritto();
+    notaSalvataggio_ = notaDiSalvataggio(salvata, ctx_.services.clock.localTime());
+    absorb("cmdSalva_Click: rigaSalvataggio", [&] { log_.scrivi(rigaSalvataggio(salvata, prima)); });
     rifaiOsservazioni();
     absorb("cmdSalva_Click: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
@@ -129,11 +146,14 @@ void Application::avvisaImpostazioni() {
     }
 }
 
-// A mistyped Gestaro folder would switch devices off unseen: the takeover writes its defaults.
+// A mistyped Gestaro folder takes nothing over, unseen but for this: told in the tray and in
+// the log, with what to do.
 void Application::verificaIniGestaro() {
     const Configurazione& cfg = ctx_.cfg;
-    if (cfg.Gestaro_Setting && !ctx_.services.files.fileExists(cfg.GestaroIni)) {
-        avvisi_.segnala(kGestaro, std::string(kGestaro.nome) + ": _Local.ini non trovato in " + cfg.GestaroFolder);
+    if (cfg.Gestaro_Setting && !core::iniGestaroPresente(ctx_)) {
+        const std::string text = avvisoIniGestaroMancante(cfg.GestaroFolder);
+        avvisi_.segnala(kGestaro, text, kCosaFareIniGestaroMancante);
+        log_.scrivi("Impostazioni: " + text + ". " + kCosaFareIniGestaroMancante);
     } else {
         avvisi_.cancella(kGestaro);
     }
@@ -219,6 +239,7 @@ void Application::chiudiSeLibero() {
 
 void Application::esegui() {
     polling_.esegui();
+    avvisi_.fineTurno();
     chiudiSeLibero();
 }
 
@@ -233,7 +254,10 @@ void Application::cmdNascondi_Click() {
     ctx_.services.shell.addTrayIcon();
 }
 
-void Application::Timer1_Timer() { polling_.Timer1_Timer(); }
+void Application::Timer1_Timer() {
+    polling_.Timer1_Timer();
+    avvisi_.fineTurno();
+}
 
 // A folder that cannot be watched now is tried again at the device's looks.
 void Application::rifaiOsservazioni() {

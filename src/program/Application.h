@@ -7,6 +7,8 @@
 #include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
+#include "core/Verifica.h"
+#include "platform/Cabinet.h"
 #include "program/AccantonaAvvio.h"
 #include "program/Dispositivi.h"
 #include "program/Avvisi.h"
@@ -26,6 +28,9 @@ using core::Valore;
 using core::absorb;
 using core::GestaroTakeover;
 using core::Settings;
+
+// The program's own INI file, beside its executable.
+inline std::string iniDelProgramma(const core::SystemPaths& paths) { return paths.programFolder + "\\_Pontix.ini"; }
 
 class Application {
 public:
@@ -72,8 +77,22 @@ public:
     LavoriAccantonati& accantonati() { return accantonati_; }
     // The settings load and save, with every device's part.
     Settings& settings() { return settings_; }
+    // What the window tells of the last save, "Configurazione salvata alle 10:22:05"; empty
+    // before the first.
+    const std::string& notaSalvataggio() const { return notaSalvataggio_; }
     // "Pontix versione 1.4.0, cartella C:\Pontix, dispositivi attivi: ...", for the log.
     std::string descrizione() const;
+
+    // "Strumenti" -> "Verifica dispositivi", with the settings in force: a serial port is tried
+    // through `provaPorta` (ApplicationStrumenti.cpp, as the three below).
+    core::Verifica verifica(const core::ProvaPorta& provaPorta);
+    // A serial port as this Pontix sees it: held open by one of its devices, or else tried.
+    platform::PortState provaPorta(int numero, const std::string& impostazioni);
+    // "Strumenti" -> "Pacchetto per l'assistenza": the cabinet written to `file`.
+    bool pacchettoAssistenza(platform::Cabinet& cabinet, const std::string& file, const core::ProvaPorta& provaPorta);
+    // For the command line, beside a Pontix that may run from the same folder: the settings and
+    // the history read as they stand, and nothing written, made or taken.
+    void leggiSenzaAvviare();
 
 private:
     void rimuoviIniTemporaneo();
@@ -104,6 +123,7 @@ private:
     // The devices' lanes, each with its own delivery.
     PollingCycle polling_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight
+    std::string notaSalvataggio_;
 };
 
 }  // namespace pontix::program

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "program/RigheAllIndietro.h"
+
 namespace pontix::program {
 
 namespace {
@@ -18,21 +20,6 @@ int digitsAt(std::string_view text, std::size_t at, std::size_t width) {
         value = value * 10 + (text[i] - '0');
     }
     return value;
-}
-
-std::vector<RigaLog> righeDi(const std::string& bytes) {
-    std::vector<RigaLog> lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
-        const std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
-        if (end == std::string::npos) end = bytes.size();
-        std::string_view line(bytes.data() + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (auto read = leggiRigaLog(line)) lines.push_back(std::move(*read));
-        start = next;
-    }
-    return lines;
 }
 
 }  // namespace
@@ -73,8 +60,9 @@ bool LogProgramma::scrivi(const std::string& text) {
     std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     const std::string line = rigaLogProgramma(clock_.localTime(), oneLine);
     if (!size_) {
-        const auto existing = files.readAll(file());
-        size_ = existing ? existing->size() : 0;
+        // Its size alone: a log grown large is not read for it.
+        std::string none;
+        size_ = static_cast<std::size_t>(files.readPart(file(), 0, 0, none).value_or(0));
     }
     if (*size_ > 0 && *size_ + line.size() > kLogMassimoByte) ruota();
     const bool scritto = files.append(file(), line);
@@ -104,17 +92,21 @@ void LogProgramma::ruota() {
     if (files.rename(file(), older)) size_ = 0;
 }
 
+// From the end of each file, only as far as the lines wanted: a log of any size costs a block of
+// it and the lines kept.
 std::vector<RigaLog> LogProgramma::rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta) {
-    platform::Files& files = files_;
-    std::vector<RigaLog> lines;
-    if (auto bytes = files.readAll(file())) lines = righeDi(*bytes);
-    const auto counted = static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), conta));
-    if (counted >= bastano) return lines;
-    if (auto older = files.readAll(file() + kSuffissoLogPrecedente)) {
-        std::vector<RigaLog> before = righeDi(*older);
-        before.insert(before.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
-        return before;
+    std::vector<RigaLog> lines;  // newest first
+    for (const std::string& path : {file(), file() + kSuffissoLogPrecedente}) {
+        RigheAllIndietro righe(files_, path);
+        while (lines.size() < bastano) {
+            const std::optional<std::string> line = righe.precedente();
+            if (!line) break;
+            std::optional<RigaLog> read = leggiRigaLog(*line);
+            if (read && conta(*read)) lines.push_back(std::move(*read));
+        }
+        if (lines.size() >= bastano) break;
     }
+    std::reverse(lines.begin(), lines.end());
     return lines;
 }
 

@@ -49,8 +49,8 @@ public:
     void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
 
     std::string file() const { return programFolder_ + kFileLogProgramma; }
-    // The lines of the older file and then of the current one, oldest first; `Pontix.log.1` is
-    // read only when `Pontix.log` holds fewer lines than `bastano` for which `conta` is true.
+    // The last `bastano` lines for which `conta` is true, oldest first: from the end of
+    // `Pontix.log`, and of `Pontix.log.1` only when `Pontix.log` holds fewer.
     std::vector<RigaLog> rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta);
 
 private:

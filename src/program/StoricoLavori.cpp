@@ -38,6 +38,7 @@ constexpr TestoRisultato kRisultati[] = {
     {Risultato::Scartato, "non confermato dal driver, scartato", "scontrino non confermato dal driver"},
     {Risultato::NonConsegnato, "non consegnato al driver", "scontrino non consegnato al driver"},
     {Risultato::Stampato, "stampato", ""},
+    {Risultato::StampatoAltrove, "stampato su un'altra stampante", "stampante non trovata, stampato altrove"},
     {Risultato::NonStampato, "non stampato", "lavoro non stampato"},
     {Risultato::Accantonato, "messo da parte", "lavoro non stampato, messo da parte"},
     {Risultato::AccantonatoDallIngresso, "trovato in ingresso col nome di un nuovo lavoro, messo da parte",
@@ -96,20 +97,32 @@ std::optional<core::Lavoro> esitoDaTesto(const DescrizioneDispositivo* dispositi
     return found;
 }
 
-// A path of our own making, kept to the set-aside jobs' folder: nothing climbs out of it.
+// A path of our own making, kept to the set-aside jobs' folder: nothing climbs out of it, each
+// of its parts a plain name.
 bool sottoAccantonati(const std::string& path) {
-    if (!startsWith(path, kPrefissoAccantonati) || path.find_first_of(":/") != std::string::npos) return false;
+    if (!startsWith(path, kPrefissoAccantonati)) return false;
     std::size_t start = 0;
     while (start <= path.size()) {
         const std::size_t end = std::min(path.find('\\', start), path.size());
-        const std::string part = path.substr(start, end - start);
-        if (part.empty() || part == "." || part == "..") return false;
+        if (!nomeSemplice(std::string_view(path).substr(start, end - start))) return false;
         start = end + 1;
     }
     return true;
 }
 
 }  // namespace
+
+// What Windows itself would take as a name in a folder and nothing more: no separator, no drive,
+// no character the file system reserves, not "." or "..", and no final dot or blank, which the
+// system drops (so "..." and ". ." name the folder above).
+bool nomeSemplice(std::string_view nome) {
+    if (nome.empty() || nome.back() == '.' || nome.back() == ' ') return false;
+    for (const char c : nome) {
+        if (static_cast<unsigned char>(c) < 32 || std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
 
 std::string nomeDispositivo(const DescrizioneDispositivo* dispositivo) { return dispositivo ? dispositivo->nome : ""; }
 
@@ -157,7 +170,8 @@ std::optional<std::string> percorsoAccantonato(const VoceStorico& voce) {
     } else if (lavoro.risultato != Risultato::Accantonato && lavoro.risultato != Risultato::AccantonatoDallIngresso) {
         return std::nullopt;
     }
-    if (!sottoAccantonati(path)) return std::nullopt;
+    // The job goes back to its outbox under its name: a name that is a path would take it anywhere.
+    if (!nomeSemplice(lavoro.file) || !sottoAccantonati(path)) return std::nullopt;
     return path;
 }
 

@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/Context.h"
 #include "core/Device.h"
@@ -38,9 +39,11 @@ std::string testoOra(const platform::Clock::LocalTime& quando);
 // The job of a history line of the log ("Misuratore fiscale - S1.txt - confermato dal driver");
 // nothing for a line of another kind.
 std::optional<core::Lavoro> lavoroDaRiga(const std::string& text);
+// A plain file name, to be taken inside a folder: no path, drive or climb in it.
+bool nomeSemplice(std::string_view nome);
 // Where the set-aside job of this entry is, below the program folder
-// ("Accantonati\2026-12-18 09.05.07\IN\S1.txt"); nothing for an entry of another kind, and for
-// a place that would lead out of the set-aside jobs.
+// ("Accantonati\2026-12-18 09.05.07\IN\S1.txt"); nothing for an entry of another kind, for
+// a place that would lead out of the set-aside jobs, and for a job whose name is no plain name.
 std::optional<std::string> percorsoAccantonato(const VoceStorico& voce);
 
 class StoricoLavori {

@@ -30,6 +30,8 @@ public:
     void primaApertura() override;
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
+    // What its jobs need, checked.
+    void verifica(core::Verifica& verifica) const override;
 
 private:
     core::Context& ctx_;

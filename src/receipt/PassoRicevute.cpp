@@ -6,20 +6,15 @@
 
 namespace pontix::receipt {
 
-namespace {
-
-// A port text that is no number (such as "Ne01") gives nothing: the step waits for a number.
-bool numeroPositivo(const core::Valore& value, platform::NumberFormat numbers) {
-    switch (value.kind()) {
-        case core::Valore::Kind::Number: return value.tenThousandths() > 0;
+bool portaRicevuteImpostata(const core::Valore& porta, platform::NumberFormat numbers) {
+    switch (porta.kind()) {
+        case core::Valore::Kind::Number: return porta.tenThousandths() > 0;
         case core::Valore::Kind::Whole: return false;
         case core::Valore::Kind::Text: break;
     }
-    const auto number = core::parseNumber(value.rawText(), numbers);
+    const auto number = core::parseNumber(porta.rawText(), numbers);
     return number && *number > 0;
 }
-
-}  // namespace
 
 // The program's context, the device's settings and its routine outlive every look of the device.
 // NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
@@ -27,7 +22,7 @@ core::Task<> passoRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg
                            const core::Routine<void>& lanciaFileRF) {
     // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
     if (!cfg.RF_Active || !ctx.services.files.fileExists(cfg.RF_File) || cfg.RF_Stampante.empty()) co_return;
-    if (numeroPositivo(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
+    if (portaRicevuteImpostata(cfg.RF_Seriale, ctx.numbers())) co_await lanciaFileRF();
 }
 
 core::CorsiaDispositivo corsiaRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg) {

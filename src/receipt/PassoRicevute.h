@@ -8,6 +8,10 @@
 
 namespace pontix::receipt {
 
+// Whether `RF_Seriale` holds a number greater than 0, without which no receipt file is printed;
+// a port text that is no number (such as "Ne01") is none.
+bool portaRicevuteImpostata(const core::Valore& porta, platform::NumberFormat numbers);
+
 // One look of the receipt printer's lane; `lanciaFileRF` prints the file.
 core::Task<> passoRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg,
                            const core::Routine<void>& lanciaFileRF);

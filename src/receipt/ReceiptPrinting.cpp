@@ -32,13 +32,13 @@ const Modello* modelloDi(const std::string& stampante) {
 
 }  // namespace
 
-void SelezionaStampante(platform::Printing& printer, const std::string& nome) {
+bool modelloDiRicevute(const std::string& stampante) { return modelloDi(stampante) != nullptr; }
+
+bool SelezionaStampante(platform::Printing& printer, const std::string& nome) {
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if (installed.DeviceName == nome) {
-            printer.select(installed.DeviceName);
-            return;
-        }
+        if (installed.DeviceName == nome) return printer.select(installed.DeviceName);
     }
+    return false;
 }
 
 core::Task<> ReceiptPrinting::LanciaFileRF() {
@@ -48,7 +48,8 @@ core::Task<> ReceiptPrinting::LanciaFileRF() {
     platform::Printing& printer = ctx_.services.printer;
     co_await core::stampantiLibere(ctx_.services.clock, ctx_.stampanti);
     const core::PresaStampanti presa(ctx_.stampanti, kDispositivoRicevute.nome);
-    SelezionaStampante(printer, cfg.RF_Stampante);
+    // Not installed, the receipt still prints, on the current printer: its report says so.
+    const bool trovata = SelezionaStampante(printer, cfg.RF_Stampante);
     const Modello* modello = modelloDi(cfg.RF_Stampante);
     if (modello == nullptr) co_return;
 
@@ -65,9 +66,11 @@ core::Task<> ReceiptPrinting::LanciaFileRF() {
     // cannot be, and waits for the next tick; a file taken is never read while it is being written.
     lasciato_ = !files.takeClosed(cfg.RF_File, inStampa);
     if (lasciato_) co_return;
+    // The printers are this job's until it ends: the current one is the one it went to.
     if (const std::optional<int> lavori = co_await stampaFile(*modello, inStampa)) {
-        riporta(cfg, core::Risultato::Stampato,
-                "in " + std::to_string(*lavori) + (*lavori == 1 ? " lavoro" : " lavori") + " su " + cfg.RF_Stampante);
+        riporta(cfg, core::stampatoSu(trovata),
+                core::nonTrovata(cfg.RF_Stampante, trovata) + "in " + std::to_string(*lavori) +
+                    (*lavori == 1 ? " lavoro" : " lavori") + " su " + printer.currentDeviceName());
         if (!files.remove(inStampa))
             core::absorb("LanciaFileRF: cancella", [&] { throw std::runtime_error("cannot delete " + inStampa); });
         co_return;

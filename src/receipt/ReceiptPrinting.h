@@ -20,8 +20,12 @@ inline constexpr const char* kSuffissoInStampa = ".in stampa";
 // `RF_File` with this, a number and ".txt" after it: a file that did not print.
 inline constexpr const char* kSuffissoNonStampato = ".non stampato ";
 
+// Whether the name is one of the three printer models, which alone print a receipt file.
+bool modelloDiRicevute(const std::string& stampante);
+
 // Makes the first installed printer of exactly that name current; none leaves it as it was.
-void SelezionaStampante(platform::Printing& printer, const std::string& nome);
+// False when there was none.
+bool SelezionaStampante(platform::Printing& printer, const std::string& nome);
 
 struct Modello;
 

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "receipt/ChiaviRicevute.h"
 #include "receipt/ModuloRicevute.h"
+#include "receipt/PassoRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
@@ -94,15 +95,7 @@ void ReceiptSettings::stampaTest(double righe, int colonne) {
 // Only the TM-U295 prints slips, on a port with a number, as the polling cycle requires it.
 bool ReceiptSettings::impostataTMU295() {
     const ConfigurazioneRicevute& cfg = cfg_;
-    if (cfg.RF_Stampante != kStampanteTMU295) return false;
-    const core::Valore& porta = cfg.RF_Seriale;
-    switch (porta.kind()) {
-    case core::Valore::Kind::Number: return porta.tenThousandths() > 0;
-    case core::Valore::Kind::Whole: return false;
-    case core::Valore::Kind::Text: break;
-    }
-    const auto numero = core::parseNumber(porta.rawText(), ctx_.numbers());
-    return numero && *numero > 0;
+    return cfg.RF_Stampante == kStampanteTMU295 && portaRicevuteImpostata(cfg.RF_Seriale, ctx_.numbers());
 }
 
 std::string elencoPorteStampanti(core::Context& ctx) {

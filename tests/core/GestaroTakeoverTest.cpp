@@ -77,14 +77,17 @@ TEST_F(GestaroTakeoverTest, DialNeedsAllThreeConnectionValues) {
     EXPECT_EQ(key("WEB_chkDial"), "0");
 }
 
-TEST_F(GestaroTakeoverTest, AMissingGestaroFileEmptiesTheCopies) {
-    world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Directory=" + gestaro + "\r\nFTP_User=old\r\n");
+// Nothing to copy from a file that is not there: what earlier starts copied stays.
+TEST_F(GestaroTakeoverTest, AMissingGestaroFileChangesNoCopy) {
+    world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Directory=" + gestaro +
+                                          "\r\nFTP_User=old\r\nWEB_chkDial=-1\r\nRunTimeGestaro=C:\\Office\\msaccess.exe\r\n");
     takeover.Dir_StartUP_Gestaro();
     takeover.FTP_StartUP_Gestaro();
     takeover.WEB_StartUP_Gestaro();
-    EXPECT_EQ(key("FTP_User"), "");
-    EXPECT_EQ(key("WEB_chkDial"), "0");
-    EXPECT_EQ(key("RunTimeGestaro"), "C:\\Programmi\\Access 97 Runtime\\msaccess.exe");
+    EXPECT_EQ(key("FTP_User"), "old");
+    EXPECT_EQ(key("FTP_Pw"), "<none>");
+    EXPECT_EQ(key("WEB_chkDial"), "-1");
+    EXPECT_EQ(key("RunTimeGestaro"), "C:\\Office\\msaccess.exe");
 }
 
 TEST_F(GestaroTakeoverTest, NothingIsTakenOverWhenGestaroSettingIsOff) {

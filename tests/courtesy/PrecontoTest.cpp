@@ -241,6 +241,39 @@ TEST_F(PrecontoTest, Dpt282JobThatCannotBeReadSendsNothingAndLeavesThePortClosed
     EXPECT_FALSE(w.courtesy.isOpen());
 }
 
+// A pre-bill that prints on a system printer names the printer it went to; one whose port has no
+// printer still prints on the current printer, as ever, and says so: it is no success.
+TEST_F(PrecontoTest, EachPreBillNamesThePrinterItWentTo) {
+    struct Case {
+        const char* type;
+        const char* port;
+        const char* job;
+        core::Risultato expected;
+        const char* detail;
+    } const cases[] = {
+        {"OLIVETTI PRT100 NonFiscale", "3", "A\r\n", core::Risultato::Stampato, "OLIVETTI PRT100 NonFiscale, su OLIVETTI PRT100"},
+        {"OLIVETTI PRT100 NonFiscale", "9", "A\r\n", core::Risultato::StampatoAltrove,
+         "OLIVETTI PRT100 NonFiscale, stampante sulla porta COM9: non trovata, su Ufficio"},
+        {"UNIPOS TARVENIX", "9", "N:SCO:TXT:A\r\n", core::Risultato::StampatoAltrove,
+         "UNIPOS TARVENIX, stampante sulla porta COM9: non trovata, su Ufficio"},
+        {"SAMSUNG", "2", "A\r\n#1\r\n", core::Risultato::Stampato, "SAMSUNG, su SAMSUNG SRP-350"},
+        {"SAMSUNG", "9", "A\r\n#1\r\n", core::Risultato::NonStampato, "SAMSUNG, stampante sulla porta COM9: non trovata"},
+        {"DPT-282", "4", "N2x:A\r\n", core::Risultato::Stampato, "DPT-282"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " on " + c.port);
+        std::vector<core::Lavoro> reports;
+        w.context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
+        w.setCourtesy(c.type, c.port);
+        w.installed({{"Ufficio", "LPT1:"}, {"OLIVETTI PRT100", "COM3:"}, {"SAMSUNG SRP-350", "COM2:"}});
+        w.printer.current = "Ufficio";
+        w.print(c.job);
+        ASSERT_EQ(reports.size(), 1u);
+        EXPECT_EQ(reports[0].risultato, c.expected);
+        EXPECT_EQ(reports[0].dettaglio, c.detail);
+    }
+}
+
 // What the job history is told of each pre-bill: printed only when the printer or the line took
 // all of it; a pre-bill the printer refused is never reported as printed.
 TEST_F(PrecontoTest, EachPreBillIsReportedPrintedOnlyWhenItPrinted) {
@@ -254,6 +287,8 @@ TEST_F(PrecontoTest, EachPreBillIsReportedPrintedOnlyWhenItPrinted) {
         core::Risultato expected;
     } const cases[] = {
         {"OLIVETTI printed", "OLIVETTI PRT100 NonFiscale", "3", "A\r\n", false, false, true, core::Risultato::Stampato},
+        {"OLIVETTI, nothing on its port, on the current printer", "OLIVETTI PRT100 NonFiscale", "9", "A\r\n", false,
+         false, true, core::Risultato::StampatoAltrove},
         {"OLIVETTI, nothing on its port, current printer removed", "OLIVETTI PRT100 NonFiscale", "9", "A\r\n", false, true,
          true, core::Risultato::NonStampato},
         {"OLIVETTI, job refused by the spooler", "OLIVETTI PRT100 NonFiscale", "3", "A\r\n", true, false, true,

@@ -69,13 +69,14 @@ TEST_F(DisplaySettingsTest, TranslatesGestarosDisplayCode) {
     }
 }
 
-TEST_F(DisplaySettingsTest, WithoutGestarosFileTheDisplayIsSwitchedOff) {
+// Nothing to take from a file that is not there: the display stays as it was set.
+TEST_F(DisplaySettingsTest, WithoutGestarosFileTheDisplayKeepsItsSettings) {
     pontix("Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=2\r\n");
     display::DLY_StartUP_Gestaro(world.context);
-    EXPECT_EQ(key("Display_Active"), "0");
-    EXPECT_EQ(key("Display_Type"), "NON PRESENTE");
-    EXPECT_EQ(key("Display_COM"), "");
-    EXPECT_EQ(key("Display_Delay"), "5");
+    EXPECT_EQ(key("Display_Active"), "-1");
+    EXPECT_EQ(key("Display_Type"), "ASEM");
+    EXPECT_EQ(key("Display_COM"), "2");
+    EXPECT_EQ(key("Display_Delay"), "<missing>");
 }
 
 TEST_F(DisplaySettingsTest, KeepsPontixsOwnDelayOrSetsFive) {

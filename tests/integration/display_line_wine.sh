@@ -5,6 +5,8 @@
 #   lines:  runs the display line tests (EXE) with COM5 -> COM6 and COM7 -> COM8 as two lines;
 #   pontix: the real Pontix.exe (EXE) with Display_Type "ASEM" on COM5; a display file dropped
 #           beside it must reach the far end of the line as the display's bytes, and go;
+#   gestaro: the same with "Settaggi come Gestaro" on and no _Local.ini in Gestaro's folder:
+#           the takeover changes no key and the display works as it was set;
 #   replug: the same, on a line that goes and comes back under the same name, as a display
 #           unplugged and plugged in again while the program holds its port open: the first
 #           text after it must reach the line whole;
@@ -27,7 +29,7 @@
 #           one before has gone: each reaches the line, in order. Run with the fallback tick
 #           stretched (PONTIX_TEST_FALLBACK_HUNDREDTHS), only the change notification of the
 #           display file's folder can have woken the display.
-# Usage: display_line_wine.sh lines|pontix|replug|texts EXE PREFIX
+# Usage: display_line_wine.sh lines|pontix|gestaro|replug|texts EXE PREFIX
 #        display_line_wine.sh beside EXE PREFIX DRIVER PINGER
 #        display_line_wine.sh box EXE PREFIX DRIVER
 #        display_line_wine.sh esci EXE PREFIX DRIVER PINGER GUIDRIVER
@@ -43,14 +45,17 @@ needs_commands socat
 
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
-# A program folder under drive C: with Pontix.exe and the ASEM display on COM5.
+# A program folder under drive C: with Pontix.exe and the ASEM display on COM5; by default no
+# takeover from Gestaro ("gestaro" mode: the takeover on, from a Gestaro folder with no
+# _Local.ini in it).
+takeover='Gestaro_Setting=0'
 prepare_pontix() {
   folder="$WINEPREFIX/drive_c/pontix-display"
   rm -rf "$folder"
   mkdir -p "$folder"
   cp "$exe" "$folder/Pontix.exe"
-  printf '[VARIE]\r\nGestaro_Setting=0\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
-    >"$folder/_Pontix.ini"
+  printf '[VARIE]\r\n%b\r\nDisplay_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\nDisplay_File=C:\\pontix-display\\Display.txt\r\nDisplay_Delay=0\r\n' \
+    "$takeover" >"$folder/_Pontix.ini"
 }
 
 start_pontix() {
@@ -103,10 +108,14 @@ texts)
   fi
   echo "each text reached the line, in order"
   ;;
-pontix)
+pontix | gestaro)
   pty_pair a
   map_ports "COM5=$(pty_end a 1)"
+  if [ "$mode" = gestaro ]; then
+    takeover='Gestaro_Setting=-1\r\nGestaro_Directory=C:\\pontix-display\\Tarvenix'
+  fi
   prepare_pontix
+  [ "$mode" = gestaro ] && mkdir -p "$folder/Tarvenix"
   printf '\033QABuongiorno\r\033QBTotale \200 12,50\r' >"$work/expected"
   reader=$(pty_end a 2)
   stty -F "$reader" raw -echo
@@ -121,6 +130,15 @@ pontix)
     exit 1
   fi
   echo "the display file reached the line as ESC QA line 1 CR ESC QB line 2 CR, and is gone"
+  if [ "$mode" = gestaro ]; then
+    for key in Display_Active=-1 Display_Type=ASEM Display_COM=5 Display_Parametri=9600,N,8,1; do
+      check 'grep -q "^$key"$'"'"'\r$'"'"' "$folder/_Pontix.ini"' "without _Local.ini the takeover leaves $key"
+    done
+    check 'grep -q " - Avvio: .*dispositivi attivi: Display (ASEM su COM5)" "$folder/Pontix.log"' "the start names the display"
+    check 'grep -qF " - Impostazioni: Settaggi come Gestaro: _Local.ini non trovato in C:\\pontix-display\\Tarvenix, nessuna impostazione presa" "$folder/Pontix.log"' \
+      "the log says _Local.ini was not found and nothing was taken over"
+    exit $fail
+  fi
   ;;
 beside | box | esci)
   driver=$4

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real Pontix.exe under Wine, started in an empty program folder whose path has blanks and
 # accented letters: it leaves its INI file and working folders and hides in the tray, its main
-# window never shown on the way; a second copy in the same folder says so and touches nothing.
+# window never shown on the way; a second copy in the same folder brings up the first one's window
+# and ends by itself, touching nothing.
 # Other tests show Pontix windows on the same display meanwhile: only this test's own count.
 # Usage: first_run.sh PONTIX_EXE WINE_RUN GUI_DRIVER_EXE
 set -euo pipefail
@@ -27,7 +28,8 @@ xprop -root -remove $marker
 start_program "$work/first.log" "$folder/Pontix.exe"
 ini="$folder/_Pontix.ini"
 wait_for '[ -f "$ini" ] && grep -q "^RunTimeGestaro=" "$ini" && [ -d "$folder/IN" ]'
-wait_for 'grep -q "^WEB_chkDial=" "$ini"'
+# The start line is the start's last: by then every key of the start is written.
+wait_for 'grep -aq "Avvio: Pontix versione" "$folder/Pontix.log"'
 
 expected_start=$(printf '[VARIE]\r\nMF_Vuoto=-1\r\nRF_Vuoto=-1\r\nCort_Vuoto=-1\r\n' | od -An -tx1)
 check '[ "$(head -c 50 "$ini" | od -An -tx1)" = "$expected_start" ]' \
@@ -56,14 +58,21 @@ shown_windows() {
 shown=$(shown_windows "${pids[1]}")
 check '[ -z "$shown" ]' "no window of the program is shown during start-up (shown: $shown)"
 
-# A second copy: it must say so and leave the folder alone.
+# A second copy: it brings up the running copy's window and ends by itself at once, exit 0, with
+# no message box, leaving the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"
 touch "$folder/IN/leftover.txt"
 start_program "$work/second.log" "$folder/Pontix.exe"
-said=$("$wine_run" "$gui_driver" message "$mark" 2>&1 | tr -d "\r" || true)
-# Its accented letters reach this shell in whatever the console makes of them.
-check '[[ "$said" == "Pontix: Pontix "?*" gi"?*" in funzione da questa cartella." ]]' \
-  "the second copy says it is running already (it says: $said)"
+second=$launcher
+wait_within 60 '! kill -0 "$second" 2>/dev/null' || true
+check '! kill -0 "$second" 2>/dev/null' "the second copy ends by itself"
+rc=0
+wait "$second" || rc=$?
+check '[ "$rc" = 0 ]' "the second copy's exit code is 0 (it is $rc)"
+wait_within 30 '[ "$("$wine_run" "$gui_driver" started "$mark" 2>/dev/null | tr -d "\r")" = shown ]' || true
+state=$("$wine_run" "$gui_driver" started "$mark" 2>&1 | tr -d "\r" || true)
+check '[ "$state" = shown ]' "the running copy's window is brought up (it is: $state)"
+check 'kill -0 "${pids[1]}"' "the first copy keeps running"
 check 'grep -q "^MF_Vuoto=0" "$ini"' "the second copy writes nothing"
 check '[ -f "$folder/IN/leftover.txt" ]' "the second copy empties no folder"
 exit $fail

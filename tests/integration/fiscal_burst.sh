@@ -548,7 +548,7 @@ guarded() {
   cat "$work/watch.log"
   check 'grep -q "^restarted " "$work/watch.log"' "killed, Pontix is started again within 5 s"
   check '[ "$watched" = 0 ]' "the copy started again answers"
-  wait_for '[ "$(grep -c " - Avvio: " "$folder/Pontix.log")" -ge 2 ]'
+  wait_for '[ "$(grep -c " - Avvio: Pontix versione " "$folder/Pontix.log")" -ge 2 ]'
   drop "$folder" $((first + 1)) "$total"
   wait_within 120 'settled "$folder"' || true
   check_empty "$folder"

@@ -142,7 +142,7 @@ clean | session)
     ends_and_stays_down "the end of the session"
   fi
   check '! grep -q " - Guardiano: " "$log"' "the guardian has nothing to say"
-  check '[ "$(grep -c " - Chiusura: " "$log")" = "$(grep -c " - Avvio: " "$log")" ]' "each start ended cleanly"
+  check '[ "$(grep -c " - Chiusura: " "$log")" = "$(grep -c " - Avvio: Pontix versione " "$log")" ]' "each start ended cleanly"
   ;;
 bound)
   for crash in 1 2 3 4 5 6; do

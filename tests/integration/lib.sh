@@ -53,6 +53,13 @@ use_wine_prefix() {
   export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 }
 
+# The same, made afresh, and gone with the test (it is large), its copies of Pontix ended first.
+fresh_wine_prefix() {
+  use_wine_prefix "$1"
+  end_prefix_at_exit --remove
+  boot_wine_prefix --fresh
+}
+
 # The prefix WINE_RUN (scripts/wine-run) runs its programs in.
 wine_run_prefix() { echo "${WINEPREFIX:-$(cd "$(dirname "$1")/.." && pwd)/build/wineprefix}"; }
 

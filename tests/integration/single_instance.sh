@@ -3,9 +3,9 @@
 # are made to share the working folders: the real Pontix.exe under Wine, in a prefix of the
 # test's own (it maps a drive letter), with a stand-in ONDA driver that answers at once.
 #   names:  the program folder started again through a symbolic link and through a drive letter
-#           mapped onto it, while receipts are being dropped: each later start says that Pontix
-#           runs from this folder already and touches nothing, and every receipt reaches the
-#           driver once, in name order. (Under Wine a drive letter's volume serial is the
+#           mapped onto it, while receipts are being dropped: each later start brings up the
+#           running copy's window and ends at once by itself, touching nothing, and every receipt
+#           reaches the driver once, in name order. (Under Wine a drive letter's volume serial is the
 #           letter's own, so the letter is mapped before the first start, as a share or a subst
 #           drive that the till has from its logon on.)
 #   forced: two program folders whose "\Gestaro" and "\IN" are the same folders through links,
@@ -19,10 +19,8 @@ exe=$2
 standin=$3
 gui_driver=$4
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-use_wine_prefix "$5"
 needs_display
-end_prefix_at_exit --remove
-boot_wine_prefix --fresh
+fresh_wine_prefix "$5"
 
 # A program folder with its own Gestaro folder and driver (onda_till), which answers at once by
 # rename; its receipts' journal is its driver's.
@@ -43,18 +41,24 @@ drop() {
   done
   mv -t "$folder/Gestaro" "${staged[@]}"
 }
-# A later start of the folder through another name: it must say so and end, touching nothing.
-# (The prefix is the test's own: the one message box of a Pontix in it is that copy's.)
-refused() {  # PROGRAM WHAT
-  local said pid
+
+# A later start of the folder through another name: it brings up the running copy's window, as
+# a click on the tray icon does, and ends by itself at once, exit 0, no message box, touching
+# nothing. MARK is in the running copy's path and not in the later one's.
+refused() {  # PROGRAM WHAT MARK
+  local second rc=0 shown mark=$3
+  check '[ "$(wine "$gui_driver" started "$mark" 2>/dev/null | tr -d "\r")" = hidden ]' "before it, the running copy's window is hidden"
   start "$1" "$work/refused.log"
-  said=$(wine "$gui_driver" message Pontix.exe 2>&1 | tr -d "\r" || true)
-  check '[[ "$said" == "Pontix: Pontix "?*" gi"?*" in funzione da questa cartella." ]]' \
-    "started again through $2, it says Pontix runs from this folder already (it says: $said)"
-  # It waits for OK; it has done nothing, so it is simply ended.
-  for pid in $(pontix_pids); do
-    if tr '\0' '\n' <"/proc/$pid/cmdline" 2>/dev/null | grep -qF "$1"; then kill "$pid" 2>/dev/null || true; fi
-  done
+  second=$launcher
+  wait_within 30 '! kill -0 "$second" 2>/dev/null' || true
+  check '! kill -0 "$second" 2>/dev/null' "started again through $2, it ends by itself"
+  wait "$second" || rc=$?
+  check '[ "$rc" = 0 ]' "and its exit code is 0 (it is $rc)"
+  wait_within 30 '[ "$(wine "$gui_driver" started "$mark" 2>/dev/null | tr -d "\r")" = shown ]' || true
+  shown=$(wine "$gui_driver" started "$mark" 2>/dev/null | tr -d "\r" || true)
+  check '[ "$shown" = shown ]' "the running copy's window is shown (it is $shown)"
+  check '[ "$(pontix_pids | wc -w)" = 1 ]' "one Pontix runs"
+  wine "$gui_driver" nascondi "$mark" >/dev/null 2>&1 || true
 }
 
 names() {
@@ -67,9 +71,9 @@ names() {
   local first=$launcher
   wait_for 'started_up "$folder" && [ "$(starts "$folder")" = 1 ]'
   drop "$folder" 1 10
-  refused "$(winpath "$link/Pontix.exe")" "a symbolic link"
+  refused "$(winpath "$link/Pontix.exe")" "a symbolic link" "Punto Cassa"
   drop "$folder" 11 20
-  refused 'P:\Pontix.exe' "a drive letter mapped onto it"
+  refused 'P:\Pontix.exe' "a drive letter mapped onto it" "Punto Cassa"
   drop "$folder" 21 30
   wait_within 60 'settled "$folder"' || true
   check 'cmp -s "$work/expected" "$folder/Driver/journal.txt"' \

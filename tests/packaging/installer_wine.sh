@@ -200,7 +200,7 @@ wine "$setup" /S >"$work/setup-again.log" 2>&1
 wineserver -w >/dev/null 2>&1 || true
 # Started until its start line is in the log: now and then Wine fails to start a program at all
 # ("ShellExecuteEx failed: Internal error"), and such a start is made again, at most twice.
-starts() { grep -c " - Avvio: " "$folder/Pontix.log" 2>/dev/null || true; }
+starts() { grep -c " - Avvio: Pontix versione " "$folder/Pontix.log" 2>/dev/null || true; }
 before=$(starts)
 for attempt in 1 2 3; do
   start_from_run_key

@@ -193,5 +193,45 @@ TEST_F(LavoriAccantonatiTest, TheFolderOfASetAsideJobOpensAndNothingElse) {
     EXPECT_EQ(w.shell.openedFolders.size(), 1u);
 }
 
+TEST(NomeSemplice, OnlyAPlainNameInsideItsFolder) {
+    for (const char* plain : {"S1.txt", "SCONTRINO.TXT", "a - stampato (1).txt", "S1", ".nascosto", "a..b.txt",
+                              "Ricevuta.txt.non stampato 1.txt", "caff\xE8.txt"})
+        EXPECT_TRUE(nomeSemplice(plain)) << plain;
+    for (const char* other : {"", ".", "..", "...", ". .", "..\\..\\fuori.txt", "..\\fuori.txt", "a\\b.txt", "a/b.txt",
+                              "/fuori.txt", "\\\\server\\share\\x.txt", "C:x.txt", "C:", "x.txt.", "x.txt ", "a<b",
+                              "a>b", "a|b", "a?b", "a*b", "a\"b", "a\tb", "a\nb"})
+        EXPECT_FALSE(nomeSemplice(other)) << other;
+}
+
+// A history row read back from a Pontix.log edited by hand: the set-aside folder is genuine, its
+// file name climbs. Neither "Rimanda" nor "Apri cartella" is offered for it, and nothing moves.
+TEST(LavoriAccantonatiDalLog, ARowWhoseFileNameIsAPathIsNeverOffered) {
+    testing::World w;
+    w.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Setting=0\r\n");
+    ASSERT_TRUE(w.folder.files().createFolder(w.folder / "Accantonati"));
+    w.folder.write("Accantonati\\fuori.txt", "SCONTRINO\r\n");
+    w.folder.write("Accantonati\\SCONTRINO.TXT", "SCONTRINO\r\n");
+    w.folder.write("Pontix.log",
+                   "18/12/2026 08:00:00 - Misuratore fiscale - ..\\..\\fuori.txt - messo da parte (in Accantonati\\fuori.txt)\r\n"
+                   "18/12/2026 08:00:01 - Misuratore fiscale - C:fuori.txt - messo da parte (in Accantonati\\fuori.txt)\r\n"
+                   "18/12/2026 08:00:02 - Misuratore fiscale - SCONTRINO.TXT - messo da parte (in Accantonati\\SCONTRINO.TXT)\r\n");
+    w.app.Form_Load();
+    const auto& voci = w.app.storico().voci();
+    ASSERT_EQ(voci.size(), 3u);
+    ASSERT_EQ(voci[0].lavoro.file, "SCONTRINO.TXT");
+    EXPECT_TRUE(w.app.accantonati().rimandabile(voci[0]));
+    for (const VoceStorico* v : {&voci[1], &voci[2]}) {
+        SCOPED_TRACE(v->lavoro.file);
+        EXPECT_FALSE(w.app.accantonati().rimandabile(*v));
+        EXPECT_FALSE(w.app.accantonati().cartella(*v));
+        w.messages.answers = {MessageAnswer::Yes};
+        EXPECT_FALSE(w.app.accantonati().rimanda(v->numero));
+        EXPECT_FALSE(w.app.accantonati().apriCartella(v->numero));
+    }
+    EXPECT_TRUE(w.messages.shown.empty());
+    EXPECT_TRUE(w.shell.openedFolders.empty());
+    EXPECT_EQ(w.folder.read("Accantonati\\fuori.txt"), "SCONTRINO\r\n");
+}
+
 }  // namespace
 }  // namespace pontix::program

@@ -69,7 +69,7 @@ TEST_F(StartupSetAsideTest, LeftoverJobsAreSetAsideWithTheirBytesAndTold) {
     const testing::RecordingShell::Balloon told{"Pontix", "4 lavori non stampati messi da parte"};
     EXPECT_EQ(std::count(world.shell.balloons.begin(), world.shell.balloons.end(), told), 1);
     EXPECT_EQ(world.shell.balloons.size(), 2u);
-    EXPECT_EQ(world.shell.trouble, "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix");
+    EXPECT_EQ(world.shell.trouble, "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix, nessuna impostazione presa");
 }
 
 TEST_F(StartupSetAsideTest, NothingLeftCreatesNoFolderAndTellsNothing) {

@@ -40,6 +40,10 @@ TEST_F(TroubleTest, EachFailureNamesItsDeviceAndWhatHappened) {
         {&display::kDispositivoDisplay, Risultato::PortaNonImpostata, "Display: porta del display non impostata"},
         {&courtesy::kDispositivoPreconto, Risultato::NonStampato, "Stampante di cortesia: lavoro non stampato"},
         {&receipt::kDispositivoRicevute, Risultato::Accantonato, "Stampante ricevute: lavoro non stampato, messo da parte"},
+        {&receipt::kDispositivoRicevute, Risultato::StampatoAltrove,
+         "Stampante ricevute: stampante non trovata, stampato altrove"},
+        {&courtesy::kDispositivoPreconto, Risultato::StampatoAltrove,
+         "Stampante di cortesia: stampante non trovata, stampato altrove"},
     };
     for (const Case& c : cases) {
         testing::World w;
@@ -81,6 +85,72 @@ TEST_F(TroubleTest, AtMostOneBalloonPerDevicePerMinute) {
     EXPECT_EQ(world.shell.balloons, expected);
 }
 
+// Receipts for the ONDA driver whose folder is missing: never handed over, each tried again at
+// every tick, and set aside once the device has failed for 30 s.
+class SetAsideTrouble : public TroubleTest {
+protected:
+    void SetUp() override {
+        fiscal::ConfigurazioneMisuratore& cfg = world.cfgMisuratore();
+        cfg.MF_Active = true;
+        cfg.MF_Prot = fiscal::kProtOnda;
+        cfg.MF_File = world.folder / "Driver\\MF_File.txt";
+        cfg.MF_File_Output = world.folder / "Driver\\MF_Output.txt";
+        cfg.MF_Driver = "C:\\Onda\\OndaDriver.exe";
+        cfg.MF_Ritardo = 1;
+        ASSERT_TRUE(world.folder.files().createFolder(world.folder / "Gestaro"));
+    }
+    void receipts(int count) {
+        for (int i = 1; i <= count; ++i) world.folder.write("Gestaro\\S" + std::to_string(i) + ".txt", "S\r\n");
+    }
+    std::vector<std::string> told() const {
+        std::vector<std::string> texts;
+        for (const Balloon& b : world.shell.balloons) texts.push_back(b.text);
+        return texts;
+    }
+};
+
+// The set-aside 31 s after the first failure is told, though the failure was told less than a
+// minute before.
+TEST_F(SetAsideTrouble, AJobSetAsideIsAlwaysToldWhateverTheMinutesCount) {
+    receipts(1);
+    for (int tick = 0; tick <= 62; ++tick) {
+        world.app.Timer1_Timer();
+        world.clock.now += 50;
+    }
+    ASSERT_TRUE(world.folder.exists("Accantonati\\S1.txt"));
+    EXPECT_EQ(told(), (std::vector<std::string>{"Misuratore fiscale: scontrino non consegnato al driver",
+                                                "Misuratore fiscale: lavoro non stampato, messo da parte"}));
+    EXPECT_EQ(trouble(), "Misuratore fiscale: lavoro non stampato, messo da parte");
+}
+
+// A queue given up together: the first at once, the others in one balloon a moment later; the
+// device failing at every tick meanwhile is told once a minute as ever.
+TEST_F(SetAsideTrouble, AQueueSetAsideTogetherIsToldInTwoBalloons) {
+    receipts(5);
+    world.app.Timer1_Timer();
+    world.clock.now += core::kRiprovaCentesimi;
+    world.app.Timer1_Timer();
+    for (int i = 1; i <= 5; ++i) ASSERT_TRUE(world.folder.exists("Accantonati\\S" + std::to_string(i) + ".txt")) << i;
+    EXPECT_EQ(told().size(), 2u) << "the rest a moment later";
+    world.clock.now += kAccantonatiInsiemeCentesimi;
+    world.app.Timer1_Timer();
+    EXPECT_EQ(told(), (std::vector<std::string>{
+                          "Misuratore fiscale: scontrino non consegnato al driver",
+                          "Misuratore fiscale: lavoro non stampato, messo da parte",
+                          "Misuratore fiscale: altri 4 lavori messi da parte (vedere Ultimi lavori)"}));
+    // Told, and nothing more to tell.
+    world.clock.now += kAccantonatiInsiemeCentesimi;
+    world.app.Timer1_Timer();
+    EXPECT_EQ(told().size(), 3u);
+
+    // A later receipt set aside on its own is told at once again.
+    receipts(1);
+    world.app.Timer1_Timer();
+    world.clock.now += core::kRiprovaCentesimi;
+    world.app.Timer1_Timer();
+    EXPECT_EQ(told().back(), "Misuratore fiscale: lavoro non stampato, messo da parte");
+}
+
 // A fiscal job whose driver never answers: dropped after its wait steps, and seen.
 TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     fiscal::ConfigurazioneMisuratore& cfg = world.cfgMisuratore();
@@ -107,11 +177,11 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     EXPECT_EQ(testoEsito(world.app.storico().voci().front().lavoro), "confermato dal driver");
 }
 
-// A mistyped Gestaro folder switches the takeover to its defaults: that is shown at start-up,
-// and a save that finds the file clears it.
+// A mistyped Gestaro folder takes nothing over: that is shown at start-up, and a save that finds
+// the file clears it.
 TEST_F(TroubleTest, GestaroSettingsFileMissingAtStartUp) {
     world.app.Form_Load();
-    EXPECT_EQ(trouble(), "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix");
+    EXPECT_EQ(trouble(), "Settaggi come Gestaro: _Local.ini non trovato in C:\\Tarvenix, nessuna impostazione presa");
     ASSERT_TRUE(world.folder.files().createFolder(world.folder / "Tarvenix"));
     world.folder.write("Tarvenix\\_Local.ini", "[VARIE]\r\n");
     world.form().setText(core::campi::GestaroDir, world.folder / "Tarvenix");

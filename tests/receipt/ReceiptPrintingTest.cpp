@@ -308,5 +308,25 @@ TEST_F(RicevuteRiportate, EachFileTellsItsJobsOrWhereItWasSetAside) {
     EXPECT_EQ(riportati[0].dettaglio, "non stampato, in " + nonStampato(1));
 }
 
+// A printer of the settings that is not installed: the receipt prints on the current printer,
+// as ever, and its report names that printer and says the one meant was not found; it is no
+// success, so the tray warns.
+TEST_F(RicevuteRiportate, AReceiptForAPrinterNotInstalledNamesThePrinterItWentTo) {
+    for (const char* stampante : {kStampanteTML90, kStampanteKUBE, kStampanteTMU295}) {
+        SCOPED_TRACE(stampante);
+        cfg.RF_Stampante = stampante;
+        printer.printers = {{"Microsoft Print to PDF", "PORTPROMPT:"}, {"Ufficio", "LPT1:"}};
+        printer.current = "Ufficio";
+        riportati.clear();
+        ricevuta("RR riga\r\n");
+        print();
+        ASSERT_EQ(riportati.size(), 1u);
+        EXPECT_EQ(riportati[0].risultato, core::Risultato::StampatoAltrove);
+        EXPECT_EQ(riportati[0].dettaglio, std::string(stampante) + " non trovata, in 1 lavoro su Ufficio");
+        EXPECT_FALSE(resta("Ricevuta.txt"));
+        EXPECT_EQ(printer.current, "Ufficio");
+    }
+}
+
 }  // namespace
 }  // namespace pontix::receipt

@@ -47,7 +47,7 @@ script_status() {
   wait "$script" || status=$?
 }
 
-wait_for 'grep -q " - Avvio: " "$folder/Pontix.log" 2>/dev/null'
+wait_for 'grep -q " - Avvio: Pontix versione " "$folder/Pontix.log" 2>/dev/null'
 wait_for '[ -n "$(pontix_pids)" ]'
 printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n' | write_aside "$folder/Gestaro/scontrino.txt"
 wait_for 'grep -q "^started: " "$folder/Driver/journal.txt" 2>/dev/null'

@@ -41,6 +41,7 @@
 #include "app/win32/MainWindow.h"
 #include "app/win32/TrayIcon.h"
 #include "platform/win32/Owned.h"
+#include "platform/win32/RunningCopy.h"
 
 namespace {
 
@@ -55,15 +56,6 @@ std::string lowered(std::string text) {
     return text;
 }
 
-std::string imageOf(DWORD processId) {
-    const OwnedHandle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process.valid()) return {};
-    char path[MAX_PATH * 2] = {};
-    DWORD size = sizeof path;
-    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
-    return std::string(path, size);
-}
-
 // The Pontix.exe whose image lies in folder (a Windows path), or 0.
 DWORD pontixIn(const std::string& folder) {
     const OwnedFile snapshot(::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -72,7 +64,7 @@ DWORD pontixIn(const std::string& folder) {
     entry.dwSize = sizeof entry;
     const std::string wanted = lowered(folder + "\\Pontix.exe");
     for (BOOL more = ::Process32First(snapshot.get(), &entry); more; more = ::Process32Next(snapshot.get(), &entry))
-        if (lowered(imageOf(entry.th32ProcessID)) == wanted) return entry.th32ProcessID;
+        if (lowered(pontix::platform::win32::imageOfProcess(entry.th32ProcessID)) == wanted) return entry.th32ProcessID;
     return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A file service that passes every call to the real one, for doubles that change only a few
-// of them. Stamps are not passed: every read goes through `readAll`, so a double that holds
-// back a read holds back every read. A file's identity is passed: it reads nothing.
+// of them. Stamps are not passed: every read of a whole file goes through `readAll`, so a double
+// that holds back a read holds back every such read. A file's identity is passed: it reads
+// nothing; so is a read of a part of a file.
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ public:
     bool removeFolder(const std::string& p) override { return real_.removeFolder(p); }
     std::optional<std::string> readAll(const std::string& p) override { return real_.readAll(p); }
     std::optional<platform::FileStamp> identityOf(const std::string& p) override { return real_.identityOf(p); }
+    std::optional<std::uint64_t> readPart(const std::string& p, std::uint64_t offset, std::size_t length,
+                                          std::string& into) override {
+        return real_.readPart(p, offset, length, into);
+    }
     bool replaceContents(const std::string& p, const std::string& b) override {
         return real_.replaceContents(p, b);
     }

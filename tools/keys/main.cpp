@@ -162,7 +162,9 @@ int main(int argc, char** argv) {
     std::puts("takes when the key is missing (*text*: as written; *value*: a text, a number or a truth,");
     std::puts("where `-1` is true and `0` false). *Written by*: the configuration window (\"SALVA");
     std::puts("CONFIGURAZIONE\"), the takeover of Gestaro's settings at every start (only while");
-    std::puts("\"Settaggi come Gestaro\" is on, except `Dir_StartUP_Gestaro`, which always runs), the");
+    std::puts("\"Settaggi come Gestaro\" is on, except `Dir_StartUP_Gestaro` and `Cort_StartUP_Gestaro`,");
+    std::puts("which always run; and only from a `_Local.ini` that is there: without it the takeover");
+    std::puts("changes no key, and `RunTimeGestaro` is written only while it holds nothing), the");
     std::puts("hand-shake with Gestaro, or nobody. *From Gestaro* names the key of section `[Varie]` of");
     std::puts("Gestaro's `_Local.ini` the takeover reads; *copied* means its text is written unchanged.");
     std::puts("The \"Ultimi lavori\" window keeps its own size in a key of its own, which no other part");

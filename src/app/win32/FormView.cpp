@@ -100,6 +100,9 @@ void FormView::create(HWND parent, HINSTANCE instance) {
         if (posto.campo) createField(posto, parent, instance);
         if (posto.pulsante) createButton(posto, parent, instance);
     }
+    saveNotice_ = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX |
+                                                         SS_ENDELLIPSIS,
+                                    0, 0, 0, 0, parent, asMenu(IDC_NOTA_SALVATAGGIO), instance, nullptr);
     // Last, so the frames lie below the fields they hold.
     createGroups(parent, instance);
     form_.setObserver([this](const DescrizioneCampo& campo) { mirror(campo); });
@@ -181,6 +184,7 @@ void FormView::applyLayout(int dpi, HFONT font) {
         place(c.field, {box.x, box.y, box.width, box.height + listRoom});
     }
     for (std::size_t group = 1; group < groups_.size(); ++group) place(groups_[group], scaled(groupBox(group), dpi));
+    place(saveNotice_, scaled(saveNoticeBox(), dpi));
 
     const auto setFont = [font](HWND control) {
         if (control != nullptr) ::SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
@@ -190,6 +194,7 @@ void FormView::applyLayout(int dpi, HFONT font) {
         setFont(c.label);
     }
     for (HWND control : buttons_) setFont(control);
+    setFont(saveNotice_);
     for (HWND control : groups_) setFont(control);
 }
 
@@ -216,9 +221,26 @@ void FormView::collectAll() {
     for (const DescrizioneCampo* d : campi()) forward(*d, false);
 }
 
+void FormView::showSaveNotice(const std::string& text) { ::SetWindowTextA(saveNotice_, text.c_str()); }
+
+void FormView::focusFirstField() {
+    for (const Posto& posto : posti()) {
+        HWND control = posto.campo ? fieldControl(*posto.campo) : nullptr;
+        if (control == nullptr || !::IsWindowEnabled(control)) continue;
+        ::SetFocus(control);
+        if (posto.campo->kind == TipoCampo::Testo) {
+            const int end = ::GetWindowTextLengthA(control);
+            ::SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(end), static_cast<LPARAM>(end));
+        }
+        return;
+    }
+}
+
 void FormView::forward(const DescrizioneCampo& campo, bool fromSelection) {
     HWND control = fieldControl(campo);
     if (mirroring_ || campo.readOnly || control == nullptr) return;
+    const std::string textBefore = form_.text(campo);
+    const int stateBefore = form_.state(campo);
     switch (campo.kind) {
     case TipoCampo::Casella:
         form_.setState(campo, static_cast<int>(::SendMessageA(control, BM_GETCHECK, 0, 0)));
@@ -240,6 +262,8 @@ void FormView::forward(const DescrizioneCampo& campo, bool fromSelection) {
         form_.setText(campo, singleLine(windowText(control)));
         break;
     }
+    // What the last save did no longer holds once the user has changed a field.
+    if (form_.text(campo) != textBefore || form_.state(campo) != stateBefore) showSaveNotice("");
     mirror(campo);
 }
 

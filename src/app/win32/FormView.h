@@ -38,6 +38,13 @@ public:
     // Forwards what every field shows, also edits that sent no notification.
     void collectAll();
 
+    // Beside the buttons, until the user next changes a field.
+    void showSaveNotice(const std::string& text);
+    HWND saveNotice() const { return saveNotice_; }
+    // The first field takes the keyboard, its caret after its text: a key pressed at once adds
+    // to the text rather than replace it.
+    void focusFirstField();
+
     HWND fieldControl(const core::DescrizioneCampo& campo) const;
     HWND buttonControl(Pulsante pulsante) const { return buttons_[static_cast<std::size_t>(pulsante)]; }
 
@@ -63,6 +70,7 @@ private:
     std::array<HWND, 3> buttons_{};
     std::vector<HWND> groups_;
     HWND tooltip_ = nullptr;
+    HWND saveNotice_ = nullptr;
     bool mirroring_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "app/win32/Guardian.h"
 
-#include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -184,17 +182,12 @@ void tellThePersonAtTheTill() {
 
 }  // namespace
 
-StartKind startKindOf(const char* arguments) {
-    const std::string text = arguments != nullptr ? arguments : "";
-    const std::size_t guardian = text.find(kGuardianArgument);
-    if (guardian != std::string::npos) {
-        const char* id = text.c_str() + guardian + std::strlen(kGuardianArgument);
-        char* end = nullptr;
-        const unsigned long copyId = std::strtoul(id, &end, 10);
-        return {StartKind::Guardian, static_cast<DWORD>(copyId)};
+StartKind startKindOf(const program::Comando& comando) {
+    switch (comando.tipo) {
+    case program::Comando::Tipo::Guardiano: return {StartKind::Guardian, static_cast<DWORD>(comando.copia)};
+    case program::Comando::Tipo::Riavvio: return {StartKind::Restart};
+    default: return {};
     }
-    if (text.find(kRestartArgument) != std::string::npos) return {StartKind::Restart};
-    return {};
 }
 
 int runGuardian(const std::string& programFolder, DWORD copyId) {

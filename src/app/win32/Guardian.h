@@ -11,11 +11,12 @@
 #include <string>
 
 #include "platform/win32/Owned.h"
+#include "program/Comandi.h"
 
 namespace pontix::app {
 
-inline constexpr const char* kGuardianArgument = "/guardiano";
-inline constexpr const char* kRestartArgument = "/riavvio";
+inline constexpr const char* kGuardianArgument = program::kArgomentoGuardiano;
+inline constexpr const char* kRestartArgument = program::kArgomentoRiavvio;
 // The guardian window's registered message: wParam says what, lParam is a copy's process id.
 // The installer sends kGuardianStandDown before it closes the program; the guardian answers
 // kGuardianAccepted and ends, restarting nothing.
@@ -33,7 +34,7 @@ struct StartKind {
     Kind kind = Normal;
     DWORD copyId = 0;  // a guardian's: the copy that started it
 };
-StartKind startKindOf(const char* arguments);
+StartKind startKindOf(const program::Comando& comando);
 
 // The guardian process, until its work is over; its exit code.
 int runGuardian(const std::string& programFolder, DWORD copyId);

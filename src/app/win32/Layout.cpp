@@ -45,6 +45,7 @@ struct Disposizione {
     std::vector<const core::DescrizioneCampo*> campi;
     std::vector<Box> frames;  // one a group; nothing for the first
     std::vector<Posto> posti;
+    Box saveNotice;
     int innerHeight = 0;
 };
 
@@ -98,6 +99,7 @@ Disposizione disponi(std::span<const core::GruppoCampi> gruppi) {
     d.posti.push_back(button(Pulsante::Command1, kCommand1));
     d.posti.push_back(button(Pulsante::cmdSalva, {kCmdSalva.x, buttonsY, kCmdSalva.width, kCmdSalva.height}));
     d.posti.push_back(button(Pulsante::cmdNascondi, {kCmdNascondi.x, buttonsY, kCmdNascondi.width, kCmdNascondi.height}));
+    d.saveNotice = {kFrameLeft0, buttonsY, kCmdSalva.x - kButtonsGap - kFrameLeft0, kButtonsHeight};
     d.innerHeight = buttonsY + kButtonsHeight + kBottomMargin;
     return d;
 }
@@ -125,6 +127,8 @@ Box groupBox(std::size_t group) {
     const std::vector<Box>& frames = disposizione().frames;
     return group < frames.size() ? frames[group] : Box{};
 }
+
+Box saveNoticeBox() { return disposizione().saveNotice; }
 
 int innerHeight() { return disposizione().innerHeight; }
 

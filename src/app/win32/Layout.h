@@ -52,6 +52,8 @@ struct Posto {
 // The controls in reading order, in window coordinates at 100 % scaling.
 std::span<const Posto> posti();
 Box groupBox(std::size_t group);  // the frame of a group; nothing for the window's own fields
+// Left of the window's buttons, in their row: what the last save did.
+Box saveNoticeBox();
 // Inner height of the main window at 100 % scaling: the frames and the buttons below them.
 int innerHeight();
 Box scaled(const Box& box, int dpi);

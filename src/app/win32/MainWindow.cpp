@@ -10,6 +10,9 @@
 
 #include "app/win32/CommonControls.h"
 #include "app/win32/Layout.h"
+#include "app/win32/PortQuestion.h"
+#include "app/win32/RunningCopy.h"
+#include "app/win32/SupportPackage.h"
 #include "app/win32/resource.h"
 #include "core/WhileRunning.h"
 #include "courtesy/DispositivoPreconto.h"
@@ -38,6 +41,8 @@ HMENU createMainMenu() {
     ::AppendMenuA(tools, MF_STRING, IDM_STR_U295, "Epson TM-U295");
     ::AppendMenuA(tools, MF_STRING, IDM_STAMPA_PORTE, "Stampanti - Porte");
     ::AppendMenuA(tools, MF_STRING, IDM_ULTIMI_LAVORI, "Ultimi lavori");
+    ::AppendMenuA(tools, MF_STRING, IDM_VERIFICA, "Verifica dispositivi");
+    ::AppendMenuA(tools, MF_STRING, IDM_ASSISTENZA, "Pacchetto per l'assistenza");
     ::AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(tools), "Strumenti");
     ::AppendMenuA(menu, MF_STRING, IDM_ABOUT, "About");
     return menu;
@@ -51,7 +56,8 @@ MainWindow::MainWindow(HINSTANCE instance, std::string caption)
       about_(instance),
       testU295_(instance),
       printerPorts_(instance),
-      ultimiLavori_(instance) {}
+      ultimiLavori_(instance),
+      verifica_(instance) {}
 
 MainWindow::~MainWindow() {
     if (folders_ != nullptr) folders_->whenRearmed(nullptr);
@@ -71,7 +77,13 @@ bool MainWindow::create() {
     // logon: the icon must be added again or the program can no longer be reached.
     taskbarCreated_ = ::RegisterWindowMessageA("TaskbarCreated");
     closeMessage_ = ::RegisterWindowMessageA(kCloseMessageName);
+    showMessage_ = ::RegisterWindowMessageA(kShowMessageName);
     return true;
+}
+
+void MainWindow::markAsFolderCopy(const std::string& programFolder) {
+    folderMarked_ = programFolder;
+    app::markAsFolderCopy(window_, programFolder);
 }
 
 void MainWindow::load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute) {
@@ -79,6 +91,7 @@ void MainWindow::load(program::Application& application, receipt::Configurazione
     testU295_.bind(application.context(), ricevute);
     printerPorts_.bind(application.context());
     ultimiLavori_.bind(application);
+    verifica_.bind(application);
     // Laid out when first opened; in the middle of the screen already, as a message box of the
     // start-up is placed over its owner.
     centreOnScreen();
@@ -88,7 +101,7 @@ void MainWindow::load(program::Application& application, receipt::Configurazione
 }
 
 bool MainWindow::routeDialogMessage(MSG& message) {
-    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_};
+    const ToolWindow* const tools[] = {&about_, &testU295_, &printerPorts_, &ultimiLavori_, &verifica_};
     for (const ToolWindow* tool : tools) {
         if (HWND window = tool->handle(); window != nullptr && ::IsDialogMessageA(window, &message)) return true;
     }
@@ -158,10 +171,13 @@ void MainWindow::hideMainWindow() {
 void MainWindow::showMainWindow() {
     if (unloaded_) return;
     openView();
+    const bool opening = !::IsWindowVisible(window_);
     ::ShowWindow(window_, ::IsIconic(window_) ? SW_RESTORE : SW_SHOW);
     // Painted whole before anything else runs, so a tick never shows a half-drawn window.
     ::RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     ::SetForegroundWindow(window_);
+    // Opened, it is ready for the keyboard; shown again while open, it stays where the user was.
+    if (opening && view_) view_->focusFirstField();
 }
 
 void MainWindow::unloadMainWindow() {
@@ -208,6 +224,11 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (message == closeMessage_ && closeMessage_ != 0) return onCloseMessage();
+    // A second start of the folder: shown as a click on the tray icon shows it.
+    if (message == showMessage_ && showMessage_ != 0) {
+        showMainWindow();
+        return 0;
+    }
     switch (message) {
     case WMAPP_NOTIFYCALLBACK:
         onTrayEvent(LOWORD(lParam));
@@ -215,12 +236,18 @@ LRESULT MainWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER:
         if (wParam == kTimerDispositivi) eseguiDispositivi();
         return 0;
+    case WM_COPYDATA:
+        return app_ != nullptr && !unloaded_ ? answerCopyData(*app_, *reinterpret_cast<const COPYDATASTRUCT*>(lParam)) : 0;
     case WMAPP_CAMBIO:
         if (waker_) waker_->delivered();
         eseguiDispositivi();
         return 0;
     case WM_COMMAND:
         handling([&] { onCommand(LOWORD(wParam), HIWORD(wParam)); });
+        return 0;
+    case WM_ACTIVATE:
+        // Activated while minimised, it has nothing to show the keyboard in yet.
+        if (LOWORD(wParam) == WA_INACTIVE || HIWORD(wParam) == 0) onActivate(LOWORD(wParam) != WA_INACTIVE);
         return 0;
     case WM_CLOSE:
         // An unattended program must not end on a stray click: the close box asks like "Esci".
@@ -246,11 +273,15 @@ void MainWindow::onCommand(int id, int code) {
         return;
     }
     switch (id) {
+    // Escape, through the keyboard handling of the window: as "NASCONDI".
+    case IDCANCEL: app_->cmdNascondi_Click(); break;
     case IDM_ESCI: requestExit(); break;
     case IDM_ABOUT: about_.show(window_); break;
     case IDM_STR_U295: testU295_.show(window_); break;
     case IDM_STAMPA_PORTE: printerPorts_.show(window_); break;
     case IDM_ULTIMI_LAVORI: ultimiLavori_.show(window_); break;
+    case IDM_VERIFICA: verifica_.show(window_); break;
+    case IDM_ASSISTENZA: saveSupportPackage(window_, *app_); break;
     default: break;
     }
 }
@@ -260,6 +291,7 @@ void MainWindow::onButton(Pulsante pulsante) {
     case Pulsante::cmdSalva:
         view_->collectAll();
         app_->cmdSalva_Click();
+        view_->showSaveNotice(app_->notaSalvataggio());
         break;
     case Pulsante::cmdNascondi:
         app_->cmdNascondi_Click();
@@ -267,6 +299,22 @@ void MainWindow::onButton(Pulsante pulsante) {
     case Pulsante::Command1:
         app_->stampaDiProva(courtesy::kDispositivoPreconto);
         break;
+    }
+}
+
+// The field that had the keyboard has it again when the user comes back to the window, as in a
+// dialog box; the window itself never keeps it.
+void MainWindow::onActivate(bool active) {
+    if (!view_) return;
+    if (!active) {
+        HWND focus = ::GetFocus();
+        focus_ = focus != nullptr && ::IsChild(window_, focus) ? focus : nullptr;
+        return;
+    }
+    if (focus_ != nullptr && ::IsWindow(focus_) && ::IsWindowEnabled(focus_)) {
+        ::SetFocus(focus_);
+    } else {
+        view_->focusFirstField();
     }
 }
 
@@ -378,10 +426,12 @@ void MainWindow::resumeTimer() {
 // may go before the window object does.
 void MainWindow::onDestroy() {
     ::KillTimer(window_, kTimerDispositivi);
+    if (!folderMarked_.empty()) unmarkFolderCopy(window_, folderMarked_);
     about_.close();
     testU295_.close();
     printerPorts_.close();
     ultimiLavori_.close();
+    verifica_.close();
     if (app_ != nullptr) app_->Form_Unload();
     if (whenUnloaded_) whenUnloaded_();
     unloaded_ = true;

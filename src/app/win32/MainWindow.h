@@ -16,6 +16,7 @@
 #include "app/win32/ReceiptToolWindows.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/UltimiLavoriWindow.h"
+#include "app/win32/VerificaDispositiviWindow.h"
 #include "program/Application.h"
 #include "platform/Shell.h"
 #include "platform/win32/Win32FolderWatch.h"
@@ -56,6 +57,9 @@ public:
     // handler: the whole start-up, ending hidden behind the tray icon. The receipt printer's
     // tool windows work with its settings, `ricevute`.
     void load(program::Application& application, receipt::ConfigurazioneRicevute& ricevute);
+    // The window of the copy that holds `programFolder`: a later start of the folder finds it
+    // and has it shown (app/win32/RunningCopy.h).
+    void markAsFolderCopy(const std::string& programFolder);
     // Keyboard handling of the window and its tool windows (Tab, Enter, Escape); true when the
     // message was used up.
     bool routeDialogMessage(MSG& message);
@@ -80,6 +84,7 @@ public:
     HWND testU295() const { return testU295_.handle(); }
     HWND printerPorts() const { return printerPorts_.handle(); }
     HWND ultimiLavori() const { return ultimiLavori_.handle(); }
+    HWND verificaDispositivi() const { return verifica_.handle(); }
 
     void hideMainWindow() override;
     void showMainWindow() override;
@@ -105,6 +110,7 @@ private:
     void onCommand(int id, int code);
     void onButton(Pulsante pulsante);
     void onTrayEvent(UINT mouseMessage);
+    void onActivate(bool active);
     void requestExit();
     LRESULT onCloseMessage();
     void handling(const std::function<void()>& handler);
@@ -125,11 +131,15 @@ private:
     TestU295Window testU295_;
     PrinterPortsWindow printerPorts_;
     UltimiLavoriWindow ultimiLavori_;
+    VerificaDispositiviWindow verifica_;
     program::Application* app_ = nullptr;
+    HWND focus_ = nullptr;  // the field that had the keyboard when the window was left
     std::unique_ptr<ChangeWaker> waker_;
     platform::win32::Win32FolderWatch* folders_ = nullptr;  // tells `waker_` when to wait again
     UINT taskbarCreated_ = 0;
     UINT closeMessage_ = 0;
+    UINT showMessage_ = 0;
+    std::string folderMarked_;  // the program folder whose copy this window is, once marked
     // Handlers running now (a menu command, a button, a tick); a message box inside one of
     // them dispatches messages, so a close that comes meanwhile waits for them to end.
     int handlersRunning_ = 0;

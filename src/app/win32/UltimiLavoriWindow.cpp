@@ -7,6 +7,7 @@
 #include <cstring>
 #include <optional>
 
+#include "app/win32/ListView.h"
 #include "app/win32/resource.h"
 
 namespace pontix::app {
@@ -23,14 +24,6 @@ constexpr int kMargineColonna = 16;
 // The outcome's colours: the text and its background, for a failure and for a set-aside job.
 constexpr COLORREF kTestoFallito = RGB(160, 0, 0), kSfondoFallito = RGB(255, 232, 232);
 constexpr COLORREF kTestoAccantonato = RGB(128, 72, 0), kSfondoAccantonato = RGB(255, 244, 214);
-
-void copyInto(char* buffer, int size, const std::string& text) {
-    if (buffer == nullptr || size <= 0) return;
-    const std::size_t room = static_cast<std::size_t>(size) - 1;
-    const std::size_t length = std::min(room, text.size());
-    std::memcpy(buffer, text.data(), length);
-    buffer[length] = '\0';
-}
 
 // The window's size as kept in the INI file; nothing for a text that is none.
 struct Dimensioni {
@@ -161,17 +154,7 @@ void UltimiLavoriWindow::onDestroying() {
 }
 
 void UltimiLavoriWindow::onCreated() {
-    HWND list = control(IDC_STORICO_LISTA);
-    const DWORD extended = LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP | LVS_EX_LABELTIP | LVS_EX_DOUBLEBUFFER;
-    ::SendMessageA(list, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-    for (int i = 0; i < 4; ++i) {
-        LVCOLUMNA column{};
-        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
-        column.pszText = const_cast<char*>(kIntestazioni[i]);
-        column.cx = 100;
-        column.iSubItem = i;
-        ::SendMessageA(list, LVM_INSERTCOLUMNA, i, reinterpret_cast<LPARAM>(&column));
-    }
+    addColumns(control(IDC_STORICO_LISTA), kIntestazioni);
     mostra();
 }
 
@@ -207,23 +190,10 @@ void UltimiLavoriWindow::mostra() {
 // Each column as wide as its widest text, the outcome in full: the list scrolls sideways rather
 // than cut a cause short.
 void UltimiLavoriWindow::misuraColonne() {
-    HWND list = control(IDC_STORICO_LISTA);
-    HDC dc = ::GetDC(list);
-    if (dc == nullptr) return;
-    {
-        const platform::win32::SelectedObject font(dc, reinterpret_cast<HGDIOBJ>(::SendMessageA(list, WM_GETFONT, 0, 0)));
-        const auto widthOf = [&](const std::string& text) {
-            SIZE size{};
-            ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-            return size.cx;
-        };
-        for (int i = 0; i < 4; ++i) {
-            LONG widest = widthOf(kIntestazioni[i]);
-            for (const Riga& r : righe_) widest = std::max(widest, widthOf(r.colonne[i]));
-            ::SendMessageA(list, LVM_SETCOLUMNWIDTH, i, widest + scaled(kMargineColonna, dpi()));
-        }
-    }
-    ::ReleaseDC(list, dc);
+    sizeColumnsToText(
+        control(IDC_STORICO_LISTA), kIntestazioni, righe_.size(),
+        [&](std::size_t row, int column) -> const std::string& { return righe_[row].colonne[column]; }, kMargineColonna,
+        dpi());
 }
 
 const program::VoceStorico* UltimiLavoriWindow::selezionata() const {
@@ -308,14 +278,14 @@ void UltimiLavoriWindow::testoDi(NMLVDISPINFOA& info) const {
     if ((item.mask & LVIF_TEXT) == 0 || item.iItem < 0 || static_cast<std::size_t>(item.iItem) >= righe_.size() ||
         item.iSubItem < 0 || item.iSubItem >= 4)
         return;
-    copyInto(item.pszText, item.cchTextMax, righe_[static_cast<std::size_t>(item.iItem)].colonne[item.iSubItem]);
+    copyIntoBuffer(item.pszText, item.cchTextMax, righe_[static_cast<std::size_t>(item.iItem)].colonne[item.iSubItem]);
 }
 
 // Over any column of a row: the whole row, the outcome in full.
 void UltimiLavoriWindow::suggerimento(NMLVGETINFOTIPA& tip) const {
     if (tip.iItem < 0 || static_cast<std::size_t>(tip.iItem) >= righe_.size()) return;
     const Riga& r = righe_[static_cast<std::size_t>(tip.iItem)];
-    copyInto(tip.pszText, tip.cchTextMax, r.colonne[1] + " - " + r.colonne[2] + "\r\n" + r.colonne[3]);
+    copyIntoBuffer(tip.pszText, tip.cchTextMax, r.colonne[1] + " - " + r.colonne[2] + "\r\n" + r.colonne[3]);
 }
 
 LRESULT UltimiLavoriWindow::disegna(NMLVCUSTOMDRAW& draw) const {

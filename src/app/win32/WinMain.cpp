@@ -10,11 +10,14 @@
 #include <string>
 #include <utility>
 
+#include "app/win32/CommandForm.h"
 #include "app/win32/Guardian.h"
 #include "app/win32/MainWindow.h"
+#include "app/win32/RunningCopy.h"
 #include "courtesy/PortaPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "program/Application.h"
+#include "program/Comandi.h"
 #include "program/Dispositivi.h"
 #include "program/FailureLog.h"
 #include "core/Version.h"
@@ -22,6 +25,7 @@
 #include "platform/win32/SingleInstance.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
+#include "platform/win32/Win32PortProbe.h"
 #include "platform/win32/Win32Printing.h"
 #include "platform/win32/Win32Process.h"
 #include "platform/win32/Win32SerialPort.h"
@@ -42,6 +46,14 @@ std::int64_t intervalloDeiDispositivi() {
     return hundredths;
 }
 
+// A second start of the folder brings up the running copy's window and ends. Only when no window
+// of a running copy can be found (one that is ending) does it say why it ends.
+void toTheRunningCopy(const std::string& programFolder, pontix::platform::win32::Win32Messages& messages) {
+    if (pontix::app::bringUpRunningCopy(programFolder)) return;
+    messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", pontix::platform::MessageButtons::Ok,
+                  pontix::platform::MessageIcon::Information);
+}
+
 // The tests that end Pontix hard on purpose start it without its guardian, which would start
 // it again: PONTIX_TEST_SENZA_GUARDIANO=1.
 bool senzaGuardiano() {
@@ -49,19 +61,17 @@ bool senzaGuardiano() {
     return text != nullptr && std::strcmp(text, "1") == 0;
 }
 
-// The program folder for this copy; nothing when another copy holds it, which is said unless
-// this is a restart (one that lost the folder to a copy started meanwhile ends without a word).
-// The folder is let go before the message, which may wait long: held, it would keep the folder
-// taken for the guardian once the copy that runs has gone.
+// The program folder for this copy; nothing when another copy holds it, whose window comes up
+// unless this is a restart (one that lost the folder to a copy started meanwhile ends without a
+// word). The folder is let go before that, which may wait: held, it would keep the folder taken
+// for the guardian once the copy that runs has gone.
 std::optional<pontix::platform::win32::SingleInstance> takeFolder(const std::string& programFolder,
                                                                   const pontix::app::StartKind& start,
                                                                   pontix::platform::win32::Win32Messages& messages) {
     std::optional<pontix::platform::win32::SingleInstance> single(std::in_place, programFolder);
     if (single->first()) return single;
     single.reset();
-    if (start.kind != pontix::app::StartKind::Restart)
-        messages.show("Pontix \xE8 gi\xE0 in funzione da questa cartella.", pontix::platform::MessageButtons::Ok,
-                      pontix::platform::MessageIcon::Information);
+    if (start.kind != pontix::app::StartKind::Restart) toTheRunningCopy(programFolder, messages);
     return std::nullopt;
 }
 
@@ -72,8 +82,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     namespace win32 = platform::win32;
 
     const std::string programFolder = win32::programFolderOfThisProcess();
+    // The command line is read once. A technician's command runs alone and ends: the folder, the
+    // guardian and the crash reports stay the running copy's.
+    const program::Comando comando = program::comandoDi(arguments != nullptr ? arguments : "");
+    if (program::eUnComando(comando)) return app::runCommand(comando, programFolder);
     win32::installCrashReport(programFolder);
-    const app::StartKind start = app::startKindOf(arguments);
+    const app::StartKind start = app::startKindOf(comando);
     if (start.kind == app::StartKind::Guardian) return app::runGuardian(programFolder, start.copyId);
     win32::Win32Messages messages(kNomeProgramma);
     const std::optional<win32::SingleInstance> single = takeFolder(programFolder, start, messages);
@@ -89,8 +103,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     win32::Win32SerialPort displayPort;
     win32::Win32SerialPort courtesyPort;
     win32::Win32FolderWatch folders;
+    win32::Win32PortProbe probe;
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
+    window.markAsFolderCopy(programFolder);
     messages.setOwner(window.handle());
     window.followChanges(folders);
     window.whenUnloaded([&] { guardian.announceCleanEnd(); });
@@ -106,7 +122,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
                                          .porte = {{display::kPortaDisplay, &displayPort},
                                                    {courtesy::kPortaPreconto, &courtesyPort}},
                                          .printer = printer,
-                                         .cartelle = &folders},
+                                         .cartelle = &folders,
+                                         .sonda = &probe},
                           core::SystemPaths{programFolder});
     // The receipt printer's tool windows read its settings: it is kept typed.
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);

@@ -16,6 +16,8 @@
 #define IDC_CMDSALVA (IDC_PULSANTE + 0)
 #define IDC_CMDNASCONDI (IDC_PULSANTE + 1)
 #define IDC_COMMAND1 (IDC_PULSANTE + 2)
+// Beside the buttons: what the last save did.
+#define IDC_NOTA_SALVATAGGIO 1350
 
 // The About box.
 #define IDC_ABOUT_CHIUDI 1
@@ -39,3 +41,12 @@
 #define IDC_STORICO_CHIUDI 2204
 #define IDC_STORICO_APRI 2205
 #define IDC_STORICO_RIMANDA 2206
+
+// "Verifica dispositivi" and "Pacchetto per l'assistenza" (menu "Strumenti").
+#define IDM_VERIFICA 40006
+#define IDM_ASSISTENZA 40007
+#define IDC_VERIFICA_ESITO 2301
+#define IDC_VERIFICA_LISTA 2302
+#define IDC_VERIFICA_RIPETI 2303
+#define IDC_VERIFICA_COPIA 2304
+#define IDC_VERIFICA_CHIUDI 2305

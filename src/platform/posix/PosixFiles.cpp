@@ -262,6 +262,30 @@ bool PosixFiles::readStamped(const std::string& path, StampedBytes& read) {
     return true;
 }
 
+std::optional<std::uint64_t> PosixFiles::readPart(const std::string& path, std::uint64_t offset, std::size_t length,
+                                                  std::string& into) {
+    into.clear();
+    Descriptor in(::open(nativePath(path).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat info {};
+    if (!in.valid() || ::fstat(in.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+    const auto total = static_cast<std::uint64_t>(info.st_size);
+    if (offset >= total || length == 0) return total;
+    into.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, total - offset)));
+    std::size_t filled = 0;
+    while (filled < into.size()) {
+        const ssize_t n = ::pread(in.get(), into.data() + filled, into.size() - filled,
+                                  static_cast<off_t>(offset + filled));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        filled += static_cast<std::size_t>(n);
+    }
+    into.resize(filled);
+    return total;
+}
+
 bool PosixFiles::replaceContents(const std::string& path, const std::string& bytes) {
     const std::string target = nativePath(path);
     struct stat info {};

@@ -28,9 +28,14 @@ public:
     std::optional<FileStamp> stampOf(const std::string& path) override;
     std::optional<FileStamp> identityOf(const std::string& path) override;
     bool readStamped(const std::string& path, StampedBytes& read) override;
+    std::optional<std::uint64_t> readPart(const std::string& path, std::uint64_t offset, std::size_t length,
+                                          std::string& into) override;
     bool replaceContents(const std::string& path, const std::string& bytes) override;
     bool append(const std::string& path, const std::string& bytes) override;
     std::string appendFailureText() const override { return appendFailure_; }
+    FolderAccess folderAccess(const std::string& folder) override;
+    std::optional<std::uint64_t> freeBytes(const std::string& folder) override;
+    std::optional<std::int64_t> secondsSinceWritten(const std::string& path) override;
 
 private:
     std::string driveRoot_;

@@ -68,6 +68,7 @@ using OwnedLocal = Owned<T*, ::LocalFree>;
 using OwnedFont = Owned<HFONT, owned_detail::deleteGdiObject>;
 using OwnedBitmap = Owned<HBITMAP, owned_detail::deleteGdiObject>;
 using OwnedBrush = Owned<HBRUSH, owned_detail::deleteGdiObject>;
+using OwnedPen = Owned<HPEN, owned_detail::deleteGdiObject>;
 using OwnedIcon = Owned<HICON, ::DestroyIcon>;
 // A DC of one's own (CreateDCA, CreateCompatibleDC).
 using OwnedDc = Owned<HDC, ::DeleteDC>;

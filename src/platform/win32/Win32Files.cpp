@@ -417,6 +417,30 @@ bool Win32Files::readStamped(const std::string& path, StampedBytes& read) {
     }
 }
 
+std::optional<std::uint64_t> Win32Files::readPart(const std::string& path, std::uint64_t offset, std::size_t length,
+                                                  std::string& into) {
+    into.clear();
+    const OwnedFile file = openForReading(path);
+    LARGE_INTEGER size{};
+    if (!file.valid() || !::GetFileSizeEx(file.get(), &size) || size.QuadPart < 0) return std::nullopt;
+    const auto total = static_cast<std::uint64_t>(size.QuadPart);
+    if (offset >= total || length == 0) return total;
+    LARGE_INTEGER at{};
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    if (!::SetFilePointerEx(file.get(), at, nullptr, FILE_BEGIN)) return std::nullopt;
+    into.resize(static_cast<std::size_t>(std::min<std::uint64_t>(length, total - offset)));
+    std::size_t filled = 0;
+    while (filled < into.size()) {
+        const DWORD room = static_cast<DWORD>(std::min<std::size_t>(into.size() - filled, 1u << 30));
+        DWORD count = 0;
+        if (!::ReadFile(file.get(), into.data() + filled, room, &count, nullptr)) return std::nullopt;
+        if (count == 0) break;
+        filled += count;
+    }
+    into.resize(filled);
+    return total;
+}
+
 // The new contents go to a file beside the old one, which then takes its place in one step.
 bool Win32Files::replaceContents(const std::string& path, const std::string& bytes) {
     const std::wstring target = longPath(path);

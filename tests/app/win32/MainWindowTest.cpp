@@ -18,6 +18,7 @@
 #include "app/win32/FormView.h"
 #include "app/win32/Layout.h"
 #include "app/win32/MainWindow.h"
+#include "app/win32/RunningCopy.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/WindowChecks.h"
 #include "app/win32/resource.h"
@@ -203,6 +204,19 @@ TEST(Layout, KeepsEveryControlsIdPlaceAndOrder) {
     EXPECT_EQ(campoOfControl(IDC_CAMPO + static_cast<int>(campi().size())), nullptr);
 }
 
+// Left of the buttons, in their row; what it says of a save fits it at every scaling.
+TEST(Layout, TheSaveNoticeSitsBesideTheButtonsAndFitsWhatItSays) {
+    for (const int dpi : {96, 120, 144, 168, 192}) {
+        const Box notice = scaled(saveNoticeBox(), dpi);
+        EXPECT_TRUE(inside(notice, {0, 0, scaled(kInnerWidth, dpi), scaled(innerHeight(), dpi)})) << dpi;
+        for (const Posto& p : posti()) EXPECT_FALSE(overlap(notice, scaled(p.field, dpi))) << dpi;
+        const Measure measure(dpi);
+        for (const char* text : {"Configurazione salvata alle 23:59:59",
+                                 "NON salvata alle 23:59:59: _Pontix.ini non scrivibile"})
+            EXPECT_LE(measure.width(text), notice.width) << text << " at " << dpi;
+    }
+}
+
 TEST(Layout, FieldsWithoutALabelHaveNoLabelBox) {
     for (const Posto& p : posti()) {
         if (!p.campo) continue;
@@ -382,6 +396,20 @@ TEST_F(WindowNotYetOpened, MakesItsControlsWhenFirstOpened) {
     EXPECT_EQ(childrenOf(window->handle()), made);
 }
 
+// A second start of the same folder finds the window by the folder's key, however it names the
+// folder, and has it shown as a click on the tray icon does; a start of another folder does not.
+TEST_F(WindowNotYetOpened, ASecondStartOfItsFolderBringsItUp) {
+    window->markAsFolderCopy(world.folder.path());
+    EXPECT_FALSE(bringUpRunningCopy(world.folder / "Altra cassa"));
+    ASSERT_TRUE(bringUpRunningCopy(world.folder.path() + "\\"));
+    EXPECT_FALSE(::IsWindowVisible(window->handle())) << "asked, not yet shown";
+    MSG message{};
+    while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+    EXPECT_TRUE(::IsWindowVisible(window->handle()));
+    EXPECT_EQ(::GetFocus(), field(core::campi::GestaroDir));
+    EXPECT_TRUE(world.messages.shown.empty());
+}
+
 // A start behind the tray icon has no menu bar; the first opening brings it, and the window,
 // taller by it, still opens in the middle of the screen.
 TEST_F(WindowNotYetOpened, GetsItsMenuBarWhenFirstOpenedInTheMiddleOfTheScreen) {
@@ -549,6 +577,60 @@ TEST_F(Window, ButtonsForwardToTheProgram) {
     ::SendMessageA(window->handle(), WM_COMMAND, IDM_STAMPA_PORTE, 0);
     EXPECT_TRUE(world.shell.events.empty());
     EXPECT_TRUE(world.messages.shown.empty());
+}
+
+// Opened, the window is ready for the keyboard in its first field, the caret after its text: a
+// key pressed at once adds to the folder rather than replace it. Shown again while open, the
+// focus stays where the user left it; opened again after "NASCONDI", it is on the first field.
+TEST_F(Window, OpensWithTheFocusOnItsFirstField) {
+    HWND first = field(core::campi::GestaroDir);
+    EXPECT_EQ(::GetFocus(), first);
+    DWORD start = 0, end = 0;
+    ::SendMessageA(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const DWORD length = static_cast<DWORD>(::GetWindowTextLengthA(first));
+    EXPECT_GT(length, 0u);
+    EXPECT_EQ(start, length);
+    EXPECT_EQ(end, length);
+
+    ::SetFocus(field(receipt::campi::RF_File));
+    openThroughTray();
+    EXPECT_EQ(::GetFocus(), field(receipt::campi::RF_File));
+    window->hideMainWindow();
+    openThroughTray();
+    EXPECT_EQ(::GetFocus(), first);
+}
+
+// Escape, wherever the keyboard is in the window, acts as "NASCONDI".
+TEST_F(Window, EscapeActsAsNascondi) {
+    for (HWND at : {field(core::campi::GestaroDir), field(fiscal::campi::MF_Type), button(IDC_CMDSALVA)}) {
+        world.shell.events.clear();
+        ::SetFocus(at);
+        MSG key{at, WM_KEYDOWN, VK_ESCAPE, 0x00010001, 0, {}};
+        EXPECT_TRUE(window->routeDialogMessage(key));
+        EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));
+    }
+    EXPECT_TRUE(world.messages.shown.empty());
+}
+
+// A save says so beside the buttons, with its time, until the user next changes a field; the
+// load after the save changes fields without clearing it.
+TEST_F(Window, ASaveSaysItSavedUntilTheNextChange) {
+    HWND notice = ::GetDlgItem(window->handle(), IDC_NOTA_SALVATAGGIO);
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(textOf(notice), "");
+    type(fiscal::campi::MF_Delay, "abc");
+    ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
+    EXPECT_EQ(textOf(notice), "Configurazione salvata alle 09:05:07");
+    EXPECT_EQ(textOf(field(fiscal::campi::MF_Delay)), "50") << "reloaded";
+    EXPECT_TRUE(::IsWindowVisible(notice));
+    EXPECT_TRUE(world.messages.shown.empty()) << "no box";
+
+    ::SendMessageA(field(receipt::campi::RF_Active), BM_CLICK, 0, 0);
+    EXPECT_EQ(textOf(notice), "");
+    ::SendMessageA(button(IDC_CMDSALVA), BM_CLICK, 0, 0);
+    EXPECT_EQ(textOf(notice), "Configurazione salvata alle 09:05:07");
+    type(receipt::campi::RF_File, "C:\\R.txt");
+    EXPECT_EQ(textOf(notice), "");
 }
 
 TEST_F(Window, TheCloseBoxAsksLikeEsci) {

@@ -270,7 +270,7 @@ TEST(UltimiLavoriLayout, TheLongestWarningFitsItsLine) {
         const Measure measure(dpi);
         for (const char* text : {"Misuratore fiscale: scontrino non consegnato al driver",
                                  "Stampante ricevute: lavoro non stampato, messo da parte",
-                                 "Settaggi come Gestaro: _Local.ini non trovato in C:\\Programmi\\Tarvenix\\Gestaro"})
+                                 "Settaggi come Gestaro: _Local.ini non trovato in C:\\Programmi\\Tarvenix\\Gestaro, nessuna impostazione presa"})
             EXPECT_LE(measure.width(text), scaled(label.box, dpi).width) << text << " at " << dpi;
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -447,6 +448,96 @@ TEST_F(Gui, TheTestPrintWithoutACourtesyPortSaysWhy) {
     EXPECT_EQ(testPrint(), "Errore: Tipo non corrispondente");
     ASSERT_TRUE(program_->responds());
     EXPECT_TRUE(program_->windows("#32770").empty() || !::IsWindowVisible(program_->windows("#32770").front()));
+}
+
+// The clipboard's text, as another program pastes it.
+std::string clipboardText() {
+    if (!::OpenClipboard(nullptr)) return "<no clipboard>";
+    std::string text;
+    if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
+        if (const char* bytes = static_cast<const char*>(::GlobalLock(data))) text = bytes;
+        ::GlobalUnlock(data);
+    }
+    ::CloseClipboard();
+    return text;
+}
+
+// "Strumenti" > "Verifica dispositivi": the checks of the fiscal printer, which is on, under its
+// name; the driver program that is not there fails, with what to do beside it. "Copia" gives the
+// report as the command line writes it; once the driver is there, "Ripeti" finds nothing wrong.
+// Each run is in the log.
+TEST_F(Gui, VerificaDispositiviOpensFromTheMenuWithEveryCheckAndWhatToDo) {
+    const std::string driver = folder_ + "\\Onda Driver.exe";
+    start("[VARIE]\r\nGestaro_Setting=0\r\nMF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_File=" + folder_ +
+          "\\MF_File.txt\r\nMF_File_Output=" + folder_ + "\\MF_Output.txt\r\nMF_Driver=" + driver + "\r\n");
+    showThroughTray();
+    sendCommand(window(), IDM_VERIFICA);
+    sendCommand(window(), IDM_VERIFICA);
+    const auto found = program_->windows("PontixVerificaDispositivi", "Verifica dispositivi");
+    ASSERT_EQ(found.size(), 1u);
+    HWND verifica = found.front();
+    EXPECT_TRUE(::IsWindowVisible(verifica));
+    EXPECT_EQ(textOf(::GetDlgItem(verifica, IDC_VERIFICA_ESITO)).rfind("1 verifica non riuscita su ", 0), 0u);
+    const std::string rows = listText(::GetDlgItem(verifica, IDC_VERIFICA_LISTA));
+    EXPECT_NE(rows.find("\tMisuratore fiscale (ONDA DRIVER - 91)\t\r\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("NO\tFile Driver: " + driver + " non trovato\tInstallare il driver del misuratore"),
+              std::string::npos)
+        << rows;
+    EXPECT_NE(rows.find("OK\tCartella dei lavori di Gestaro: " + folder_ + "\\Gestaro presente e scrivibile\t"),
+              std::string::npos)
+        << rows;
+
+    click(::GetDlgItem(verifica, IDC_VERIFICA_COPIA));
+    const std::string copied = clipboardText();
+    EXPECT_EQ(copied.rfind("Verifica dispositivi\r\nPontix versione ", 0), 0u) << copied;
+    EXPECT_NE(copied.find("  NO  File Driver: " + driver + " non trovato\r\n      Cosa fare: "), std::string::npos)
+        << copied;
+
+    std::ofstream(driver, std::ios::binary) << "MZ";
+    click(::GetDlgItem(verifica, IDC_VERIFICA_RIPETI));
+    EXPECT_EQ(textOf(::GetDlgItem(verifica, IDC_VERIFICA_ESITO)).rfind("Tutte le ", 0), 0u);
+    std::ifstream log(folder_ + "\\Pontix.log", std::ios::binary);
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find(" - Verifica dispositivi: 1 verifica non riuscita su "), std::string::npos) << logged;
+    EXPECT_NE(logged.find(" - Verifica dispositivi: Tutte le "), std::string::npos) << logged;
+
+    click(::GetDlgItem(verifica, IDC_VERIFICA_CHIUDI));
+    EXPECT_FALSE(::IsWindow(verifica));
+}
+
+// "Strumenti" > "Pacchetto per l'assistenza": the save dialog proposes a name of the day; the
+// cabinet is written where it is told, and a message says where.
+TEST_F(Gui, PacchettoPerLAssistenzaIsSavedWhereTheDialogSays) {
+    start();
+    showThroughTray();
+    menuCommand(window(), IDM_ASSISTENZA);
+    HWND dialog = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        const auto found = program_->windows("#32770", "Pacchetto per l'assistenza");
+        return !found.empty() && ::IsWindowVisible(dialog = found.front());
+    }));
+    // The file name field of the system's save dialog.
+    constexpr int kFileNameField = 1148;
+    HWND name = ::GetDlgItem(dialog, kFileNameField);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(textOf(name).rfind("Pontix assistenza ", 0), 0u) << textOf(name);
+    const std::string cab = folder_ + "\\assistenza.cab";
+    ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(cab.c_str()));
+    ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    // The message that follows the dialog, once it has gone.
+    HWND box = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (HWND shown : program_->windows("#32770"))
+            if (shown != dialog && ::IsWindowVisible(shown)) box = shown;
+        return box != nullptr;
+    }));
+    EXPECT_EQ(messageBoxText(box).rfind("Pacchetto per l'assistenza salvato in:\r\n" + cab, 0), 0u)
+        << messageBoxText(box);
+    click(::GetDlgItem(box, IDOK));
+    std::ifstream made(cab, std::ios::binary);
+    std::string head(4, '\0');
+    made.read(head.data(), 4);
+    EXPECT_EQ(head, "MSCF");
 }
 
 TEST_F(Gui, RapidRepeatedClicksOnEveryButtonAndTheIconCrashNothing) {

@@ -1,12 +1,13 @@
 // Drives the real Pontix.exe from a script: "show EXE FOLDER" starts it in FOLDER, opens its
 // window through the tray icon and leaves it running; "storico EXE FOLDER" starts it the same
-// way and opens "Ultimi lavori" instead; "esci [SECONDS [MARK]]" ends it through "File" >
+// way and opens "Ultimi lavori" instead, "verifica EXE FOLDER" "Verifica dispositivi"; "esci [SECONDS [MARK]]" ends it through "File" >
 // "Esci" and waits up to SECONDS (30) for its end (the copy whose executable path holds MARK,
 // when given, else the one window of its class); "chiudi MARK SECONDS" ends such a copy as the
 // installer does, with its close message, and waits the same way;
 // "started MARK" waits until the copy whose executable path holds MARK has ended its start-up
 // and says whether its main window is "hidden" (exit code 0) or "shown" (1); "message MARK"
-// waits for a message box of such a copy and prints its text.
+// waits for a message box of such a copy and prints its text; "nascondi MARK" hides such a
+// copy's window through its "NASCONDI".
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/win32/MainWindow.h"
 #include "app/win32/resource.h"
 #include "platform/win32/Owned.h"
+#include "platform/win32/RunningCopy.h"
 
 using namespace pontix::guitest;
 
@@ -35,15 +37,17 @@ int show(const std::string& exe, const std::string& folder) {
     return 0;
 }
 
-int storico(const std::string& exe, const std::string& folder) {
+// Starts Pontix and opens one of its tool windows from "Strumenti", leaving it running.
+int toolWindow(const std::string& exe, const std::string& folder, int command, const char* className,
+               const char* caption) {
     PontixProcess program(exe, folder);
     if (!program.started() || program.mainWindow() == nullptr) {
         std::fprintf(stderr, "Pontix did not start\n");
         return 1;
     }
-    sendCommand(program.mainWindow(), IDM_ULTIMI_LAVORI);
-    if (program.windows("PontixUltimiLavori", "Ultimi lavori").empty()) {
-        std::fprintf(stderr, "\"Ultimi lavori\" did not open\n");
+    sendCommand(program.mainWindow(), command);
+    if (program.windows(className, caption).empty()) {
+        std::fprintf(stderr, "\"%s\" did not open\n", caption);
         return 1;
     }
     program.leaveRunning();
@@ -53,33 +57,12 @@ int storico(const std::string& exe, const std::string& folder) {
 std::string imageOf(HWND window) {
     DWORD processId = 0;
     ::GetWindowThreadProcessId(window, &processId);
-    const pontix::platform::win32::OwnedHandle process(
-        ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-    if (!process.valid()) return {};
-    char path[MAX_PATH * 2] = {};
-    DWORD size = sizeof path;
-    if (!::QueryFullProcessImageNameA(process.get(), 0, path, &size)) return {};
-    return std::string(path, size);
-}
-
-struct Wanted {
-    const char* className;
-    std::vector<HWND> found;
-};
-
-BOOL CALLBACK collectWindows(HWND window, LPARAM wanted) {
-    auto* w = reinterpret_cast<Wanted*>(wanted);
-    char className[64] = {};
-    ::GetClassNameA(window, className, sizeof className);
-    if (std::string(className) == w->className) w->found.push_back(window);
-    return TRUE;
+    return pontix::platform::win32::imageOfProcess(processId);
 }
 
 // The first top-level window of this class of a copy whose executable path holds the mark.
 HWND windowOfCopy(const char* className, const std::string& mark, bool visibleOnly = false) {
-    Wanted wanted{className, {}};
-    ::EnumWindows(&collectWindows, reinterpret_cast<LPARAM>(&wanted));
-    for (HWND window : wanted.found) {
+    for (HWND window : pontix::platform::win32::windowsOfClass(className)) {
         if (visibleOnly && !::IsWindowVisible(window)) continue;
         if (imageOf(window).find(mark) != std::string::npos) return window;
     }
@@ -126,6 +109,14 @@ int chiudi(const std::string& mark, DWORD limitMs) {
     return waitUntil([&] { return !::IsWindow(window); }, limitMs) ? 0 : 1;
 }
 
+// Hides the window of such a copy through its "NASCONDI", as the user does.
+int nascondi(const std::string& mark) {
+    HWND window = mainWindowOfCopy(mark);
+    if (window == nullptr) return 2;
+    click(::GetDlgItem(window, IDC_CMDNASCONDI));
+    return waitUntil([&] { return !::IsWindowVisible(window); }) ? 0 : 1;
+}
+
 int message(const std::string& mark) {
     HWND box = nullptr;
     waitUntil([&] { return (box = windowOfCopy("#32770", mark, true)) != nullptr; }, 120000);
@@ -157,13 +148,17 @@ int started(const std::string& mark) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "show" && argc == 4) return show(argv[2], argv[3]);
-    if (command == "storico" && argc == 4) return storico(argv[2], argv[3]);
+    if (command == "storico" && argc == 4)
+        return toolWindow(argv[2], argv[3], IDM_ULTIMI_LAVORI, "PontixUltimiLavori", "Ultimi lavori");
+    if (command == "verifica" && argc == 4)
+        return toolWindow(argv[2], argv[3], IDM_VERIFICA, "PontixVerificaDispositivi", "Verifica dispositivi");
     if (command == "esci" && argc <= 4) return esci(argc >= 3 ? std::stoul(argv[2]) * 1000 : 30000, argc == 4 ? argv[3] : "");
     if (command == "chiudi" && argc == 4) return chiudi(argv[2], std::stoul(argv[3]) * 1000);
     if (command == "started" && argc == 3) return started(argv[2]);
     if (command == "message" && argc == 3) return message(argv[2]);
+    if (command == "nascondi" && argc == 3) return nascondi(argv[2]);
     std::fprintf(stderr,
-                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | esci [SECONDS [MARK]] | chiudi MARK SECONDS | "
-                 "started MARK | message MARK\n");
+                 "usage: PontixGuiDriver show EXE FOLDER | storico EXE FOLDER | verifica EXE FOLDER | esci [SECONDS [MARK]] | "
+                 "chiudi MARK SECONDS | started MARK | message MARK | nascondi MARK\n");
     return 2;
 }

@@ -271,10 +271,56 @@ TEST_F(Shop, ASetAsideReceiptIsSentAgainOnceAfterYes) {
               std::string::npos);
 }
 
+// A history row read back from a Pontix.log edited by hand, whose file name climbs out of the
+// outbox: neither "Rimanda" nor "Apri cartella" is offered for it; a genuine row beside it has both.
+TEST_F(Shop, AHistoryRowWithAClimbingFileNameOffersNoRimanda) {
+    fs::create_directories(folder_ / "Accantonati");
+    writeFile(folder_ / "Accantonati" / "fuori.txt", "SCONTRINO FUORI\r\n");
+    writeFile(folder_ / "Accantonati" / "SCONTRINO.TXT", "SCONTRINO\r\n");
+    writeFile(folder_ / "Pontix.log",
+              "18/12/2026 08:00:00 - Misuratore fiscale - ..\\..\\fuori.txt - messo da parte (in Accantonati\\fuori.txt)\r\n"
+              "18/12/2026 08:00:01 - Misuratore fiscale - SCONTRINO.TXT - messo da parte (in Accantonati\\SCONTRINO.TXT)\r\n");
+    start();
+    HWND window = history();
+    ASSERT_NE(window, nullptr);
+    HWND list = ::GetDlgItem(window, IDC_STORICO_LISTA);
+    const std::string rows = listText(list);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < rows.size();) {
+        const std::size_t end = rows.find("\r\n", at);
+        lines.push_back(rows.substr(at, end - at));
+        at = end + 2;
+    }
+    const auto rowOf = [&](const std::string& file) {
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (lines[i].find("\t" + file + "\tmesso da parte") != std::string::npos) return static_cast<int>(i);
+        return -1;
+    };
+    const int climbing = rowOf("..\\..\\fuori.txt"), genuine = rowOf("SCONTRINO.TXT");
+    ASSERT_GE(climbing, 0) << rows;
+    ASSERT_GE(genuine, 0) << rows;
+    HWND rimanda = ::GetDlgItem(window, IDC_STORICO_RIMANDA);
+    HWND apri = ::GetDlgItem(window, IDC_STORICO_APRI);
+    ASSERT_TRUE(selectListRow(list, genuine));
+    ASSERT_TRUE(program_->responds());
+    EXPECT_TRUE(::IsWindowEnabled(rimanda));
+    EXPECT_TRUE(::IsWindowEnabled(apri));
+    ASSERT_TRUE(selectListRow(list, climbing));
+    ASSERT_TRUE(program_->responds());
+    EXPECT_FALSE(::IsWindowEnabled(rimanda));
+    EXPECT_FALSE(::IsWindowEnabled(apri));
+    // A click that comes anyway asks nothing and moves nothing.
+    ::PostMessageA(window, WM_COMMAND, MAKEWPARAM(IDC_STORICO_RIMANDA, BN_CLICKED), reinterpret_cast<LPARAM>(rimanda));
+    ASSERT_TRUE(program_->responds());
+    for (HWND box : program_->windows("#32770")) EXPECT_FALSE(::IsWindowVisible(box));
+    EXPECT_EQ(contentsOf(folder_ / "Accantonati" / "fuori.txt"), "SCONTRINO FUORI\r\n");
+    EXPECT_FALSE(fs::exists(folder_.parent_path() / "fuori.txt"));
+}
+
 // At its limit the log becomes Pontix.log.1, whole; killed while it writes, it keeps whole lines.
 TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
-    // Whole lines up to 100 bytes short of the limit: the run's first line, its start line with the
-    // version, folder and devices, is longer and rotates it.
+    // Whole lines up to 100 bytes short of the limit: the run's first line (the keys its start
+    // wrote, then its start line with the version, folder and devices) is longer and rotates it.
     const std::size_t room = 1024 * 1024 - 100;
     std::string full;
     const std::string line = "01/12/2026 08:00 - " + std::string(1000, 'v') + "\r\n";
@@ -288,7 +334,8 @@ TEST_F(Shop, PontixLogRotatesAndAKillLeavesNoTornLine) {
         << started() << "\n" << log().substr(log().size() > 2000 ? log().size() - 2000 : 0);
     const std::string older = contentsOf(folder_ / "Pontix.log.1");
     EXPECT_EQ(older, full);
-    EXPECT_EQ(log().find(" - Avvio: Pontix versione "), 19u) << log().substr(0, 300);
+    EXPECT_EQ(log().find(" - Avvio: "), 19u) << log().substr(0, 300);
+    EXPECT_NE(log().find(" - Avvio: Pontix versione "), std::string::npos) << log().substr(0, 300);
     EXPECT_NE(log().find(jobName("S", 0, 0)), std::string::npos);
     EXPECT_LE(fs::file_size(folder_ / "Pontix.log.1"), 1024u * 1024u);
     ASSERT_TRUE(waitUntil([&] { return log().find(jobName("S", 0, 4)) != std::string::npos; }));

@@ -148,6 +148,23 @@ TEST_F(ReceiptGui, AFileThePrinterRefusedIsSetAsideOnceAndTheNextReceiptStillPri
     EXPECT_FALSE(exists(setAside(2)));
 }
 
+// No printer of the settings' name: the receipt prints on the current printer, the spooler's
+// default queue, and the log and the history name that queue and say the one meant was not found.
+TEST_F(ReceiptGui, AReceiptForAPrinterNotInstalledNamesThePrinterItWentTo) {
+    start(kStampanteTML90);
+    ricevuta("\"RR Altrove\"\r\n");
+    ASSERT_TRUE(waitUntil([&] { return !exists(receiptFile()); }));
+    const auto pdfs = printed(1);
+    ASSERT_EQ(pdfs.size(), 1u);
+    EXPECT_EQ(occurrences(pdfs[0].text, "Altrove"), 2);
+    const std::string line = std::string("Stampante ricevute - Ricevuta.txt - stampato su un'altra stampante (") +
+                             kStampanteTML90 + " non trovata, in 1 lavoro su " + SpoolerTestBed::queue() + ")\r\n";
+    ASSERT_TRUE(waitUntil([&] { return readFile(folder_ + "\\Pontix.log").find(line) != std::string::npos; }))
+        << readFile(folder_ + "\\Pontix.log");
+    EXPECT_EQ(readFile(folder_ + "\\Pontix.log").find("stampato (in 1 lavoro su " + std::string(kStampanteTML90)),
+              std::string::npos);
+}
+
 TEST_F(ReceiptGui, TheToolWindowsOpenFromTheMenuListThePrintersAndPrintTheTest) {
     const InstalledTestPrinter slip(kStampanteTMU295, testing::pipePortIntoQueue(keep("gui-slip")));
     const InstalledTestPrinter kube(kStampanteKUBE, "COM2:");
