@@ -333,6 +333,36 @@ FunctionEnd
 !insertmacro STOP_PONTIX ""
 !insertmacro STOP_PONTIX "un."
 
+; The event log's source "Pontix", so that Event Viewer shows the text of each event (Pontix.exe
+; holds the texts). The key is the machine's, which only an administrator may write: this per-user
+; installer tries, and when refused says so in its details, with the command an administrator
+; runs (docs/eventi.md); Pontix reports its events all the same, which Event Viewer then shows
+; with their strings under a note that their description cannot be found. The newest install
+; names its own exe (one that already does is left as it is).
+!define EVENT_SOURCE_KEY "SYSTEM\CurrentControlSet\Services\EventLog\Application\Pontix"
+Function RegisterEventSource
+  Push $0
+  Push $1
+  ReadRegStr $0 HKLM "${EVENT_SOURCE_KEY}" "EventMessageFile"
+  ReadRegDWORD $1 HKLM "${EVENT_SOURCE_KEY}" "TypesSupported"
+  ${If} $0 == "$INSTDIR\Pontix.exe"
+  ${AndIf} $1 = 7
+    DetailPrint "Registro eventi di Windows: Pontix vi è già registrato"
+  ${Else}
+    ClearErrors
+    WriteRegExpandStr HKLM "${EVENT_SOURCE_KEY}" "EventMessageFile" "$INSTDIR\Pontix.exe"
+    WriteRegDWORD HKLM "${EVENT_SOURCE_KEY}" "TypesSupported" 7
+    ${If} ${Errors}
+      DetailPrint "Registro eventi di Windows: Pontix non registrato, servono i diritti di amministratore. Pontix vi scrive comunque i suoi eventi, senza il loro testo. Per registrarlo, un amministratore esegue:"
+      DetailPrint 'reg add "HKLM\${EVENT_SOURCE_KEY}" /v EventMessageFile /t REG_EXPAND_SZ /d "$INSTDIR\Pontix.exe" /f && reg add "HKLM\${EVENT_SOURCE_KEY}" /v TypesSupported /t REG_DWORD /d 7 /f'
+    ${Else}
+      DetailPrint "Registro eventi di Windows: Pontix registrato"
+    ${EndIf}
+  ${EndIf}
+  Pop $1
+  Pop $0
+FunctionEnd
+
 Section "Pontix" SecPontix
   SetShellVarContext current
   ; The running copy holds its exe; an upgrade replaces it.
@@ -374,6 +404,7 @@ Section "Pontix" SecPontix
   Call InstalledSize
   Pop $0
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "EstimatedSize" $0
+  Call RegisterEventSource
 
   ; A silent upgrade leaves the shop as it found it: a copy that was running runs again. (With
   ; the pages, the last one offers to start it.)
@@ -427,6 +458,22 @@ Function un.RemoveProgramData
   RMDir /r "$INSTDIR\Rapporti"
 FunctionEnd
 
+; The event log's source goes with the exe it names, when that is this one: another folder's
+; Pontix keeps its own. Refused, the details say so, with the command an administrator runs.
+Function un.UnregisterEventSource
+  Push $0
+  ReadRegStr $0 HKLM "${EVENT_SOURCE_KEY}" "EventMessageFile"
+  ${If} $0 == "$INSTDIR\Pontix.exe"
+    DeleteRegKey HKLM "${EVENT_SOURCE_KEY}"
+    ReadRegStr $0 HKLM "${EVENT_SOURCE_KEY}" "EventMessageFile"
+    ${If} $0 != ""
+      DetailPrint "Registro eventi di Windows: Pontix non tolto, servono i diritti di amministratore. Per toglierlo, un amministratore esegue:"
+      DetailPrint 'reg delete "HKLM\${EVENT_SOURCE_KEY}" /f'
+    ${EndIf}
+  ${EndIf}
+  Pop $0
+FunctionEnd
+
 ; Removes what the installer put there and, when asked, the program's data; anything else in
 ; the folder stays, and so does the folder when it is not empty.
 Section "Uninstall"
@@ -454,4 +501,5 @@ Section "Uninstall"
   ${EndIf}
   DeleteRegKey HKCU "${UNINSTALL_KEY}"
   DeleteRegKey HKCU "${SETTINGS_KEY}"
+  Call un.UnregisterEventSource
 SectionEnd

@@ -14,6 +14,7 @@
 #include "core/Stampante.h"
 #include "platform/Clock.h"
 #include "platform/DataProtection.h"
+#include "platform/EventLog.h"
 #include "platform/Files.h"
 #include "platform/FolderWatch.h"
 #include "platform/Locale.h"
@@ -44,6 +45,7 @@ struct Services {
     platform::Printing& printer;        // the system's printers, one current for the program
     platform::FolderWatch* cartelle = nullptr;  // none: the devices look on their fallback ticks only
     platform::PortProbe* sonda = nullptr;       // tries the machine's serial ports; none: they are not tried
+    platform::EventLog* eventi = nullptr;       // none: the program reports no events (the host)
 
     // A device asks only for the port it names, and whoever makes the program hands that one in:
     // a name not among them is a fault of the wiring.

@@ -1,5 +1,7 @@
 #include "program/Application.h"
 
+#include <algorithm>
+
 #include "core/Absorb.h"
 #include "core/Version.h"
 #include "program/ChiaviCambiate.h"
@@ -39,6 +41,7 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       log_(context),
       storico_(context, log_),
       avvisi_(context),
+      eventi_(context),
       accantonati_(context, storico_),
       dispositivi_(std::move(dispositivi)),
       settings_(context, partiDeiDispositivi(dispositivi_)),
@@ -46,7 +49,11 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       polling_(context, corsieDispositivi(dispositivi_), ricaduta) {
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
+        eventi_.registra(lavoro);
         avvisi_.registra(lavoro);
+    });
+    avvisi_.osserva([this](const core::DescrizioneDispositivo& chi, const std::optional<std::string>& testo) {
+        eventi_.avviso(chi, testo);
     });
     // A log that cannot be written (a full disk) is told in the tray; the history keeps its
     // entries meanwhile.
@@ -88,6 +95,7 @@ void Application::Form_Load() {
     absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("Form_Load: verificaIniGestaro", [&] { verificaIniGestaro(); });
     log_.scrivi("Avvio: " + descrizione() + sessione_.notaAvvio());
+    absorb("Form_Load: eventi", [&] { eventi_.avvio(descrizione(), sessione_); });
 }
 
 std::string Application::descrizione() const {
@@ -240,11 +248,20 @@ void Application::chiudiSeLibero() {
 void Application::esegui() {
     polling_.esegui();
     avvisi_.fineTurno();
+    eventi_.esegui();
     chiudiSeLibero();
+}
+
+std::optional<std::int64_t> Application::prossimaScadenza() const {
+    const std::optional<std::int64_t> dispositivi = polling_.prossimaScadenza();
+    const std::optional<std::int64_t> evento = eventi_.prossimaScadenza();
+    if (!dispositivi || !evento) return dispositivi ? dispositivi : evento;
+    return std::min(*dispositivi, *evento);
 }
 
 void Application::Form_Unload() {
     absorb("Form_Unload: log", [&] { log_.scrivi("Chiusura: " + descrizione()); });
+    absorb("Form_Unload: eventi", [&] { eventi_.chiusura(descrizione()); });
     absorb("Form_Unload: sessione", [&] { sessione_.chiudi(); });
     ctx_.services.shell.removeTrayIcon();
 }

@@ -15,6 +15,7 @@
 #include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
 #include "program/PollingCycle.h"
+#include "program/RegistroEventi.h"
 #include "program/Sessione.h"
 #include "program/StoricoLavori.h"
 #include "core/Settings.h"
@@ -67,8 +68,8 @@ public:
     // no device starts another job from now on. How much longer the jobs in hand may take, in
     // hundredths, which the installer waits for before it would end the program by force.
     std::int64_t chiusuraInArrivo();
-    // When a device falls due next; nothing when none will.
-    std::optional<std::int64_t> prossimaScadenza() const { return polling_.prossimaScadenza(); }
+    // When a device falls due next, or an event held back; nothing when none will.
+    std::optional<std::int64_t> prossimaScadenza() const;
 
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
@@ -115,6 +116,8 @@ private:
     LogProgramma log_;
     StoricoLavori storico_;
     Avvisi avvisi_;
+    // The Windows event log's part: the start and end, the devices' states, the set-aside jobs.
+    RegistroEventi eventi_;
     LavoriAccantonati accantonati_;
     // Each with its settings; the settings' parts and the lanes below use them.
     DispositiviAlLavoro dispositivi_;

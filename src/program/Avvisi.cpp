@@ -26,9 +26,8 @@ void Avvisi::informa(const std::string& text) { ctx_.services.shell.balloon(kTit
 void Avvisi::segnala(const core::DescrizioneDispositivo& dispositivo, const std::string& text,
                      const std::string& cosaFare) {
     avvisa(dispositivo, text);
-    const std::int64_t now = ctx_.services.clock.nowHundredths();
-    const auto last = ultimoBalloon_.find(&dispositivo);
-    if (last != ultimoBalloon_.end() && now - last->second < kBalloonStessoDispositivoCentesimi) return;
+    const std::optional<std::int64_t> next = balloon_.prossimo(dispositivo);
+    if (next && ctx_.services.clock.nowHundredths() < *next) return;
     mostraBalloon(dispositivo, cosaFare.empty() ? text : text + ". " + cosaFare);
 }
 
@@ -59,26 +58,34 @@ void Avvisi::fineTurno() {
 void Avvisi::avvisa(const core::DescrizioneDispositivo& dispositivo, const std::string& text) {
     const bool unchanged = !attivi_.empty() && attivi_.back().dispositivo == &dispositivo && attivi_.back().testo == text;
     if (unchanged) return;
-    togli(dispositivo);
+    const std::optional<std::string> before = togli(dispositivo);
     attivi_.push_back({&dispositivo, text});
     aggiornaIcona();
+    if (before != text) racconta(dispositivo, text);
 }
 
 void Avvisi::mostraBalloon(const core::DescrizioneDispositivo& dispositivo, const std::string& text) {
-    ultimoBalloon_[&dispositivo] = ctx_.services.clock.nowHundredths();
+    balloon_.conta(dispositivo, ctx_.services.clock.nowHundredths());
     ctx_.services.shell.balloon(kTitoloAvvisi, text);
 }
 
 void Avvisi::cancella(const core::DescrizioneDispositivo& dispositivo) {
-    if (togli(dispositivo)) aggiornaIcona();
+    if (!togli(dispositivo)) return;
+    aggiornaIcona();
+    racconta(dispositivo, std::nullopt);
 }
 
-bool Avvisi::togli(const core::DescrizioneDispositivo& dispositivo) {
+std::optional<std::string> Avvisi::togli(const core::DescrizioneDispositivo& dispositivo) {
     const auto found = std::find_if(attivi_.begin(), attivi_.end(),
                                     [&](const Attivo& a) { return a.dispositivo == &dispositivo; });
-    if (found == attivi_.end()) return false;
+    if (found == attivi_.end()) return std::nullopt;
+    std::string testo = std::move(found->testo);
     attivi_.erase(found);
-    return true;
+    return testo;
+}
+
+void Avvisi::racconta(const core::DescrizioneDispositivo& dispositivo, const std::optional<std::string>& testo) {
+    if (osservatore_) osservatore_(dispositivo, testo);
 }
 
 void Avvisi::aggiornaIcona() {

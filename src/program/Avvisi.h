@@ -9,17 +9,19 @@
 // in the next moments are counted and told together in one balloon, once a turn of the devices
 // ends a moment after the last balloon.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Context.h"
 #include "core/Device.h"
 #include "core/Diario.h"
+#include "program/LimitePerDispositivo.h"
 
 namespace pontix::program {
 
-inline constexpr std::int64_t kBalloonStessoDispositivoCentesimi = 6000;
 // Set-aside jobs of one device that follow its last set-aside balloon by less than this are
 // told together.
 inline constexpr std::int64_t kAccantonatiInsiemeCentesimi = 200;
@@ -27,7 +29,13 @@ inline constexpr const char* kTitoloAvvisi = "Pontix";
 
 class Avvisi {
 public:
+    // Told when a device's warning begins or its text changes (the text), and when it ends
+    // (nothing).
+    using Osservatore = std::function<void(const core::DescrizioneDispositivo&, const std::optional<std::string>&)>;
+
     explicit Avvisi(core::Context& context) : ctx_(context) {}
+
+    void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
 
     void registra(const core::Lavoro& lavoro);
     // Outside the jobs: a warning of its own for a device, or its end. The balloon may say more
@@ -59,13 +67,16 @@ private:
     // The warning in the icon and its tooltip, without a balloon.
     void avvisa(const core::DescrizioneDispositivo& dispositivo, const std::string& text);
     void mostraBalloon(const core::DescrizioneDispositivo& dispositivo, const std::string& text);
-    bool togli(const core::DescrizioneDispositivo& dispositivo);
+    // The device's warning taken away: its text, nothing when it had none.
+    std::optional<std::string> togli(const core::DescrizioneDispositivo& dispositivo);
     void aggiornaIcona();
+    void racconta(const core::DescrizioneDispositivo& dispositivo, const std::optional<std::string>& testo);
 
     core::Context& ctx_;
     std::vector<Attivo> attivi_;  // oldest first
-    std::map<const core::DescrizioneDispositivo*, std::int64_t> ultimoBalloon_;
+    LimitePerDispositivo balloon_;
     std::map<const core::DescrizioneDispositivo*, Accantonati> accantonati_;
+    Osservatore osservatore_;
 };
 
 }  // namespace pontix::program

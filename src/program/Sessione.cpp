@@ -99,13 +99,15 @@ void Sessione::inizia() {
     const std::string path = percorso();
     precedente_ = {};
     segnata_ = false;
+    rapporto_.reset();
     nota_.clear();
     if (files.entryExists(path)) {
         const auto testo = files.readAll(path);
         precedente_ = testo ? leggiSessione(*testo) : StatoSessione{FineSessione::Interrotta, {}};
         if (precedente_.fine == FineSessione::Interrotta) {
             const auto scritta = files.identityOf(path);
-            nota_ = notaInterrotta(scritta ? std::optional(scritta->modified) : std::nullopt);
+            if (scritta) rapporto_ = rapportoDopo(scritta->modified);
+            nota_ = notaInterrotta();
         }
     }
     segnata_ = files.replaceContents(path, testoInCorso());
@@ -139,7 +141,7 @@ void Sessione::chiudi() {
     if (!files.replaceContents(percorso(), testoChiusa(lasciati))) throw std::runtime_error("cannot write " + percorso());
 }
 
-// The newest report written since that run started, by its write time.
+// The newest report written since that run started, by its write time, below the program folder.
 std::optional<std::string> Sessione::rapportoDopo(std::uint64_t inizio) const {
     platform::Files& files = ctx_.services.files;
     const std::string folder = ctx_.paths.programFolder + "\\" + platform::kReportsFolderName;
@@ -154,15 +156,14 @@ std::optional<std::string> Sessione::rapportoDopo(std::uint64_t inizio) const {
             scritto = id->modified;
         }
     }
-    return trovato;
+    if (!trovato) return std::nullopt;
+    return std::string(platform::kReportsFolderName) + "\\" + *trovato;
 }
 
 // " (la sessione precedente non si è chiusa regolarmente; rapporto in Rapporti\...)"
-std::string Sessione::notaInterrotta(std::optional<std::uint64_t> inizio) const {
-    const auto rapporto = inizio ? rapportoDopo(*inizio) : std::nullopt;
+std::string Sessione::notaInterrotta() const {
     return std::string(" (la sessione precedente non si \xE8 chiusa regolarmente; ") +
-           (rapporto ? "rapporto in " + std::string(platform::kReportsFolderName) + "\\" + *rapporto : "nessun rapporto") +
-           ")";
+           (rapporto_ ? "rapporto in " + *rapporto_ : std::string("nessun rapporto")) + ")";
 }
 
 }  // namespace pontix::program

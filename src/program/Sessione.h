@@ -83,17 +83,22 @@ public:
     // What the start line adds after a run that did not end cleanly: that it did not, and its
     // report; nothing otherwise.
     const std::string& notaAvvio() const { return nota_; }
+    // Whether the previous run did not end cleanly, and the report it left, below the program
+    // folder ("Rapporti\Pontix ... .dmp"): nothing when it left none.
+    bool interrotta() const { return precedente_.fine == FineSessione::Interrotta; }
+    const std::optional<std::string>& rapporto() const { return rapporto_; }
     // A clean end, once the lanes have stopped: the outboxes' files are listed.
     void chiudi();
 
 private:
     std::string percorso() const;
     std::optional<std::string> rapportoDopo(std::uint64_t inizio) const;
-    std::string notaInterrotta(std::optional<std::uint64_t> inizio) const;
+    std::string notaInterrotta() const;
 
     core::Context& ctx_;
     StatoSessione precedente_;
     bool segnata_ = false;  // this run is marked "in corso"
+    std::optional<std::string> rapporto_;
     std::string nota_;
 };
 

@@ -3,16 +3,18 @@
 # starts it (no arguments), which leaves its guardian beside it.
 #   crash:   a thread of Pontix's started at an invalid address: a report beginning "MDMP" in
 #            "Rapporti\", the "Arresto anomalo" line in Pontix.log with the code and the address,
-#            no debugger of Wine's, Pontix back within 10 s; PontixRapporto reads the report;
+#            no debugger of Wine's, Pontix back within 10 s, its start an error of the event log
+#            naming the report; PontixRapporto reads the report;
 #   hang:    Pontix's window thread suspended: back within 120 s, with a report of the hung
-#            program and the guardian's line;
+#            program, the guardian's line and the event log's error naming the report;
 #   box:     a pre-bill's "Stampante NON trovata" left waiting for OK longer than a hang takes:
 #            the window answers, the same Pontix runs on, and no report is written;
 #   clean:   "Esci" answered Yes, and (started again) the installer's close message, also at
 #            once after the start: each time Pontix and its guardian end, and nothing starts again;
 #   session: the session ends (wineboot --end-session): the same;
 #   bound:   crashes one after the other: the first five are each followed by a restart, the
-#            sixth leaves Pontix down, said in Pontix.log and by a message of the guardian;
+#            sixth leaves Pontix down, said in Pontix.log, by a message of the guardian and in
+#            the event log;
 #   race:    killed, and started by hand at once while the guardian starts it too: one Pontix and
 #            one guardian, and that Pontix is watched (killed again, it is back).
 # Usage: guardian_wine.sh MODE PONTIX_EXE PREFIX FAULTS_EXE GUI_DRIVER_EXE REPORT_EXE
@@ -39,8 +41,12 @@ cp "$exe" "$folder/Pontix.exe"
 printf '[VARIE]\r\nGestaro_Setting=0\r\n' >"$folder/_Pontix.ini"
 log="$folder/Pontix.log"
 
-# Not start_program: its launcher would be among the pids ended one by one at exit.
-start_pontix() { (cd "$work" && exec wine "$folder/Pontix.exe") >>"$work/pontix.out" 2>&1 & }
+# Its Wine output keeps what it and its guardian tell the event log. (Not start_program: its
+# launcher would be among the pids ended one by one at exit.)
+start_pontix() { (cd "$work" && WINEDEBUG=$event_log_debug exec wine "$folder/Pontix.exe") >>"$work/pontix.out" 2>&1 & }
+events() { event_log "$work/pontix.out"; }
+# The start after the crash or the hang tells the event log, an error with its report's path.
+told_the_report() { events | grep -qxF "0x0001 0x00000003	$(wine_quoted "$wfolder\\Rapporti\\$1")"; }
 copies() { wine "$faults" copies "$wfolder" 2>/dev/null | tr -d '\r'; }
 count_of() { copies | grep -c "^$1 " || true; }
 # One program, with its guardian. (A start that lost the folder to it may still show its
@@ -85,6 +91,8 @@ crash)
   check_report "$report" "^Exception C0000005 at 0x0000000000000007 (outside every module)"
   check 'grep -q " - Guardiano: Pontix terminato senza chiusura regolare (codice di uscita C0000005), riavviato" "$log"' \
     "the guardian logs the restart with the exit code"
+  wait_for 'told_the_report "$report"' || true
+  check 'told_the_report "$report"' "the start after the crash is an error of the event log with its report ($(events | grep "^0x0001" || true))"
   check no_debugger "no debugger of Wine's holds the crashed program"
   wait_for watched || true
   check watched "one Pontix runs, with its guardian ($(copies | tr '\n' ' '))"
@@ -97,6 +105,8 @@ hang)
   report=$(sed -n 's/.*, rapporto in Rapporti\\\(.*\), riavviato$/\1/p' <<<"$line")
   check '[[ "$report" == "Pontix "*" bloccato.dmp" ]]' "the guardian's line names the report of the hung program"
   check_report "$report" "^No exception"
+  wait_for 'told_the_report "$report"' || true
+  check 'told_the_report "$report"' "the start after the hang is an error of the event log with its report ($(events | grep "^0x0001" || true))"
   wait_for watched || true
   check watched "one Pontix runs, with its guardian ($(copies | tr '\n' ' '))"
   ;;
@@ -157,6 +167,9 @@ bound)
     fi
   done
   check '[ "$(restarts)" = 5 ]' "five restarts are logged ($(restarts))"
+  check '[ "$(events | grep -c "^0x0001 0x00000003	")" = 5 ]' "each restart is an error of the event log with its report"
+  check 'events | grep "^0x0001 0x00000005	Pontix " | grep -qF "non viene pi\\00f9 riavviato"' \
+    "the guardian tells the event log it leaves Pontix down ($(events | grep "^0x0001 0x00000005" || true))"
   line=$(grep -a " - Guardiano: " "$log" | tail -1 | tr -d '\r')
   check '[[ "$line" == *"; riavviato gi"?*" 5 volte negli ultimi 10 minuti, non viene pi"?*" riavviato" ]]' \
     "Pontix.log says it is left down ($line)"

@@ -234,3 +234,19 @@ settled() {
 driver_starts() { grep -c '^started: ' "$1/Driver/journal.txt" || true; }
 # How many starts a program folder's Pontix.log tells of.
 start_lines() { grep -ac " - Avvio: Pontix versione " "$1/Pontix.log" 2>/dev/null || true; }
+
+# The events Pontix reported to the Windows event log, read from the output of a Wine started
+# with WINEDEBUG=$event_log_debug: Wine's event log writes each event's strings to its
+# "eventlog" channel (information as trace, warnings as warn, errors as err), after the line of
+# the call itself on "advapi". One event a line: its kind (0x0004 information, 0x0002 warning,
+# 0x0001 error) and its number as the call's line gives them, then each string after a tab, as
+# Wine quotes it (a backslash doubled, a character past ASCII as \00e8).
+event_log_debug=-all,+eventlog,fixme+advapi
+event_log() {
+  awk '/:fixme:advapi:ReportEventW \(/ { if (e != "") print e; split($0, f, ","); e = f[2] " " f[4]; next }
+       /:eventlog:ReportEventW L"/ { s = $0; sub(/^[^"]*L"/, "", s); sub(/"$/, "", s); e = e "\t" s; next }
+       END { if (e != "") print e }' "$1"
+}
+# A text as Wine quotes it there, and that as a pattern for grep.
+wine_quoted() { printf '%s' "$1" | sed 's/\\/\\\\/g'; }
+as_pattern() { printf '%s' "$1" | sed 's/[][\\.*^$]/\\&/g'; }

@@ -15,12 +15,10 @@ set -euo pipefail
 mode=$1
 setup=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
-use_wine_prefix "$3"
 answerer=$4
 silent=$5
 needs_display
-end_prefix_at_exit --remove
-boot_wine_prefix --fresh
+fresh_wine_prefix "$3"
 
 wine "$setup" /S >"$work/setup.log" 2>&1
 wineserver -w >/dev/null 2>&1 || true

@@ -4,6 +4,7 @@
 #include "core/Context.h"
 #include "platform/Locale.h"
 #include "support/Doubles.h"
+#include "support/RecordingEventLog.h"
 #include "support/ServicesOf.h"
 #include "support/RecordingPrinter.h"
 
@@ -31,7 +32,8 @@ struct TestServices {
                               .shell = shell,
                               .porte = porteDi(o.display ? *o.display : display,
                                                o.courtesy ? *o.courtesy : courtesy),
-                              .printer = o.printer ? *o.printer : printer};
+                              .printer = o.printer ? *o.printer : printer,
+                              .eventi = &eventi};
     }
     core::Services services(platform::Files& files) { return services(files, Overrides{}); }
 
@@ -44,6 +46,7 @@ struct TestServices {
     RecordingSerialPort display;
     RecordingSerialPort courtesy;
     RecordingPrinter printer;
+    RecordingEventLog eventi;
 };
 
 }  // namespace pontix::testing

@@ -10,8 +10,10 @@
 #include "core/Version.h"
 #include "program/Guardiano.h"
 #include "program/LogProgramma.h"
+#include "program/RegistroEventi.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/Win32EventLog.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32Services.h"
 #include "platform/win32/Win32WatchedProgram.h"
@@ -215,6 +217,8 @@ int runGuardian(const std::string& programFolder, DWORD copyId) {
         // and the installer ends this process while its message waits.
         window.destroy();
         mutex.reset();
+        win32::Win32EventLog events(kNomeProgramma);
+        program::segnalaRiavviiFiniti(events, guardiano.resa());
         tellThePersonAtTheTill();
     }
     return 0;

@@ -23,6 +23,7 @@
 #include "core/Version.h"
 #include "platform/win32/CrashReport.h"
 #include "platform/win32/SingleInstance.h"
+#include "platform/win32/Win32EventLog.h"
 #include "platform/win32/Win32FolderWatch.h"
 #include "platform/win32/Win32Files.h"
 #include "platform/win32/Win32PortProbe.h"
@@ -104,6 +105,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     win32::Win32SerialPort courtesyPort;
     win32::Win32FolderWatch folders;
     win32::Win32PortProbe probe;
+    win32::Win32EventLog events(kNomeProgramma);
     app::MainWindow window(instance, std::string("Pontix - Versione ") + kVersione);
     if (!window.create()) return 1;
     window.markAsFolderCopy(programFolder);
@@ -123,7 +125,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
                                                    {courtesy::kPortaPreconto, &courtesyPort}},
                                          .printer = printer,
                                          .cartelle = &folders,
-                                         .sonda = &probe},
+                                         .sonda = &probe,
+                                         .eventi = &events},
                           core::SystemPaths{programFolder});
     // The receipt printer's tool windows read its settings: it is kept typed.
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);

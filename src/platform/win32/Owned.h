@@ -76,6 +76,8 @@ using OwnedDc = Owned<HDC, ::DeleteDC>;
 using ScreenDc = Owned<HDC, owned_detail::releaseScreenDc>;
 using OwnedPrinter = Owned<HANDLE, ::ClosePrinter>;
 using OwnedMetafile = Owned<HENHMETAFILE, ::DeleteEnhMetaFile>;
+// The program's source in the event log (RegisterEventSourceW).
+using OwnedEventSource = Owned<HANDLE, ::DeregisterEventSource>;
 
 // Selects an object into a DC and puts the previous one back when it goes, so the object can
 // be deleted afterwards.

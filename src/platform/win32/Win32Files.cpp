@@ -18,17 +18,8 @@ namespace {
 constexpr DWORD kNotOrdinary = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
 // Paths and names are the system's text, bytes in the code page; the file system is asked in
-// UTF-16, so that a name the code page cannot hold (written in the listing's escaped form) and a
-// path past 260 characters are reached like any other.
-std::wstring fromCodePage(std::string_view bytes) {
-    if (bytes.empty()) return {};
-    const int size = static_cast<int>(bytes.size());
-    const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
-    if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
-    return wide;
-}
-
+// UTF-16 (fromCodePage, below), so that a name the code page cannot hold (written in the
+// listing's escaped form) and a path past 260 characters are reached like any other.
 std::string toCodePage(std::wstring_view wide) {
     if (wide.empty()) return {};
     const int size = static_cast<int>(wide.size());
@@ -288,6 +279,15 @@ bool Win32Files::rename(const std::string& from, const std::string& to) {
 // the file is open, whatever sharing that handle allows: a writer that shares reading, writing
 // and deleting would let a plain rename through in the middle of its writing. Renamed through
 // that same handle, so no writer can open the file between the test and the move.
+std::wstring fromCodePage(std::string_view bytes) {
+    if (bytes.empty()) return {};
+    const int size = static_cast<int>(bytes.size());
+    const int length = ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(std::max(length, 0)), L'\0');
+    if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), length);
+    return wide;
+}
+
 std::wstring systemPath(const std::string& path) { return longPath(path); }
 
 std::string nameAsListed(std::wstring_view name) { return listedName(name); }

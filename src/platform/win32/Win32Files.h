@@ -10,6 +10,8 @@ namespace pontix::platform::win32 {
 std::wstring systemPath(const std::string& path);
 // A name the file system gives, as the system's text (as a listing gives it).
 std::string nameAsListed(std::wstring_view name);
+// The system's text (bytes in the code page) in UTF-16, as the system's wide calls take it.
+std::wstring fromCodePage(std::string_view bytes);
 
 class Win32Files final : public Files {
 public:

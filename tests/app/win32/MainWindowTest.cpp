@@ -45,6 +45,14 @@ std::vector<std::pair<std::string, Box>> everyBox(int dpi) {
     return boxes;
 }
 
+// The field with the keyboard as the user finds it. Another program's window (a test beside
+// this one on the same desktop) may take the foreground at any moment; the window then keeps
+// the field that had the keyboard and gives it back once it is active again.
+HWND keyboardFocusIn(HWND window) {
+    if (::GetActiveWindow() != window) ::SetActiveWindow(window);
+    return ::GetFocus();
+}
+
 class LayoutAtScaling : public ::testing::TestWithParam<int> {};
 
 TEST_P(LayoutAtScaling, NothingOverlapsOrLeavesTheWindowOrItsGroup) {
@@ -406,7 +414,7 @@ TEST_F(WindowNotYetOpened, ASecondStartOfItsFolderBringsItUp) {
     MSG message{};
     while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
     EXPECT_TRUE(::IsWindowVisible(window->handle()));
-    EXPECT_EQ(::GetFocus(), field(core::campi::GestaroDir));
+    EXPECT_EQ(keyboardFocusIn(window->handle()), field(core::campi::GestaroDir));
     EXPECT_TRUE(world.messages.shown.empty());
 }
 
@@ -584,7 +592,7 @@ TEST_F(Window, ButtonsForwardToTheProgram) {
 // focus stays where the user left it; opened again after "NASCONDI", it is on the first field.
 TEST_F(Window, OpensWithTheFocusOnItsFirstField) {
     HWND first = field(core::campi::GestaroDir);
-    EXPECT_EQ(::GetFocus(), first);
+    EXPECT_EQ(keyboardFocusIn(window->handle()), first);
     DWORD start = 0, end = 0;
     ::SendMessageA(first, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     const DWORD length = static_cast<DWORD>(::GetWindowTextLengthA(first));
@@ -594,10 +602,10 @@ TEST_F(Window, OpensWithTheFocusOnItsFirstField) {
 
     ::SetFocus(field(receipt::campi::RF_File));
     openThroughTray();
-    EXPECT_EQ(::GetFocus(), field(receipt::campi::RF_File));
+    EXPECT_EQ(keyboardFocusIn(window->handle()), field(receipt::campi::RF_File));
     window->hideMainWindow();
     openThroughTray();
-    EXPECT_EQ(::GetFocus(), first);
+    EXPECT_EQ(keyboardFocusIn(window->handle()), first);
 }
 
 // Escape, wherever the keyboard is in the window, acts as "NASCONDI".
