@@ -30,14 +30,16 @@ struct BenchFolder {
     std::filesystem::path root;
 };
 
-struct HostProgram {
-    HostProgram(const BenchFolder& folder, platform::SerialPort& display)
+// With the host's steady clock, or a clock the bench moves itself.
+template <typename Clock = platform::posix::SteadyClock>
+struct HostProgramOf {
+    HostProgramOf(const BenchFolder& folder, platform::SerialPort& display)
         : protection(folder / "key"),
           display(display),
           context(testing::servicesOf(*this), core::SystemPaths{folder.root.string(), folder.root.string()}) {}
 
     platform::posix::PosixFiles files{"/"};
-    platform::posix::SteadyClock clock;
+    Clock clock;
     platform::posix::StderrMessages messages;
     platform::posix::KeyFileProtection protection;
     platform::FixedLocale locale{platform::kItalianNumbers};
@@ -48,5 +50,6 @@ struct HostProgram {
     platform::NoPrinters printer;
     core::Context context;
 };
+using HostProgram = HostProgramOf<>;
 
 }  // namespace pontix::bench

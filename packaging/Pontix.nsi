@@ -450,6 +450,8 @@ Function un.RemoveProgramData
   Delete "$INSTDIR\Pontix.log.1"
   Delete "$INSTDIR\Sessione.txt"
   Delete "$INSTDIR\Sessione.txt.pontix-tmp"
+  Delete "$INSTDIR\Pontix.prom"
+  Delete "$INSTDIR\Pontix.prom.pontix-tmp"
   RMDir /r "$INSTDIR\Gestaro"
   RMDir /r "$INSTDIR\IN"
   RMDir /r "$INSTDIR\CortGestaro"

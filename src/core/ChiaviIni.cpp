@@ -16,6 +16,12 @@ constexpr ChiaveIni kChiavi[] = {
      "\"Settaggi come Gestaro\": take the device settings over from Gestaro at every start "
      "(check box state `0`/`1`; missing means true).",
      "Settaggi come Gestaro: a ogni avvio prende da _Local.ini le impostazioni delle periferiche (-1 o 1 s\xEC, 0 no)"},
+    {kMetriche_File, "", Lettura::Testo, "", AMano, "", "", false,
+     "The metrics file for the chain's monitoring, in Prometheus' text format "
+     "([monitoring.md](monitoring.md)): a full path; missing or empty, `Pontix.prom` in the program "
+     "folder; `0`, no file. Read at every start and after a save.",
+     "File delle metriche per il monitoraggio della catena (formato di Prometheus): percorso completo; "
+     "vuoto, Pontix.prom nella cartella del programma; 0, nessun file"},
     {kChiaveFinestraStorico, "", Lettura::DallaFinestra, "", FinestraStorico, "", "", false,
      "The size the \"Ultimi lavori\" window was left at: the width and height of its inside at 100 % "
      "scaling, then `,1` when it was maximised (`760,400,1`). A value it cannot use gives its first size."},

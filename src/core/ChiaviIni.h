@@ -39,6 +39,7 @@ inline constexpr const char* kWEB_Connection = "WEB_Connection";
 inline constexpr const char* kWEB_User = "WEB_User";
 inline constexpr const char* kWEB_Pw = "WEB_Pw";
 inline constexpr const char* kWEB_chkDial = "WEB_chkDial";
+inline constexpr const char* kMetriche_File = "Metriche_File";
 
 // The keys of Gestaro's "_Local.ini" the takeover reads, each spelled here once.
 inline constexpr const char* kLocal_RT_Access = "RT_Access";

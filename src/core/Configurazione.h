@@ -11,6 +11,8 @@ struct Configurazione {
     std::string GestaroFolder;
     std::string GestaroIni;
     bool Gestaro_Setting = false;
+    // The metrics file's key as written: its path, empty for the default, "0" for none.
+    std::string Metriche_File;
 };
 
 }  // namespace pontix::core

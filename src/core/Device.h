@@ -49,6 +49,12 @@ struct CorsiaDispositivo {
 class Dispositivo;
 class Verifica;
 
+// A device's jobs outside its working folders, as the till's monitoring counts them.
+struct LavoriFuoriCartelle {
+    int inAttesa = 0;     // at the one file it takes its jobs from, also while on their way
+    int accantonati = 0;  // set aside beside that file
+};
+
 // Its jobs report with it (`Diario`), so the history, the log and the tray know whose they are.
 struct DescrizioneDispositivo {
     // Its name in the code's routines: "Display" has "caricaDisplay" and "passoDisplay".
@@ -106,6 +112,9 @@ public:
     virtual void primaApertura() {}
     // The window's test print for it ("Command1"); nothing for a device without one.
     virtual void stampaDiProva() {}
+    // Its jobs outside its working folders now; a device whose jobs are files in its working
+    // folders has none.
+    virtual LavoriFuoriCartelle lavoriFuoriCartelle() const { return {}; }
     // What it lets go of when "Esci" is chosen, before the question whether to close: a port
     // it keeps open between jobs.
     virtual void allUscita() {}

@@ -18,6 +18,8 @@ void Settings::CaricaConfigurazione() {
     const ProfileStore::ReadOnce once(ctx_.ini);
     avvisi_.clear();
     absorb("CaricaConfigurazione: caricaGestaro", [&] { caricaGestaro(); });
+    absorb("CaricaConfigurazione: caricaMetriche",
+           [&] { ctx_.cfg.Metriche_File = ctx_.ini.LeggiIni(kVarie, kMetriche_File, "", ctx_.cfg.IniPath); });
     for (const Parte& parte : parti_)
         absorb("CaricaConfigurazione: carica" + parte.nome, [&] { parte.carica(avvisi_); });
 }

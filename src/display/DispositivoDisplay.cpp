@@ -1,6 +1,7 @@
 #include "display/DispositivoDisplay.h"
 
 #include "core/Absorb.h"
+#include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
 
 namespace pontix::display {
@@ -22,6 +23,13 @@ std::vector<core::Osservata> DispositivoDisplay::osserva() const {
 }
 
 core::CorsiaDispositivo DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
+
+core::LavoriFuoriCartelle DispositivoDisplay::lavoriFuoriCartelle() const {
+    if (cfg_.Display_File.empty()) return {};
+    platform::Files& files = ctx_.services.files;
+    return {.inAttesa = static_cast<int>(files.fileExists(cfg_.Display_File)) +
+                        static_cast<int>(files.fileExists(cfg_.Display_File + kSuffissoInMostra))};
+}
 
 void DispositivoDisplay::avvio() {
     core::absorb("chiamaRoutineDiAvvio: DLY_StartUP_Valori", [&] { DLY_StartUP_Valori(ctx_); });

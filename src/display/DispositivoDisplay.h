@@ -29,6 +29,8 @@ public:
     void salva() override;
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
+    // The display text Gestaro left, and the one being sent.
+    core::LavoriFuoriCartelle lavoriFuoriCartelle() const override;
     void avvio() override;
     // Its port, when open, is let go of.
     void allUscita() override;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 
 namespace pontix::platform {
@@ -21,6 +22,12 @@ public:
         int second = 0;
     };
     virtual LocalTime localTime() = 0;
+    // Wall-clock time as seconds since 1970-01-01 UTC, for what other machines read (the
+    // monitoring's time stamps).
+    virtual std::int64_t unixSeconds() {
+        using namespace std::chrono;
+        return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
+    }
 };
 
 }  // namespace pontix::platform

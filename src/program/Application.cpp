@@ -46,14 +46,18 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       dispositivi_(std::move(dispositivi)),
       settings_(context, partiDeiDispositivi(dispositivi_)),
       gestaro_(context),
-      polling_(context, corsieDispositivi(dispositivi_), ricaduta) {
+      polling_(context, corsieDispositivi(dispositivi_), ricaduta),
+      metriche_(context, dispositivi_, storico_) {
+    notiziario_.ascolta(metriche_);
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
         eventi_.registra(lavoro);
         avvisi_.registra(lavoro);
+        notiziario_.lavoro(lavoro);
     });
     avvisi_.osserva([this](const core::DescrizioneDispositivo& chi, const std::optional<std::string>& testo) {
         eventi_.avviso(chi, testo);
+        notiziario_.avviso(chi, testo);
     });
     // A log that cannot be written (a full disk) is told in the tray; the history keeps its
     // entries meanwhile.
@@ -88,14 +92,17 @@ void Application::Form_Load() {
         });
         absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
     }
+    notiziario_.impostazioni();
     rifaiOsservazioni();
     cmdNascondi_Click();
     avvisaLavoriAccantonati(rimasti.accantonati);
     avvisaLavoriLasciati(rimasti.lasciati);
     absorb("Form_Load: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("Form_Load: verificaIniGestaro", [&] { verificaIniGestaro(); });
-    log_.scrivi("Avvio: " + descrizione() + sessione_.notaAvvio());
+    const std::string avvio = "Avvio: " + descrizione() + sessione_.notaAvvio();
+    log_.scrivi(avvio);
     absorb("Form_Load: eventi", [&] { eventi_.avvio(descrizione(), sessione_); });
+    notiziario_.avvio(avvio);
 }
 
 std::string Application::descrizione() const {
@@ -119,6 +126,7 @@ void Application::cmdSalva_Click() {
         absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }) && prima.tuttoScritto();
     notaSalvataggio_ = notaDiSalvataggio(salvata, ctx_.services.clock.localTime());
     absorb("cmdSalva_Click: rigaSalvataggio", [&] { log_.scrivi(rigaSalvataggio(salvata, prima)); });
+    notiziario_.impostazioni();
     rifaiOsservazioni();
     absorb("cmdSalva_Click: avvisaImpostazioni", [&] { avvisaImpostazioni(); });
     absorb("cmdSalva_Click: verificaIniGestaro", [&] { verificaIniGestaro(); });
@@ -242,6 +250,7 @@ std::int64_t Application::chiusuraInArrivo() {
 void Application::chiudiSeLibero() {
     if (!chiusura_ || polling_.inCorso()) return;
     chiusura_ = false;
+    finito_ = true;
     ctx_.services.shell.unloadMainWindow();
 }
 
@@ -249,18 +258,28 @@ void Application::esegui() {
     polling_.esegui();
     avvisi_.fineTurno();
     eventi_.esegui();
+    if (!finito_) metriche_.esegui();
     chiudiSeLibero();
 }
 
 std::optional<std::int64_t> Application::prossimaScadenza() const {
     const std::optional<std::int64_t> dispositivi = polling_.prossimaScadenza();
     const std::optional<std::int64_t> evento = eventi_.prossimaScadenza();
-    if (!dispositivi || !evento) return dispositivi ? dispositivi : evento;
-    return std::min(*dispositivi, *evento);
+    // While a close waits for the jobs in flight the file goes on being written; once they are
+    // done the window goes, and its unload writes the last one.
+    const std::optional<std::int64_t> metriche = finito_ ? std::nullopt : metriche_.prossimaScadenza();
+    std::optional<std::int64_t> prima = dispositivi;
+    for (const std::optional<std::int64_t>& scadenza : {evento, metriche})
+        if (scadenza && (!prima || *scadenza < *prima)) prima = scadenza;
+    return prima;
 }
 
 void Application::Form_Unload() {
-    absorb("Form_Unload: log", [&] { log_.scrivi("Chiusura: " + descrizione()); });
+    absorb("Form_Unload: log", [&] {
+        const std::string chiusura = "Chiusura: " + descrizione();
+        log_.scrivi(chiusura);
+        notiziario_.chiusura(chiusura);
+    });
     absorb("Form_Unload: eventi", [&] { eventi_.chiusura(descrizione()); });
     absorb("Form_Unload: sessione", [&] { sessione_.chiudi(); });
     ctx_.services.shell.removeTrayIcon();

@@ -14,6 +14,8 @@
 #include "program/Avvisi.h"
 #include "program/LavoriAccantonati.h"
 #include "program/LogProgramma.h"
+#include "program/Metriche.h"
+#include "program/Notiziario.h"
 #include "program/PollingCycle.h"
 #include "program/RegistroEventi.h"
 #include "program/Sessione.h"
@@ -41,6 +43,8 @@ public:
     // With the devices made by the caller (the tests keep their typed devices).
     Application(Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta = kIntervalloPolling);
 
+    // Before the start-up: this start is the guardian's, after a crash or a hang.
+    void riavviatoDalGuardiano() { metriche_.riavviato(); }
     // The main window's load handler: the whole start-up, before the window is ever shown.
     void Form_Load();
     // The main window is opened for the first time: what only the window shows is made ready.
@@ -68,7 +72,7 @@ public:
     // no device starts another job from now on. How much longer the jobs in hand may take, in
     // hundredths, which the installer waits for before it would end the program by force.
     std::int64_t chiusuraInArrivo();
-    // When a device falls due next, or an event held back; nothing when none will.
+    // When a device falls due next, an event held back or the metrics file; nothing when none will.
     std::optional<std::int64_t> prossimaScadenza() const;
 
     Context& context() { return ctx_; }
@@ -76,6 +80,9 @@ public:
     const StoricoLavori& storico() const { return storico_; }
     const Avvisi& avvisi() const { return avvisi_; }
     LavoriAccantonati& accantonati() { return accantonati_; }
+    // What happens to the devices, for whoever watches the till from afar: listen here.
+    Notiziario& notiziario() { return notiziario_; }
+    Metriche& metriche() { return metriche_; }
     // The settings load and save, with every device's part.
     Settings& settings() { return settings_; }
     // What the window tells of the last save, "Configurazione salvata alle 10:22:05"; empty
@@ -125,8 +132,11 @@ private:
     GestaroTakeover gestaro_;
     // The devices' lanes, each with its own delivery.
     PollingCycle polling_;
+    Notiziario notiziario_;
+    Metriche metriche_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight
     std::string notaSalvataggio_;
+    bool finito_ = false;    // the window was told to go: nothing more runs
 };
 
 }  // namespace pontix::program

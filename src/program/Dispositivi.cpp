@@ -19,14 +19,17 @@ struct Voce {
     // At start-up its routines have always come after Gestaro's FTP and connection settings were
     // taken over.
     bool avvioDopoLeConnessioni;
+    // Its `device` label in the metrics file: the chains' dashboards and alerts are written
+    // against it, so it never changes.
+    const char* etichettaMetriche;
 };
 
 // One line a device.
 constexpr Voce kDispositivi[] = {
-    {&display::kDispositivoDisplay, 2, false},
-    {&fiscal::kDispositivoMisuratore, 1, false},
-    {&receipt::kDispositivoRicevute, 3, true},
-    {&courtesy::kDispositivoPreconto, 4, true},
+    {&display::kDispositivoDisplay, 2, false, "display"},
+    {&fiscal::kDispositivoMisuratore, 1, false, "fiscal"},
+    {&receipt::kDispositivoRicevute, 3, true, "receipt"},
+    {&courtesy::kDispositivoPreconto, 4, true, "courtesy"},
 };
 
 std::vector<const core::DescrizioneDispositivo*> inOrdine(bool nelLog) {
@@ -55,6 +58,12 @@ bool avvioDopoLeConnessioni(const core::DescrizioneDispositivo& dispositivo) {
     for (const Voce& v : kDispositivi)
         if (v.dispositivo == &dispositivo) return v.avvioDopoLeConnessioni;
     return true;
+}
+
+const char* etichettaMetriche(const core::DescrizioneDispositivo& dispositivo) {
+    for (const Voce& v : kDispositivi)
+        if (v.dispositivo == &dispositivo) return v.etichettaMetriche;
+    return nullptr;
 }
 
 std::vector<CartellaDiLavoro> cartelleDiLavoro() {

@@ -29,6 +29,10 @@ std::span<const core::DescrizioneDispositivo* const> dispositiviNelLog();
 // over (a device not in the list: after).
 bool avvioDopoLeConnessioni(const core::DescrizioneDispositivo& dispositivo);
 
+// The device's `device` label in the metrics file ("fiscal", "display", ...); nullptr for what is
+// no device of the list.
+const char* etichettaMetriche(const core::DescrizioneDispositivo& dispositivo);
+
 // A device's working folder below the program folder: what a start finds there was left by the
 // previous run and is set aside in that device's name (in an outbox, unless that run ended
 // cleanly and left it there untaken).

@@ -160,8 +160,9 @@ std::optional<core::Lavoro> lavoroDaRiga(const std::string& text) {
 
 // Set aside while the program ran, the detail names the job's new path; at start-up, the folder
 // it went into, under its own name.
-std::optional<std::string> percorsoAccantonato(const VoceStorico& voce) {
-    const core::Lavoro& lavoro = voce.lavoro;
+std::optional<std::string> percorsoAccantonato(const VoceStorico& voce) { return percorsoAccantonato(voce.lavoro); }
+
+std::optional<std::string> percorsoAccantonato(const core::Lavoro& lavoro) {
     const std::string in = "in ";
     if (!startsWith(lavoro.dettaglio, in)) return std::nullopt;
     std::string path = lavoro.dettaglio.substr(in.size());
@@ -181,6 +182,7 @@ std::optional<std::string> percorsoAccantonato(const VoceStorico& voce) {
 // history nor hides that it is still being tried.
 void StoricoLavori::registra(const core::Lavoro& lavoro) {
     if (altroTentativo(lavoro)) return;
+    ricordaAccantonato(lavoro);
     aggiungi(ctx_.services.clock.localTime(), lavoro);
     log_.scrivi(nomeDispositivo(lavoro.dispositivo) + kSeparatore + lavoro.file + kSeparatore + testoEsito(lavoro));
 }
@@ -225,8 +227,22 @@ void StoricoLavori::segnaRimandato(const core::Lavoro& lavoro) {
 void StoricoLavori::rileggiDalLog() {
     const auto lines = log_.rileggi(kVociStorico, [](const RigaLog& line) { return lavoroDaRiga(line.testo).has_value(); });
     for (const RigaLog& line : lines) {
-        if (const auto lavoro = lavoroDaRiga(line.testo)) aggiungi(line.quando, *lavoro);
+        if (const auto lavoro = lavoroDaRiga(line.testo)) {
+            ricordaAccantonato(*lavoro);
+            aggiungi(line.quando, *lavoro);
+        }
     }
+}
+
+// A newer job set aside under the same name (the earlier one sent again or taken away) is the
+// one there now.
+void StoricoLavori::ricordaAccantonato(const core::Lavoro& lavoro) {
+    if (auto path = percorsoAccantonato(lavoro)) accantonati_.insert_or_assign(std::move(*path), lavoro.dispositivo);
+}
+
+const core::DescrizioneDispositivo* StoricoLavori::dispositivoAccantonato(const std::string& percorso) const {
+    const auto found = accantonati_.find(percorso);
+    return found == accantonati_.end() ? nullptr : found->second;
 }
 
 const VoceStorico* StoricoLavori::voce(std::uint64_t numero) const {

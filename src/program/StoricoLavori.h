@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,7 @@ bool nomeSemplice(std::string_view nome);
 // ("Accantonati\2026-12-18 09.05.07\IN\S1.txt"); nothing for an entry of another kind, for
 // a place that would lead out of the set-aside jobs, and for a job whose name is no plain name.
 std::optional<std::string> percorsoAccantonato(const VoceStorico& voce);
+std::optional<std::string> percorsoAccantonato(const core::Lavoro& lavoro);
 
 class StoricoLavori {
 public:
@@ -61,15 +63,21 @@ public:
     std::uint64_t versione() const { return versione_; }
     // The whole history as text, one job a line, columns split by tabs, newest first.
     std::string testo() const;
+    // Whose job was set aside at that place below the program folder ("Accantonati\S1.txt"), as
+    // the job lines read back from the log and the jobs since tell, also of jobs the entries
+    // no longer list; nullptr when none tells it.
+    const core::DescrizioneDispositivo* dispositivoAccantonato(const std::string& percorso) const;
 
 private:
     void aggiungi(const platform::Clock::LocalTime& quando, const core::Lavoro& lavoro);
     bool altroTentativo(const core::Lavoro& lavoro);
     void segnaRimandato(const core::Lavoro& lavoro);
+    void ricordaAccantonato(const core::Lavoro& lavoro);
 
     core::Context& ctx_;
     LogProgramma& log_;
     std::deque<VoceStorico> voci_;
+    std::map<std::string, const core::DescrizioneDispositivo*> accantonati_;
     std::uint64_t versione_ = 0;
     std::uint64_t ultimoNumero_ = 0;
 };

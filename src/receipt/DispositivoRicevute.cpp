@@ -1,6 +1,7 @@
 #include "receipt/DispositivoRicevute.h"
 
 #include "core/Absorb.h"
+#include "receipt/ReceiptPrinting.h"
 #include "receipt/ReceiptSettings.h"
 
 namespace pontix::receipt {
@@ -19,6 +20,23 @@ void DispositivoRicevute::salva() { ReceiptSettings(ctx_, cfg_).salva(); }
 std::vector<core::Osservata> DispositivoRicevute::osserva() const {
     if (!cfg_.RF_Active || cfg_.RF_File.empty()) return {};
     return {core::osservataDi(cfg_.RF_File)};
+}
+
+core::LavoriFuoriCartelle DispositivoRicevute::lavoriFuoriCartelle() const {
+    if (cfg_.RF_File.empty()) return {};
+    platform::Files& files = ctx_.services.files;
+    core::LavoriFuoriCartelle lavori;
+    lavori.inAttesa = static_cast<int>(files.fileExists(cfg_.RF_File)) +
+                      static_cast<int>(files.fileExists(cfg_.RF_File + kSuffissoInStampa));
+    const core::Osservata dove = core::osservataDi(cfg_.RF_File);
+    if (dove.cartella.empty()) return lavori;
+    const std::string nonStampato = dove.nome + kSuffissoNonStampato;
+    for (const std::string& name : files.listFiles(dove.cartella)) {
+        if (name.size() > nonStampato.size() + 4 && name.compare(0, nonStampato.size(), nonStampato) == 0 &&
+            name.compare(name.size() - 4, 4, ".txt") == 0)
+            ++lavori.accantonati;
+    }
+    return lavori;
 }
 
 core::CorsiaDispositivo DispositivoRicevute::corsia() { return corsiaRicevute(ctx_, cfg_); }

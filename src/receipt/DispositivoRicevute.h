@@ -30,6 +30,8 @@ public:
     void primaApertura() override;
     std::vector<core::Osservata> osserva() const override;
     core::CorsiaDispositivo corsia() override;
+    // The receipt file and its copy being printed; the files that did not print, beside it.
+    core::LavoriFuoriCartelle lavoriFuoriCartelle() const override;
     // What its jobs need, checked.
     void verifica(core::Verifica& verifica) const override;
 

@@ -4,17 +4,20 @@
 #   crash:   a thread of Pontix's started at an invalid address: a report beginning "MDMP" in
 #            "Rapporti\", the "Arresto anomalo" line in Pontix.log with the code and the address,
 #            no debugger of Wine's, Pontix back within 10 s, its start an error of the event log
-#            naming the report; PontixRapporto reads the report;
+#            naming the report; PontixRapporto reads the report; the metrics file counts the one
+#            restart;
 #   hang:    Pontix's window thread suspended: back within 120 s, with a report of the hung
 #            program, the guardian's line and the event log's error naming the report;
 #   box:     a pre-bill's "Stampante NON trovata" left waiting for OK longer than a hang takes:
 #            the window answers, the same Pontix runs on, and no report is written;
 #   clean:   "Esci" answered Yes, and (started again) the installer's close message, also at
-#            once after the start: each time Pontix and its guardian end, and nothing starts again;
+#            once after the start: each time Pontix and its guardian end, and nothing starts again,
+#            and the metrics file counts no restart;
 #   session: the session ends (wineboot --end-session): the same;
 #   bound:   crashes one after the other: the first five are each followed by a restart, the
 #            sixth leaves Pontix down, said in Pontix.log, by a message of the guardian and in
-#            the event log;
+#            the event log; the metrics file counts each restart, and not the start by hand after
+#            them;
 #   race:    killed, and started by hand at once while the guardian starts it too: one Pontix and
 #            one guardian, and that Pontix is watched (killed again, it is back).
 # Usage: guardian_wine.sh MODE PONTIX_EXE PREFIX FAULTS_EXE GUI_DRIVER_EXE REPORT_EXE
@@ -55,6 +58,10 @@ watched() { [ "$(copies | grep -v '^other ' | sort | cut -d' ' -f1 | tr '\n' ' '
 nothing_runs() { [ -z "$(pontix_pids)" ]; }
 worker_id() { copies | sed -n 's/^worker //p'; }
 restarts() { tr -d '\r' <"$log" | grep -c " - Guardiano: .*, riavviato$" || true; }
+# The restarts the metrics file counts, and waiting for it to count N.
+counted_restarts() { sed -n 's/^pontix_restarts_total //p' "$folder/Pontix.prom" 2>/dev/null; }
+counts_restarts() { [ "$(counted_restarts)" = "$1" ]; }
+started_at() { sed -n 's/^pontix_start_time_seconds //p' "$folder/Pontix.prom" 2>/dev/null; }
 program_pid() { pontix_pids_in "$folder" program; }
 guardian_pid() { pontix_pids_in "$folder" guardian; }
 # Wine's debugger, started for a crash nothing handled, in this prefix.
@@ -96,6 +103,8 @@ crash)
   check no_debugger "no debugger of Wine's holds the crashed program"
   wait_for watched || true
   check watched "one Pontix runs, with its guardian ($(copies | tr '\n' ' '))"
+  wait_within 30 'counts_restarts 1' || true
+  check 'counts_restarts 1' "the metrics file counts the restart ($(counted_restarts))"
   ;;
 hang)
   # Ended by its guardian with the hang's code.
@@ -153,6 +162,7 @@ clean | session)
   fi
   check '! grep -q " - Guardiano: " "$log"' "the guardian has nothing to say"
   check '[ "$(grep -c " - Chiusura: " "$log")" = "$(grep -c " - Avvio: Pontix versione " "$log")" ]' "each start ended cleanly"
+  check 'counts_restarts 0' "the metrics file counts no restart ($(counted_restarts))"
   ;;
 bound)
   for crash in 1 2 3 4 5 6; do
@@ -162,6 +172,9 @@ bound)
     echo "crash $crash: $(tr '\n' ' ' <"$work/fault-$crash.log")"
     if [ "$crash" -le 5 ]; then
       check '[ "$status" = 0 ]' "after crash $crash Pontix is back"
+      # Written before the next crash, which would find the count of the one before.
+      wait_within 30 "counts_restarts $crash" || true
+      check "counts_restarts $crash" "the metrics file counts $crash restarts ($(counted_restarts))"
     else
       check 'grep -q "^not restarted" "$work/fault-$crash.log"' "after crash $crash Pontix stays down"
     fi
@@ -179,9 +192,13 @@ bound)
   check '[ "$(count_of worker)" = 0 ] && [ "$(count_of guardian)" = 0 ]' \
     "no Pontix runs, and the guardian is no longer the folder's ($(copies | tr '\n' ' '))"
   # A person starts it again: a guardian of its own watches it.
+  started_before=$(started_at)
   start_pontix
   wait_for watched || true
   check watched "started again by hand, Pontix runs with a guardian ($(copies | tr '\n' ' '))"
+  # Once the start by hand, which is no restart, has written the file.
+  wait_within 30 '[ "$(started_at)" != "$started_before" ]' || true
+  check 'counts_restarts 5' "a start by hand counts no restart ($(counted_restarts))"
   ;;
 race)
   # Killed, and started by hand at once: the guardian's start is the quicker, and the one by

@@ -148,8 +148,8 @@ pty_pair() {  # NAME
 }
 pty_end() { sed -n "$2p" "$work/$1.ends"; }  # NAME 1|2
 
-# COM ports onto Linux devices, "COM5=/dev/pts/3" ...; read by the next Wine session of the
-# prefix, which is made if it is not there yet.
+# COM ports onto pty ends or other paths, "COM5=/dev/pts/3" ...; read by the next Wine session of
+# the prefix, which is made if it is not there yet.
 map_ports() {
   local mapping
   boot_wine_prefix

@@ -214,7 +214,7 @@ printf 'dump' >"$folder/Rapporti/Pontix 2027-01-03 19.04.35.dmp"
 printf 'Regolare\r\n' >"$folder/Sessione.txt"
 printf 'job' >"$folder/CortIN/preconto.txt"
 printf 'prezzi' >"$folder/Listini/prezzi.txt"
-data=(_Pontix.ini Pontix.log Pontix.log.1 Sessione.txt Gestaro IN CortGestaro CortIN Accantonati Rapporti)
+data=(_Pontix.ini Pontix.log Pontix.log.1 Sessione.txt Pontix.prom Gestaro IN CortGestaro CortIN Accantonati Rapporti)
 for item in "${data[@]}"; do check '[ -e "$folder/$item" ]' "$item is there before the uninstall"; done
 remove_data="Togliere anche impostazioni, lavori e registri"
 if [ "$with_job" = 1 ]; then

@@ -235,7 +235,8 @@ TEST(RegistroEventi, WhatIsToldWhen) {
              const std::string folder = c.folder / "Tarvenix";
              return std::vector<Event>{c.avvio(),
                                        {EventKind::Warning, 12,
-                                        {"Settaggi come Gestaro", "Settaggi come Gestaro: _Local.ini non trovato in " + folder}},
+                                        {"Settaggi come Gestaro", "Settaggi come Gestaro: _Local.ini non trovato in " + folder +
+                                                                  ", nessuna impostazione presa"}},
                                        {EventKind::Information, 13, {"Settaggi come Gestaro"}}};
          }},
         {"a start after a crash: its report",

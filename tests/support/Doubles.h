@@ -24,8 +24,11 @@ public:
     std::int64_t nowHundredths() override { return now; }
     void waitHundredths(std::int64_t hundredths) override;
     LocalTime localTime() override { return local; }
+    // Moves on with `now`, from the wall-clock time of `local` in UTC.
+    std::int64_t unixSeconds() override { return unixAtZero + now / 100; }
 
     std::int64_t now = 0;
+    std::int64_t unixAtZero = 1797584707;
     std::vector<std::int64_t> waits;
     LocalTime local{2026, 12, 18, 9, 5, 7};
     // Runs after every wait, for tests that change the world while the program waits.

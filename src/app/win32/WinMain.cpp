@@ -132,6 +132,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR arguments, int) {
     program::DispositiviAlLavoro dispositivi = program::creaDispositivi(context);
     receipt::DispositivoRicevute& ricevute = program::tipizzato<receipt::DispositivoRicevute>(dispositivi, context);
     program::Application application(context, std::move(dispositivi), intervalloDeiDispositivi());
+    if (start.kind == app::StartKind::Restart) application.riavviatoDalGuardiano();
     program::FailureLog failures(context, application.log());
     const core::ScopedFailureSink failuresLogged(failures);
     window.load(application, ricevute.cfg());
