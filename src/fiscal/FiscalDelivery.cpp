@@ -13,7 +13,6 @@ namespace pontix::fiscal {
 namespace {
 
 constexpr std::int16_t kMaxAttesePrimaDiAnnullare = 5;  // CASIO/DITRON: 6 busy steps
-constexpr std::int16_t kMaxAtteseOutput = 101;          // drivers: 102 wait steps
 constexpr const char* kSenzaAttesa = "DLY_ZIP.TXT";
 constexpr int kFileNelBuffer = 20;
 

@@ -28,6 +28,10 @@ inline constexpr const char* kProtGlobe = "GLOBE DRIVER - 106";
 inline constexpr std::int64_t kAttesaRispostaBloccata = 500;
 inline constexpr std::int16_t kPassoRiprova = 2;
 
+// A driver's answer is looked for after each of 102 wait steps of `MF_Ritardo`; past the last
+// the job is given up.
+inline constexpr std::int16_t kMaxAtteseOutput = 101;
+
 // The protocols whose hand-over waits on the driver in steps of `MF_Ritardo`.
 bool attendeIlDriver(const std::string& prot);
 // Whether a receipt of the protocol starts the driver program `MF_Driver` (the RCH drivers).

@@ -96,18 +96,23 @@ void LogProgramma::ruota() {
 // it and the lines kept.
 std::vector<RigaLog> LogProgramma::rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta) {
     std::vector<RigaLog> lines;  // newest first
-    for (const std::string& path : {file(), file() + kSuffissoLogPrecedente}) {
-        RigheAllIndietro righe(files_, path);
-        while (lines.size() < bastano) {
-            const std::optional<std::string> line = righe.precedente();
-            if (!line) break;
-            std::optional<RigaLog> read = leggiRigaLog(*line);
-            if (read && conta(*read)) lines.push_back(std::move(*read));
-        }
-        if (lines.size() >= bastano) break;
-    }
+    if (bastano == 0) return lines;
+    rileggiAllIndietro([&](RigaLog&& read) {
+        if (conta(read)) lines.push_back(std::move(read));
+        return lines.size() < bastano;
+    });
     std::reverse(lines.begin(), lines.end());
     return lines;
+}
+
+void LogProgramma::rileggiAllIndietro(const std::function<bool(RigaLog&&)>& ancora) {
+    for (const std::string& path : {file(), file() + kSuffissoLogPrecedente}) {
+        RigheAllIndietro righe(files_, path);
+        while (const std::optional<std::string> line = righe.precedente()) {
+            std::optional<RigaLog> read = leggiRigaLog(*line);
+            if (read && !ancora(std::move(*read))) return;
+        }
+    }
 }
 
 }  // namespace pontix::program

@@ -52,6 +52,9 @@ public:
     // The last `bastano` lines for which `conta` is true, oldest first: from the end of
     // `Pontix.log`, and of `Pontix.log.1` only when `Pontix.log` holds fewer.
     std::vector<RigaLog> rileggi(std::size_t bastano, const std::function<bool(const RigaLog&)>& conta);
+    // Every line that can be read, newest first, from the end of `Pontix.log` and then of
+    // `Pontix.log.1`, until `ancora` says that is enough.
+    void rileggiAllIndietro(const std::function<bool(RigaLog&&)>& ancora);
 
 private:
     void ruota();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <set>
 #include <vector>
 
 #include "program/Dispositivi.h"
@@ -224,14 +225,38 @@ void StoricoLavori::segnaRimandato(const core::Lavoro& lavoro) {
     }
 }
 
+// The entries come from the last job lines; the set-aside jobs still in `Accantonati\` are
+// known by their device also when their line is older than those, so the log is read further
+// back, a block at a time, for as long as one of them is still unnamed.
 void StoricoLavori::rileggiDalLog() {
-    const auto lines = log_.rileggi(kVociStorico, [](const RigaLog& line) { return lavoroDaRiga(line.testo).has_value(); });
-    for (const RigaLog& line : lines) {
-        if (const auto lavoro = lavoroDaRiga(line.testo)) {
+    std::set<std::string> senzaNome = accantonatiPresenti();
+    std::vector<RigaLog> lines;  // newest first
+    std::map<std::string, const core::DescrizioneDispositivo*> piuVecchi;
+    log_.rileggiAllIndietro([&](RigaLog&& line) {
+        const auto lavoro = lavoroDaRiga(line.testo);
+        if (!lavoro) return true;
+        const auto path = percorsoAccantonato(*lavoro);
+        if (path && senzaNome.erase(*path) > 0 && lines.size() >= kVociStorico) piuVecchi.emplace(*path, lavoro->dispositivo);
+        if (lines.size() < kVociStorico) lines.push_back(std::move(line));
+        return lines.size() < kVociStorico || !senzaNome.empty();
+    });
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
+        if (const auto lavoro = lavoroDaRiga(line->testo)) {
             ricordaAccantonato(*lavoro);
-            aggiungi(line.quando, *lavoro);
+            aggiungi(line->quando, *lavoro);
         }
     }
+    accantonati_.merge(piuVecchi);
+}
+
+// The jobs set aside while a run ran, each a file of its own in `Accantonati\`, as the log's
+// lines name their place.
+std::set<std::string> StoricoLavori::accantonatiPresenti() const {
+    std::set<std::string> presenti;
+    const std::string cartella = std::string(core::kCartellaAccantonati).substr(1) + "\\";
+    for (const std::string& name : ctx_.services.files.listFiles(ctx_.paths.programFolder + core::kCartellaAccantonati))
+        presenti.insert(cartella + name);
+    return presenti;
 }
 
 // A newer job set aside under the same name (the earlier one sent again or taken away) is the

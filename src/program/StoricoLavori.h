@@ -7,6 +7,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -53,8 +54,9 @@ public:
     StoricoLavori(core::Context& context, LogProgramma& log) : ctx_(context), log_(log) {}
 
     void registra(const core::Lavoro& lavoro);
-    // The history as the log holds it, from its last `kVociStorico` job lines; written by an
-    // earlier run, so nothing is written again. A line that cannot be read is left out.
+    // The history as the log holds it, from its last `kVociStorico` job lines (and, for the
+    // set-aside jobs still there, whose they are from older lines); written by an earlier run,
+    // so nothing is written again. A line that cannot be read is left out.
     void rileggiDalLog();
 
     const std::deque<VoceStorico>& voci() const { return voci_; }
@@ -73,6 +75,7 @@ private:
     bool altroTentativo(const core::Lavoro& lavoro);
     void segnaRimandato(const core::Lavoro& lavoro);
     void ricordaAccantonato(const core::Lavoro& lavoro);
+    std::set<std::string> accantonatiPresenti() const;
 
     core::Context& ctx_;
     LogProgramma& log_;

@@ -40,8 +40,8 @@ exe=$2
 writer=${4:-}
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 use_wine_prefix "$3"
-command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
-if [ "$mode" != lines ] && [ -z "${DISPLAY:-}" ]; then echo "no display: skipped"; exit 77; fi
+needs_commands socat
+[ "$mode" = lines ] || needs_display
 
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
@@ -59,16 +59,12 @@ prepare_pontix() {
 }
 
 start_pontix() {
-  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
-  pids+=($!)
+  start_program "$work/pontix.log" "$folder/Pontix.exe"
   wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
 }
 
 # Written aside and renamed, so the program never sees half a file.
-show_text() {
-  printf "$1" >"$folder/Display.tmp"
-  mv "$folder/Display.tmp" "$folder/Display.txt"
-}
+show_text() { printf "$1" | write_aside "$folder/Display.txt"; }
 
 # One end of the line under a fixed name, its bytes into a file: the line can go and come back.
 link="$work/display-line"
@@ -81,9 +77,9 @@ listen() {
 
 case "$mode" in
 lines)
-  start_pair a
-  start_pair b
-  map_ports "COM5=$(end_of a 1)" "COM6=$(end_of a 2)" "COM7=$(end_of b 1)" "COM8=$(end_of b 2)"
+  pty_pair a
+  pty_pair b
+  map_ports "COM5=$(pty_end a 1)" "COM6=$(pty_end a 2)" "COM7=$(pty_end b 1)" "COM8=$(pty_end b 2)"
   # Wine's own chatter goes to a file, shown only when the tests fail.
   if ! PONTIX_DISPLAY_LINES="5:6,7:8" wine "$exe" 2>"$work/wine.log"; then
     cat "$work/wine.log" >&2
@@ -91,12 +87,12 @@ lines)
   fi
   ;;
 texts)
-  start_pair a
-  map_ports "COM5=$(end_of a 1)"
+  pty_pair a
+  map_ports "COM5=$(pty_end a 1)"
   prepare_pontix
   : >"$work/expected"
   for text in 1 2 3 4 5; do printf '\033QATesto %s\r\033QBTotale %s,00\r' "$text" "$text" >>"$work/expected"; done
-  reader=$(end_of a 2)
+  reader=$(pty_end a 2)
   stty -F "$reader" raw -echo
   timeout 180 head -c "$(stat -c %s "$work/expected")" "$reader" >"$work/received" &
   pids+=($!)
@@ -113,15 +109,15 @@ texts)
   echo "each text reached the line, in order"
   ;;
 pontix | gestaro)
-  start_pair a
-  map_ports "COM5=$(end_of a 1)"
+  pty_pair a
+  map_ports "COM5=$(pty_end a 1)"
   if [ "$mode" = gestaro ]; then
     takeover='Gestaro_Setting=-1\r\nGestaro_Directory=C:\\pontix-display\\Tarvenix'
   fi
   prepare_pontix
   [ "$mode" = gestaro ] && mkdir -p "$folder/Tarvenix"
   printf '\033QABuongiorno\r\033QBTotale \200 12,50\r' >"$work/expected"
-  reader=$(end_of a 2)
+  reader=$(pty_end a 2)
   stty -F "$reader" raw -echo
   timeout 120 head -c "$(stat -c %s "$work/expected")" "$reader" >"$work/received" &
   pids+=($!)
@@ -150,17 +146,15 @@ beside | box | esci)
   guidriver=${6:-}
   delay=0
   [ "$mode" = esci ] && delay=1500
-  start_pair a
-  map_ports "COM5=$(end_of a 1)"
+  pty_pair a
+  map_ports "COM5=$(pty_end a 1)"
   folder="$WINEPREFIX/drive_c/pontix-beside"
   rm -rf "$folder"
   mkdir -p "$folder/Driver" "$WINEPREFIX/drive_c/Pontix"
   log="$WINEPREFIX/drive_c/Pontix/MF.log"
   rm -f "$log"
   cp "$exe" "$folder/Pontix.exe"
-  cp "$driver" "$folder/Driver/OndaDriver.exe"
-  printf 'C:\\pontix-beside\\Driver\\%s\r\n' MF_File.txt MF_Output.txt journal.txt >"$folder/Driver/OndaDriver.exe.args"
-  printf '30\r\n' >>"$folder/Driver/OndaDriver.exe.args"
+  onda_driver "$driver" "$folder/Driver/OndaDriver.exe" 30
   {
     printf '[VARIE]\r\nGestaro_Setting=0\r\n'
     printf 'Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=5\r\nDisplay_Parametri=9600,N,8,1\r\n'
@@ -171,16 +165,14 @@ beside | box | esci)
     # A "SAMSUNG" pre-bill printer on a port no installed printer has.
     if [ "$mode" = box ]; then printf 'Cort_Active=-1\r\nCort_Printer=SAMSUNG\r\nCort_Com=9\r\n'; fi
   } >"$folder/_Pontix.ini"
-  reader=$(end_of a 2)
+  reader=$(pty_end a 2)
   stty -F "$reader" raw -echo
   cat "$reader" >"$work/received" &
   pids+=($!)
-  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
-  pids+=($!)
-  wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
+  start_pontix
 
   # Written aside and renamed, so the program never sees half a file.
-  drop() { printf '%s' "$3" >"$folder/$2.tmp"; mv "$folder/$2.tmp" "$folder/$1/$2"; }
+  drop() { printf '%s' "$3" | write_aside "$folder/$1/$2"; }
   show() {
     drop . Display.txt "$(printf 'Testo %s\r\nTotale %s,00\r\n' "$1" "$1")"
     wait_for "grep -qaF 'QATesto $1' '$work/received'"

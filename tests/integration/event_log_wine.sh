@@ -8,9 +8,8 @@ set -euo pipefail
 exe=$1
 guidriver=$2
 wine_run=$3
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_display
 use_wine_prefix "$4"
 at_exit+=('wineserver -k 2>/dev/null; rm -rf "$WINEPREFIX"')
 
@@ -36,9 +35,9 @@ check 'events | grep -qx "0x0004 0x00000001	$descrizione"' \
 
 # Two receipts, the second once the first has failed: they fail alike, S1 at every look.
 content="SCONTRINO RISERVATO $$"
-printf '%s\r\n' "$content" >"$work/S1.tmp" && mv "$work/S1.tmp" "$folder/Gestaro/S1.txt"
+printf '%s\r\n' "$content" | write_aside "$folder/Gestaro/S1.txt"
 wait_for 'grep -q " - Misuratore fiscale - S1.txt - non consegnato al driver" "$folder/Pontix.log" 2>/dev/null'
-printf '%s\r\n' "$content" >"$work/S2.tmp" && mv "$work/S2.tmp" "$folder/Gestaro/S2.txt"
+printf '%s\r\n' "$content" | write_aside "$folder/Gestaro/S2.txt"
 wait_for '[ -f "$folder/Accantonati/S1.txt" ] && [ -f "$folder/Accantonati/S2.txt" ]'
 check '[ "$(grep -c "non consegnato al driver" "$folder/Pontix.log")" -ge 2 ]' "the receipts were tried"
 check '[ "$(count "0x0002 0x0000000a")" = 1 ]' "one warning for the fiscal printer, however many tries"

@@ -9,12 +9,9 @@ set -euo pipefail
 exe=$1
 wine_run=$2
 gui_driver=$3
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-for tool in xdotool xev xprop; do
-  command -v $tool >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_display
+needs_commands xdotool xev xprop
 mark=$(basename "$work")
 folder="$work/Punto Cassa $(printf 'citt\xc3\xa0')"
 mkdir -p "$folder"
@@ -28,8 +25,7 @@ marker=PONTIX_TEST_$$
 wait_for 'xprop -root -f $marker 8s -set $marker listening && grep -q "($marker)" "$work/x-events.log"'
 xprop -root -remove $marker
 
-"$wine_run" "$folder/Pontix.exe" >"$work/first.log" 2>&1 &
-pids+=($!)
+start_program "$work/first.log" "$folder/Pontix.exe"
 ini="$folder/_Pontix.ini"
 wait_for '[ -f "$ini" ] && grep -q "^RunTimeGestaro=" "$ini" && [ -d "$folder/IN" ]'
 # The start line is the start's last: by then every key of the start is written.
@@ -66,9 +62,8 @@ check '[ -z "$shown" ]' "no window of the program is shown during start-up (show
 # no message box, leaving the folder alone.
 sed -i 's/^MF_Vuoto=-1/MF_Vuoto=0/' "$ini"
 touch "$folder/IN/leftover.txt"
-"$wine_run" "$folder/Pontix.exe" >"$work/second.log" 2>&1 &
-second=$!
-pids+=($second)
+start_program "$work/second.log" "$folder/Pontix.exe"
+second=$launcher
 wait_within 60 '! kill -0 "$second" 2>/dev/null' || true
 check '! kill -0 "$second" 2>/dev/null' "the second copy ends by itself"
 rc=0

@@ -52,41 +52,26 @@ wine_run=$7
 writer=$8
 guidriver=${9:-}
 faults=${9:-}
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_display
 prefix=$(wine_run_prefix "$wine_run")
 
 mkdir -p "$prefix/drive_c/Pontix"
 log="$prefix/drive_c/Pontix/MF.log"
 touch "$log"
 
-# A program folder with Gestaro's folder inside it and its driver at a path with a blank; the
-# driver answers as MODE says, after HUNDREDTHS. Gestaro's delay (MF_Ritardo) is in hundredths.
-# MF_File may be given elsewhere than beside the driver.
+# A program folder with Gestaro's folder inside it (onda_till); the driver answers as MODE says,
+# after HUNDREDTHS. Gestaro's delay (MF_Ritardo) is in hundredths. MF_File may be given elsewhere
+# than beside the driver.
 prepare() {
   local folder=$1 mode=$2 hundredths=$3 ritardo=$4 mf_file=${5:-$1/Driver/MF_File.txt}
-  mkdir -p "$folder/Tarvenix" "$folder/Driver"
-  cp "$exe" "$folder/Pontix.exe"
   # The silent build answers never unless told otherwise; the other is told.
-  if [ "$mode" = never ]; then cp "$silent" "$folder/Driver/Onda Driver.exe"; else cp "$standin" "$folder/Driver/Onda Driver.exe"; fi
-  printf '%s\r\n' "$(winpath "$mf_file")" "$(winpath "$folder/Driver/MF_Output.txt")" \
-    "$(winpath "$folder/Driver/journal.txt")" "$hundredths" "$mode" >"$folder/Driver/Onda Driver.exe.args"
-  printf '[Varie]\r\nMisPre=91\r\nDelay=%s\r\nMF_FILE_DRIVER=%s\r\n' "$ritardo" \
-    "$(winpath "$folder/Driver/Onda Driver.exe")" >"$folder/Tarvenix/_Local.ini"
-  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\nMF_ChkLog=-1\r\n' \
-    "$(winpath "$folder/Tarvenix")" "$(winpath "$mf_file")" \
-    "$(winpath "$folder/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
-  : >"$folder/Driver/journal.txt"
+  onda_till "$folder" "$([ "$mode" = never ] && echo "$silent" || echo "$standin")" "$hundredths" "$ritardo" \
+    --mode "$mode" --mf-file "$mf_file" --log
   : >"$folder.expected"
 }
 
-start() {
-  local folder=$1
-  "$wine_run" "$folder/Pontix.exe" >"$folder.log" 2>&1 &
-  pids+=($!)
-}
-started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ] && [ -d "$1/IN" ]; }
+start() { start_program "$1.log" "$1/Pontix.exe"; }
 
 # Receipt i of a folder: its name, in a letter case that changes from one to the next (the
 # program takes them in name order whatever the case), and its bytes, which no other receipt has.
@@ -110,21 +95,9 @@ drop() {
   mv -t "$folder/Gestaro" "${staged[@]}"
 }
 
-# Not "find | grep -q": with pipefail, find cut off by grep's early exit would read as no job.
-jobs_left() { [ -n "$(find "$1/Gestaro" "$1/IN" -type f)" ]; }
-starts() { grep -c '^started: ' "$1/Driver/journal.txt" || true; }
+starts() { driver_starts "$1"; }
 timeouts() { grep -cF "File scontrino: $(winpath "$1/IN")\\" "$log" || true; }
 timeout_of() { grep -cF "File scontrino: $(winpath "$1/IN/$2") - non ha generato file di output $(winpath "$1/Driver/MF_Output.txt")" "$log" || true; }
-# Delivered: no job left, no answer waiting, and the journal still for a second.
-settled() {
-  jobs_left "$1" && return 1
-  [ -e "$1/Driver/MF_Output.txt" ] && return 1
-  local before
-  before=$(stat -c %s "$1/Driver/journal.txt")
-  sleep 1
-  [ "$before" = "$(stat -c %s "$1/Driver/journal.txt")" ] && ! jobs_left "$1"
-}
-
 # What the driver was given, against what it must be given: each receipt once, in name order.
 check_journal() {
   local folder=$1
@@ -431,20 +404,7 @@ handover() {
   touch "$work/release"
 }
 
-# The Linux pids of the copy of Pontix.exe started from FOLDER, in this prefix, however Wine
-# writes its path.
-pids_of_copy() {
-  local p first tail
-  tail="$(basename "$work")/$(basename "$1")/Pontix.exe"
-  for p in /proc/[0-9]*; do
-    first=$({ tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | head -1 | tr '\\' '/') || continue
-    [[ "${first,,}" == *"${tail,,}" ]] || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$prefix" || continue
-    echo "${p#/proc/}"
-  done
-}
-copy_ended() { [ -z "$(pids_of_copy "$1")" ]; }
-start_lines() { grep -ac " - Avvio: Pontix versione " "$1/Pontix.log" || true; }
+copy_ended() { [ -z "$(WINEPREFIX=$prefix pontix_pids_in "$1" program)" ]; }
 last_start_line() { grep -a " - Avvio: Pontix versione " "$1/Pontix.log" | tail -1; }
 set_aside_at_start() { find "$1/Accantonati" -type f 2>/dev/null | wc -l; }
 
@@ -504,7 +464,7 @@ killed() {
   drop "$folder" 1 60
   wait_for '[ "$(starts "$folder")" -ge 5 ]'
   local pid
-  for pid in $(pids_of_copy "$folder"); do kill -KILL "$pid" 2>/dev/null || true; done
+  for pid in $(WINEPREFIX=$prefix pontix_pids_in "$folder" program); do kill -KILL "$pid" 2>/dev/null || true; done
   wait_within 30 'copy_ended "$folder"' || true
   check 'copy_ended "$folder"' "the program was killed"
   # The driver of the receipt in hand may still be at work: it finishes before anything is counted.

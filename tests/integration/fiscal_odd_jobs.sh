@@ -14,27 +14,16 @@ mode=$1
 exe=$2
 standin=$3
 wine_run=$4
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_display
 prefix=$(wine_run_prefix "$wine_run")
 
-start() {
-  local folder=$1
-  "$wine_run" "$folder/Pontix.exe" >"$work/pontix.out" 2>&1 &
-  pids+=($!)
-}
+start() { start_program "$work/pontix.out" "$1/Pontix.exe"; }
 
-jobs_left() { [ -n "$(find "$1/Gestaro" "$1/IN" -type f)" ]; }
-started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ]; }
-
-# Written beside the outbox and moved in, so the program never sees half a receipt; the mode
-# (444 for a read-only job) is set before the move.
-drop() {
-  local folder=$1 name=$2 bytes=$3 permissions=${4:-644}
-  printf '%s' "$bytes" >"$folder/drop.tmp"
-  chmod "$permissions" "$folder/drop.tmp"
-  mv "$folder/drop.tmp" "$folder/Gestaro/$name"
+# Written aside and moved in, so the program never sees half a receipt; PERMISSIONS (444 for a
+# read-only job) are set before the move.
+drop() {  # FOLDER NAME BYTES [PERMISSIONS]
+  printf '%s' "$3" | write_aside "$1/Gestaro/$2" "${4:-}"
 }
 
 odd_names() {
@@ -42,16 +31,12 @@ odd_names() {
   local folder="$work/Negozio"
   while [ ${#folder} -lt 150 ]; do folder="$folder/cartella del punto cassa"; done
   local driver="$work/Driver"
-  mkdir -p "$folder/Tarvenix" "$driver"
+  # The driver outside the deep folder, at a path of its own.
+  mkdir -p "$folder"
   cp "$exe" "$folder/Pontix.exe"
-  cp "$standin" "$driver/OndaDriver.exe"
-  printf '%s\r\n' "$(winpath "$driver/MF_File.txt")" "$(winpath "$driver/MF_Output.txt")" \
-    "$(winpath "$driver/journal.txt")" 20 >"$driver/OndaDriver.exe.args"
-  printf '[Varie]\r\nMisPre=91\r\nDelay=5\r\nMF_FILE_DRIVER=%s\r\n' "$(winpath "$driver/OndaDriver.exe")" \
-    >"$folder/Tarvenix/_Local.ini"
-  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\n' \
-    "$(winpath "$folder/Tarvenix")" "$(winpath "$driver/MF_File.txt")" "$(winpath "$driver/MF_Output.txt")" \
-    >"$folder/_Pontix.ini"
+  onda_driver "$standin" "$driver/OndaDriver.exe" 20
+  gestaro_onda "$folder/Tarvenix" 5 "$driver/OndaDriver.exe"
+  pontix_takes_over "$folder/_Pontix.ini" "$folder/Tarvenix" "$driver/MF_File.txt" "$driver/MF_Output.txt"
   start "$folder"
   wait_for 'started_up "$folder"'
 
@@ -115,8 +100,7 @@ full_disk() {
   local i
   for i in 1 2 3; do
     head -c 300000 /dev/zero | tr '\0' "$i" >"$work/receipt$i"
-    cp "$work/receipt$i" "$folder/drop.tmp"
-    mv "$folder/drop.tmp" "$folder/Gestaro/scontrino $i.txt"
+    write_aside "$folder/Gestaro/scontrino $i.txt" <"$work/receipt$i"
   done
   dd if=/dev/zero of="$disk/filler" bs=4096 2>/dev/null || true
   truncate -s -65536 "$disk/filler"

@@ -11,43 +11,16 @@ exe=$1
 standin=$2
 silent=$3
 wine_run=$4
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+needs_display
 prefix=$(wine_run_prefix "$wine_run")
 
-# A program folder with Gestaro's folder inside it, its driver at a path with a blank, and
-# Pontix's own keys for the hand-over files. Gestaro's delay is given in hundredths.
-prepare() {
-  local folder=$1 driver=$2 delay=$3
-  mkdir -p "$folder/Tarvenix" "$folder/Driver"
-  cp "$exe" "$folder/Pontix.exe"
-  cp "$driver" "$folder/Driver/Onda Driver.exe"
-  printf '%s\r\n' "$(winpath "$folder/Driver/MF_File.txt")" "$(winpath "$folder/Driver/MF_Output.txt")" \
-    "$(winpath "$folder/Driver/journal.txt")" 30 >"$folder/Driver/Onda Driver.exe.args"
-  printf '[Varie]\r\nMisPre=91\r\nDelay=%s\r\nMF_FILE_DRIVER=%s\r\n' "$delay" \
-    "$(winpath "$folder/Driver/Onda Driver.exe")" >"$folder/Tarvenix/_Local.ini"
-  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\nMF_ChkLog=-1\r\n' \
-    "$(winpath "$folder/Tarvenix")" "$(winpath "$folder/Driver/MF_File.txt")" \
-    "$(winpath "$folder/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
-}
-
-start() {
-  local folder=$1
-  "$wine_run" "$folder/Pontix.exe" >"$folder.log" 2>&1 &
-  pids+=($!)
-}
-
-# Written beside the outbox and moved in, so the program never sees half a receipt.
-drop() {
-  local folder=$1 name=$2 bytes=$3
-  printf '%s' "$bytes" >"$folder/$name.tmp"
-  mv "$folder/$name.tmp" "$folder/Gestaro/$name"
-}
-
-# Not "find | grep -q": with pipefail, find cut off by grep's early exit would read as no job.
-jobs_left() { [ -n "$(find "$1/Gestaro" "$1/IN" -type f)" ]; }
-started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ]; }
+# A program folder with Gestaro's folder inside it (onda_till), the driver answering after 30
+# hundredths. Gestaro's delay is given in hundredths.
+prepare() { onda_till "$1" "$2" 30 "$3" --log; }
+start() { start_program "$1.log" "$1/Pontix.exe"; }
+# Written aside and moved in, so the program never sees half a receipt.
+drop() { printf '%s' "$3" | write_aside "$1/Gestaro/$2"; }
 
 mkdir -p "$prefix/drive_c/Pontix"
 log="$prefix/drive_c/Pontix/MF.log"

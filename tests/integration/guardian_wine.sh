@@ -30,9 +30,10 @@ report_tool=$6
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 unset PONTIX_TEST_SENZA_GUARDIANO
 use_wine_prefix "$3"
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-[ -d "$WINEPREFIX" ] || { wineboot --init >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
-# The prefix is the test's own: whatever runs in it goes at the end.
+needs_display
+boot_wine_prefix
+# The prefix is the test's own: whatever runs in it goes at the end, all at once (a Pontix ended
+# before its guardian would be started again).
 at_exit+=('wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1')
 
 mark=$(basename "$work")
@@ -43,7 +44,8 @@ cp "$exe" "$folder/Pontix.exe"
 printf '[VARIE]\r\nGestaro_Setting=0\r\n' >"$folder/_Pontix.ini"
 log="$folder/Pontix.log"
 
-# Its Wine output keeps what it and its guardian tell the event log.
+# Its Wine output keeps what it and its guardian tell the event log. (Not start_program: its
+# launcher would be among the pids ended one by one at exit.)
 start_pontix() { (cd "$work" && WINEDEBUG=$event_log_debug exec wine "$folder/Pontix.exe") >>"$work/pontix.out" 2>&1 & }
 events() { event_log "$work/pontix.out"; }
 # The start after the crash or the hang tells the event log, an error with its report's path.
@@ -63,14 +65,7 @@ started_at() { sed -n 's/^pontix_start_time_seconds //p' "$folder/Pontix.prom" 2
 program_pid() { pontix_pids_in "$folder" program; }
 guardian_pid() { pontix_pids_in "$folder" guardian; }
 # Wine's debugger, started for a crash nothing handled, in this prefix.
-no_debugger() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/cmdline"; } 2>/dev/null | grep -qi 'winedbg' || continue
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && return 1
-  done
-  return 0
-}
+no_debugger() { [ -z "$(prefix_pids winedbg)" ]; }
 
 # A fault brought by the helper, and Pontix back within SECONDS after it, ended with CODE.
 fault_and_back() {
@@ -132,8 +127,7 @@ box)
   start_pontix
   wait_for watched
   before=$(worker_id)
-  printf 'Tavolo 4,0\r\n' >"$folder/preconto.tmp"
-  mv "$folder/preconto.tmp" "$folder/CortGestaro/preconto.txt"
+  printf 'Tavolo 4,0\r\n' | write_aside "$folder/CortGestaro/preconto.txt"
   said=$(wine "$gui_driver" message "$mark" 2>&1 | tr -d '\r' || true)
   check '[[ "$said" == *"Stampante NON trovata"* ]]' "the pre-bill's message waits for OK (it says: $said)"
   # Longer than a silent window is given, and a ping more.

@@ -18,10 +18,8 @@ driver=$2
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 rules=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../docs/pontix-alerts.yml")
 use_wine_prefix "$3"
-for tool in socat curl python3 promtool prometheus prometheus-node-exporter; do
-  command -v "$tool" >/dev/null || { echo "no $tool: skipped"; exit 77; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+needs_commands socat curl python3 promtool prometheus prometheus-node-exporter
+needs_display
 
 at_exit+=('wineserver -k >/dev/null 2>&1' 'stop_servers')
 
@@ -71,10 +69,7 @@ prepare() {
 
 # Written aside, outside the folder Pontix takes it from, and renamed into place, as Gestaro's
 # jobs must be.
-drop() {
-  printf "$2" >"$folder/job.tmp"
-  mv "$folder/job.tmp" "$folder/$1"
-}
+drop() { printf "$2" | write_aside "$folder/$1"; }
 logged() { grep -c -- "$1" "$folder/Pontix.log" 2>/dev/null || true; }
 
 # One value of Prometheus' answer to a query; nothing while it has none.
@@ -102,8 +97,7 @@ scrape_error() {
 map_ports "COM5=$work/display-line" "COM7=$work/courtesy-line"
 line_up display
 prepare
-wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
-pids+=($!)
+start_program "$work/pontix.log" "$folder/Pontix.exe"
 wait_for '[ -s "$prom" ]'
 
 exporter_port=$(free_port)

@@ -19,34 +19,15 @@ exe=$2
 standin=$3
 gui_driver=$4
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+needs_display
 fresh_wine_prefix "$5"
-wineboot --init >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
 
-# A program folder with its own Gestaro folder and driver; its receipts' journal is its driver's.
-prepare() {
-  local folder=$1
-  mkdir -p "$folder/Tarvenix" "$folder/Driver"
-  cp "$exe" "$folder/Pontix.exe"
-  cp "$standin" "$folder/Driver/Onda Driver.exe"
-  printf '%s\r\n' "$(winpath "$folder/Driver/MF_File.txt")" "$(winpath "$folder/Driver/MF_Output.txt")" \
-    "$(winpath "$folder/Driver/journal.txt")" 0 rename >"$folder/Driver/Onda Driver.exe.args"
-  printf '[Varie]\r\nMisPre=91\r\nDelay=5\r\nMF_FILE_DRIVER=%s\r\n' "$(winpath "$folder/Driver/Onda Driver.exe")" \
-    >"$folder/Tarvenix/_Local.ini"
-  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\n' \
-    "$(winpath "$folder/Tarvenix")" "$(winpath "$folder/Driver/MF_File.txt")" \
-    "$(winpath "$folder/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
-  : >"$folder/Driver/journal.txt"
-}
+# A program folder with its own Gestaro folder and driver (onda_till), which answers at once by
+# rename; its receipts' journal is its driver's.
+prepare() { onda_till "$1" "$standin" 0 5 --mode rename; }
 # Started from a working folder that is not the program's, by the path given (Windows' or not).
-start() {  # PROGRAM LOG: the launcher's pid in $launcher
-  (cd "$work" && exec wine "$1") >"$2" 2>&1 &
-  launcher=$!
-  pids+=($launcher)
-}
-started_up() { grep -q "^WEB_chkDial=" "$1/_Pontix.ini" 2>/dev/null && [ -d "$1/Gestaro" ] && [ -d "$1/IN" ]; }
-starts() { grep -c 'Avvio: Pontix versione' "$1/Pontix.log" 2>/dev/null || true; }
+start() { start_program "$2" "$1"; }  # PROGRAM LOG: the launcher's pid in $launcher
+starts() { start_lines "$1"; }
 
 bytes_of() { printf 'SCONTRINO %03d\r\nTOTALE %d,00\r\n' "$1" "$1"; }
 # Receipts FROM..TO, written aside and moved into "\Gestaro" in one go.
@@ -59,14 +40,6 @@ drop() {
     { printf 'started: '; bytes_of "$i"; printf '\n'; } >>"$work/expected"
   done
   mv -t "$folder/Gestaro" "${staged[@]}"
-}
-jobs_left() { [ -n "$(find -L "$1/Gestaro" "$1/IN" -type f)" ]; }
-settled() {
-  jobs_left "$1" && return 1
-  local before
-  before=$(stat -c %s "$1/Driver/journal.txt")
-  sleep 1
-  [ "$before" = "$(stat -c %s "$1/Driver/journal.txt")" ] && ! jobs_left "$1"
 }
 
 # A later start of the folder through another name: it brings up the running copy's window, as

@@ -26,13 +26,13 @@ gui_driver=$4
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 # Pontix as a till runs it, with its guardian: the commands must start none.
 unset PONTIX_TEST_SENZA_GUARDIANO
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
-if [ "$mode" = assistenza ]; then command -v cabextract >/dev/null || { echo "no cabextract: skipped"; exit 77; }; fi
+needs_display
+needs_commands socat
+[ "$mode" != assistenza ] || needs_commands cabextract
 fresh_wine_prefix "$5"
-start_pair a
-map_ports "COM5=$(end_of a 1)"
-reader=$(end_of a 2)
+pty_pair a
+map_ports "COM5=$(pty_end a 1)"
+reader=$(pty_end a 2)
 stty -F "$reader" raw -echo
 cat "$reader" >"$work/line" &
 pids+=($!)
@@ -65,8 +65,7 @@ write_ini() {
 # Started for the n-th time: once its start line is in the log.
 start_pontix() {
   local starts=$1
-  wine "$folder/Pontix.exe" >>"$work/pontix.log" 2>&1 &
-  pids+=($!)
+  start_program "$work/pontix.log" "$folder/Pontix.exe"
   wait_for '[ "$(grep -c "Avvio: Pontix versione" "$folder/Pontix.log" 2>/dev/null)" = "$starts" ]'
 }
 # The close message, as the installer sends it; the program ends as after "Esci", and is gone
@@ -89,7 +88,7 @@ command_run() {
 }
 
 # Written beside and moved in, so the program never sees half a file.
-drop() { printf '%s' "$3" >"$folder/$2.tmp"; mv "$folder/$2.tmp" "$folder/$1/$2"; }
+drop() { printf '%s' "$3" | write_aside "$folder/$1/$2"; }
 
 # A command of Pontix.exe while a receipt (its one line) is dropped for the running Pontix; its
 # exit code in $status.

@@ -15,16 +15,10 @@ set -euo pipefail
 mode=$1
 setup=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
-use_wine_prefix "$3"
 answerer=$4
 silent=$5
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-
-# (The prefix goes with the test: it is large, and made again at every run.)
-at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
-rm -rf "$WINEPREFIX"
-wineboot --init >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
+needs_display
+fresh_wine_prefix "$3"
 
 wine "$setup" /S >"$work/setup.log" 2>&1
 wineserver -w >/dev/null 2>&1 || true
@@ -34,13 +28,7 @@ check '[ -f "$folder/Pontix.exe" ]' "Pontix is installed"
 [ $fail -eq 0 ] || exit 1
 
 # A program started as the installed exe, from a working folder that is not the program's.
-start_installed() {  # OUT ARGS...: its launcher's pid in $launcher
-  local out=$1
-  shift
-  (cd "$work" && exec wine "$folder/Pontix.exe" "$@") >"$out" 2>&1 &
-  launcher=$!
-  pids+=($launcher)
-}
+start_installed() { start_program "$1" "$folder/Pontix.exe" "${@:2}"; }  # OUT ARGS...: its launcher's pid in $launcher
 status_of() { local status=0; wait "$1" || status=$?; echo "$status"; }
 
 answer() {
@@ -59,23 +47,16 @@ answer() {
 
 receipt() {
   local driver="$work/Driver"
-  mkdir -p "$work/Tarvenix" "$driver"
-  cp "$silent" "$driver/Onda Driver.exe"
-  printf '%s\r\n' "$(winpath "$driver/MF_File.txt")" "$(winpath "$driver/MF_Output.txt")" \
-    "$(winpath "$driver/journal.txt")" 0 never >"$driver/Onda Driver.exe.args"
-  printf '[Varie]\r\nMisPre=91\r\nDelay=40\r\nMF_FILE_DRIVER=%s\r\n' "$(winpath "$driver/Onda Driver.exe")" \
-    >"$work/Tarvenix/_Local.ini"
-  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\nMF_ChkLog=-1\r\n' \
-    "$(winpath "$work/Tarvenix")" "$(winpath "$driver/MF_File.txt")" "$(winpath "$driver/MF_Output.txt")" \
-    >"$folder/_Pontix.ini"
+  onda_driver "$silent" "$driver/Onda Driver.exe" 0 never
+  gestaro_onda "$work/Tarvenix" 40 "$driver/Onda Driver.exe"
+  pontix_takes_over "$folder/_Pontix.ini" "$work/Tarvenix" "$driver/MF_File.txt" "$driver/MF_Output.txt" --log
   mkdir -p "$WINEPREFIX/drive_c/Pontix"
   local log="$WINEPREFIX/drive_c/Pontix/MF.log"
   : >"$log"
   start_installed "$work/pontix.log"
   local running=$launcher
   wait_for 'grep -q "^WEB_chkDial=" "$folder/_Pontix.ini" && [ -d "$folder/IN" ]'
-  printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n' >"$folder/scontrino.tmp"
-  mv "$folder/scontrino.tmp" "$folder/Gestaro/scontrino 1.txt"
+  printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n' | write_aside "$folder/Gestaro/scontrino 1.txt"
   wait_for 'grep -q "^started: " "$driver/journal.txt" 2>/dev/null'
   check '[ -n "$(find "$folder/IN" -type f)" ]' "the receipt is with its driver when the upgrade starts"
   wine "$setup" /S >"$work/upgrade.log" 2>&1

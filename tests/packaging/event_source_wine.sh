@@ -8,13 +8,9 @@
 set -euo pipefail
 setup=$1
 source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
-use_wine_prefix "$2"
 read_only_key=$3
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
-at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1; rm -rf "$WINEPREFIX"')
-rm -rf "$WINEPREFIX"
-wineboot --init >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
+needs_display
+fresh_wine_prefix "$2"
 
 source_key='SYSTEM\CurrentControlSet\Services\EventLog\Application\Pontix'
 key="HKLM\\$source_key"

@@ -28,14 +28,12 @@ if [ "$arch" = x86 ]; then
   [ -e /usr/lib/wine/wine ] || { echo "no 32-bit Wine (wine32:i386): skipped"; exit 77; }
   export WINEARCH=win32
 fi
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+needs_display
 
 pontix_running() { [ -n "$(pontix_pids)" ]; }
 # (A page left open on a failure would hold wineserver -w: the prefix is the test's own.)
-at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1')
-rm -rf "$WINEPREFIX"
-wineboot --init >/dev/null 2>&1 || true
-wineserver -w >/dev/null 2>&1 || true
+end_prefix_at_exit
+boot_wine_prefix --fresh
 
 shows_pontix_icon() { python3 "$(dirname "${BASH_SOURCE[0]}")/pe_icons.py" "$1" "$icon"; }
 check 'shows_pontix_icon "$setup"' "the installer shows Pontix's icon"
@@ -68,12 +66,6 @@ check 'links_to "$start_menu/Pontix/Pontix.lnk" "Pontix.exe"' "the Start-menu fo
 check 'links_to "$start_menu/Pontix/LEGGIMI.lnk" "LEGGIMI.txt"' "the Start-menu folder holds LEGGIMI"
 check 'links_to "$start_menu/Pontix/Disinstalla Pontix.lnk" "Disinstalla Pontix.exe"' "the Start-menu folder holds the uninstaller"
 check '[ ! -e "$start_menu/Pontix.lnk" ]' "no single entry beside the folder"
-# The PE header's machine field: 8664 for x64, 014c for x86.
-pe_machine() {
-  local offset
-  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
-  od -An -t x2 -j "$offset" -N 6 "$1" | awk '{print $3}'
-}
 check '[ "$(pe_machine "$folder/Pontix.exe")" = "$([ "$arch" = x64 ] && echo 8664 || echo 014c)" ]' \
   "the $arch exe is installed"
 command_line=$(reg_value "$run_key" Pontix)
@@ -95,15 +87,9 @@ check '[ "$(reg_value "$uninstall_key" HelpLink)" = "$installed\\LEGGIMI.txt" ]'
 # (Only in the 64-bit prefix, where the 64-bit stand-in runs.)
 with_job=$([ "$arch" = x64 ] && echo 1 || echo 0)
 if [ "$with_job" = 1 ]; then
-  mkdir -p "$work/Tarvenix" "$work/Driver"
-  cp "$standin" "$work/Driver/Onda Driver.exe"
-  printf '%s\r\n' "$(winpath "$work/Driver/MF_File.txt")" "$(winpath "$work/Driver/MF_Output.txt")" \
-    "$(winpath "$work/Driver/journal.txt")" 1000 >"$work/Driver/Onda Driver.exe.args"
-  printf '[Varie]\r\nMisPre=91\r\nDelay=30\r\nMF_FILE_DRIVER=%s\r\n' \
-    "$(winpath "$work/Driver/Onda Driver.exe")" >"$work/Tarvenix/_Local.ini"
-  printf '[VARIE]\r\nGestaro_Setting=-1\r\nGestaro_Directory=%s\r\nMF_File=%s\r\nMF_File_Output=%s\r\n' \
-    "$(winpath "$work/Tarvenix")" "$(winpath "$work/Driver/MF_File.txt")" \
-    "$(winpath "$work/Driver/MF_Output.txt")" >"$folder/_Pontix.ini"
+  onda_driver "$standin" "$work/Driver/Onda Driver.exe" 1000
+  gestaro_onda "$work/Tarvenix" 30 "$work/Driver/Onda Driver.exe"
+  pontix_takes_over "$folder/_Pontix.ini" "$work/Tarvenix" "$work/Driver/MF_File.txt" "$work/Driver/MF_Output.txt"
 fi
 
 # At logon Windows runs the Run key's command line: a quoted program path, started from a
@@ -135,8 +121,7 @@ printf 'note' >"$folder/note del tecnico.txt"
 
 if [ "$with_job" = 1 ]; then
   receipt=$(printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n')
-  printf '%s' "$receipt" >"$folder/scontrino.tmp"
-  mv "$folder/scontrino.tmp" "$folder/Gestaro/scontrino 1.txt"
+  printf '%s' "$receipt" | write_aside "$folder/Gestaro/scontrino 1.txt"
   # Handed to the driver, whose answer is still to come.
   wait_for 'grep -q "^started: " "$work/Driver/journal.txt" 2>/dev/null'
   check '[ ! -e "$work/Driver/MF_Output.txt" ] && [ -n "$(find "$folder/IN" -type f)" ]' \

@@ -10,7 +10,7 @@ zipfile=$1
 arch=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
 use_wine_prefix "$3"
-command -v unzip >/dev/null || { echo "no unzip: skipped"; exit 77; }
+needs_commands unzip
 
 version=$(basename "$zipfile" | sed -n "s/^Pontix-\(.*\)-$arch\.zip\$/\1/p")
 check '[ -n "$version" ]' "the name is Pontix-<version>-$arch.zip"
@@ -21,32 +21,18 @@ folder="$work/Pontix"
 mkdir -p "$folder"
 unzip -q "$zipfile" -d "$folder"
 
-# The PE header's machine field: 8664 for x64, 014c for x86.
-pe_machine() {
-  local offset
-  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
-  od -An -t x2 -j "$offset" -N 6 "$1" | awk '{print $3}'
-}
 expected_machine=$([ "$arch" = x64 ] && echo 8664 || echo 014c)
 check '[ "$(pe_machine "$folder/Pontix.exe")" = "$expected_machine" ]' "Pontix.exe is built for $arch"
 # The COFF header's symbol count: none in what the shop gets, all of them in the file kept for
 # crash reports.
-pe_symbols() {
-  local offset
-  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
-  od -An -t u4 -j $((offset + 16)) -N 4 "$1" | tr -d ' '
-}
+pe_symbols() { pe_number "$1" 16; }
 symbols_exe="$(dirname "$zipfile")/Pontix-$version-$arch-symbols.exe"
 check '[ "$(pe_symbols "$folder/Pontix.exe")" = 0 ]' "the shipped Pontix.exe carries no symbol table"
 check '[ -f "$symbols_exe" ] && [ "$(pe_symbols "$symbols_exe")" -gt 0 ]' "the exe with its symbols is kept beside the zip"
 check '[ "$(stat -c %s "$folder/Pontix.exe")" -lt "$(stat -c %s "$symbols_exe")" ]' "the shipped exe is the smaller one"
 # A crash report names its exe by the header's time stamp, and its addresses are read in the
 # symbol file: the same stamp in both, and the file names an address's source line.
-pe_time_stamp() {
-  local offset
-  offset=$(od -An -t u4 -j 60 -N 4 "$1" | tr -d ' ')
-  od -An -t u4 -j $((offset + 8)) -N 4 "$1" | tr -d ' '
-}
+pe_time_stamp() { pe_number "$1" 8; }
 check '[ "$(pe_time_stamp "$folder/Pontix.exe")" = "$(pe_time_stamp "$symbols_exe")" ]' \
   "the shipped exe and its symbol file carry the same time stamp"
 tools=$([ "$arch" = x64 ] && echo x86_64-w64-mingw32 || echo i686-w64-mingw32)
@@ -81,9 +67,8 @@ if [ "$arch" = x86 ] && ! { [ -e /usr/lib/wine/wine ] || [ -e /usr/lib/i386-linu
   echo "no 32-bit Wine (wine32:i386): the start of the x86 exe skipped"; exit 77
 fi
 at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -w >/dev/null 2>&1')
-[ -d "$WINEPREFIX" ] || { wineboot --init >/dev/null 2>&1 || true; wineserver -w >/dev/null 2>&1 || true; }
-wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
-pids+=($!)
+boot_wine_prefix
+start_program "$work/pontix.log" "$folder/Pontix.exe"
 wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini" && [ -d "$folder/IN" ]'
 check 'kill -0 "${pids[0]}"' "the $arch exe keeps running"
 check 'grep -q "^; Impostazioni di Pontix" "$folder/_Pontix.ini"' "the sample's comments survive the start"

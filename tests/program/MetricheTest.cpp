@@ -298,12 +298,12 @@ TEST_F(MetricheTest, WaitingAndSetAsideJobsAreWhatTheFoldersHoldNow) {
     w.folder.write("Ricevuta.txt.non stampato 1.txt", "RICEVUTA");
     w.folder.write("Ricevuta.txt.non stampato 2.txt", "RICEVUTA");
     w.folder.write("Display.txt", "Buongiorno\r\n");
-    start("[VARIE]\r\nGestaro_Setting=0\r\nRF_File=" + (w.folder / "Ricevuta.txt") +
-          "\r\nDisplay_Active=-1\r\nDisplay_File=" + (w.folder / "Display.txt") + "\r\n");
-    for (const char* name : {"Gestaro\\A.txt", "Gestaro\\B.txt", "IN\\C.txt", "CortGestaro\\P.txt"}) w.folder.write(name, "job");
     ASSERT_TRUE(w.folder.files().createFolder(w.folder / "Accantonati"));
     w.folder.write("Accantonati\\S9.txt", "set aside by the earlier run");
     w.folder.write("Accantonati\\ignoto.txt", "no line names it");
+    start("[VARIE]\r\nGestaro_Setting=0\r\nRF_File=" + (w.folder / "Ricevuta.txt") +
+          "\r\nDisplay_Active=-1\r\nDisplay_File=" + (w.folder / "Display.txt") + "\r\n");
+    for (const char* name : {"Gestaro\\A.txt", "Gestaro\\B.txt", "IN\\C.txt", "CortGestaro\\P.txt"}) w.folder.write(name, "job");
     ASSERT_TRUE(w.folder.files().createFolder(w.folder / "Accantonati\\2026-12-18 09.05.07"));
     ASSERT_TRUE(w.folder.files().createFolder(w.folder / "Accantonati\\2026-12-18 09.05.07\\CortIN"));
     w.folder.write("Accantonati\\2026-12-18 09.05.07\\CortIN\\P0.txt", "left by the run before");

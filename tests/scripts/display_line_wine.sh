@@ -10,11 +10,11 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../integration/lib.sh"
 use_wine_prefix "$1"
 checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+needs_commands socat
+needs_display
 
 at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -w >/dev/null 2>&1')
-[ -d "$WINEPREFIX" ] || { wineboot --init >/dev/null 2>&1 || true; }
+boot_wine_prefix
 
 folder="$work/cassa"
 mkdir -p "$folder"

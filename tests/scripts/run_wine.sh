@@ -15,17 +15,13 @@ use_wine_prefix "$2"
 standin=$3
 silent=$4
 checkout=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+needs_display
 
 at_exit+=('for p in $(pontix_pids); do kill "$p"; done; wineserver -w >/dev/null 2>&1')
 
 folder="$work/Cassa 1"
-mkdir -p "$folder/Driver"
-driver=$([ "$mode" = close ] && echo "$standin" || echo "$silent")
-cp "$driver" "$folder/Driver/OndaDriver.exe"
 # The answer 8 s after the receipt, well within its 102 wait steps of half a second.
-printf '%s\r\n' "$(winpath "$folder/Driver/MF_File.txt")" "$(winpath "$folder/Driver/MF_Output.txt")" \
-  "$(winpath "$folder/Driver/journal.txt")" 800 >"$folder/Driver/OndaDriver.exe.args"
+onda_driver "$([ "$mode" = close ] && echo "$standin" || echo "$silent")" "$folder/Driver/OndaDriver.exe" 800
 {
   printf '[VARIE]\r\nGestaro_Setting=0\r\nMF_Active=-1\r\nMF_Prot=ONDA DRIVER - 91\r\nMF_Ritardo=50\r\n'
   printf 'MF_File=%s\r\nMF_File_Output=%s\r\nMF_Driver=%s\r\n' "$(winpath "$folder/Driver/MF_File.txt")" \
@@ -53,8 +49,7 @@ script_status() {
 
 wait_for 'grep -q " - Avvio: Pontix versione " "$folder/Pontix.log" 2>/dev/null'
 wait_for '[ -n "$(pontix_pids)" ]'
-printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n' >"$work/scontrino.tmp"
-mv "$work/scontrino.tmp" "$folder/Gestaro/scontrino.txt"
+printf 'SCONTRINO 1\r\nTOTALE 10,00\r\n' | write_aside "$folder/Gestaro/scontrino.txt"
 wait_for 'grep -q "^started: " "$folder/Driver/journal.txt" 2>/dev/null'
 in_flight() { [ -e "$folder/IN/scontrino.txt" ]; }
 check in_flight "the receipt waits for the driver's answer when Ctrl+C comes"

@@ -3,7 +3,7 @@
 # stand-in, with faults injected, and figures printed at the end (soak.py does the work; this
 # wraps it in a private spooler, cups.sh).
 # Usage: soak.sh PREFIX BIN_DIR [--jobs N] [--minutes M] [--bench N] [--report FILE]
-#   BIN_DIR holds Pontix.exe, pontix_soak_driver.exe, pontix_soak_tool.exe,
+#   BIN_DIR holds Pontix.exe, PontixKeys.exe, pontix_soak_driver.exe, pontix_soak_tool.exe,
 #   pontix_file_holder.exe, pontix_gestaro_flag.exe, pontix_slow_writer.exe and
 #   pontix_window_pinger.exe.
 set -euo pipefail

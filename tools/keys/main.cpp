@@ -3,11 +3,17 @@
 // the program's key table. Tests compare both with the committed files:
 //   build/host/bin/PontixKeys > docs/keys.md
 //   build/host/bin/PontixKeys --ini > packaging/_Pontix.ini
+// For the test harness, which reads the program's facts here rather than keep copies: --tsv
+// prints the table a key a line, --intervals the devices' poll interval and full look, and the
+// fiscal driver's wait steps.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/Scheduler.h"
+#include "fiscal/FiscalDelivery.h"
 #include "program/Dispositivi.h"
+#include "program/PollingCycle.h"
 
 namespace {
 
@@ -93,10 +99,59 @@ int printSample() {
     return 0;
 }
 
+const char* readingWord(Lettura lettura) {
+    switch (lettura) {
+    case Lettura::No: return "not-read";
+    case Lettura::DallaFinestra: return "by-its-window";
+    case Lettura::Testo: return "text";
+    case Lettura::Valore: break;
+    }
+    return "value";
+}
+
+std::string writerWords(unsigned scrittori) {
+    static constexpr struct {
+        unsigned flag;
+        const char* word;
+    } kWords[] = {{pontix::core::Finestra, "window"},       {pontix::core::Takeover, "takeover"},
+                  {pontix::core::HandShake, "hand-shake"}, {pontix::core::AMano, "by-hand"},
+                  {pontix::core::FinestraStorico, "history-window"}};
+    std::string text;
+    for (const auto& [flag, word] : kWords) {
+        if ((scrittori & flag) == 0) continue;
+        if (!text.empty()) text += ",";
+        text += word;
+    }
+    return text;
+}
+
+// A header line, then a key a line, in the table's order; no field holds a tab.
+int printTsv() {
+    std::puts("key\tread_as\treading\tdefault\twriters\troutine\tgestaro\tcopied");
+    for (const ChiaveIni& chiave : pontix::program::chiaviIni()) {
+        std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%d\n", chiave.nome,
+                    *chiave.altraForma ? chiave.altraForma : chiave.nome, readingWord(chiave.lettura),
+                    chiave.predefinito, writerWords(chiave.scrittori).c_str(), chiave.routine,
+                    chiave.chiaveGestaro, chiave.copiata ? 1 : 0);
+    }
+    return 0;
+}
+
+// In milliseconds: from the end of a device's look to its next, and the longest its watches'
+// silence stands in for its looks; and the wait steps of `MF_Ritardo` a driver's answer gets.
+int printIntervals() {
+    std::printf("poll_interval_ms\t%lld\n", static_cast<long long>(pontix::program::kIntervalloPolling) * 10);
+    std::printf("full_look_ms\t%lld\n", static_cast<long long>(pontix::core::kFiduciaCentesimi) * 10);
+    std::printf("answer_wait_steps\t%d\n", pontix::fiscal::kMaxAtteseOutput + 1);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "--ini") == 0) return printSample();
+    if (argc > 1 && std::strcmp(argv[1], "--tsv") == 0) return printTsv();
+    if (argc > 1 && std::strcmp(argv[1], "--intervals") == 0) return printIntervals();
     std::puts("# The keys of `_Pontix.ini`");
     std::puts("");
     std::puts("<!-- Made by tools/keys (build/host/bin/PontixKeys > docs/keys.md) from the program's key");

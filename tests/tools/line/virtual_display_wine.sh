@@ -8,40 +8,21 @@ exe=$1
 tool=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../../integration/lib.sh"
 use_wine_prefix "$3"
-command -v socat >/dev/null || { echo "no socat: skipped"; exit 77; }
-[ -n "${DISPLAY:-}" ] || { echo "no display: skipped"; exit 77; }
+needs_commands socat
+needs_display
 
 at_exit+=('wineserver -w >/dev/null 2>&1')
 
-socat -d -d pty,raw,echo=0 pty,raw,echo=0 2>"$work/socat.log" &
-pids+=($!)
-wait_for "grep -q 'starting data transfer loop' '$work/socat.log'"
-pontix_end=$(sed -n 's/.*PTY is //p' "$work/socat.log" | sed -n 1p)
-display_end=$(sed -n 's/.*PTY is //p' "$work/socat.log" | sed -n 2p)
-
-[ -d "$WINEPREFIX" ] || { wineboot --init >/dev/null 2>&1 || true; }
-wineserver -w >/dev/null 2>&1 || true
-printf 'REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Wine\\Ports]\r\n"COM5"="%s"\r\n"COM6"="%s"\r\n' \
-  "$pontix_end" "$display_end" >"$work/ports.reg"
-wine regedit /S "$(winepath -w "$work/ports.reg")" >/dev/null 2>&1
-wineserver -w >/dev/null 2>&1 || true
+pty_pair line
+pontix_end=$(pty_end line 1)
+display_end=$(pty_end line 2)
+map_ports "COM5=$pontix_end" "COM6=$display_end"
 
 folder="$WINEPREFIX/drive_c/pontix-virtual-display"
 rm -rf "$folder"
 mkdir -p "$folder"
 cp "$exe" "$folder/Pontix.exe"
 cp "$tool" "$folder/PontixDisplay.exe"
-
-# Whether a process of this prefix has the pty end open (Wine runs the program in a process of
-# its own, apart from the one started here).
-held_in_prefix() {
-  local p
-  for p in /proc/[0-9]*; do
-    { tr '\0' '\n' <"$p/environ"; } 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" || continue
-    ls -l "$p/fd" 2>/dev/null | grep -q -- "-> $1\$" && return 0
-  done
-  return 1
-}
 
 # show MODEL FILE_TEXT EXPECTED_SCREEN
 show() {
@@ -51,13 +32,11 @@ show() {
   wine "$folder/PontixDisplay.exe" --model "$model" --port COM6 --once >"$work/screen" 2>"$work/tool.log" &
   local listener=$!
   pids+=($listener)
-  wait_for "held_in_prefix '$display_end'"
-  wine "$folder/Pontix.exe" >"$work/pontix.log" 2>&1 &
-  local pontix=$!
-  pids+=($pontix)
+  wait_for "prefix_holds '$display_end'"
+  start_program "$work/pontix.log" "$folder/Pontix.exe"
+  local pontix=$launcher
   wait_for 'grep -q "^RunTimeGestaro=" "$folder/_Pontix.ini"'
-  printf '%b' "$text" >"$folder/Display.tmp"
-  mv "$folder/Display.tmp" "$folder/Display.txt"
+  printf '%b' "$text" | write_aside "$folder/Display.txt"
   wait_for "! kill -0 $listener 2>/dev/null"
   check '[ "$(tr -d "\r" <"$work/screen")" = "$(printf "%b" "$expected")" ]' \
     "$model: PontixDisplay printed $(od -An -c "$work/screen" | tr -s ' ') for $(printf "%q" "$expected")"
