@@ -19,6 +19,7 @@
 #include "display/DisplayOutput.h"
 #include "platform/posix/PosixSerialPort.h"
 #include "HostProgram.h"
+#include "support/ProgramLoop.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ void BM_TwoLineDisplayFileToItsLastByte(benchmark::State& state) {
     for (auto _ : state) {
         program.drop(file);
         const auto start = std::chrono::steady_clock::now();
-        core::completa(program.context.services.clock, program.output.LanciaFileDLY());
+        testing::runToEnd(program.context.services.clock, program.output.LanciaFileDLY());
         program.line.receive(bytes);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());

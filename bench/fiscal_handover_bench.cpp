@@ -10,6 +10,7 @@
 #include "HostProgram.h"
 #include "core/Context.h"
 #include "fiscal/FiscalDelivery.h"
+#include "support/ProgramLoop.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void BM_HandOverAnsweredReceipt(benchmark::State& state) {
     fiscal::FiscalDelivery delivery(context, cfg);
     const std::string job = p.folder / "scontrino.txt";
     for (auto _ : state) {
-        if (core::completa(context.services.clock, delivery.LanciaFileMF(job)) != core::Esito::Consegnato) state.SkipWithError("not handed over");
+        if (testing::runToEnd(context.services.clock, delivery.LanciaFileMF(job)) != core::Esito::Consegnato) state.SkipWithError("not handed over");
     }
 }
 BENCHMARK(BM_HandOverAnsweredReceipt)->Unit(benchmark::kMicrosecond);

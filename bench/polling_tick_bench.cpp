@@ -16,6 +16,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
@@ -24,8 +25,8 @@
 #include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
 #include "HostProgram.h"
-#include "program/PollingCycle.h"
 #include "receipt/DispositivoRicevute.h"
+#include "support/ProgramLoop.h"
 
 namespace {
 
@@ -83,8 +84,17 @@ struct Program {
     fiscal::DispositivoMisuratore& misuratore = program::tipizzato<fiscal::DispositivoMisuratore>(dispositivi, context);
     courtesy::DispositivoPreconto& preconto = program::tipizzato<courtesy::DispositivoPreconto>(dispositivi, context);
     receipt::DispositivoRicevute& ricevute = program::tipizzato<receipt::DispositivoRicevute>(dispositivi, context);
-    // The program's own lanes: an idle tick finds no job, so no delivery ever runs.
-    program::PollingCycle cycle{context, program::corsieDispositivi(dispositivi)};
+    // The devices' own lanes, in the list's order: an idle look finds no job, so no delivery runs.
+    std::vector<core::Corsia> corsie = [this] {
+        std::vector<core::Corsia> all;
+        for (const auto& d : dispositivi) all.push_back(d->corsia());
+        return all;
+    }();
+
+    // What an idle tick does: every lane's look, each to its end.
+    void tick() {
+        for (core::Corsia& corsia : corsie) testing::runToEnd(context.services.clock, corsia.giro());
+    }
 };
 
 constexpr std::size_t kLargeIni = 5 * 1024 * 1024;
@@ -151,7 +161,7 @@ void bareTick(benchmark::State& state, const Program& p) {
 
 void BM_IdleTick(benchmark::State& state) {
     Program& p = program();
-    for (auto _ : state) p.cycle.Timer1_Timer();
+    for (auto _ : state) p.tick();
 }
 BENCHMARK(BM_IdleTick);
 
@@ -161,7 +171,7 @@ BENCHMARK(BM_BareIdleTickCalls);
 // With a 5 MB INI file: an idle tick should cost no more than one read of the file.
 void BM_IdleTickLargeIni(benchmark::State& state) {
     Program& p = largeProgram();
-    for (auto _ : state) p.cycle.Timer1_Timer();
+    for (auto _ : state) p.tick();
 }
 BENCHMARK(BM_IdleTickLargeIni)->Unit(benchmark::kMicrosecond);
 

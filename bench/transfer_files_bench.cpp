@@ -14,9 +14,9 @@
 
 #include "core/Context.h"
 #include "core/InboxTransfer.h"
-#include "courtesy/CanalePreconto.h"
-#include "fiscal/CanaleMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "HostProgram.h"
+#include "support/ProgramLoop.h"
 
 namespace {
 
@@ -46,10 +46,8 @@ struct Program {
     core::Context& context = host.context;
     platform::Files& files = host.files;
     fiscal::ConfigurazioneMisuratore misuratore;
-    core::InboxTransfer transfer{context,
-                                 {fiscal::canaleMisuratore(context, misuratore,
-                                                           [](const std::string&) { return core::Esito::Consegnato; }),
-                                  courtesy::canalePreconto([](const std::string&) { return core::Esito::Consegnato; })}};
+    core::InboxTransfer transfer{
+        context, fiscal::canaleMisuratore(context, misuratore, [](const std::string&) { return core::Esito::Consegnato; })};
 };
 
 Program& program() {
@@ -67,7 +65,7 @@ void BM_TransferThousandFiles(benchmark::State& state) {
         p.folders.fillOutbox();
         state.ResumeTiming();
         for (std::size_t moved = 0; moved < kFiles; moved += core::kPostiLista)
-            core::completa(p.context.services.clock, p.transfer.TrasferisciFile(outbox, ini, inbox, fiscal::kCodiceMisuratore));
+            testing::runToEnd(p.context.services.clock, p.transfer.TrasferisciFile(outbox, ini, inbox));
     }
     if (!p.files.listFiles(outbox).empty() || !p.files.listFiles(inbox).empty())
         state.SkipWithError("files were left behind");

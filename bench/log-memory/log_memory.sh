@@ -30,7 +30,7 @@ out, limit = open(sys.argv[1], 'wb'), int(sys.argv[2]) * 1024
 size = i = 0
 while size < limit:
     t = (i // 3600 % 24, i // 60 % 60, i % 60)
-    text = 'Errore in passoDisplay: porta assente' if i % 7 == 0 else 'Misuratore fiscale - SCONTRINO.TXT - confermato dal driver'
+    text = 'Errore in giroDisplay: porta assente' if i % 7 == 0 else 'Misuratore fiscale - SCONTRINO.TXT - confermato dal driver'
     line = ('18/12/2026 %02d:%02d:%02d - ' % t + text + '\r\n').encode()
     out.write(line)
     size += len(line)

@@ -71,6 +71,12 @@ struct ChiaveIni {
     bool segreta = false;
 };
 
+// A device's hand-shake flag: Gestaro holds the device by writing it false; the program writes
+// it true ("-1") at start-up and after each pass. No load reads it and no window shows it.
+constexpr ChiaveIni chiaveFlag(const char* nome, const char* significato) {
+    return {nome, "", Lettura::Valore, "-1", HandShake, "", "", false, significato};
+}
+
 // The keys that belong to no device: Gestaro's folder and the takeover's own, the program's.
 std::span<const ChiaveIni> chiaviComuni();
 

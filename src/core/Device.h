@@ -2,8 +2,6 @@
 // A device as the program knows it: its name, its keys, its working folders, where a set-aside
 // job of it goes back to. Each device folder describes itself with one of these; the program
 // keeps the list. Nothing here knows which devices there are.
-#include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -13,9 +11,8 @@
 #include "core/ChiaviIni.h"
 #include "core/Context.h"
 #include "core/Diario.h"
-#include "core/Osservatorio.h"
+#include "core/Scheduler.h"
 #include "core/SettingsForm.h"
-#include "core/Task.h"
 
 namespace pontix::core {
 
@@ -36,16 +33,6 @@ struct Ritorno {
     const char* avvertenza;  // what sending it again may do
 };
 
-// A device's lane as the device makes it: one look for work each call, and whether its last look
-// left work for the next (a file it could not take yet, jobs still in its queue).
-struct CorsiaDispositivo {
-    std::function<Task<>()> passo;
-    std::function<bool()> lasciato;
-    // How much longer its job in hand may take, in hundredths (0 with none in hand): a close
-    // waits that long for it. None: its looks never wait.
-    std::function<std::int64_t()> attesaMassima = {};
-};
-
 class Dispositivo;
 class Verifica;
 
@@ -57,7 +44,7 @@ struct LavoriFuoriCartelle {
 
 // Its jobs report with it (`Diario`), so the history, the log and the tray know whose they are.
 struct DescrizioneDispositivo {
-    // Its name in the code's routines: "Display" has "caricaDisplay" and "passoDisplay".
+    // Its name in the code's routines: "Display" has "caricaDisplay" and "giroDisplay".
     const char* codice;
     // Its name in the log, the history and the window's lists.
     const char* nome;
@@ -98,13 +85,11 @@ public:
     virtual void salva() = 0;
     // What a start or a save tells of its settings besides: nothing when they are fine.
     virtual std::optional<std::string> avviso() { return std::nullopt; }
-    // Where it finds its work, with its settings of now: a change there wakes it. Nothing when
-    // it has no work to look for (switched off, or no file named), and then its look does nothing
-    // until its settings change.
-    virtual std::vector<Osservata> osserva() const = 0;
-    // Makes its lane of the polling cycle. What the device keeps from one look to the next (its
-    // delivery, its queue of jobs) lives in the lane.
-    virtual CorsiaDispositivo corsia() = 0;
+    // Makes its lane: its look for work, where it looks (a change there wakes it; nothing when
+    // it has no work to look for, switched off or no file named), what its last look left, and
+    // how long its job in hand may still take. What the device keeps from one look to the next
+    // (its delivery, its queue of jobs) lives in the lane.
+    virtual Corsia corsia() = 0;
     // Its start-up routines, in their order: they fill its lists and take its settings over from
     // Gestaro. A failure of one is reported and the next still runs.
     virtual void avvio() {}
@@ -125,5 +110,8 @@ public:
 private:
     const DescrizioneDispositivo& descrizione_;
 };
+
+// The devices at work in one program, each with its settings, in the order of the list.
+using DispositiviAlLavoro = std::vector<std::unique_ptr<Dispositivo>>;
 
 }  // namespace pontix::core

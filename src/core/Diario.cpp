@@ -39,9 +39,4 @@ std::string nonTrovata(const std::string& cercata, bool trovata) {
     return trovata ? std::string() : cercata + " non trovata, ";
 }
 
-std::string nomeFile(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 }  // namespace pontix::core

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include "core/Percorsi.h"
+
 namespace pontix::core {
 
 // Who reports: a device, or what the program reports of itself (its own log, Gestaro's settings).
@@ -71,8 +73,5 @@ private:
 
     Ascoltatore ascoltatore_;
 };
-
-// The name of a file without its folder.
-std::string nomeFile(const std::string& path);
 
 }  // namespace pontix::core

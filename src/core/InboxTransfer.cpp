@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "core/Absorb.h"
+#include "core/Percorsi.h"
 #include "core/ScriviLog.h"
+#include "platform/AsciiCase.h"
 
 namespace pontix::core {
 
@@ -21,21 +23,6 @@ std::string withBackslash(std::string folder) {
     return folder;
 }
 
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Windows names a file alike whatever the letter case.
-bool sameName(const std::string& a, const std::string& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
-bool beforeByName(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(foldCase(x)) < static_cast<unsigned char>(foldCase(y));
-    });
-}
-
-std::string nameOf(const std::string& path) { return path.substr(path.find_last_of('\\') + 1); }
-
 }  // namespace
 
 // "name.txt", then "name (2).txt", "name (3).txt" ...: a set-aside job never replaces another.
@@ -50,17 +37,14 @@ std::string freeNameIn(platform::Files& files, const std::string& folder, const 
 }
 
 std::vector<std::string> inOrdineDiNome(std::vector<std::string> names) {
-    std::stable_sort(names.begin(), names.end(), beforeByName);
+    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return platform::lessIgnoringCase(a, b); });
     return names;
 }
 
-Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox,
-                                      std::string kind) {
+Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox) {
     creaSeManca(ctx_.services.files, outbox);
     creaSeManca(ctx_.services.files, inbox);
-    Linea* c = linea(kind);
-    if (c == nullptr) co_return;
-    Coda& coda = c->coda;
+    Coda& coda = coda_;
     const std::string from = withBackslash(outbox);
     const std::string to = withBackslash(inbox);
     // One listing a call, so what arrives meanwhile waits for the next tick; its jobs go in groups
@@ -79,56 +63,45 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
     const bool lavoro = carried > 0 || !names.empty();
     // After the first group the queue starts empty, so every round moves at least one job.
     for (std::size_t next = 0;;) {
-        spostaNellInbox(*c, from, to, names, next, carried);
+        spostaNellInbox(from, to, names, next, carried);
         carried = 0;
-        if (!co_await consegnaInOrdine(*c, from) || next == names.size() || !ancoraLibero(*c, iniFile)) break;
+        if (!co_await consegnaInOrdine(from) || next == names.size() || !ancoraLibero(iniFile)) break;
     }
     absorb("TrasferisciFile: ScriviValore", [&] {
-        if (lavoro && !ctx_.ini.LeggiFlag(c->canale.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
-        ctx_.ini.ScriviValore(c->canale.flag, Valore::intero(true), iniFile);
+        if (lavoro && !ctx_.ini.LeggiFlag(canale_.flag, iniFile)) coda.flagRimesso = ctx_.services.clock.nowHundredths();
+        ctx_.ini.ScriviValore(canale_.flag, Valore::intero(true), iniFile);
     });
 }
 
-bool InboxTransfer::lasciato(const std::string& kind) const {
-    for (const Linea& l : linee_) {
-        if (kind != l.canale.codice) continue;
-        const Coda& coda = l.coda;
-        const bool rimesso =
-            coda.flagRimesso && ctx_.services.clock.nowHundredths() - *coda.flagRimesso < kRiprendeFlagCentesimi;
-        return !coda.jobs.empty() || !coda.fermi.empty() || !coda.daCancellare.empty() || coda.nonElencata || rimesso;
-    }
-    return false;
-}
-
-InboxTransfer::Linea* InboxTransfer::linea(const std::string& kind) {
-    for (Linea& l : linee_) {
-        if (kind == l.canale.codice) return &l;
-    }
-    return nullptr;
+bool InboxTransfer::lasciato() const {
+    const Coda& coda = coda_;
+    const bool rimesso =
+        coda.flagRimesso && ctx_.services.clock.nowHundredths() - *coda.flagRimesso < kRiprendeFlagCentesimi;
+    return !coda.jobs.empty() || !coda.fermi.empty() || !coda.daCancellare.empty() || coda.nonElencata || rimesso;
 }
 
 // From names[next] on, until the inbox holds as many jobs as it may. Only files that really
 // reached the inbox join the queue: a file Gestaro still holds open stays in the outbox for a
 // later tick, and no older inbox file of its name is ever delivered again. So a job held by its
 // writer does not hold back the ones listed after it: it follows when it is free.
-void InboxTransfer::spostaNellInbox(Linea& c, const std::string& outbox, const std::string& inbox,
+void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string& inbox,
                                     const std::vector<std::string>& names, std::size_t& next,
                                     std::size_t carried) {
-    Coda& coda = c.coda;
+    Coda& coda = coda_;
     while (next < names.size() && coda.jobs.size() < kPostiLista) {
         const std::string& name = names[next++];
         const std::string job = inbox + name;
         // A job of that name still waiting for its hand-over from an earlier tick (the first ones
         // of the queue) is not replaced: the newer one follows it on a later tick.
         const auto waiting = coda.jobs.begin() + static_cast<std::ptrdiff_t>(carried);
-        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return sameName(j.path, job); })) continue;
+        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return platform::equalsIgnoringCase(j.path, job); })) continue;
         std::optional<NelIngresso> moved;
-        absorb("spostaNellInbox: rename", [&] { moved = sposta(c, outbox + name, job); });
+        absorb("spostaNellInbox: rename", [&] { moved = sposta(outbox + name, job); });
         if (moved) {
             coda.jobs.push_back({std::move(*moved)});
             coda.fermi.erase(name);
         } else {
-            nonSpostato(c, outbox, name);
+            nonSpostato(outbox, name);
         }
     }
 }
@@ -138,11 +111,11 @@ void InboxTransfer::spostaNellInbox(Linea& c, const std::string& outbox, const s
 // per file in the usual case: an outbox file gone meanwhile was taken by another copy of the
 // program on the same folders, and what lies in the inbox under its name is that copy's job;
 // otherwise a file of that name in the inbox is in the job's way (see `liberaIlNome`).
-std::optional<InboxTransfer::NelIngresso> InboxTransfer::sposta(Linea& c, const std::string& from,
+std::optional<InboxTransfer::NelIngresso> InboxTransfer::sposta(const std::string& from,
                                                                 const std::string& to) {
     platform::Files& files = ctx_.services.files;
     if (!files.takeClosed(from, to) &&
-        (!files.entryExists(to) || !files.entryExists(from) || !liberaIlNome(c, to) || !files.takeClosed(from, to)))
+        (!files.entryExists(to) || !files.entryExists(from) || !liberaIlNome(to) || !files.takeClosed(from, to)))
         return std::nullopt;
     return NelIngresso{to, files.identityOf(to)};
 }
@@ -150,11 +123,11 @@ std::optional<InboxTransfer::NelIngresso> InboxTransfer::sposta(Linea& c, const 
 // A job this device handed over and could not delete goes now. Any other file under the name is
 // a job nobody here handed over (another copy's, one put there by hand): it is set aside with its
 // trace, never deleted, and the new job takes its place.
-bool InboxTransfer::liberaIlNome(Linea& c, const std::string& to) {
-    std::vector<NelIngresso>& handed = c.coda.daCancellare;
-    const auto done = std::find_if(handed.begin(), handed.end(), [&](const NelIngresso& j) { return sameName(j.path, to); });
+bool InboxTransfer::liberaIlNome(const std::string& to) {
+    std::vector<NelIngresso>& handed = coda_.daCancellare;
+    const auto done = std::find_if(handed.begin(), handed.end(), [&](const NelIngresso& j) { return platform::equalsIgnoringCase(j.path, to); });
     if (done == handed.end()) {
-        accantonaDallIngresso(c, to);
+        accantonaDallIngresso(to);
         return true;
     }
     if (!rimosso(*done)) return false;
@@ -164,15 +137,14 @@ bool InboxTransfer::liberaIlNome(Linea& c, const std::string& to) {
 
 // A writer that holds its file for a moment is usual; one that never lets go, or a file that
 // cannot be moved for another cause, is told once (log, history, tray) and still tried.
-void InboxTransfer::nonSpostato(Linea& c, const std::string& outbox, const std::string& name) {
-    Coda& coda = c.coda;
+void InboxTransfer::nonSpostato(const std::string& outbox, const std::string& name) {
+    Coda& coda = coda_;
     const std::int64_t now = ctx_.services.clock.nowHundredths();
     Fermo& fermo = coda.fermi.try_emplace(name, Fermo{now}).first->second;
     if (fermo.told || now - fermo.since < kFermoCentesimi) return;
     fermo.told = true;
-    const std::string folder = outbox.substr(0, outbox.size() - 1);
-    ctx_.diario.registra(*c.canale.dispositivo, outbox + name, Risultato::NonSpostato,
-                         "in " + nomeFile(folder) + " da " + std::to_string((now - fermo.since) / 100) +
+    ctx_.diario.registra(*canale_.dispositivo, outbox + name, Risultato::NonSpostato,
+                         "in " + nomeFile(cartellaDi(outbox)) + " da " + std::to_string((now - fermo.since) / 100) +
                              " s, riprovato");
 }
 
@@ -185,12 +157,12 @@ void InboxTransfer::dimenticaFermi(Coda& coda, const std::vector<std::string>& l
 
 // Once handed over, a job goes; one whose file will not go is told once and deleted at a later
 // pass, and is never handed over again.
-void InboxTransfer::cancella(Linea& c, const NelIngresso& job) {
+void InboxTransfer::cancella(const NelIngresso& job) {
     if (rimosso(job)) return;
-    c.coda.daCancellare.push_back(job);
+    coda_.daCancellare.push_back(job);
     const std::string& path = job.path;
-    ctx_.diario.registra(*c.canale.dispositivo, path, Risultato::NonCancellato,
-                         "resta in " + nomeFile(path.substr(0, path.find_last_of('\\'))) + ", riprovato");
+    ctx_.diario.registra(*canale_.dispositivo, path, Risultato::NonCancellato,
+                         "resta in " + nomeFile(cartellaDi(path)) + ", riprovato");
 }
 
 // The file this device moved in, and no other: a file another copy of the program has put
@@ -207,12 +179,10 @@ void InboxTransfer::cancellaRimasti(Coda& coda) {
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so jobs never
 // reach their device out of their order. True once every queued job is done with.
-// A Linea stays in linee_, made once, for as long as the transfer.
-// NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
-Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, std::string outbox) {
+Task<bool> InboxTransfer::consegnaInOrdine(std::string outbox) {
     platform::Files& files = ctx_.services.files;
-    Coda& coda = c.coda;
-    const Consegna& consegna = c.canale.consegna;
+    Coda& coda = coda_;
+    const Consegna& consegna = canale_.consegna;
     while (!coda.jobs.empty()) {
         InAttesa& next = coda.jobs.front();
         if (next.tried && !files.fileExists(next.path)) {  // taken away by hand while it waited
@@ -226,14 +196,14 @@ Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, std::string outbox) {
         if (consegna) esito = co_await absorbTask("TrasferisciFile: consegna", consegna(job), Esito::DaRiprovare);
         if (esito == Esito::Consegnato) {
             coda.failingSince.reset();
-            absorb("TrasferisciFile: cancella", [&] { cancella(c, moved); });
+            absorb("TrasferisciFile: cancella", [&] { cancella(moved); });
         } else {
             if (!daAccantonare(coda)) co_return false;
-            if (!absorb("TrasferisciFile: accantona", [&] { accantona(c, job); })) co_return false;
+            if (!absorb("TrasferisciFile: accantona", [&] { accantona(job); })) co_return false;
         }
         coda.jobs.pop_front();
         if (!co_await Cedi(ctx_.services.clock)) {
-            rimettiInUscita(c, outbox);
+            rimettiInUscita(outbox);
             co_return false;
         }
     }
@@ -246,22 +216,22 @@ Task<bool> InboxTransfer::consegnaInOrdine(Linea& c, std::string outbox) {
 // sets aside, as the leftover of a run that may have stopped mid-delivery. So one whose name
 // Gestaro has used again meanwhile stays in the inbox and is set aside, and a close cut short
 // in the middle of this leaves nothing the next start delivers twice.
-void InboxTransfer::rimettiInUscita(Linea& c, const std::string& outbox) {
+void InboxTransfer::rimettiInUscita(const std::string& outbox) {
     platform::Files& files = ctx_.services.files;
-    for (const InAttesa& j : c.coda.jobs) {
-        const std::string back = outbox + nameOf(j.path);
+    for (const InAttesa& j : coda_.jobs) {
+        const std::string back = outbox + nomeFile(j.path);
         absorb("TrasferisciFile: rimetti", [&] {
             if (!files.entryExists(back)) files.rename(j.path, back);
         });
     }
-    c.coda.jobs.clear();
+    coda_.jobs.clear();
 }
 
 // A flag that cannot be read holds the rest back too: it waits for the next tick, which reads
 // the flag again before it moves anything.
-bool InboxTransfer::ancoraLibero(Linea& c, const std::string& iniFile) {
+bool InboxTransfer::ancoraLibero(const std::string& iniFile) {
     bool libero = false;
-    absorb("TrasferisciFile: LeggiFlag", [&] { libero = ctx_.ini.LeggiFlag(c.canale.flag, iniFile); });
+    absorb("TrasferisciFile: LeggiFlag", [&] { libero = ctx_.ini.LeggiFlag(canale_.flag, iniFile); });
     return libero;
 }
 
@@ -273,18 +243,18 @@ bool InboxTransfer::daAccantonare(Coda& coda) {
 
 // Moved once, with its bytes; while even that fails the job stays in the inbox and is tried
 // again on the next pass, so it is never deleted unseen.
-void InboxTransfer::accantona(Linea& c, const std::string& job) {
+void InboxTransfer::accantona(const std::string& job) {
     const std::string target = mettiDaParte(job);
-    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::Accantonato,
-                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
-    if (c.canale.accantonato) c.canale.accantonato(job, target);
+    ctx_.diario.registra(*canale_.dispositivo, job, Risultato::Accantonato,
+                         "in " + sottoCartella(ctx_.paths.programFolder, target));
+    if (canale_.accantonato) canale_.accantonato(job, target);
 }
 
 // Not this device's to hand over: it did not move it in. Its own outcome says why it went.
-void InboxTransfer::accantonaDallIngresso(Linea& c, const std::string& job) {
+void InboxTransfer::accantonaDallIngresso(const std::string& job) {
     const std::string target = mettiDaParte(job);
-    ctx_.diario.registra(*c.canale.dispositivo, job, Risultato::AccantonatoDallIngresso,
-                         "in " + target.substr(ctx_.paths.programFolder.size() + 1));
+    ctx_.diario.registra(*canale_.dispositivo, job, Risultato::AccantonatoDallIngresso,
+                         "in " + sottoCartella(ctx_.paths.programFolder, target));
 }
 
 // Into the set-aside jobs, under a name that replaces none; the job's new path. While it cannot
@@ -293,7 +263,7 @@ std::string InboxTransfer::mettiDaParte(const std::string& job) {
     platform::Files& files = ctx_.services.files;
     const std::string folder = ctx_.paths.programFolder + kCartellaAccantonati;
     if (!files.folderExists(folder)) files.createFolder(folder);
-    const std::string target = freeNameIn(files, folder, nameOf(job));
+    const std::string target = freeNameIn(files, folder, nomeFile(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
     return target;
 }

@@ -40,9 +40,8 @@ public:
     // Delivers one inbox file, given by its full path; it must not delete the file.
     using Consegna = Routine<Esito, const std::string&>;
 
-    // A device whose jobs go this way.
+    // The device whose jobs go this way.
     struct Canale {
-        std::string codice;  // what `TrasferisciFile` names it by
         std::string flag;    // the hand-shake flag Gestaro holds its transfers with
         const DescrizioneDispositivo* dispositivo;  // its jobs are reported in its name
         Consegna consegna;
@@ -50,17 +49,15 @@ public:
         std::function<void(const std::string& job, const std::string& target)> accantonato;
     };
 
-    InboxTransfer(Context& context, std::vector<Canale> canali) : ctx_(context) {
-        for (Canale& canale : canali) linee_.push_back({std::move(canale), {}});
-    }
+    InboxTransfer(Context& context, Canale canale) : ctx_(context), canale_(std::move(canale)) {}
 
     // Between two jobs the device gives the others their turn; when the program is closing it
     // stops there, and puts the jobs it took and has not handed over back into the outbox.
-    Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox, std::string kind);
+    Task<> TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox);
     // The device's last pass left something to try again: a job not yet handed over or deleted,
     // an outbox file its writer held, an outbox it could not list; or it wrote the flag back
     // over Gestaro's hold a moment ago.
-    bool lasciato(const std::string& kind) const;
+    bool lasciato() const;
 
 private:
     // A job file this device moved into its inbox: where, and which file it is (where the
@@ -89,31 +86,26 @@ private:
         bool nonElencata = false;  // the last listing of the outbox failed
         std::optional<std::int64_t> flagRimesso;  // when a pass last wrote the flag back over a hold
     };
-    struct Linea {
-        Canale canale;
-        Coda coda;
-    };
-    Linea* linea(const std::string& kind);
-
-    void spostaNellInbox(Linea& c, const std::string& outbox, const std::string& inbox,
+    void spostaNellInbox(const std::string& outbox, const std::string& inbox,
                          const std::vector<std::string>& names, std::size_t& next, std::size_t carried);
-    std::optional<NelIngresso> sposta(Linea& c, const std::string& from, const std::string& to);
-    bool liberaIlNome(Linea& c, const std::string& to);
-    void nonSpostato(Linea& c, const std::string& outbox, const std::string& name);
+    std::optional<NelIngresso> sposta(const std::string& from, const std::string& to);
+    bool liberaIlNome(const std::string& to);
+    void nonSpostato(const std::string& outbox, const std::string& name);
     static void dimenticaFermi(Coda& coda, const std::vector<std::string>& listed);
-    void cancella(Linea& c, const NelIngresso& job);
+    void cancella(const NelIngresso& job);
     bool rimosso(const NelIngresso& job);
     void cancellaRimasti(Coda& coda);
-    Task<bool> consegnaInOrdine(Linea& c, std::string outbox);
-    void rimettiInUscita(Linea& c, const std::string& outbox);
-    bool ancoraLibero(Linea& c, const std::string& iniFile);
+    Task<bool> consegnaInOrdine(std::string outbox);
+    void rimettiInUscita(const std::string& outbox);
+    bool ancoraLibero(const std::string& iniFile);
     bool daAccantonare(Coda& coda);
-    void accantona(Linea& c, const std::string& job);
-    void accantonaDallIngresso(Linea& c, const std::string& job);
+    void accantona(const std::string& job);
+    void accantonaDallIngresso(const std::string& job);
     std::string mettiDaParte(const std::string& job);
 
     Context& ctx_;
-    std::deque<Linea> linee_;
+    Canale canale_;
+    Coda coda_;
 };
 
 // A path in `folder` for a file of that name that replaces nothing: "name.txt", else

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/AsciiCase.h"
+
 namespace pontix::core {
 
 namespace {
@@ -15,8 +17,6 @@ constexpr auto kProfileSpace = [] {
 }();
 
 bool isProfileSpace(char c) { return kProfileSpace[static_cast<unsigned char>(c)]; }
-
-char foldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string_view trimProfileSpace(std::string_view text) {
     while (!text.empty() && isProfileSpace(text.front())) text.remove_prefix(1);
@@ -33,22 +33,6 @@ std::string_view asStored(std::string_view value) {
 }
 
 }  // namespace
-
-namespace {
-
-// Keys of one file often share a prefix ("MF_", "Display_"): the last letters tell them apart
-// sooner.
-bool sameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    if (a.empty()) return true;
-    return foldCase(a.back()) == foldCase(b.back()) &&
-           std::equal(a.begin(), a.end() - 1, b.begin(),
-                      [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
-
-}  // namespace
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) { return sameLetters(a, b); }
 
 namespace {
 
@@ -99,7 +83,7 @@ Line parseLine(std::string_view line) {
 // Whether an entry line is named `key`: the key, then blanks, then "=" or the end of the line.
 // The same answer as parseLine(line).name, without taking every line apart.
 bool entryNamed(std::string_view line, std::string_view key) {
-    if (line.size() < key.size() || !sameLetters(line.substr(0, key.size()), key)) return false;
+    if (line.size() < key.size() || !platform::equalsIgnoringCase(line.substr(0, key.size()), key)) return false;
     std::string_view rest = line.substr(key.size());
     while (!rest.empty() && isProfileSpace(rest.front())) rest.remove_prefix(1);
     return rest.empty() || rest.front() == '=';
@@ -134,7 +118,7 @@ std::optional<std::string> IniDocument::lookup(std::string_view bytes, std::stri
     forEachLine(bytes, [&](std::string_view text) {
         if (const auto name = sectionNameOf(text)) {
             if (where == Where::Inside) where = Where::After;
-            else if (where == Where::Before && equalsIgnoringCase(*name, section)) where = Where::Inside;
+            else if (where == Where::Before && platform::equalsIgnoringCase(*name, section)) where = Where::Inside;
             return where != Where::After;
         }
         if (where != Where::Inside || !entryNamed(text, key)) return true;
@@ -162,7 +146,7 @@ std::string IniDocument::serialize() const {
 IniDocument::Section* IniDocument::findSection(const std::string& name) {
     const std::string wanted(trimProfileSpace(name));
     for (Section& section : sections_) {
-        if (equalsIgnoringCase(section.name, wanted)) return &section;
+        if (platform::equalsIgnoringCase(section.name, wanted)) return &section;
     }
     return nullptr;
 }
@@ -181,7 +165,7 @@ bool IniDocument::setValue(const std::string& section, const std::string& key,
     }
     const std::string wanted(trimProfileSpace(key));
     for (Entry& entry : target->entries) {
-        if (!equalsIgnoringCase(entry.name, wanted)) continue;
+        if (!platform::equalsIgnoringCase(entry.name, wanted)) continue;
         if (entry.value == stored) return false;
         entry.value = stored;
         return true;

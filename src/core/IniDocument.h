@@ -41,6 +41,4 @@ private:
     std::vector<Section> sections_;
 };
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
-
 }  // namespace pontix::core

@@ -2,17 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/AsciiCase.h"
+
 namespace pontix::core {
 
 namespace {
-
-char foldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-// Windows names match whatever their case.
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
 
 }  // namespace
 
@@ -50,9 +44,9 @@ void Osservatorio::raccogli() {
         ++contatore_;
         for (auto& [chi, posti] : perChi_) {
             for (Posto& p : posti) {
-                if (!sameName(p.dove.cartella, change.folder)) continue;
+                if (!platform::equalsIgnoringCase(p.dove.cartella, change.folder)) continue;
                 if (change.ended) p.osservato = false;
-                if (change.name.empty() || p.dove.nome.empty() || sameName(p.dove.nome, change.name))
+                if (change.name.empty() || p.dove.nome.empty() || platform::equalsIgnoringCase(p.dove.nome, change.name))
                     p.cambiato = contatore_;
             }
         }
@@ -78,7 +72,7 @@ bool Osservatorio::osservatoDa(const std::string& chi, std::uint64_t dopo) const
 bool Osservatorio::serve(const std::string& cartella) const {
     for (const auto& [chi, posti] : perChi_)
         for (const Posto& p : posti)
-            if (sameName(p.dove.cartella, cartella)) return true;
+            if (platform::equalsIgnoringCase(p.dove.cartella, cartella)) return true;
     return false;
 }
 

@@ -8,16 +8,16 @@
 
 namespace pontix::core {
 
-void Scheduler::aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo, Sveglia sveglia) {
-    corsie_.push_back(Corsia{std::move(nome), std::move(giro), intervallo, clock_.nowHundredths() + intervallo,
-                             std::move(sveglia), {}, {}});
+void Scheduler::aggiungi(std::string nome, Corsia corsia, std::int64_t intervallo, std::int64_t ricaduta) {
+    corsie_.push_back(Stato{std::move(nome), std::move(corsia), intervallo, ricaduta,
+                            clock_.nowHundredths() + intervallo, {}, {}});
 }
 
 void Scheduler::rifaiOsservazioni() {
     if (osservatorio_ == nullptr) return;
-    for (Corsia& corsia : corsie_) {
-        if (!corsia.sveglia.dove) continue;
-        osservatorio_->osserva(corsia.nome, corsia.sveglia.dove());
+    for (Stato& corsia : corsie_) {
+        if (!corsia.corsia.dove) continue;
+        osservatorio_->osserva(corsia.nome, corsia.corsia.dove());
         // New settings may make something of what lies there: the next look is a full one,
         // due as after a look, now that a change there wakes the lane.
         const std::int64_t now = clock_.nowHundredths();
@@ -28,7 +28,7 @@ void Scheduler::rifaiOsservazioni() {
 
 void Scheduler::esegui() {
     if (osservatorio_ != nullptr) osservatorio_->raccogli();
-    for (Corsia& corsia : corsie_) {
+    for (Stato& corsia : corsie_) {
         if (corsia.inEsecuzione) continue;
         const std::int64_t now = clock_.nowHundredths();
         if (!corsia.giroInCorso) {
@@ -41,7 +41,7 @@ void Scheduler::esegui() {
                 corsia.prossimoGiro = std::max(now + attesaDopo(corsia), fineSilenzio(corsia));
                 continue;
             }
-            avviaGiro(corsia, now);
+            if (!avviaGiro(corsia, now)) continue;
         }
         if (attesaFinita(corsia, now)) riprendi(corsia);
     }
@@ -49,102 +49,94 @@ void Scheduler::esegui() {
 
 std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
     std::optional<std::int64_t> nearest;
-    for (const Corsia& corsia : corsie_) {
+    for (const Stato& corsia : corsie_) {
         if (corsia.inEsecuzione || (!corsia.giroInCorso && fermo_)) continue;
         const std::int64_t now = clock_.nowHundredths();
-        std::int64_t due = corsia.giroInCorso ? corsia.sospensione.dovuto : corsia.prossimoGiro;
+        std::int64_t due = corsia.giroInCorso ? corsia.suspension.due : corsia.prossimoGiro;
         if (corsia.giroInCorso ? attesaFinita(corsia, now) : svegliata(corsia)) due = std::min(due, now);
         nearest = nearest ? std::min(*nearest, due) : due;
     }
     return nearest;
 }
 
-bool Scheduler::svegliata(const Corsia& corsia) const {
+bool Scheduler::svegliata(const Stato& corsia) const {
     return osservatorio_ != nullptr && !corsia.lasciato && osservatorio_->cambiato(corsia.nome, corsia.visto);
 }
 
 // Its time has come, or it waits for a change where the lane looks and one was seen since.
-bool Scheduler::attesaFinita(const Corsia& corsia, std::int64_t now) const {
-    if (now >= corsia.sospensione.dovuto) return true;
-    return corsia.sospensione.finoAlCambio && osservatorio_ != nullptr &&
+bool Scheduler::attesaFinita(const Stato& corsia, std::int64_t now) const {
+    if (now >= corsia.suspension.due) return true;
+    return corsia.suspension.untilChange && osservatorio_ != nullptr &&
            osservatorio_->cambiato(corsia.nome, corsia.vistoInAttesa);
 }
 
 // Nothing was left to do, every place is watched and nothing was seen to change since the last
 // look began: this look would find what that one found.
-bool Scheduler::daSaltare(const Corsia& corsia, std::int64_t now) const {
-    return osservatorio_ != nullptr && corsia.sveglia.dove && !corsia.lasciato && now < fineSilenzio(corsia) &&
+bool Scheduler::daSaltare(const Stato& corsia, std::int64_t now) const {
+    return osservatorio_ != nullptr && corsia.corsia.dove && !corsia.lasciato && now < fineSilenzio(corsia) &&
            osservatorio_->osservatoDa(corsia.nome, corsia.visto) && !osservatorio_->cambiato(corsia.nome, corsia.visto);
 }
 
 // The silence of every lane ends on the same beat, a multiple of `kFiduciaCentesimi` on the clock:
 // the last one before its own end, so no lane goes longer without a full look, and idle lanes
 // look in full at one wake-up of the program instead of each at its own.
-std::int64_t Scheduler::fineSilenzio(const Corsia& corsia) {
+std::int64_t Scheduler::fineSilenzio(const Stato& corsia) {
     const std::int64_t fine = corsia.ultimoPieno + kFiduciaCentesimi;
     return fine - ((fine % kFiduciaCentesimi) + kFiduciaCentesimi) % kFiduciaCentesimi;
 }
 
-void Scheduler::giroCompleto() {
-    const std::int64_t start = clock_.nowHundredths();
-    for (Corsia& corsia : corsie_) {
-        if (corsia.inEsecuzione || corsia.giroInCorso) continue;
-        avviaGiro(corsia, start);
-        riprendi(corsia);
-    }
-    // Then round and round, each time to the nearest wait's end, until every look has ended.
-    for (;;) {
-        std::optional<std::int64_t> nearest;
-        for (const Corsia& corsia : corsie_) {
-            if (corsia.inEsecuzione || !corsia.giroInCorso) continue;
-            nearest = nearest ? std::min(*nearest, corsia.sospensione.dovuto) : corsia.sospensione.dovuto;
-        }
-        if (!nearest) return;
-        clock_.sleepUntil(*nearest);
-        const std::int64_t now = clock_.nowHundredths();
-        for (Corsia& corsia : corsie_) {
-            if (!corsia.inEsecuzione && corsia.giroInCorso && now >= corsia.sospensione.dovuto) riprendi(corsia);
-        }
-    }
-}
-
 void Scheduler::ferma() {
     fermo_ = true;
-    for (Corsia& corsia : corsie_) corsia.sospensione.fermare = true;
+    for (Stato& corsia : corsie_) corsia.suspension.stop = true;
 }
 
 bool Scheduler::inCorso() const {
-    return std::any_of(corsie_.begin(), corsie_.end(), [](const Corsia& c) { return static_cast<bool>(c.giroInCorso); });
+    return std::any_of(corsie_.begin(), corsie_.end(), [](const Stato& c) { return static_cast<bool>(c.giroInCorso); });
+}
+
+std::int64_t Scheduler::attesaMassima() const {
+    std::int64_t longest = 0;
+    for (const Stato& corsia : corsie_)
+        if (corsia.corsia.attesaMassima) longest = std::max(longest, corsia.corsia.attesaMassima());
+    return longest;
 }
 
 // What is left is tried again on the interval; the fallback stands in for the interval only
 // where every place is watched, since only there a change comes sooner.
-std::int64_t Scheduler::attesaDopo(const Corsia& corsia) const {
-    if (corsia.sveglia.ricaduta <= 0 || corsia.lasciato || osservatorio_ == nullptr ||
+std::int64_t Scheduler::attesaDopo(const Stato& corsia) const {
+    if (corsia.ricaduta <= 0 || corsia.lasciato || osservatorio_ == nullptr ||
         !osservatorio_->osservatoDa(corsia.nome, osservatorio_->contatore()))
         return corsia.intervallo;
-    return corsia.sveglia.ricaduta;
+    return corsia.ricaduta;
 }
 
-void Scheduler::avviaGiro(Corsia& corsia, std::int64_t now) {
+// A look that cannot start (its maker fails, or makes no task) is reported like a look that
+// failed, and the lane looks again later; false then.
+bool Scheduler::avviaGiro(Stato& corsia, std::int64_t now) {
     if (osservatorio_ != nullptr) {
         // A place that could not be watched is tried again at each look.
         osservatorio_->rifai(corsia.nome);
         corsia.visto = osservatorio_->contatore();
     }
     corsia.ultimoPieno = now;
-    corsia.giroInCorso = corsia.giro();
-    corsia.sospensione.dovuto = now;
-    corsia.giroInCorso.avvia(corsia.sospensione);
+    corsia.suspension.due = now;
+    const bool avviato = absorb(corsia.nome, [&] {
+        corsia.giroInCorso = corsia.corsia.giro();
+        corsia.giroInCorso.start(corsia.suspension);
+    });
+    if (avviato) return true;
+    corsia.giroInCorso = Task<>();
+    giroFinito(corsia);
+    return false;
 }
 
 // One turn: up to the look's next wait, or its end, after which the next look is due one
 // interval later. A failure that ended the look is reported; the lane goes on.
-void Scheduler::riprendi(Corsia& corsia) {
+void Scheduler::riprendi(Stato& corsia) {
     {
         // Held while the lane runs, released however its turn ends.
         const WhileRunning running(corsia.inEsecuzione);
-        std::exchange(corsia.sospensione.riprendi, {}).resume();
+        std::exchange(corsia.suspension.resume, {}).resume();
     }
     if (!corsia.giroInCorso.done()) {
         if (osservatorio_ != nullptr) corsia.vistoInAttesa = osservatorio_->contatore();
@@ -152,9 +144,14 @@ void Scheduler::riprendi(Corsia& corsia) {
     }
     Task<> ended = std::move(corsia.giroInCorso);
     corsia.giroInCorso = Task<>();
-    absorb(corsia.nome, [&] { ended.risultato(); });
+    absorb(corsia.nome, [&] { ended.result(); });
+    giroFinito(corsia);
+}
+
+// The next look is due one interval after this one ended.
+void Scheduler::giroFinito(Stato& corsia) {
     corsia.lasciato = false;
-    if (corsia.sveglia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.sveglia.lasciato(); });
+    if (corsia.corsia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.corsia.lasciato(); });
     corsia.prossimoGiro = clock_.nowHundredths() + attesaDopo(corsia);
     // A look that would be passed over is not woken for: the lane sleeps until its silence ends,
     // unless a change wakes it first.

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Osservatorio.h"
 #include "core/Task.h"
@@ -30,12 +31,18 @@
 
 namespace pontix::core {
 
-// Where a lane looks, and what its last look left to do: for its wake-ups.
-struct Sveglia {
-    // From the settings of now; none: the look does nothing until the settings change.
-    std::function<std::vector<Osservata>()> dove;
-    std::function<bool()> lasciato;                // after a look: something could not be done yet
-    std::int64_t ricaduta = 0;  // from a look that left nothing, while watched; 0: the interval
+// A lane as its device makes it: one look for work each call; where it looks, with its settings
+// of now (a change there wakes the lane; nothing when it has no work to look for, and then its
+// look must do nothing, as the lane looks again only at its silence's end until the places are
+// asked again); whether its last look left something it could not do yet; and how much longer
+// its job in hand may take, in hundredths (0 with none in hand). What the lane keeps from one
+// look to the next (a delivery, a queue of jobs) lives in what these functions capture. Without
+// `dove` the lane looks on its interval only; without `attesaMassima` its looks never wait long.
+struct Corsia {
+    std::function<Task<>()> giro;
+    std::function<std::vector<Osservata>()> dove = {};
+    std::function<bool()> lasciato = {};
+    std::function<std::int64_t()> attesaMassima = {};
 };
 
 // How long the silence of a lane's watches stands in for its looks.
@@ -43,8 +50,6 @@ inline constexpr std::int64_t kFiduciaCentesimi = 1000;
 
 class Scheduler {
 public:
-    using Giro = std::function<Task<>()>;
-
     // Without `osservatorio`, every lane looks on its interval only.
     explicit Scheduler(platform::Clock& clock, Osservatorio* osservatorio = nullptr)
         : clock_(clock), osservatorio_(osservatorio) {}
@@ -52,8 +57,10 @@ public:
     Scheduler& operator=(const Scheduler&) = delete;
 
     // A lane of its own; its first look is due one interval from now. `nome` names it where a
-    // failure that ended a look is reported.
-    void aggiungiCorsia(std::string nome, Giro giro, std::int64_t intervallo, Sveglia sveglia = {});
+    // failure that ended a look is reported and where its places are watched. `ricaduta` stands
+    // in for the interval after a look that left nothing while every place is watched; 0: the
+    // interval.
+    void aggiungi(std::string nome, Corsia corsia, std::int64_t intervallo, std::int64_t ricaduta = 0);
     // Each lane's places are asked again, and watched: after the settings are loaded or saved.
     // A lane not in a look looks next as it would after a look ending now.
     void rifaiOsservazioni();
@@ -65,41 +72,43 @@ public:
     // When the next lane falls due; nothing when none will (all stopped, or all running).
     std::optional<std::int64_t> prossimaScadenza() const;
 
-    // A look at every lane not in the middle of one, each to its end, sleeping on the clock
-    // through the waits: for callers that may block (tests, benchmarks).
-    void giroCompleto();
-
     // No new look starts, and a lane in the middle of a backlog stops at its next turn given.
     void ferma();
     // Some lane is in the middle of a look.
     bool inCorso() const;
+    // How much longer the jobs in hand may take, in hundredths: the longest of the lanes'.
+    std::int64_t attesaMassima() const;
 
 private:
-    struct Corsia {
+    // A lane at work: what its device made, and where it stands.
+    struct Stato {
         std::string nome;
-        Giro giro;
+        Corsia corsia;
         std::int64_t intervallo;
+        std::int64_t ricaduta;
         std::int64_t prossimoGiro;
-        Sveglia sveglia;
         Task<> giroInCorso;
-        Sospensione sospensione;
+        Suspension suspension;
         bool inEsecuzione = false;
         std::uint64_t visto = 0;          // the watches' count when the last look began
         std::int64_t ultimoPieno = 0;     // when the last look began
         bool lasciato = false;            // the last look left something to do
         std::uint64_t vistoInAttesa = 0;  // the watches' count when the look last began to wait
     };
-    bool svegliata(const Corsia& corsia) const;
-    bool attesaFinita(const Corsia& corsia, std::int64_t now) const;
-    bool daSaltare(const Corsia& corsia, std::int64_t now) const;
-    static std::int64_t fineSilenzio(const Corsia& corsia);
-    std::int64_t attesaDopo(const Corsia& corsia) const;
-    void avviaGiro(Corsia& corsia, std::int64_t now);
-    void riprendi(Corsia& corsia);
+    bool svegliata(const Stato& corsia) const;
+    bool attesaFinita(const Stato& corsia, std::int64_t now) const;
+    bool daSaltare(const Stato& corsia, std::int64_t now) const;
+    static std::int64_t fineSilenzio(const Stato& corsia);
+    std::int64_t attesaDopo(const Stato& corsia) const;
+    bool avviaGiro(Stato& corsia, std::int64_t now);
+    void riprendi(Stato& corsia);
+    void giroFinito(Stato& corsia);
 
     platform::Clock& clock_;
     Osservatorio* osservatorio_;
-    std::deque<Corsia> corsie_;  // never moves a lane, even when one is added
+    // Never moves a lane, even when one is added: a look in flight refers to what its lane's
+    // functions captured.
+    std::deque<Stato> corsie_;
     bool fermo_ = false;
 };
 

@@ -20,8 +20,9 @@ void Settings::CaricaConfigurazione() {
     absorb("CaricaConfigurazione: caricaGestaro", [&] { caricaGestaro(); });
     absorb("CaricaConfigurazione: caricaMetriche",
            [&] { ctx_.cfg.Metriche_File = ctx_.ini.LeggiIni(kVarie, kMetriche_File, "", ctx_.cfg.IniPath); });
-    for (const Parte& parte : parti_)
-        absorb("CaricaConfigurazione: carica" + parte.nome, [&] { parte.carica(avvisi_); });
+    for (const auto& dispositivo : dispositivi_)
+        absorb(std::string("CaricaConfigurazione: carica") + dispositivo->descrizione().codice,
+               [&] { dispositivo->carica(avvisi_); });
 }
 
 void leggiGestaroSetting(Context& ctx) {
@@ -75,7 +76,7 @@ void Settings::SalvaConfigurazione() {
     const std::string& file = ctx_.cfg.IniPath;
     ini.ScriviIni(kVarie, kGestaro_Directory, form.text(campi::GestaroDir), file);
     ini.ScriviIni(kVarie, kGestaro_Setting, std::to_string(form.state(campi::chkGestaro)), file);
-    for (const Parte& parte : parti_) parte.salva();
+    for (const auto& dispositivo : dispositivi_) dispositivo->salva();
 
     CaricaConfigurazione();
 }

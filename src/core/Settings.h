@@ -1,9 +1,9 @@
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/Context.h"
+#include "core/Device.h"
 
 namespace pontix::core {
 
@@ -62,18 +62,12 @@ private:
 };
 
 // Moves the configuration between the INI file, the record and the settings form: Gestaro's
-// folder here, each device's settings in its own part.
+// folder here, each device's settings in its own part, in the order of the devices ("Display":
+// its load is the step "caricaDisplay"). The devices outlive it.
 class Settings {
 public:
-    struct Parte {
-        std::string nome;  // "Display": its load is the step "caricaDisplay"
-        // What it finds that cannot be used as written goes into the notices.
-        std::function<void(std::vector<std::string>& avvisi)> carica;
-        std::function<void()> salva;
-    };
-
-    explicit Settings(Context& context, std::vector<Parte> parti = {})
-        : ctx_(context), parti_(std::move(parti)) {}
+    Settings(Context& context, const DispositiviAlLavoro& dispositivi)
+        : ctx_(context), dispositivi_(dispositivi) {}
 
     void CaricaConfigurazione();
     void SalvaConfigurazione();
@@ -85,7 +79,7 @@ private:
     void caricaGestaro();
 
     Context& ctx_;
-    std::vector<Parte> parti_;
+    const DispositiviAlLavoro& dispositivi_;
     std::vector<std::string> avvisi_;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // A device's routine as a coroutine: it reads like the routine's list of steps, with `co_await`
 // where the routine waits, and only there. A wait suspends the whole chain of routines down to
-// the one that waits; whoever runs the outermost task (the scheduler's lane, or `completa`)
-// learns from its `Sospensione` what to resume and from when.
+// the one that waits; whoever runs the outermost task (the scheduler's lane) learns from its
+// `Suspension` what to resume and from when.
 //
 // Tasks start when they are awaited (or run), never when they are made, and end by handing
 // control back to the routine that awaited them. A failure inside one travels up the chain as
@@ -13,7 +13,8 @@
 #include <exception>
 #include <functional>
 #include <optional>
-#include <string_view>
+#include <stdexcept>
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -23,20 +24,61 @@
 namespace pontix::core {
 
 // Where the chain of a running task waits: the innermost routine to resume, and the time from
-// which it may go on. `fermare` asks the routine to stop at its next point where nothing is lost.
-struct Sospensione {
-    std::coroutine_handle<> riprendi;
-    std::int64_t dovuto = 0;
-    bool fermare = false;
-    // The wait may end before `dovuto`, as soon as a change is seen where the device looks.
-    bool finoAlCambio = false;
+// which it may go on. `stop` asks the routine to stop at its next point where nothing is lost.
+struct Suspension {
+    std::coroutine_handle<> resume;
+    std::int64_t due = 0;
+    bool stop = false;
+    // The wait may end before `due`, as soon as a change is seen where the device looks.
+    bool untilChange = false;
+};
+
+template <typename T>
+class Task;
+class Attesa;
+class AttesaOCambio;
+class Cedi;
+
+// A task that holds no routine (made empty, or moved from) was awaited, started or asked for its
+// result: a fault of the program's wiring, thrown where it happens rather than left to a null
+// handle.
+class EmptyTask : public std::logic_error {
+public:
+    EmptyTask() : std::logic_error("empty task: no routine to run") {}
 };
 
 namespace detail {
 
+// The program's awaitables. A wait of any other kind would not tell the lane what to resume and
+// when, and the lane would resume nothing.
+template <typename A>
+struct ProgramAwaitable : std::false_type {};
+template <typename U>
+struct ProgramAwaitable<Task<U>> : std::true_type {};
+template <>
+struct ProgramAwaitable<Attesa> : std::true_type {};
+template <>
+struct ProgramAwaitable<AttesaOCambio> : std::true_type {};
+template <>
+struct ProgramAwaitable<Cedi> : std::true_type {};
+
+template <typename T>
+struct IsTask : std::false_type {};
+template <typename U>
+struct IsTask<Task<U>> : std::true_type {};
+
 struct PromiseBase {
+    // Every `co_await` in a routine passes here first.
+    template <typename A>
+    A&& await_transform(A&& awaitable) noexcept {
+        static_assert(ProgramAwaitable<std::remove_cvref_t<A>>::value,
+                      "a routine awaits only Task, Attesa, AttesaOCambio and Cedi: any other awaitable "
+                      "leaves its lane nothing to resume");
+        return std::forward<A>(awaitable);
+    }
+
     std::coroutine_handle<> continuation;
-    Sospensione* sospensione = nullptr;
+    Suspension* suspension = nullptr;
     std::exception_ptr failure;
 
     std::suspend_always initial_suspend() noexcept { return {}; }
@@ -102,27 +144,35 @@ public:
     bool done() const noexcept { return !handle_ || handle_.done(); }
 
     // As the outermost task of a chain: its waits are told to `where`, and the first resume
-    // of `where.riprendi` starts it.
-    void avvia(Sospensione& where) {
-        handle_.promise().sospensione = &where;
-        where.riprendi = handle_;
+    // of `where.resume` starts it.
+    void start(Suspension& where) {
+        if (!handle_) throw EmptyTask();
+        handle_.promise().suspension = &where;
+        where.resume = handle_;
     }
     // Once done: the result, or the failure that ended it.
-    T risultato() { return handle_.promise().take(); }
+    T result() {
+        if (!handle_) throw EmptyTask();
+        return handle_.promise().take();
+    }
 
     // Awaited, it runs as a step of the awaiting routine, and waits where that one would.
     struct Awaiter {
         Handle child;
-        bool await_ready() const noexcept { return !child || child.done(); }
+        bool await_ready() const noexcept { return child.done(); }
         template <typename Parent>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<Parent> parent) noexcept {
             child.promise().continuation = parent;
-            child.promise().sospensione = parent.promise().sospensione;
+            child.promise().suspension = parent.promise().suspension;
             return child;
         }
         T await_resume() { return child.promise().take(); }
     };
-    Awaiter operator co_await() && noexcept { return Awaiter{handle_}; }
+    // An empty task throws here, in the awaiting routine, and its failure goes up the chain.
+    Awaiter operator co_await() && {
+        if (!handle_) throw EmptyTask();
+        return Awaiter{handle_};
+    }
 
 private:
     explicit Task(Handle handle) : handle_(handle) {}
@@ -142,15 +192,15 @@ public:
     bool await_ready() const noexcept { return hundredths_ <= 0; }
     template <typename Promise>
     void await_suspend(std::coroutine_handle<Promise> routine) {
-        Sospensione& where = *routine.promise().sospensione;
-        where.riprendi = routine;
-        where.dovuto = clock_.nowHundredths() + hundredths_;
-        where.finoAlCambio = finoAlCambio_;
+        Suspension& where = *routine.promise().suspension;
+        where.resume = routine;
+        where.due = clock_.nowHundredths() + hundredths_;
+        where.untilChange = untilChange_;
     }
     void await_resume() const noexcept {}
 
 protected:
-    bool finoAlCambio_ = false;
+    bool untilChange_ = false;
 
 private:
     platform::Clock& clock_;
@@ -162,7 +212,7 @@ private:
 class AttesaOCambio : public Attesa {
 public:
     AttesaOCambio(platform::Clock& clock, std::int64_t hundredths) : Attesa(clock, hundredths) {
-        finoAlCambio_ = true;
+        untilChange_ = true;
     }
 };
 
@@ -174,34 +224,21 @@ public:
     bool await_ready() const noexcept { return false; }
     template <typename Promise>
     void await_suspend(std::coroutine_handle<Promise> routine) {
-        where_ = routine.promise().sospensione;
-        where_->riprendi = routine;
-        where_->dovuto = clock_.nowHundredths();
-        where_->finoAlCambio = false;
+        where_ = routine.promise().suspension;
+        where_->resume = routine;
+        where_->due = clock_.nowHundredths();
+        where_->untilChange = false;
     }
-    bool await_resume() const noexcept { return where_ == nullptr || !where_->fermare; }
+    bool await_resume() const noexcept { return where_ == nullptr || !where_->stop; }
 
 private:
     platform::Clock& clock_;
-    Sospensione* where_ = nullptr;
+    Suspension* where_ = nullptr;
 };
 
-// Runs a task to its end on this thread, sleeping on the clock through its waits: for callers
-// that may block (tests, tools), never for the program's devices.
-template <typename T>
-T completa(platform::Clock& clock, Task<T> task) {
-    Sospensione where;
-    where.dovuto = clock.nowHundredths();
-    task.avvia(where);
-    while (!task.done()) {
-        clock.sleepUntil(where.dovuto);
-        std::exchange(where.riprendi, {}).resume();
-    }
-    return task.risultato();
-}
-
 // `absorb` for a step that waits: its failure is absorbed and reported, and the caller goes on.
-inline Task<> absorbTask(std::string_view step, Task<> task) {
+// The step's name is the task's own copy: the task may outlive the caller's frame and its text.
+inline Task<> absorbTask(std::string step, Task<> task) {
     try {
         co_await std::move(task);
     } catch (const std::exception& failure) {
@@ -213,7 +250,7 @@ inline Task<> absorbTask(std::string_view step, Task<> task) {
 
 // The same for a step with a result: `fallback` when it failed.
 template <typename T>
-Task<T> absorbTask(std::string_view step, Task<T> task, T fallback) {
+Task<T> absorbTask(std::string step, Task<T> task, T fallback) {
     try {
         co_return co_await std::move(task);
     } catch (const std::exception& failure) {
@@ -234,9 +271,13 @@ public:
     template <typename F>
         requires std::is_invocable_v<F&, Args...> && (!std::is_same_v<std::decay_t<F>, Routine>)
     Routine(F routine) {  // NOLINT: converts, as a std::function does
-        if constexpr (std::is_same_v<std::invoke_result_t<F&, Args...>, Task<R>>)
+        using Result = std::invoke_result_t<F&, Args...>;
+        static_assert(!detail::IsTask<Result>::value || std::is_same_v<Result, Task<R>>,
+                      "Routine<R> takes a callable giving Task<R> or R: a Task of another result would be "
+                      "dropped unrun");
+        if constexpr (std::is_same_v<Result, Task<R>>)
             waits_ = std::move(routine);
-        else
+        else if constexpr (!detail::IsTask<Result>::value)
             plain_ = std::move(routine);
     }
     explicit operator bool() const noexcept { return waits_ || plain_; }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "core/Percorsi.h"
+
 namespace pontix::core {
 
 namespace {
@@ -39,14 +41,6 @@ Controllo controlloPorta(const std::string& cosa, int numero, const std::string&
 }
 
 }  // namespace
-
-std::string cartellaDi(const std::string& file) {
-    const std::size_t slash = file.find_last_of("\\/");
-    if (slash == std::string::npos) return {};
-    // "C:\MF.txt" lies in the drive's root, "C:\".
-    if (slash == 2 && file.size() > 1 && file[1] == ':') return file.substr(0, 3);
-    return file.substr(0, slash);
-}
 
 std::string testoDimensione(std::uint64_t byte) {
     constexpr std::uint64_t kMega = std::uint64_t{1024} * 1024, kGiga = kMega * 1024;

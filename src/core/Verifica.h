@@ -77,9 +77,6 @@ private:
     std::vector<GruppoControlli> gruppi_;
 };
 
-// The folder part of a path ("C:\Driver" of "C:\Driver\MF.txt", "C:\" of "C:\MF.txt"); empty for
-// a bare name.
-std::string cartellaDi(const std::string& file);
 // "12,3 GB", "48 MB": a size as a technician reads it.
 std::string testoDimensione(std::uint64_t byte);
 

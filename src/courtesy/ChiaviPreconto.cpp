@@ -5,7 +5,6 @@ namespace pontix::courtesy {
 namespace {
 
 using core::Finestra;
-using core::HandShake;
 using core::Lettura;
 using core::Takeover;
 using core::kFinestraETakeover;
@@ -33,9 +32,9 @@ constexpr core::ChiaveIni kChiavi[] = {
     {kCort_Logo, kCort_LogoLetta, Lettura::Valore, "0", kFinestraETakeover, "Cort_StartUP_Gestaro",
      kLocal_BANCO_DS_STAMPANTE, false, "Print the logo (check box state `0`/`1`).",
      "Stampa il logo sui preconti (1 s\xEC, 0 no)"},
-    {kCort_Vuoto, "", Lettura::Valore, "-1", HandShake, "", "", false,
-     "Hand-shake flag: Gestaro writes `0` to hold the pre-bill transfers; Pontix writes `-1` at "
-     "start-up and after each transfer. Read at every tick."},
+    core::chiaveFlag(kCort_Vuoto,
+                     "Hand-shake flag: Gestaro writes `0` to hold the pre-bill transfers; Pontix writes `-1` at "
+                     "start-up and after each transfer. Read at every tick."),
 };
 
 }  // namespace

@@ -18,12 +18,7 @@ void DispositivoPreconto::salva() { CourtesySettings(ctx_, cfg_).salva(); }
 
 void DispositivoPreconto::stampaDiProva() { CourtesySettings(ctx_, cfg_).Command1_Click(); }
 
-std::vector<core::Osservata> DispositivoPreconto::osserva() const {
-    if (!cfg_.Cort_Active) return {};
-    return {{ctx_.paths.programFolder + kUscitaPreconto, ""}, core::osservataDi(ctx_.cfg.IniPath)};
-}
-
-core::CorsiaDispositivo DispositivoPreconto::corsia() { return corsiaPreconto(ctx_, cfg_); }
+core::Corsia DispositivoPreconto::corsia() { return corsiaPreconto(ctx_, cfg_); }
 
 void DispositivoPreconto::avvio() {
     core::absorb("chiamaRoutineDiAvvio: Cort_StartUP_Valori", [&] { Cort_StartUP_Valori(ctx_); });

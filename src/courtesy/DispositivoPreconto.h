@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Device.h"
-#include "courtesy/CanalePreconto.h"
 #include "courtesy/ChiaviPreconto.h"
 #include "courtesy/ConfigurazionePreconto.h"
+#include "courtesy/CorsiaPreconto.h"
 #include "courtesy/ModuloPreconto.h"
 
 namespace pontix::courtesy {
@@ -31,9 +31,7 @@ public:
     void salva() override;
     // Sends the test text to its serial port, whatever the printer type.
     void stampaDiProva() override;
-    // Its outbox, and the INI file that holds its hand-shake flag.
-    std::vector<core::Osservata> osserva() const override;
-    core::CorsiaDispositivo corsia() override;
+    core::Corsia corsia() override;
     void avvio() override;
     // What its jobs need, checked.
     void verifica(core::Verifica& verifica) const override;

@@ -60,11 +60,4 @@ std::string Sostituisci(std::string_view text, std::string_view search, std::str
     return result;
 }
 
-std::string asciiUpper(std::string_view text) {
-    std::string upper(text);
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return upper;
-}
-
 }  // namespace pontix::courtesy

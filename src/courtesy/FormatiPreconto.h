@@ -29,7 +29,4 @@ std::string_view testoN2(std::string_view line);
 // The text with every occurrence of `search` replaced, left to right, without overlaps.
 std::string Sostituisci(std::string_view text, std::string_view search, std::string_view replacement);
 
-// Letters a to z in capitals; the other bytes as they are.
-std::string asciiUpper(std::string_view text);
-
 }  // namespace pontix::courtesy

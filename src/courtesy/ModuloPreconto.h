@@ -8,7 +8,6 @@ namespace campi {
 
 using enum core::TipoCampo;
 using core::conEtichetta;
-using core::secondo;
 
 inline constexpr core::DescrizioneCampo Cort_Active{"Cort_Active", Casella, "", "", "", false, {0, 0, core::kLarghezzaCasella}};
 inline constexpr core::DescrizioneCampo Cort_Printer{"Cort_Printer", Elenco, "Stampante", "", "", false, conEtichetta(0)};

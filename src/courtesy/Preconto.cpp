@@ -9,6 +9,7 @@
 #include "courtesy/DispositivoPreconto.h"
 #include "courtesy/FormatiPreconto.h"
 #include "courtesy/PortaPreconto.h"
+#include "platform/AsciiCase.h"
 
 namespace pontix::courtesy {
 
@@ -22,7 +23,7 @@ struct Renderer {
     bool (Preconto::*stampa)(const std::string&);
     core::Task<bool> (Preconto::*stampaATurni)(std::string);
     bool sulleStampanti;  // prints on the system's printers, which it shares with the other devices
-    const char* passo;
+    const char* etichetta;  // the step its failure is logged under
 };
 
 constexpr Renderer kRenderers[] = {
@@ -48,11 +49,11 @@ core::Task<> Preconto::LanciaFileCort(std::string job) {
             selezione_.reset();
             bool stampato = false;
             if (r.stampa != nullptr) {
-                core::absorb(r.passo, [&] { stampato = (this->*r.stampa)(job); });
+                core::absorb(r.etichetta, [&] { stampato = (this->*r.stampa)(job); });
             } else {
                 std::optional<core::PresaStampanti> presa;
                 if (r.sulleStampanti) presa.emplace(ctx_.stampanti, kDispositivoPreconto.nome);
-                stampato = co_await core::absorbTask(r.passo, (this->*r.stampaATurni)(job), false);
+                stampato = co_await core::absorbTask(r.etichetta, (this->*r.stampaATurni)(job), false);
             }
             riporta(job, r.tipo, stampato);
             co_return;
@@ -80,9 +81,9 @@ void Preconto::riporta(const std::string& job, std::string_view tipo, bool stamp
 
 std::optional<platform::InstalledPrinter> stampanteSullaPorta(platform::Printing& printer, const std::string& port,
                                                              bool exact) {
-    const std::string wanted = exact ? port : asciiUpper(port);
+    const std::string wanted = exact ? port : platform::upperCase(port);
     for (const platform::InstalledPrinter& installed : printer.installedPrinters()) {
-        if ((exact ? installed.Port : asciiUpper(installed.Port)) == wanted) return installed;
+        if ((exact ? installed.Port : platform::upperCase(installed.Port)) == wanted) return installed;
     }
     return std::nullopt;
 }

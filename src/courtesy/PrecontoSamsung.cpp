@@ -65,7 +65,7 @@ enum class Op {
     FineLavoro,       // end the print job
 };
 
-struct Passo {
+struct Istruzione {
     Op op;
     std::string_view testo = {};
     double valore = 0;
@@ -75,7 +75,7 @@ enum class Quando { FineZero, FineNonZero, FineUno, FontCodice, PuntiSette, Semp
 
 struct Azione {
     Quando quando;
-    std::span<const Passo> passi;
+    std::span<const Istruzione> istruzioni;
 };
 
 struct Layout {
@@ -85,7 +85,7 @@ struct Layout {
     std::span<const Caso> codiceFont;        // field 4
     std::string_view fontIniziale;
     double puntiIniziali;
-    std::span<const Passo> avvio;
+    std::span<const Istruzione> avvio;
     bool logoFacoltativo;  // a logo that cannot be drawn is left out, not an error page
     std::span<const Azione> azioni;
 };
@@ -107,21 +107,21 @@ constexpr Caso kFont500[] = {
     {Se::Intero, {"FontA15cpi", 9}, {}, 13},
     {Se::Sempre, {"FontA15cpi", 18}},
 };
-constexpr Passo kAvvio500[] = {
+constexpr Istruzione kAvvio500[] = {
     {Op::Logo}, {Op::Dimensione, {}, 9}, {Op::Font, kFontControl}, {Op::Stampa, "w"}};
-constexpr Passo kTesto500[] = {{Op::FontRiga},   {Op::DimensioneRiga}, {Op::ColoreRiga},
+constexpr Istruzione kTesto500[] = {{Op::FontRiga},   {Op::DimensioneRiga}, {Op::ColoreRiga},
                                {Op::GrassettoRiga}, {Op::StampaTesto},  {Op::NienteGrassetto}};
-constexpr Passo kFine500[] = {
+constexpr Istruzione kFine500[] = {
     {Op::Dimensione, {}, 9}, {Op::Font, kFontControl}, {Op::Stampa, "P"}, {Op::FineLavoro}};
 constexpr Azione kAzioni500[] = {{Quando::FineZero, kTesto500}, {Quando::FineNonZero, kFine500}};
 
 // --- Layouts 350 and 103 -----------------------------------------------------------------------
 
-constexpr Passo kAvvioLogo[] = {{Op::Logo}};
-constexpr Passo kCodiceABarre[] = {{Op::Dimensione, {}, 8.5}, {Op::Font, kFontControl},
+constexpr Istruzione kAvvioLogo[] = {{Op::Logo}};
+constexpr Istruzione kCodiceABarre[] = {{Op::Dimensione, {}, 8.5}, {Op::Font, kFontControl},
                                    {Op::Stampa, "r"},         {Op::Stampa, "x"},
                                    {Op::DimensioneRiga},      {Op::CodiceABarre}};
-constexpr Passo kTestoPunti[] = {{Op::FontRiga}, {Op::PuntiRiga}, {Op::StampaTesto}};
+constexpr Istruzione kTestoPunti[] = {{Op::FontRiga}, {Op::PuntiRiga}, {Op::StampaTesto}};
 
 constexpr Caso kDimensione350[] = {
     {Se::Vuoto, {.punti = 10}},
@@ -137,7 +137,7 @@ constexpr Caso kFont350[] = {
     {Se::Intero, {kFontEan, 18}, {}, 13},
     {Se::Sempre, {}},
 };
-constexpr Passo kFine350[] = {{Op::Dimensione, {}, 9.5}, {Op::Font, kFontControl}, {Op::Stampa, " "},
+constexpr Istruzione kFine350[] = {{Op::Dimensione, {}, 9.5}, {Op::Font, kFontControl}, {Op::Stampa, " "},
                               {Op::Stampa, " "},         {Op::Stampa, "P"},        {Op::FineLavoro}};
 constexpr Azione kAzioni350[] = {
     {Quando::FineUno, kFine350}, {Quando::FontCodice, kCodiceABarre}, {Quando::Sempre, kTestoPunti}};
@@ -156,10 +156,10 @@ constexpr Caso kFont103[] = {
     {Se::Intero, {kFontEan, 18}, {}, 13},
     {Se::Sempre, {}},
 };
-constexpr Passo kFine103[] = {{Op::FontRiga},     {Op::Stampa, " "}, {Op::Stampa, " "},
+constexpr Istruzione kFine103[] = {{Op::FontRiga},     {Op::Stampa, " "}, {Op::Stampa, " "},
                               {Op::Stampa, " "}, {Op::Stampa, " "}, {Op::FineLavoro}};
 // Small text always prints in "FontB1x1", and later lines without a font code keep it.
-constexpr Passo kTestoPiccolo103[] = {
+constexpr Istruzione kTestoPiccolo103[] = {
     {Op::FontRigaDiventa, "FontB1x1"}, {Op::Font, "FontB1x1"}, {Op::Dimensione, {}, 7}, {Op::StampaTesto}};
 constexpr Azione kAzioni103[] = {{Quando::FineUno, kFine103},
                                  {Quando::FontCodice, kCodiceABarre},
@@ -173,7 +173,7 @@ constexpr Layout kLayouts[] = {
     {"", "", kDimensione103, kFont103, {}, 0, kAvvioLogo, false, kAzioni103},
 };
 
-constexpr Passo kPaginaErrore[] = {{Op::Dimensione, {}, 9},
+constexpr Istruzione kPaginaErrore[] = {{Op::Dimensione, {}, 9},
                                    {Op::Font, "FontA12cpi"},
                                    {Op::Grassetto},
                                    {Op::Stampa, "ERRORE: file scontrino mancante o errato!"},
@@ -210,9 +210,9 @@ public:
 
     // False when the layout cannot go on: the error page has been printed instead.
     bool avvia() {
-        for (const Passo& passo : layout_.avvio) {
-            if (passo.op != Op::Logo) {
-                esegui(passo);
+        for (const Istruzione& istruzione : layout_.avvio) {
+            if (istruzione.op != Op::Logo) {
+                esegui(istruzione);
             } else if (!bloccoLogo()) {
                 paginaErrore(printer_);
                 return false;
@@ -229,14 +229,14 @@ public:
         for (std::size_t i = 0; i < campi.size(); ++i) applicaCampo(i + 1, campi[i]);
         for (const Azione& azione : layout_.azioni) {
             if (!vale(azione.quando)) continue;
-            for (const Passo& passo : azione.passi) esegui(passo);
+            for (const Istruzione& istruzione : azione.istruzioni) esegui(istruzione);
             return;
         }
     }
 
     static void paginaErrore(platform::Printing& printer) {
         StatoRiga nessuno;
-        for (const Passo& passo : kPaginaErrore) eseguiSu(printer, passo, nessuno);
+        for (const Istruzione& istruzione : kPaginaErrore) eseguiSu(printer, istruzione, nessuno);
     }
 
     // The driver's bar-code font where the printer has it; otherwise the symbol drawn by the
@@ -315,27 +315,27 @@ private:
         return false;
     }
 
-    void esegui(const Passo& passo) {
-        if (!eseguiSu(printer_, passo, stato_)) rifiutato_ = true;
+    void esegui(const Istruzione& istruzione) {
+        if (!eseguiSu(printer_, istruzione, stato_)) rifiutato_ = true;
     }
 
     // False when the printer refused what the step sent it.
-    static bool eseguiSu(platform::Printing& printer, const Passo& passo, StatoRiga& stato) {
-        switch (passo.op) {
+    static bool eseguiSu(platform::Printing& printer, const Istruzione& istruzione, StatoRiga& stato) {
+        switch (istruzione.op) {
         case Op::Logo: break;  // `avvia` runs it: only the layout knows what its failure means
-        case Op::Font: printer.setFontName(std::string(passo.testo)); break;
-        case Op::Dimensione: printer.setFontSize(passo.valore); break;
+        case Op::Font: printer.setFontName(std::string(istruzione.testo)); break;
+        case Op::Dimensione: printer.setFontSize(istruzione.valore); break;
         case Op::FontRiga: if (!stato.font.empty()) printer.setFontName(stato.font); break;
         case Op::DimensioneRiga: if (stato.dimensione != 0) printer.setFontSize(stato.dimensione); break;
         case Op::PuntiRiga: if (stato.punti != 0) printer.setFontSize(stato.punti); break;
-        case Op::FontRigaDiventa: stato.font = std::string(passo.testo); break;
+        case Op::FontRigaDiventa: stato.font = std::string(istruzione.testo); break;
         case Op::ColoreRiga:
             printer.setColour(stato.colore == "R" ? platform::Colour{255, 0, 0} : platform::Colour{0, 0, 0});
             break;
         case Op::GrassettoRiga: if (stato.grassetto == 1) printer.setBold(true); break;
         case Op::Grassetto: printer.setBold(true); break;
         case Op::NienteGrassetto: printer.setBold(false); break;
-        case Op::Stampa: return printer.printLine(std::string(passo.testo));
+        case Op::Stampa: return printer.printLine(std::string(istruzione.testo));
         case Op::StampaTesto: return printer.printLine(stato.testo);
         case Op::CodiceABarre: return stampaCodiceABarre(printer, stato.testo);
         case Op::FineLavoro: return printer.endJob();

@@ -17,12 +17,7 @@ void DispositivoDisplay::carica(std::vector<std::string>& avvisi) { DisplaySetti
 
 void DispositivoDisplay::salva() { DisplaySettings(ctx_, cfg_).salva(); }
 
-std::vector<core::Osservata> DispositivoDisplay::osserva() const {
-    if (!cfg_.Display_Active || cfg_.Display_File.empty()) return {};
-    return {core::osservataDi(cfg_.Display_File)};
-}
-
-core::CorsiaDispositivo DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
+core::Corsia DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
 
 core::LavoriFuoriCartelle DispositivoDisplay::lavoriFuoriCartelle() const {
     if (cfg_.Display_File.empty()) return {};

@@ -9,8 +9,8 @@
 #include "core/Device.h"
 #include "display/ChiaviDisplay.h"
 #include "display/ConfigurazioneDisplay.h"
+#include "display/CorsiaDisplay.h"
 #include "display/ModuloDisplay.h"
-#include "display/PassoDisplay.h"
 
 namespace pontix::display {
 
@@ -27,8 +27,7 @@ public:
     std::optional<std::string> inUso() const override;
     void carica(std::vector<std::string>& avvisi) override;
     void salva() override;
-    std::vector<core::Osservata> osserva() const override;
-    core::CorsiaDispositivo corsia() override;
+    core::Corsia corsia() override;
     // The display text Gestaro left, and the one being sent.
     core::LavoriFuoriCartelle lavoriFuoriCartelle() const override;
     void avvio() override;

@@ -6,7 +6,6 @@ namespace {
 
 using core::AMano;
 using core::Finestra;
-using core::HandShake;
 using core::Lettura;
 using core::Takeover;
 using core::kFinestraETakeover;
@@ -52,9 +51,9 @@ constexpr core::ChiaveIni kChiavi[] = {
      "The RCH driver program started for each receipt; blank for the resident driver (code 24). "
      "Missing in Gestaro: the driver's usual path under `C:\\Programmi`.",
      "Programma del driver RCH avviato per ogni scontrino; vuoto per il driver residente (codice 24)"},
-    {kMF_Vuoto, "", Lettura::Valore, "-1", HandShake, "", "", false,
-     "Hand-shake flag: Gestaro writes `0` to hold the fiscal transfers; Pontix writes `-1` at start-up "
-     "and after each transfer. Read at every tick."},
+    core::chiaveFlag(kMF_Vuoto,
+                     "Hand-shake flag: Gestaro writes `0` to hold the fiscal transfers; Pontix writes `-1` at "
+                     "start-up and after each transfer. Read at every tick."),
 };
 
 }  // namespace

@@ -19,17 +19,7 @@ void DispositivoMisuratore::salva() { FiscalSettings(ctx_, cfg_).salva(); }
 
 std::optional<std::string> DispositivoMisuratore::avviso() { return FiscalSettings(ctx_, cfg_).avvisoRitardo(); }
 
-std::vector<core::Osservata> DispositivoMisuratore::osserva() const {
-    const ConfigurazioneMisuratore& cfg = cfg_;
-    if (!cfg.MF_Active || cfg.MF_File.empty()) return {};
-    std::vector<core::Osservata> dove{{ctx_.paths.programFolder + kUscitaMisuratore, ""},
-                                      core::osservataDi(ctx_.cfg.IniPath)};
-    // An answer the driver writes after its job was given up is cleared by the next look.
-    if (!cfg.MF_File_Output.empty()) dove.push_back(core::osservataDi(cfg.MF_File_Output));
-    return dove;
-}
-
-core::CorsiaDispositivo DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_, cfg_); }
+core::Corsia DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_, cfg_); }
 
 void DispositivoMisuratore::avvio() {
     core::absorb("chiamaRoutineDiAvvio: MF_StartUP_Valori", [&] { MF_StartUP_Valori(ctx_); });

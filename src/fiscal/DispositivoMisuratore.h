@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/Device.h"
-#include "fiscal/CanaleMisuratore.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/ConfigurazioneMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {
@@ -31,9 +31,7 @@ public:
     void salva() override;
     // What a start or a save tells of its wait step.
     std::optional<std::string> avviso() override;
-    // Its outbox, the INI file that holds its hand-shake flag, and the driver's answer.
-    std::vector<core::Osservata> osserva() const override;
-    core::CorsiaDispositivo corsia() override;
+    core::Corsia corsia() override;
     void avvio() override;
     // What its jobs need, checked.
     void verifica(core::Verifica& verifica) const override;

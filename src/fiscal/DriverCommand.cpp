@@ -1,6 +1,7 @@
 #include "fiscal/DriverCommand.h"
 
 #include "core/Valore.h"
+#include "platform/AsciiCase.h"
 
 namespace pontix::fiscal {
 
@@ -10,16 +11,9 @@ namespace {
 // depends on the text alone, never on which files exist, so a planted C:\Program.exe cannot
 // take the place of C:\Program Files\...\Driver.exe.
 std::size_t endOfUnquotedProgram(const std::string& text) {
-    static constexpr char kExe[] = ".exe ";
-    for (std::size_t at = 0; at + 5 <= text.size(); ++at) {
-        bool matches = true;
-        for (std::size_t i = 0; i < 5 && matches; ++i) {
-            const char c = text[at + i];
-            const char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-            matches = lower == kExe[i];
-        }
-        if (matches) return at + 4;
-    }
+    static constexpr std::string_view kExe = ".exe ";
+    for (std::size_t at = 0; at + kExe.size() <= text.size(); ++at)
+        if (platform::equalsIgnoringCase(std::string_view(text).substr(at, kExe.size()), kExe)) return at + 4;
     return std::string::npos;
 }
 

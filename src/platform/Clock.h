@@ -11,11 +11,6 @@ public:
     virtual std::int64_t nowHundredths() = 0;
     // Blocks the calling thread; window events are not dispatched meanwhile.
     virtual void waitHundredths(std::int64_t hundredths) = 0;
-    // Blocks until `due`, however the waits fall short of it: for callers that may block (tests,
-    // benchmarks), never for the program's devices.
-    void sleepUntil(std::int64_t due) {
-        for (std::int64_t now = nowHundredths(); now < due; now = nowHundredths()) waitHundredths(due - now);
-    }
     // Local wall-clock time, for log time stamps.
     struct LocalTime {
         int year, month, day, hour, minute;

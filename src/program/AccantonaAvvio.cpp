@@ -8,13 +8,13 @@
 
 #include "core/Absorb.h"
 #include "core/InboxTransfer.h"
+#include "core/Percorsi.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
 
 namespace {
 
-// The pre-bill folders are the courtesy printer's, the others the fiscal printer's.
 using Days = std::chrono::sys_days;
 
 std::optional<Days> dateOf(int year, int month, int day) {
@@ -66,7 +66,7 @@ public:
     }
     // Where, below the program folder: "Accantonati\2026-12-18 09.05.07\IN".
     std::string doveSotto(const std::string& sub) const {
-        return sub.substr(ctx_.paths.programFolder.size() + 1);
+        return core::sottoCartella(ctx_.paths.programFolder, sub);
     }
 
 private:

@@ -11,18 +11,6 @@ namespace pontix::program {
 
 namespace {
 
-// Each device's part of the settings load and save, in the order of the list.
-std::vector<core::Settings::Parte> partiDeiDispositivi(const DispositiviAlLavoro& dispositivi) {
-    std::vector<core::Settings::Parte> parti;
-    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi) {
-        core::Dispositivo* dispositivo = d.get();
-        parti.push_back({d->descrizione().codice,
-                         [dispositivo](std::vector<std::string>& avvisi) { dispositivo->carica(avvisi); },
-                         [dispositivo] { dispositivo->salva(); }});
-    }
-    return parti;
-}
-
 // What a start without Gestaro's file did, and what the technician does about it.
 std::string avvisoIniGestaroMancante(const std::string& cartella) {
     return std::string(kGestaro.nome) + ": _Local.ini non trovato in " + cartella + ", nessuna impostazione presa";
@@ -44,10 +32,11 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
       eventi_(context),
       accantonati_(context, storico_),
       dispositivi_(std::move(dispositivi)),
-      settings_(context, partiDeiDispositivi(dispositivi_)),
+      settings_(context, dispositivi_),
       gestaro_(context),
-      polling_(context, corsieDispositivi(dispositivi_), ricaduta),
+      corsie_(context.services.clock, &context.osservatorio),
       metriche_(context, dispositivi_, storico_) {
+    aggiungiCorsie(corsie_, dispositivi_, ricaduta);
     notiziario_.ascolta(metriche_);
     ctx_.diario.ascolta([this](const core::Lavoro& lavoro) {
         storico_.registra(lavoro);
@@ -55,13 +44,13 @@ Application::Application(Context& context, DispositiviAlLavoro dispositivi, std:
         avvisi_.registra(lavoro);
         notiziario_.lavoro(lavoro);
     });
-    avvisi_.osserva([this](const core::DescrizioneDispositivo& chi, const std::optional<std::string>& testo) {
+    avvisi_.ascolta([this](const core::DescrizioneDispositivo& chi, const std::optional<std::string>& testo) {
         eventi_.avviso(chi, testo);
         notiziario_.avviso(chi, testo);
     });
     // A log that cannot be written (a full disk) is told in the tray; the history keeps its
     // entries meanwhile.
-    log_.osserva([this](const std::optional<std::string>& guasto) {
+    log_.ascolta([this](const std::optional<std::string>& guasto) {
         if (guasto) {
             avvisi_.segnala(kProgramma, "Pontix.log non scritto: " + *guasto);
         } else {
@@ -236,26 +225,26 @@ void Application::Esci() {
 // The jobs in flight finish first, each device stopping after the job in hand; what is left
 // waits in the working folders for the next start.
 void Application::chiudiAFineLavoro() {
-    polling_.ferma();
+    corsie_.ferma();
     chiusura_ = true;
-    if (polling_.inCorso()) ctx_.services.shell.hideMainWindow();
+    if (corsie_.inCorso()) ctx_.services.shell.hideMainWindow();
     chiudiSeLibero();
 }
 
 std::int64_t Application::chiusuraInArrivo() {
-    polling_.ferma();
-    return polling_.attesaMassima();
+    corsie_.ferma();
+    return corsie_.attesaMassima();
 }
 
 void Application::chiudiSeLibero() {
-    if (!chiusura_ || polling_.inCorso()) return;
+    if (!chiusura_ || corsie_.inCorso()) return;
     chiusura_ = false;
     finito_ = true;
     ctx_.services.shell.unloadMainWindow();
 }
 
 void Application::esegui() {
-    polling_.esegui();
+    corsie_.esegui();
     avvisi_.fineTurno();
     eventi_.esegui();
     if (!finito_) metriche_.esegui();
@@ -263,7 +252,7 @@ void Application::esegui() {
 }
 
 std::optional<std::int64_t> Application::prossimaScadenza() const {
-    const std::optional<std::int64_t> dispositivi = polling_.prossimaScadenza();
+    const std::optional<std::int64_t> dispositivi = corsie_.prossimaScadenza();
     const std::optional<std::int64_t> evento = eventi_.prossimaScadenza();
     // While a close waits for the jobs in flight the file goes on being written; once they are
     // done the window goes, and its unload writes the last one.
@@ -290,14 +279,9 @@ void Application::cmdNascondi_Click() {
     ctx_.services.shell.addTrayIcon();
 }
 
-void Application::Timer1_Timer() {
-    polling_.Timer1_Timer();
-    avvisi_.fineTurno();
-}
-
 // A folder that cannot be watched now is tried again at the device's looks.
 void Application::rifaiOsservazioni() {
-    absorb("rifaiOsservazioni", [&] { polling_.rifaiOsservazioni(); });
+    absorb("rifaiOsservazioni", [&] { corsie_.rifaiOsservazioni(); });
 }
 
 }  // namespace pontix::program

@@ -1,5 +1,5 @@
 #pragma once
-// The program below its window: start-up, the settings, the polling cycle and shutdown.
+// The program below its window: start-up, the settings, the devices' lanes and shutdown.
 // The window layer forwards its events here and mirrors the settings form.
 #include <cstdint>
 #include <optional>
@@ -7,6 +7,7 @@
 #include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
+#include "core/Scheduler.h"
 #include "core/Verifica.h"
 #include "platform/Cabinet.h"
 #include "program/AccantonaAvvio.h"
@@ -16,7 +17,6 @@
 #include "program/LogProgramma.h"
 #include "program/Metriche.h"
 #include "program/Notiziario.h"
-#include "program/PollingCycle.h"
 #include "program/RegistroEventi.h"
 #include "program/Sessione.h"
 #include "program/StoricoLavori.h"
@@ -26,7 +26,6 @@ namespace pontix::program {
 
 using core::Configurazione;
 using core::Context;
-using core::Services;
 using core::Valore;
 using core::absorb;
 using core::GestaroTakeover;
@@ -60,8 +59,6 @@ public:
     void cmdSalva_Click();
     // A device's test print, from the button in its frame ("Command1", the courtesy printer's).
     void stampaDiProva(const core::DescrizioneDispositivo& descrizione);
-    // One look at each device, each to its end, blocking on the clock (tests, benchmarks).
-    void Timer1_Timer();
     // The program's loop: every device whose time has come has its turn; after "Esci", the
     // window goes once no job is in flight.
     void esegui();
@@ -74,6 +71,8 @@ public:
     std::int64_t chiusuraInArrivo();
     // When a device falls due next, an event held back or the metrics file; nothing when none will.
     std::optional<std::int64_t> prossimaScadenza() const;
+    // The devices' lanes alone, without what else the loop runs.
+    const core::Scheduler& corsie() const { return corsie_; }
 
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
@@ -131,7 +130,7 @@ private:
     Settings settings_;
     GestaroTakeover gestaro_;
     // The devices' lanes, each with its own delivery.
-    PollingCycle polling_;
+    core::Scheduler corsie_;
     Notiziario notiziario_;
     Metriche metriche_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight

@@ -85,7 +85,7 @@ std::optional<std::string> Avvisi::togli(const core::DescrizioneDispositivo& dis
 }
 
 void Avvisi::racconta(const core::DescrizioneDispositivo& dispositivo, const std::optional<std::string>& testo) {
-    if (osservatore_) osservatore_(dispositivo, testo);
+    if (ascoltatore_) ascoltatore_(dispositivo, testo);
 }
 
 void Avvisi::aggiornaIcona() {

@@ -31,11 +31,11 @@ class Avvisi {
 public:
     // Told when a device's warning begins or its text changes (the text), and when it ends
     // (nothing).
-    using Osservatore = std::function<void(const core::DescrizioneDispositivo&, const std::optional<std::string>&)>;
+    using Ascoltatore = std::function<void(const core::DescrizioneDispositivo&, const std::optional<std::string>&)>;
 
     explicit Avvisi(core::Context& context) : ctx_(context) {}
 
-    void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
+    void ascolta(Ascoltatore ascoltatore) { ascoltatore_ = std::move(ascoltatore); }
 
     void registra(const core::Lavoro& lavoro);
     // Outside the jobs: a warning of its own for a device, or its end. The balloon may say more
@@ -76,7 +76,7 @@ private:
     std::vector<Attivo> attivi_;  // oldest first
     LimitePerDispositivo balloon_;
     std::map<const core::DescrizioneDispositivo*, Accantonati> accantonati_;
-    Osservatore osservatore_;
+    Ascoltatore ascoltatore_;
 };
 
 }  // namespace pontix::program

@@ -6,6 +6,7 @@
 #include "core/ChiaviRiservate.h"
 #include "core/IniDocument.h"
 #include "core/ProfileStore.h"
+#include "platform/AsciiCase.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {
@@ -27,7 +28,7 @@ std::vector<ChiaveCambiata> chiaviCambiate(std::string_view prima, std::string_v
         const std::string_view nome = chiave.nome;
         // Names match without regard to case: "Cort_Active" is the key "CORT_Active" writes.
         const bool giaVista = std::any_of(cambiate.begin(), cambiate.end(), [&](const ChiaveCambiata& c) {
-            return core::equalsIgnoringCase(c.nome, nome);
+            return platform::equalsIgnoringCase(c.nome, nome);
         });
         if (giaVista) continue;
         auto before = core::IniDocument::lookup(prima, core::kSezioneValori, nome);

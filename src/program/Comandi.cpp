@@ -5,6 +5,7 @@
 
 #include "core/IniDocument.h"
 #include "core/Valore.h"
+#include "platform/AsciiCase.h"
 #include "program/Application.h"
 #include "program/VerificaDispositivi.h"
 
@@ -27,10 +28,10 @@ Comando comandoDi(std::string_view argomenti) {
     const std::size_t fine = std::min(riga.find_first_of(" \t"), riga.size());
     const std::string nome = riga.substr(0, fine);
     const std::string file = fileDi(riga.substr(fine));
-    if (core::equalsIgnoringCase(nome, kArgomentoVerifica)) return {Comando::Tipo::Verifica, file};
-    if (core::equalsIgnoringCase(nome, kArgomentoAssistenza)) return {Comando::Tipo::Assistenza, file};
-    if (core::equalsIgnoringCase(nome, kArgomentoRiavvio)) return {Comando::Tipo::Riavvio, {}, 0};
-    if (core::equalsIgnoringCase(nome, kArgomentoGuardiano)) {
+    if (platform::equalsIgnoringCase(nome, kArgomentoVerifica)) return {Comando::Tipo::Verifica, file};
+    if (platform::equalsIgnoringCase(nome, kArgomentoAssistenza)) return {Comando::Tipo::Assistenza, file};
+    if (platform::equalsIgnoringCase(nome, kArgomentoRiavvio)) return {Comando::Tipo::Riavvio, {}, 0};
+    if (platform::equalsIgnoringCase(nome, kArgomentoGuardiano)) {
         Comando guardiano{Comando::Tipo::Guardiano, {}, 0};
         std::from_chars(file.data(), file.data() + file.size(), guardiano.copia);
         return guardiano;

@@ -82,16 +82,13 @@ DispositiviAlLavoro creaDispositivi(core::Context& ctx) {
     return elenco;
 }
 
-std::vector<PollingCycle::Corsia> corsieDispositivi(const DispositiviAlLavoro& dispositivi) {
-    std::vector<PollingCycle::Corsia> corsie;
-    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi) {
-        core::CorsiaDispositivo corsia = d->corsia();
-        core::Dispositivo* dispositivo = d.get();
-        corsie.push_back({d->descrizione().codice, std::move(corsia.passo),
-                          [dispositivo] { return dispositivo->osserva(); }, std::move(corsia.lasciato),
-                          std::move(corsia.attesaMassima)});
-    }
-    return corsie;
+std::string nomeCorsia(const core::DescrizioneDispositivo& dispositivo) {
+    return std::string("giro") + dispositivo.codice;
+}
+
+void aggiungiCorsie(core::Scheduler& corsie, const DispositiviAlLavoro& dispositivi, std::int64_t ricaduta) {
+    for (const std::unique_ptr<core::Dispositivo>& d : dispositivi)
+        corsie.aggiungi(nomeCorsia(d->descrizione()), d->corsia(), kIntervalloPolling, ricaduta);
 }
 
 std::span<const core::GruppoCampi> modulo() {

@@ -1,19 +1,24 @@
 #pragma once
 // The devices the program drives, one line each in Dispositivi.cpp. What a device is (its keys,
 // its folders, its look for work, its delivery, its name) lives in its own folder.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "core/ChiaviIni.h"
 #include "core/Device.h"
 #include "core/Diario.h"
 #include "core/InboxTransfer.h"
+#include "core/Scheduler.h"
 #include "core/Settings.h"
-#include "program/PollingCycle.h"
 
 namespace pontix::program {
+
+// `Timer1`'s interval: from the end of a device's look to its next, in hundredths.
+inline constexpr std::int64_t kIntervalloPolling = 50;
 
 // What reports jobs and warnings besides the devices: Gestaro's settings, and the program itself
 // (its own log, for instance).
@@ -45,7 +50,7 @@ struct CartellaDiLavoro {
 std::vector<CartellaDiLavoro> cartelleDiLavoro();
 
 // The devices at work in one program, each with its settings, in the order of the list.
-using DispositiviAlLavoro = std::vector<std::unique_ptr<core::Dispositivo>>;
+using core::DispositiviAlLavoro;
 DispositiviAlLavoro creaDispositivi(core::Context& ctx);
 
 // Makes device `D` here and puts it in the place of the one of its description among
@@ -63,10 +68,13 @@ D& tipizzato(DispositiviAlLavoro& dispositivi, core::Context& ctx) {
     return dispositivo;
 }
 
-// The polling cycle's lanes, one a device, in the order of the list, which is the order they have
-// their turn in a tick; each is woken where the device says it finds its work. The lanes read
+// A device's lane's name: a failure that ends its look is logged under it ("giroDisplay").
+std::string nomeCorsia(const core::DescrizioneDispositivo& dispositivo);
+// A lane for each device, in the order of the list, which is the order of their turns; each looks
+// a poll interval after its last look ended unless a change where it looks wakes it before, and
+// `ricaduta` after a look that left nothing while every place of it is watched. The lanes read
 // the devices' settings: the devices outlive them.
-std::vector<PollingCycle::Corsia> corsieDispositivi(const DispositiviAlLavoro& dispositivi);
+void aggiungiCorsie(core::Scheduler& corsie, const DispositiviAlLavoro& dispositivi, std::int64_t ricaduta);
 
 // The main window's fields, group by group: the window's own above the frames, then each
 // device's, in the order of the list.

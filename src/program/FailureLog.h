@@ -12,7 +12,7 @@
 
 namespace pontix::program {
 
-inline constexpr std::int64_t kLogStessoPassoCentesimi = 6000;
+inline constexpr std::int64_t kSameStepLogHundredths = 6000;
 
 class FailureLog final : public core::FailureSink {
 public:

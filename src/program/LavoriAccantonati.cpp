@@ -3,6 +3,7 @@
 #include "program/Dispositivi.h"
 
 #include "core/InboxTransfer.h"
+#include "core/Percorsi.h"
 #include "core/WhileRunning.h"
 
 namespace pontix::program {
@@ -17,14 +18,12 @@ const Ritorno* ritornoDi(const core::DescrizioneDispositivo* dispositivo) {
     return dispositivo->ritorno;
 }
 
-std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
-
 }  // namespace
 
 std::optional<std::string> LavoriAccantonati::cartella(const VoceStorico& voce) const {
     const auto path = percorsoAccantonato(voce);
     if (!path) return std::nullopt;
-    const std::string folder = folderOf(ctx_.paths.programFolder + "\\" + *path);
+    const std::string folder = core::cartellaDi(ctx_.paths.programFolder + "\\" + *path);
     if (!ctx_.services.files.folderExists(folder)) return std::nullopt;
     return folder;
 }

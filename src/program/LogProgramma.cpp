@@ -80,7 +80,7 @@ void LogProgramma::segnalaGuasto(bool scritto) {
     }
     if (guasto == guasto_) return;
     guasto_ = guasto;
-    if (osservatore_) osservatore_(guasto_);
+    if (ascoltatore_) ascoltatore_(guasto_);
 }
 
 // The older file makes room for the current one; while that cannot be done, the current one

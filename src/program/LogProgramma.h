@@ -34,7 +34,7 @@ class LogProgramma {
 public:
     // Told when the log stops taking lines (with why: "disco pieno" or the system's words) and
     // when it takes them again (nothing).
-    using Osservatore = std::function<void(const std::optional<std::string>& guasto)>;
+    using Ascoltatore = std::function<void(const std::optional<std::string>& guasto)>;
 
     explicit LogProgramma(core::Context& context)
         : LogProgramma(context.services.files, context.services.clock, context.paths.programFolder) {}
@@ -46,7 +46,7 @@ public:
     // One time-stamped line; a line break inside `text` is written as a blank. False when the
     // line could not be written.
     bool scrivi(const std::string& text);
-    void osserva(Osservatore osservatore) { osservatore_ = std::move(osservatore); }
+    void ascolta(Ascoltatore ascoltatore) { ascoltatore_ = std::move(ascoltatore); }
 
     std::string file() const { return programFolder_ + kFileLogProgramma; }
     // The last `bastano` lines for which `conta` is true, oldest first: from the end of
@@ -64,7 +64,7 @@ private:
     platform::Clock& clock_;
     const std::string& programFolder_;
     std::optional<std::size_t> size_;
-    Osservatore osservatore_;
+    Ascoltatore ascoltatore_;
     std::optional<std::string> guasto_;
 };
 

@@ -10,7 +10,8 @@
 #include "core/ProfileStore.h"
 #include "core/Valore.h"
 #include "core/Version.h"
-#include "fiscal/CanaleMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
+#include "platform/AsciiCase.h"
 #include "platform/Reports.h"
 #include "program/Dispositivi.h"
 #include "program/LogProgramma.h"
@@ -62,7 +63,7 @@ void perOgniRiga(std::string_view text, const std::function<void(std::string_vie
 
 bool segreta(std::string_view chiave) {
     for (const core::ChiaveIni& c : chiaviIni())
-        if (c.segreta && core::equalsIgnoringCase(c.nome, chiave)) return true;
+        if (c.segreta && platform::equalsIgnoringCase(c.nome, chiave)) return true;
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "platform/AsciiCase.h"
 #include "program/Dispositivi.h"
 #include "platform/Reports.h"
 
@@ -56,12 +57,6 @@ std::string rigaDi(const Lasciato& l) {
     const platform::FileStamp& id = l.identita;
     return std::to_string(id.volume) + " " + std::to_string(id.identity) + " " + std::to_string(id.size) + " " +
            std::to_string(id.modified) + " " + l.percorso + std::string(kFineRiga);
-}
-
-bool finisceCon(std::string_view nome, std::string_view coda) {
-    if (nome.size() < coda.size()) return false;
-    return std::equal(coda.begin(), coda.end(), nome.end() - static_cast<std::ptrdiff_t>(coda.size()),
-                      [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? static_cast<char>(b - 'A' + 'a') : b); });
 }
 
 }  // namespace
@@ -148,7 +143,7 @@ std::optional<std::string> Sessione::rapportoDopo(std::uint64_t inizio) const {
     std::optional<std::string> trovato;
     std::uint64_t scritto = 0;
     for (const std::string& nome : files.listFiles(folder)) {
-        if (!finisceCon(nome, kEstensioneRapporto)) continue;
+        if (!platform::endsWithIgnoringCase(nome, kEstensioneRapporto)) continue;
         const auto id = files.identityOf(folder + "\\" + nome);
         if (!id || id->modified < inizio) continue;
         if (!trovato || id->modified > scritto || (id->modified == scritto && nome > *trovato)) {

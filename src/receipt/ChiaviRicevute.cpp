@@ -5,7 +5,6 @@ namespace pontix::receipt {
 namespace {
 
 using core::Finestra;
-using core::HandShake;
 using core::Lettura;
 
 constexpr core::ChiaveIni kChiavi[] = {
@@ -24,8 +23,7 @@ constexpr core::ChiaveIni kChiavi[] = {
     {kRF_Righe, "", Lettura::Valore, "", Finestra, "", "", false,
      "Lines printable on one slip form (Epson TM-U295 only).",
      "Righe stampabili su un modulo (solo Epson TM-U295)"},
-    {kRF_Vuoto, "", Lettura::Valore, "-1", HandShake, "", "", false,
-     "Hand-shake flag of the receipt printer; Pontix writes `-1` at start-up."},
+    core::chiaveFlag(kRF_Vuoto, "Hand-shake flag of the receipt printer; Pontix writes `-1` at start-up."),
 };
 
 }  // namespace

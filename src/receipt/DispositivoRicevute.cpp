@@ -17,11 +17,6 @@ void DispositivoRicevute::carica(std::vector<std::string>& avvisi) { ReceiptSett
 
 void DispositivoRicevute::salva() { ReceiptSettings(ctx_, cfg_).salva(); }
 
-std::vector<core::Osservata> DispositivoRicevute::osserva() const {
-    if (!cfg_.RF_Active || cfg_.RF_File.empty()) return {};
-    return {core::osservataDi(cfg_.RF_File)};
-}
-
 core::LavoriFuoriCartelle DispositivoRicevute::lavoriFuoriCartelle() const {
     if (cfg_.RF_File.empty()) return {};
     platform::Files& files = ctx_.services.files;
@@ -39,7 +34,7 @@ core::LavoriFuoriCartelle DispositivoRicevute::lavoriFuoriCartelle() const {
     return lavori;
 }
 
-core::CorsiaDispositivo DispositivoRicevute::corsia() { return corsiaRicevute(ctx_, cfg_); }
+core::Corsia DispositivoRicevute::corsia() { return corsiaRicevute(ctx_, cfg_); }
 
 void DispositivoRicevute::primaApertura() {
     core::absorb("primaApertura: RF_StartUP_Valori", [&] { RF_StartUP_Valori(ctx_); });

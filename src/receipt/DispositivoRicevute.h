@@ -9,8 +9,8 @@
 #include "core/Device.h"
 #include "receipt/ChiaviRicevute.h"
 #include "receipt/ConfigurazioneRicevute.h"
+#include "receipt/CorsiaRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/PassoRicevute.h"
 
 namespace pontix::receipt {
 
@@ -28,8 +28,7 @@ public:
     // them is the dearest step of a start: it is filled when the window is first opened, and the
     // printer of the settings is then selected in it as the load would have.
     void primaApertura() override;
-    std::vector<core::Osservata> osserva() const override;
-    core::CorsiaDispositivo corsia() override;
+    core::Corsia corsia() override;
     // The receipt file and its copy being printed; the files that did not print, beside it.
     core::LavoriFuoriCartelle lavoriFuoriCartelle() const override;
     // What its jobs need, checked.

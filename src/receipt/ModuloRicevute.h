@@ -8,7 +8,6 @@ namespace campi {
 
 using enum core::TipoCampo;
 using core::conEtichetta;
-using core::secondo;
 
 inline constexpr const char* kTooltipRighe = "Righe stampabili sul modulo (solo per Epson U-295)";
 

@@ -7,7 +7,6 @@
 #include "core/Settings.h"
 #include "receipt/ChiaviRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/PassoRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
@@ -92,10 +91,9 @@ void ReceiptSettings::stampaTest(double righe, int colonne) {
     ctx_.services.messages.showCaptioned(kEsitoTest, kTitoloEsito, platform::MessageButtons::Ok);
 }
 
-// Only the TM-U295 prints slips, on a port with a number, as the polling cycle requires it.
+// Only the TM-U295 prints slips, on a port with a number, as the receipt printer's look requires.
 bool ReceiptSettings::impostataTMU295() {
-    const ConfigurazioneRicevute& cfg = cfg_;
-    return cfg.RF_Stampante == kStampanteTMU295 && portaRicevuteImpostata(cfg.RF_Seriale, ctx_.numbers());
+    return cfg_.RF_Stampante == kStampanteTMU295 && portaNumerata(cfg_.RF_Seriale, ctx_.numbers());
 }
 
 std::string elencoPorteStampanti(core::Context& ctx) {

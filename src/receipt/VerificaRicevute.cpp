@@ -3,7 +3,6 @@
 #include "core/Verifica.h"
 #include "receipt/DispositivoRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/PassoRicevute.h"
 #include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
@@ -20,7 +19,7 @@ void DispositivoRicevute::verifica(core::Verifica& verifica) const {
         verifica.stampante(stampante, cfg.RF_Stampante, "senza, le ricevute vanno sulla stampante predefinita di Windows");
     }
     const std::string porta = std::string(campi::RF_COM.label) + " \"" + cfg.RF_Seriale.toText(ctx_.numbers()) + "\"";
-    if (portaRicevuteImpostata(cfg.RF_Seriale, ctx_.numbers())) {
+    if (portaNumerata(cfg.RF_Seriale, ctx_.numbers())) {
         verifica.riuscito(porta);
     } else {
         verifica.fallito(porta + ": non \xE8 un numero maggiore di 0, il file non viene mai stampato",

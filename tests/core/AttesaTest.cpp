@@ -1,4 +1,5 @@
 #include "core/Task.h"
+#include "support/ProgramLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST(Attesa, WaitsUntilTheWholeTimeHasPassed) {
     };
     for (const Case& c : cases) {
         WakingClock clock(c.start, c.longestSleep);
-        completa(clock, aspetta(clock, c.hundredths));
+        testing::runToEnd(clock, aspetta(clock, c.hundredths));
         EXPECT_EQ(clock.asked, c.asked) << c.hundredths;
         EXPECT_GE(clock.nowHundredths() - c.start, std::max<std::int64_t>(c.hundredths, 0));
     }

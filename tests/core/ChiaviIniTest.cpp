@@ -16,15 +16,11 @@
 #include "courtesy/CourtesySettings.h"
 #include "display/DisplaySettings.h"
 #include "fiscal/FiscalSettings.h"
+#include "platform/AsciiCase.h"
 #include "support/World.h"
 
 namespace pontix::core {
 namespace {
-
-std::string upper(std::string text) {
-    for (char& c : text) c = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-    return text;
-}
 
 // Key names as the file holds them, without regard to case.
 using Keys = std::set<std::string>;
@@ -32,7 +28,7 @@ using Keys = std::set<std::string>;
 Keys tableKeys(const std::function<bool(const ChiaveIni&)>& which) {
     Keys keys;
     for (const ChiaveIni& chiave : program::chiaviIni())
-        if (which(chiave)) keys.insert(upper(chiave.nome));
+        if (which(chiave)) keys.insert(platform::upperCase(chiave.nome));
     return keys;
 }
 
@@ -53,7 +49,7 @@ protected:
             if (end == std::string::npos) end = bytes.size();
             const std::string line = bytes.substr(start, end - start);
             const std::size_t equals = line.find('=');
-            if (equals != std::string::npos) keys.insert(upper(line.substr(0, equals)));
+            if (equals != std::string::npos) keys.insert(platform::upperCase(line.substr(0, equals)));
             start = end + 2;
         }
         return keys;
@@ -143,7 +139,7 @@ TEST_F(ChiaviIniTest, AStartAndASaveWriteOnlyKeysOfTheTable) {
 
 TEST(ChiaviIni, EveryKeyIsListedOnce) {
     Keys seen;
-    for (const ChiaveIni& chiave : program::chiaviIni()) EXPECT_TRUE(seen.insert(upper(chiave.nome)).second) << chiave.nome;
+    for (const ChiaveIni& chiave : program::chiaviIni()) EXPECT_TRUE(seen.insert(platform::upperCase(chiave.nome)).second) << chiave.nome;
 }
 
 }  // namespace
@@ -172,8 +168,8 @@ TEST(ChiaviIni, ANewDevicesKeysTakeTheirPlaceInTheTable) {
     using core::ChiaveIni;
     using core::Lettura;
     constexpr ChiaveIni primo[] = {{"A_Active", "", Lettura::Valore, "0", core::Finestra, "", "", false, ""},
-                                   {"A_Vuoto", "", Lettura::Valore, "-1", core::HandShake, "", "", false, ""}};
-    constexpr ChiaveIni nuovo[] = {{"B_Vuoto", "", Lettura::Valore, "-1", core::HandShake, "", "", false, ""},
+                                   core::chiaveFlag("A_Vuoto", "")};
+    constexpr ChiaveIni nuovo[] = {core::chiaveFlag("B_Vuoto", ""),
                                    {"B_Active", "", Lettura::Valore, "0", core::Finestra, "", "", false, ""}};
     const std::span<const ChiaveIni> dispositivi[] = {primo, nuovo};
     std::vector<std::string> names;

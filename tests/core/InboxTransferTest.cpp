@@ -8,9 +8,10 @@
 #include <stdexcept>
 
 #include "core/Scheduler.h"
-#include "courtesy/CanalePreconto.h"
-#include "fiscal/CanaleMisuratore.h"
+#include "courtesy/CorsiaPreconto.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "support/HoldingFiles.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::core {
@@ -27,17 +28,17 @@ protected:
         context.diario.ascolta([this](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
     }
 
-    // One pass of the "MF" channel; every delivery notes the job's name, its bytes and what the
-    // two folders held at that moment.
-    void pass(const std::string& kind = fiscal::kCodiceMisuratore) { core::completa(w.clock, transfer.TrasferisciFile(outbox, w.ini(), inbox, kind)); }
+    // One pass of the fiscal printer's transfer; every delivery notes the job's name, its bytes
+    // and what the two folders held at that moment.
+    void pass() { pass(transfer); }
+    void pass(InboxTransfer& through) { testing::runToEnd(w.clock, through.TrasferisciFile(outbox, w.ini(), inbox)); }
 
     struct Delivered {
         std::string name, bytes;
         std::size_t inOutbox, inInbox;
     };
     Esito record(const std::string& job) {
-        const std::string name = job.substr(job.find_last_of('\\') + 1);
-        Delivered d{name, w.folder.files().readAll(job).value_or("<missing>"), 0, 0};
+        Delivered d{nomeFile(job), w.folder.files().readAll(job).value_or("<missing>"), 0, 0};
         if (countFolders) {
             d.inOutbox = files.listFiles(outbox).size();
             d.inInbox = files.listFiles(inbox).size();
@@ -69,14 +70,14 @@ protected:
     std::function<void()> onDelivery;
     std::vector<core::Lavoro> reports;  // what the transfer told of its jobs
     fiscal::ConfigurazioneMisuratore misuratore;
-    InboxTransfer transfer{context,
-                           {fiscal::canaleMisuratore(context, misuratore,
-                                                     [this](const std::string& job) { return record(job); }),
-                            pontix::courtesy::canalePreconto([this](const std::string& job) {
-                                courtesy.push_back(job);
-                                if (onDelivery) onDelivery();
-                                return Esito::Consegnato;
-                            })}};
+    InboxTransfer transfer{context, fiscal::canaleMisuratore(context, misuratore,
+                                                             [this](const std::string& job) { return record(job); })};
+    // The pre-bill printer's, with its flag in the same INI file.
+    InboxTransfer precontoTransfer{context, pontix::courtesy::canalePreconto([this](const std::string& job) {
+                                       courtesy.push_back(job);
+                                       if (onDelivery) onDelivery();
+                                       return Esito::Consegnato;
+                                   })};
 };
 
 TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
@@ -86,7 +87,7 @@ TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
     EXPECT_TRUE(delivered.empty());
     EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
     EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "0");
-    pass(pontix::courtesy::kCodicePreconto);
+    pass(precontoTransfer);
     EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "-1");
 }
 
@@ -175,8 +176,8 @@ TEST_F(InboxTransferTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAside
     };
     TakenMeanwhile other(w.folder.files());
     core::Context shared{w.services(other), core::SystemPaths{w.folder.path(), w.folder.path()}};
-    InboxTransfer copy{shared, {fiscal::canaleMisuratore(shared, misuratore, [this](const std::string& job) { return record(job); })}};
-    const auto copyPass = [&] { core::completa(w.clock, copy.TrasferisciFile(outbox, w.ini(), inbox, fiscal::kCodiceMisuratore)); };
+    InboxTransfer copy{shared, fiscal::canaleMisuratore(shared, misuratore, [this](const std::string& job) { return record(job); })};
+    const auto copyPass = [&] { pass(copy); };
 
     w.folder.write("Gestaro\\a.txt", "a");
     other.taking = outbox + "\\a.txt";
@@ -389,14 +390,14 @@ TEST_F(InboxTransferTest, AFileDroppedDuringTheTransferWaitsForTheNextTick) {
 // already in the inbox finishes, and nothing more leaves the outbox until a later tick.
 TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
     struct Channel {
-        const char* kind;
+        InboxTransfer* through;
         const char* outbox;
         const char* inbox;
         const char* flag;
     };
-    for (const Channel& c : {Channel{fiscal::kCodiceMisuratore, "Gestaro", "IN", "MF_Vuoto"},
-                             Channel{pontix::courtesy::kCodicePreconto, "CortGestaro", "CortIN", "Cort_Vuoto"}}) {
-        SCOPED_TRACE(c.kind);
+    for (const Channel& c : {Channel{&transfer, "Gestaro", "IN", "MF_Vuoto"},
+                             Channel{&precontoTransfer, "CortGestaro", "CortIN", "Cort_Vuoto"}}) {
+        SCOPED_TRACE(c.flag);
         outbox = w.folder / c.outbox;
         inbox = w.folder / c.inbox;
         w.folder.files().createFolder(outbox);
@@ -405,14 +406,14 @@ TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
         onDelivery = [&] {
             if (++count == 20) context.ini.ScriviValore(c.flag, Valore::intero(false), w.ini());
         };
-        pass(c.kind);
+        pass(*c.through);
         EXPECT_EQ(count, kPostiLista);
         EXPECT_EQ(files.listFiles(outbox).size(), 250 - kPostiLista);
         EXPECT_TRUE(files.listFiles(inbox).empty());
         // The end of the transfer says it is done, as always; the next tick finds the flag true.
         EXPECT_TRUE(context.ini.LeggiFlag(c.flag, w.ini()));
         onDelivery = [&] { ++count; };
-        pass(c.kind);
+        pass(*c.through);
         EXPECT_EQ(count, 250u);
         EXPECT_TRUE(files.listFiles(outbox).empty());
     }
@@ -430,7 +431,7 @@ TEST_F(InboxTransferTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbo
     const auto name = [](int i) { return std::to_string(1000 + i) + ".txt"; };
     for (int i = 0; i < 150; ++i) w.folder.write("Gestaro\\" + name(i), "job " + std::to_string(i));
     Scheduler lanes(w.clock);
-    lanes.aggiungiCorsia("MF", [&] { return transfer.TrasferisciFile(outbox, w.ini(), inbox, fiscal::kCodiceMisuratore); }, 50);
+    lanes.aggiungi("MF", {[&] { return transfer.TrasferisciFile(outbox, w.ini(), inbox); }}, 50);
     w.clock.now = 50;
     lanes.esegui();  // the first job, then the others' turn
     ASSERT_TRUE(lanes.inCorso());
@@ -464,7 +465,7 @@ TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {
     inbox = w.folder / "CortIN";
     w.folder.files().createFolder(outbox);
     w.folder.write("CortGestaro\\preconto.txt", "x");
-    pass(pontix::courtesy::kCodicePreconto);
+    pass(precontoTransfer);
     EXPECT_TRUE(delivered.empty());
     EXPECT_EQ(courtesy, std::vector<std::string>{inbox + "\\preconto.txt"});
     EXPECT_FALSE(w.folder.exists("CortIN\\preconto.txt"));

@@ -38,22 +38,22 @@ struct Linea : testing::FailureHook {
     }
 
     Written send(std::string bytes) {
-        scheduler.aggiungiCorsia(
+        scheduler.aggiungi(
             "linea",
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
-            [this, bytes = std::move(bytes)]() -> Task<> {
+            {[this, bytes = std::move(bytes)]() -> Task<> {
                 if (over) co_return;
                 result = co_await scriviAPezzi(clock, port, bytes);
                 over = true;
-            },
+             }},
             1);
-        scheduler.aggiungiCorsia(
+        scheduler.aggiungi(
             "altro",
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
-            [this]() -> Task<> {
+            {[this]() -> Task<> {
                 if (!over) others.push_back(port.received.size());
                 co_return;
-            },
+             }},
             1);
         while (!over) {
             const auto due = scheduler.prossimaScadenza();

@@ -8,6 +8,7 @@
 
 #include "support/Doubles.h"
 #include "support/FailureHook.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::core {
 namespace {
@@ -30,14 +31,7 @@ protected:
         note(name + " ends");
     }
 
-    void runUntil(std::int64_t until) {
-        while (const auto due = scheduler.prossimaScadenza()) {
-            if (*due > until) break;
-            if (*due > clock.now) clock.now = *due;
-            scheduler.esegui();
-        }
-        clock.now = until;
-    }
+    void runUntil(std::int64_t until) { testing::runUntil(scheduler, clock, until); }
 
     FakeClock clock;
     Scheduler scheduler{clock};
@@ -48,8 +42,8 @@ TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterI
     int looksA = 0;
     // The name starts as a string: GCC 12 takes "A" + a temporary string for an overlapping copy
     // (-Wrestrict) once it is inlined into the lane's std::function.
-    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {30, 30}); }, 50);
-    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
+    scheduler.aggiungi("A", {[&] { return look(std::string("A") + std::to_string(++looksA), {30, 30}); }}, 50);
+    scheduler.aggiungi("B", {[&] { return look("B", {40}); }}, 50);
     runUntil(180);
     EXPECT_EQ(events, (std::vector<std::string>{
                           "50 A1 begins", "50 B begins",      // both due one interval after the start
@@ -75,8 +69,8 @@ TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
         note("box closed");
         co_return;
     };
-    scheduler.aggiungiCorsia("box", modal, 50);
-    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
+    scheduler.aggiungi("box", {modal}, 50);
+    scheduler.aggiungi("B", {[&] { return look("B", {40}); }}, 50);
     clock.now = 50;
     scheduler.esegui();
     EXPECT_EQ(events, (std::vector<std::string>{"50 box opens", "80 B begins", "140 B waited 40", "140 B ends",
@@ -96,8 +90,8 @@ TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
         }
     };
     int looksA = 0;
-    scheduler.aggiungiCorsia("A", [&] { return look(std::string("A") + std::to_string(++looksA), {100}); }, 50);
-    scheduler.aggiungiCorsia("backlog", backlog, 50);
+    scheduler.aggiungi("A", {[&] { return look(std::string("A") + std::to_string(++looksA), {100}); }}, 50);
+    scheduler.aggiungi("backlog", {backlog}, 50);
     clock.now = 50;
     scheduler.esegui();
     scheduler.esegui();
@@ -118,22 +112,33 @@ TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
         co_await Attesa(clock, 10);
         throw std::runtime_error("line gone");
     };
-    scheduler.aggiungiCorsia("guasto", failing, 50);
+    scheduler.aggiungi("guasto", {failing}, 50);
     failures.expect();
     runUntil(200);
     EXPECT_EQ(looks, 3);  // at 50, 110, 170
     EXPECT_EQ(failures.steps, (std::vector<std::string>{"guasto", "guasto", "guasto"}));
 }
 
-// The blocking form (tests, benchmarks): one look at every lane, each to its end, the clock
-// slept on only to the nearest wait's end, so overlapping waits cost their longest.
-TEST_F(SchedulerTest, AWholeRoundRunsEveryLookToItsEndInTheOrderTheWaitsEnd) {
-    scheduler.aggiungiCorsia("A", [&] { return look("A", {30, 30}); }, 50);
-    scheduler.aggiungiCorsia("B", [&] { return look("B", {40}); }, 50);
-    scheduler.giroCompleto();
-    EXPECT_EQ(events, (std::vector<std::string>{"0 A begins", "0 B begins", "30 A waited 30", "40 B waited 40",
-                                                "40 B ends", "60 A waited 30", "60 A ends"}));
-    EXPECT_EQ(clock.waits, (std::vector<std::int64_t>{30, 10, 20}));
+// A look that cannot start (no task made, or its maker fails) is reported under the lane's name
+// like a look that failed, holds back no other lane, and is tried again an interval later.
+TEST_F(SchedulerTest, ALookThatCannotStartIsReportedAndTheLaneLooksAgainLater) {
+    int tries = 0;
+    scheduler.aggiungi("vuota", {[&] {
+        ++tries;
+        note("vuota");
+        return Task<>();
+    }}, 50);
+    scheduler.aggiungi("guasta", {[&]() -> Task<> {
+        note("guasta");
+        throw std::runtime_error("no look");
+    }}, 50);
+    scheduler.aggiungi("B", {[&] { return look("B", {40}); }}, 50);
+    failures.expect();
+    runUntil(120);
+    EXPECT_EQ(tries, 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"50 vuota", "50 guasta", "50 B begins", "90 B waited 40", "90 B ends",
+                                                "100 vuota", "100 guasta"}));
+    EXPECT_EQ(failures.steps, (std::vector<std::string>{"vuota", "guasta", "vuota", "guasta"}));
     EXPECT_FALSE(scheduler.inCorso());
 }
 

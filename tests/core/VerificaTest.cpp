@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "core/Percorsi.h"
 #include "support/FailureHook.h"
 #include "support/ForwardingFiles.h"
 #include "support/TestFolder.h"

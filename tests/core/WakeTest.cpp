@@ -12,6 +12,7 @@
 #include "support/Doubles.h"
 #include "support/FailureHook.h"
 #include "support/FakeFolderWatch.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::core {
 namespace {
@@ -35,22 +36,16 @@ protected:
     // A lane "name" looking at `dove`, with the stretched fallback unless told otherwise.
     void lane(const std::string& name, std::vector<Osservata> dove, std::vector<std::int64_t> steps = {},
               std::int64_t ricaduta = kLong) {
-        scheduler.aggiungiCorsia(
-            name, [this, name, steps] { return look(name, steps); }, kInterval,
-            {[dove] { return dove; }, [this, name] { return left.count(name) > 0; }, ricaduta});
+        scheduler.aggiungi(name,
+                           {[this, name, steps] { return look(name, steps); }, [dove] { return dove; },
+                            [this, name] { return left.count(name) > 0; }},
+                           kInterval, ricaduta);
     }
 
     // The loop as the program runs it: to the nearest due time or the next thing the test does.
     void runUntil(std::int64_t until) {
-        scheduler.esegui();
-        while (const auto due = scheduler.prossimaScadenza()) {
-            if (*due > until) break;
-            if (*due > clock.now) clock.now = *due;
-            wakes.push_back(clock.now);
-            scheduler.esegui();
-        }
-        clock.now = until;
-        scheduler.esegui();
+        const std::vector<std::int64_t> woke = testing::runUntil(scheduler, clock, until);
+        wakes.insert(wakes.end(), woke.begin(), woke.end());
     }
 
     FakeClock clock;
@@ -238,9 +233,8 @@ TEST_F(WakeTest, IdleLanesLookInFullTogetherOnOneBeatNoneLaterThanItsSilenceAllo
 TEST_F(WakeTest, ALaneThatLooksNowherePassesOverItsLooksAndOneWithAPlaceWithoutAFolderKeepsItsInterval) {
     watch.existing = {"C:\\D"};
     std::vector<Osservata> display;  // off
-    scheduler.aggiungiCorsia(
-        "Display", [this] { return look("Display", {}); }, kInterval,
-        {[&display] { return display; }, {}, kInterval});
+    scheduler.aggiungi("Display", {[this] { return look("Display", {}); }, [&display] { return display; }}, kInterval,
+                       kInterval);
     lane("Ricevute", {{"", "Ricevuta.txt"}}, {}, kInterval);
     scheduler.rifaiOsservazioni();
     runUntil(kFiduciaCentesimi + 20);
@@ -270,8 +264,7 @@ TEST_F(WakeTest, AWaitForAChangeEndsAtTheFirstChangeWhereItsLaneLooksAndAPlainWa
         co_await Attesa(clock, 100);
         note("Misuratore ends");
     };
-    scheduler.aggiungiCorsia("Misuratore", waitsForAChange, kInterval,
-                             {[] { return std::vector<Osservata>{kOutbox}; }, {}, kLong});
+    scheduler.aggiungi("Misuratore", {waitsForAChange, [] { return std::vector<Osservata>{kOutbox}; }}, kInterval, kLong);
     lane("Display", {kDisplay});
     scheduler.rifaiOsservazioni();
     clock.now = 10;
@@ -293,8 +286,9 @@ TEST_F(WakeTest, AWaitForAChangeEndsAtTheFirstChangeWhereItsLaneLooksAndAPlainWa
 TEST_F(WakeTest, ASaveWatchesTheNewPlacesAndLetsGoOfTheOnesNoLaneLooksAtAnyMore) {
     watch.existing = {"C:\\D", "C:\\E"};
     Osservata display = kDisplay;
-    scheduler.aggiungiCorsia(
-        "Display", [this] { return look("Display", {}); }, kInterval, {[&display] { return std::vector{display}; }, {}, kLong});
+    scheduler.aggiungi("Display",
+                       {[this] { return look("Display", {}); }, [&display] { return std::vector{display}; }},
+                       kInterval, kLong);
     scheduler.rifaiOsservazioni();
     display = {"C:\\E", "Testo.txt"};
     scheduler.rifaiOsservazioni();

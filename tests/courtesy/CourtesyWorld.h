@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "courtesy/Preconto.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::testing {
@@ -39,7 +40,7 @@ struct CourtesyWorld : World {
     // The job as the transfer hands it over; the file must be free to delete afterwards.
     void print(const std::string& bytes) {
         const std::string path = job(bytes);
-        core::completa(clock, preconto.LanciaFileCort(path));
+        testing::runToEnd(clock, preconto.LanciaFileCort(path));
         EXPECT_TRUE(folder.files().remove(path)) << "the job file could not be deleted";
     }
     std::vector<std::string> shownTexts() const {

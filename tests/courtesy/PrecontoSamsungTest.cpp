@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "courtesy/CourtesyWorld.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::testing {
 namespace {
@@ -193,7 +194,7 @@ TEST_F(PrecontoSamsungTest, AMissingOrCorruptLogoStopsThePreBillExceptOnLayout50
 
 TEST_F(PrecontoSamsungTest, AJobThatCannotBeReadPrintsTheErrorPageOnTheCourtesyPrinter) {
     on(k350);
-    core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
+    testing::runToEnd(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
     EXPECT_EQ(w.printer.transcript, Transcript{"select " + k350} + kErrorPage);
     EXPECT_EQ(w.printer.current, k350);
 }

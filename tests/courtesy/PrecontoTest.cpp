@@ -9,6 +9,7 @@
 
 #include "courtesy/DispositivoPreconto.h"
 #include "courtesy/CourtesyWorld.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::testing {
 namespace {
@@ -98,7 +99,7 @@ TEST_F(PrecontoTest, APlainTextJobThatCannotBeReadPrintsNothing) {
         SCOPED_TRACE(type);
         w.setCourtesy(type, "3");
         w.printer.transcript.clear();
-        core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
+        testing::runToEnd(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
         for (const std::string& op : w.printer.transcript) EXPECT_EQ(op.rfind("select ", 0), 0u) << op;
         EXPECT_EQ(w.printer.jobsEnded, 0);
     }
@@ -159,11 +160,11 @@ TEST_F(PrecontoTest, Dpt282SendsALongPreBillInPiecesWithATurnForTheOthersBetween
         std::vector<std::size_t> pieces;
         w.courtesy.onWrite = [&] { pieces.push_back(w.courtesy.received.size()); };
         const std::string path = w.job(job);
-        core::Sospensione turn;
+        core::Suspension turn;
         core::Task<> print = w.preconto.LanciaFileCort(path);
-        print.avvia(turn);
+        print.start(turn);
         std::size_t turns = 0;
-        for (; !print.done(); ++turns) std::exchange(turn.riprendi, {}).resume();
+        for (; !print.done(); ++turns) std::exchange(turn.resume, {}).resume();
         EXPECT_EQ(w.courtesy.received, bytes);
         EXPECT_EQ(pieces.size(), (bytes.size() + piece - 1) / piece);
         // Each piece in a turn of its own: the lane waits while the line takes it, the last
@@ -184,10 +185,10 @@ TEST_F(PrecontoTest, Dpt282KeepsItsPortThroughASaveAndATestPrintBetweenItsPieces
     w.setCourtesy("DPT-282", "4");
     w.cfgPreconto().Cort_Sett = "9600,N,8,1";
     w.courtesy.looksOnItsWay = 1;
-    core::Sospensione turn;
+    core::Suspension turn;
     core::Task<> print = w.preconto.LanciaFileCort(w.job(job));
-    print.avvia(turn);
-    std::exchange(turn.riprendi, {}).resume();
+    print.start(turn);
+    std::exchange(turn.resume, {}).resume();
     ASSERT_FALSE(print.done());
     const std::size_t first = w.courtesy.received.size();
     w.app.stampaDiProva(courtesy::kDispositivoPreconto);
@@ -195,7 +196,7 @@ TEST_F(PrecontoTest, Dpt282KeepsItsPortThroughASaveAndATestPrintBetweenItsPieces
     EXPECT_EQ(w.shownTexts(), (std::vector<std::string>{"Errore: Porta COM4 in uso per un preconto"}));
     w.courtesy.setPortNumber(7);  // what a save applies to the port
     w.courtesy.close();
-    while (!print.done()) std::exchange(turn.riprendi, {}).resume();
+    while (!print.done()) std::exchange(turn.resume, {}).resume();
     w.courtesy.looksOnItsWay = 0;
     EXPECT_EQ(w.courtesy.portNumber(), 4);
     EXPECT_EQ(w.courtesy.received.substr(w.courtesy.received.size() - kClosing.size()), kClosing);
@@ -236,7 +237,7 @@ TEST_F(PrecontoTest, Dpt282OnAPortThatDoesNotOpenLosesTheJobSilently) {
 TEST_F(PrecontoTest, Dpt282JobThatCannotBeReadSendsNothingAndLeavesThePortClosed) {
     w.setCourtesy("DPT-282", "4");
     ASSERT_TRUE(w.courtesy.open());
-    core::completa(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
+    testing::runToEnd(w.clock, w.preconto.LanciaFileCort(w.folder / "CortIN\\missing.txt"));
     EXPECT_TRUE(w.courtesy.received.empty());
     EXPECT_FALSE(w.courtesy.isOpen());
 }

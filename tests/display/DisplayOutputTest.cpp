@@ -13,6 +13,7 @@
 #include "platform/Locale.h"
 #include "support/FailureHook.h"
 #include "support/ForwardingFiles.h"
+#include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
 
@@ -68,7 +69,7 @@ protected:
     void show(const std::string& type, const std::string& bytes) {
         cfg.Display_Type = type;
         drop(bytes);
-        core::completa(clock, output.LanciaFileDLY());
+        testing::runToEnd(clock, output.LanciaFileDLY());
     }
 
     TestFolder folder;
@@ -141,7 +142,7 @@ TEST_F(DisplayOutputTest, AFileRewrittenWhileItIsShownStaysForTheNextTick) {
     show("ASEM", "VECCHIO\r\n");
     EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r");
     ASSERT_TRUE(fileLeft());
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r" + kEsc + "QANUOVO\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -200,7 +201,7 @@ TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
     EXPECT_TRUE(fileLeft());
 
     display.canOpen = true;
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -216,7 +217,7 @@ TEST_F(DisplayOutputTest, ATextWrittenAsTheShownOneGoesIsKept) {
     };
     show("ASEM", "VECCHIO\r\n");
     ASSERT_TRUE(fileLeft());
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAVECCHIO\r" + kEsc + "QANUOVO\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -234,7 +235,7 @@ TEST_F(DisplayOutputTest, ATextLeftHalfShownIsShownAgainUnlessANewerOneCame) {
         display.received.clear();
         folder.write("Display.txt.in mostra", "MEZZO\r\n");
         if (c.newer) drop("NUOVO\r\n");
-        core::completa(clock, output.LanciaFileDLY());
+        testing::runToEnd(clock, output.LanciaFileDLY());
         EXPECT_EQ(display.received, c.expected);
         EXPECT_FALSE(fileLeft());
         EXPECT_FALSE(folder.exists("Display.txt.in mostra"));
@@ -248,7 +249,7 @@ TEST_F(DisplayOutputTest, ATextHeldBackByItsPortGivesWayToANewerOne) {
     show("ASEM", "VECCHIO\r\n");
     files.onRead = nullptr;
     display.canOpen = true;
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QANUOVO\r");
     EXPECT_FALSE(fileLeft());
     EXPECT_FALSE(folder.exists("Display.txt.in mostra"));
@@ -317,7 +318,7 @@ TEST_F(DisplayOutputTest, ATextOfWhichNothingReachedTheLineIsTriedOnceMoreOnAFre
         if (c.kept) {
             EXPECT_EQ(reports[0].dettaglio, "COM3");
             display.writesRefused = 0;
-            core::completa(clock, output.LanciaFileDLY());
+            testing::runToEnd(clock, output.LanciaFileDLY());
             EXPECT_EQ(display.received, c.shown);
             EXPECT_FALSE(fileLeft());
             EXPECT_EQ(reports.back().risultato, core::Risultato::Mostrato);
@@ -341,15 +342,15 @@ TEST_F(DisplayOutputTest, ASaveWhileATextIsOnItsWayCountsFromTheNextText) {
     display.onWrite = [&] { ports.push_back(display.portNumber()); };
     cfg.Display_Type = "ASEM";
     drop(kPiuDiUnPezzo + kPiuDiUnPezzo);
-    core::Sospensione turn;
+    core::Suspension turn;
     core::Task<> shown = output.LanciaFileDLY();
-    shown.avvia(turn);
-    std::exchange(turn.riprendi, {}).resume();
+    shown.start(turn);
+    std::exchange(turn.resume, {}).resume();
     ASSERT_FALSE(shown.done()) << "the lane waits while the line takes the first piece";
     cfg.Display_COM = "7";  // what a save does
     display::impostaPortaDisplay(context, cfg);
     display.close();
-    while (!shown.done()) std::exchange(turn.riprendi, {}).resume();
+    while (!shown.done()) std::exchange(turn.resume, {}).resume();
     display.onWrite = nullptr;
     display.looksOnItsWay = 0;
     EXPECT_EQ(display.received, kPiuDiUnPezzoIncorniciato + kEsc + "QB" + kPiuDiUnPezzoIncorniciato.substr(3));
@@ -384,7 +385,7 @@ TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
     for (const char* type : {"ASEM", "WINCOR-NIXDORF", "KUBE-D"}) {
         SCOPED_TRACE(type);
         show(type, "L1\r\n");
-        core::completa(clock, output.LanciaFileDLY());
+        testing::runToEnd(clock, output.LanciaFileDLY());
         EXPECT_TRUE(fileLeft());
         EXPECT_EQ(folder.read("Display.txt"), "L1\r\n");
     }
@@ -396,7 +397,7 @@ TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
     EXPECT_EQ(clock.now, 6 * 5) << "the display delay still follows each look";
 
     display.setPortNumber(2);
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "L1");
     EXPECT_FALSE(fileLeft());
     ASSERT_EQ(reports.size(), 2u);
@@ -416,7 +417,7 @@ TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
     }
 
     files.held.clear();
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "L1");
     EXPECT_FALSE(fileLeft());
 }
@@ -426,15 +427,15 @@ TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
 TEST_F(DisplayOutputTest, ATextItsWriterStillHasOpenSharingEverythingIsNotShownInPart) {
     drop("L1\r\n");
     files.openSharing.insert(file());
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     ASSERT_TRUE(files.append(file(), "L2\r\n"));
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "");
     EXPECT_TRUE(fileLeft());
     EXPECT_FALSE(folder.exists(std::string("Display.txt") + display::kSuffissoInMostra));
 
     files.openSharing.clear();
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QBL2\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -459,12 +460,12 @@ TEST_F(DisplayOutputTest, ALookSaysWhetherItLeftItsTextWhereGestaroPutIt) {
         if (c.writerHolds) files.openSharing.insert(file());
         display.canOpen = c.portOpens;
         if (!c.portOpens) display.close();  // the port a text before left open went
-        core::completa(clock, output.LanciaFileDLY());
+        testing::runToEnd(clock, output.LanciaFileDLY());
         EXPECT_EQ(output.lasciato(), c.left);
         EXPECT_EQ(fileLeft(), c.left);
         files.openSharing.clear();
         display.canOpen = true;
-        core::completa(clock, output.LanciaFileDLY());
+        testing::runToEnd(clock, output.LanciaFileDLY());
         EXPECT_FALSE(output.lasciato()) << "shown once free";
     }
 }
@@ -492,12 +493,12 @@ TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
     platform::win32::OwnedFile writer(::CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer.valid());
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "");
     EXPECT_TRUE(fileLeft());
 
     writer.reset();
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAL1\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -515,13 +516,13 @@ TEST_F(DisplayOutputTest, ATextWrittenThroughAFullySharedHandleIsShownOnlyOnceCl
                written == bytes.size();
     };
     ASSERT_TRUE(write("L1\r\n"));
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, "");
     EXPECT_TRUE(fileLeft());
 
     ASSERT_TRUE(write("L2\r\n"));
     writer.reset();
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     EXPECT_EQ(display.received, kEsc + "QAL1\r" + kEsc + "QBL2\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -541,9 +542,9 @@ TEST_F(DisplayOutputTest, EachFileIsReportedShownOrHeldByItsPort) {
     display.setPortNumber(3);
     display.canOpen = false;
     show("ASEM", "L1\r\n");
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     display.canOpen = true;
-    core::completa(clock, output.LanciaFileDLY());
+    testing::runToEnd(clock, output.LanciaFileDLY());
     ASSERT_EQ(reported.size(), 3u);
     for (int i : {0, 1}) {
         EXPECT_EQ(reported[i].dispositivo, &display::kDispositivoDisplay);

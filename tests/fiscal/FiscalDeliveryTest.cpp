@@ -5,11 +5,12 @@
 #include <algorithm>
 
 #include "core/Osservatorio.h"
-#include "fiscal/CanaleMisuratore.h"
 #include "core/Scheduler.h"
 #include "core/ScriviLog.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "support/FakeFolderWatch.h"
 #include "support/HoldingFiles.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::fiscal {
@@ -90,7 +91,7 @@ TEST_F(FiscalDeliveryTest, CasioDitronWaitsForTheInputFileThenCopies) {
         if (c.takenAfter > 0) afterWaits(c.takenAfter, [&] { w.folder.files().remove(cfg.MF_File); });
         else w.clock.onWait = nullptr;
 
-        const core::Esito esito = core::completa(w.clock, delivery.LanciaFileMF(job));
+        const core::Esito esito = testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
 
         // A job the driver never made room for was not handed over: it is kept for later.
         EXPECT_EQ(esito, c.copied ? core::Esito::Consegnato : core::Esito::DaRiprovare);
@@ -110,7 +111,7 @@ TEST_F(FiscalDeliveryTest, CasioDitronDisplayZipJobIsCopiedWithoutAWaitStep) {
         w.clock.waits.clear();
         w.folder.files().remove(cfg.MF_File);
         w.folder.write(std::string("IN\\") + name, "zip");
-        core::completa(w.clock, delivery.LanciaFileMF(w.folder / (std::string("IN\\") + name)));
+        testing::runToEnd(w.clock, delivery.LanciaFileMF(w.folder / (std::string("IN\\") + name)));
         EXPECT_EQ(w.clock.waits.size(), name[0] == 'D' ? 0u : 1u) << name;
         EXPECT_EQ(w.folder.read("MF_File.txt"), "zip");
     }
@@ -133,7 +134,7 @@ TEST_F(FiscalDeliveryTest, DriverProtocolsWaitForTheOutputFile) {
             if (c.answerAfter > 0) afterWaits(c.answerAfter, [&] { w.folder.write("MF_Output.txt", "OK"); });
             else w.clock.onWait = nullptr;
 
-            EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);  // a drop is by design
+            EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);  // a drop is by design
 
             ASSERT_EQ(w.process.started.size(), 1u);
             EXPECT_EQ(w.process.started[0].program, cfg.MF_Driver);
@@ -167,14 +168,14 @@ TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
         SCOPED_TRACE(c.name);
         cfg.MF_File = c.mfFile;
         w.folder.files().remove(fiscal::logMisuratore(w.context.paths));
-        EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(c.jobPath)), core::Esito::DaRiprovare);
+        EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(c.jobPath)), core::Esito::DaRiprovare);
         EXPECT_TRUE(w.process.started.empty());
         EXPECT_TRUE(w.clock.waits.empty());
         EXPECT_EQ(w.folder.read("MF_File.txt"), "previous receipt");
         EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + c.jobPath +
                                                          " - driver non avviato"});
         // Tried again at the next passes: the same job is not logged again.
-        core::completa(w.clock, delivery.LanciaFileMF(c.jobPath));
+        testing::runToEnd(w.clock, delivery.LanciaFileMF(c.jobPath));
         EXPECT_EQ(logLines(w).size(), 1u);
     }
 }
@@ -191,7 +192,7 @@ TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
         const std::string name = std::string("IN\\scontrino ") + (*driver ? "b" : "a") + ".txt";
         w.folder.write(name, "receipt");
         const std::string thisJob = w.folder / name;
-        EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(thisJob)), core::Esito::DaRiprovare) << driver;
+        EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(thisJob)), core::Esito::DaRiprovare) << driver;
         EXPECT_TRUE(w.clock.waits.empty()) << driver;
         EXPECT_FALSE(w.folder.exists("MF_File.txt"));
         EXPECT_EQ(logLines(w), std::vector<std::string>{"Invio file non riuscito: " + thisJob + " - driver non avviato"});
@@ -212,13 +213,13 @@ TEST_F(FiscalDeliveryTest, AnOldAnswerIsRemovedBeforeTheDriverStartsOrHoldsTheJo
     FiscalDelivery held{context, cfg};
     w.folder.write("MF_Output.txt", "OK from before");
     files.hold(cfg.MF_File_Output);
-    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
+    EXPECT_EQ(testing::runToEnd(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
     EXPECT_TRUE(w.process.started.empty());
     EXPECT_TRUE(w.clock.waits.empty());
 
     files.release(cfg.MF_File_Output);
     afterWaits(3, [&] { w.folder.write("MF_Output.txt", "OK"); });
-    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.process.started.size(), 1u);
     EXPECT_EQ(w.clock.waits.size(), 3u);  // confirmed by its own answer, not the old one
 }
@@ -240,7 +241,7 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
         }
         if (n == 20) files.release(cfg.MF_File_Output);
     };
-    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
 
     // Held for longer than the short retry: this job counts as answered, and the next one is
@@ -251,10 +252,10 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
             files.hold(cfg.MF_File_Output);
         }
     };
-    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(w.clock, held.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_TRUE(w.folder.exists("MF_Output.txt"));
     w.process.started.clear();
-    EXPECT_EQ(core::completa(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
+    EXPECT_EQ(testing::runToEnd(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
     EXPECT_TRUE(w.process.started.empty());
 }
 
@@ -263,13 +264,13 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
 TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
     cfg.MF_Prot = kProtOnda;
     w.process.endAtOnce = false;
-    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);  // dropped after 102 steps
+    EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);  // dropped after 102 steps
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
 
     w.folder.write("IN\\scontrino 2.txt", "second");
     const std::string second = w.folder / "IN\\scontrino 2.txt";
     w.clock.waits.clear();
-    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(second)), core::Esito::DaRiprovare);
+    EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(second)), core::Esito::DaRiprovare);
     EXPECT_EQ(w.process.started.size(), 1u);
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
     EXPECT_TRUE(w.clock.waits.empty());
@@ -278,7 +279,7 @@ TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
     w.process.endAll();
     w.process.endAtOnce = true;
     afterWaits(2, [&] { w.folder.write("MF_Output.txt", "OK"); });
-    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(second)), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(second)), core::Esito::Consegnato);
     EXPECT_EQ(w.process.started.size(), 2u);
     EXPECT_EQ(w.clock.waits.size(), 2u);
     EXPECT_EQ(w.folder.read("MF_File.txt"), "second");
@@ -300,10 +301,13 @@ TEST_F(FiscalDeliveryTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeav
         EXPECT_EQ(esito, core::Esito::Consegnato);
         ended = w.clock.now;
     };
-    scheduler.aggiungiCorsia("Misuratore", look, 50,
-                             {[&] { return std::vector<core::Osservata>{{w.folder.path(), "MF_Output.txt"},
-                                                                        {w.folder.path(), "_Pontix.ini"}}; },
-                              {}, 360000});
+    scheduler.aggiungi("Misuratore",
+                       {look,
+                        [&] {
+                            return std::vector<core::Osservata>{{w.folder.path(), "MF_Output.txt"},
+                                                                {w.folder.path(), "_Pontix.ini"}};
+                        }},
+                       50, 360000);
     scheduler.rifaiOsservazioni();
     // The loop wakes every hundredth; `world` changes things first.
     const auto runFrom = [&](std::int64_t start, const std::function<void(std::int64_t)>& world) {
@@ -340,7 +344,7 @@ TEST_F(FiscalDeliveryTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArgum
     cfg.MF_Prot = kProtOnda;
     cfg.MF_Driver = "\"C:\\Program Files\\Onda Driver\\OndaDriver.exe\" /silent";
     afterWaits(1, [&] { w.folder.write("MF_Output.txt", "OK"); });
-    core::completa(w.clock, delivery.LanciaFileMF(job));
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
     ASSERT_EQ(w.process.started.size(), 1u);
     EXPECT_EQ(w.process.started[0].program, "C:\\Program Files\\Onda Driver\\OndaDriver.exe");
     EXPECT_EQ(w.process.started[0].arguments, "/silent");
@@ -355,7 +359,7 @@ TEST_F(FiscalDeliveryTest, WaitStepLengthComesFromMFRitardo) {
     for (const Case& c : cases) {
         cfg.MF_Ritardo = c.ritardo;
         w.clock.now = 0;
-        core::completa(w.clock, delivery.LanciaFileMF(job));
+        testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
         EXPECT_EQ(w.clock.now, c.waited) << c.ritardo;
         EXPECT_FALSE(w.folder.exists("MF_File.txt")) << c.ritardo;
     }
@@ -366,7 +370,7 @@ TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
     w.folder.files().createFolder(w.cfg().GestaroFolder);
     w.folder.files().createFolder(w.cfg().GestaroFolder + "\\Epson");
     w.folder.write("MF_File.txt", "<xml/>");
-    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<xml/>");
     EXPECT_FALSE(w.folder.exists("MF_File.txt"));
     EXPECT_TRUE(w.clock.waits.empty());
@@ -381,18 +385,18 @@ TEST_F(FiscalDeliveryTest, FPMateWaitsForTheExchangeFileToBeTaken) {
     w.folder.files().createFolder(w.cfg().GestaroFolder + "\\Epson");
     w.folder.write("MF_File.txt", "<second/>");
     w.folder.write("Gestaro\\Epson\\Scontr.xml", "<first/>");
-    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::DaRiprovare);
+    EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(job)), core::Esito::DaRiprovare);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<first/>");
     EXPECT_EQ(w.folder.read("MF_File.txt"), "<second/>");
     w.folder.files().remove(w.cfg().GestaroFolder + "\\Epson\\Scontr.xml");  // FPMate takes it
-    EXPECT_EQ(core::completa(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<second/>");
 }
 
 TEST_F(FiscalDeliveryTest, FPMateWithoutExchangeFolderKeepsTheReceipt) {
     cfg.MF_Prot = kProtFPMate;
     w.folder.write("MF_File.txt", "<xml/>");
-    core::completa(w.clock, delivery.LanciaFileMF(job));
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("MF_File.txt"), "<xml/>");
 }
 
@@ -406,17 +410,17 @@ TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
     w.folder.write("Gestaro\\_Buffer\\#0003", "three");
     w.folder.write("Gestaro\\_Buffer\\#0005", "five");
 
-    core::completa(w.clock, delivery.LanciaFileMF(job));
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "three");
     EXPECT_FALSE(w.folder.exists("Gestaro\\_Buffer\\#0003"));
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0005"));
 
-    core::completa(w.clock, delivery.LanciaFileMF(job));  // FPMate has not taken the receipt yet: nothing moves
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));  // FPMate has not taken the receipt yet: nothing moves
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "three");
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0005"));
 
     files.remove(w.cfg().GestaroFolder + "\\Epson\\Scontr.xml");
-    core::completa(w.clock, delivery.LanciaFileMF(job));
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "five");
 }
 
@@ -435,13 +439,13 @@ TEST_F(FiscalDeliveryTest, FPMateBufferLeavesAReceiptItsWriterStillHoldsUntilItI
     w.folder.write("Gestaro\\_Buffer\\#0001", "one, half");
     files.holdShared(w.cfg().GestaroFolder + "\\_Buffer\\#0001");
 
-    core::completa(w.clock, held.LanciaFileMF(job));
+    testing::runToEnd(w.clock, held.LanciaFileMF(job));
     EXPECT_FALSE(w.folder.exists("Gestaro\\Epson\\Scontr.xml"));
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
 
     w.folder.write("Gestaro\\_Buffer\\#0001", "one, whole");
     files.release(w.cfg().GestaroFolder + "\\_Buffer\\#0001");
-    core::completa(w.clock, held.LanciaFileMF(job));
+    testing::runToEnd(w.clock, held.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "one, whole");
     EXPECT_FALSE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
 }
@@ -450,17 +454,17 @@ TEST_F(FiscalDeliveryTest, FPMateBufferWithMissingFoldersDoesNothing) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;
     w.folder.files().createFolder(w.cfg().GestaroFolder);
-    core::completa(w.clock, delivery.LanciaFileMF(job));  // no "\_Buffer", no "\Epson"
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));  // no "\_Buffer", no "\Epson"
     w.folder.files().createFolder(w.cfg().GestaroFolder + "\\_Buffer");
     w.folder.write("Gestaro\\_Buffer\\#0001", "one");
-    core::completa(w.clock, delivery.LanciaFileMF(job));  // no "\Epson": the receipt stays buffered
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));  // no "\Epson": the receipt stays buffered
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
 }
 
 TEST_F(FiscalDeliveryTest, OtherProtocolsDoNothing) {
     for (const char* prot : {"Nessuno", "Non Presente", "", "onda driver - 91", "FPMATE - 29"}) {
         cfg.MF_Prot = prot;
-        core::completa(w.clock, delivery.LanciaFileMF(job));
+        testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
         EXPECT_TRUE(w.process.started.empty()) << prot;
         EXPECT_TRUE(w.clock.waits.empty()) << prot;
         EXPECT_FALSE(w.folder.exists("MF_File.txt")) << prot;
@@ -471,14 +475,14 @@ TEST_F(FiscalDeliveryTest, OtherProtocolsDoNothing) {
 TEST_F(FiscalDeliveryTest, LogOffOrLogFolderMissingLeavesNoFileAndDeliveryGoesOn) {
     cfg.MF_Prot = kProtCasioDitron;
     cfg.MF_ChkLog = false;
-    core::completa(w.clock, delivery.LanciaFileMF(job));
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
     EXPECT_FALSE(w.folder.exists("MF.log"));
     EXPECT_TRUE(w.folder.exists("MF_File.txt"));
 
     cfg.MF_ChkLog = true;
     w.context.paths.driverLogFolder = w.folder / "Pontix";
     w.folder.files().remove(cfg.MF_File);
-    core::completa(w.clock, delivery.LanciaFileMF(job));
+    testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
     EXPECT_FALSE(w.folder.exists("Pontix"));
     EXPECT_TRUE(w.folder.exists("MF_File.txt"));
 }

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "core/InboxTransfer.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
-#include "courtesy/CanalePreconto.h"
-#include "fiscal/CanaleMisuratore.h"
 #include "support/HoldingFiles.h"
 #include "support/OddNameFiles.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::fiscal {
@@ -33,7 +33,7 @@ struct Cassa {
         w.folder.files().createFolder(w.folder / "IN");
     }
 
-    void pass() { core::completa(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN", kCodiceMisuratore)); }
+    void pass() { testing::runToEnd(w.clock, transfer.TrasferisciFile(w.folder / "Gestaro", w.ini(), w.folder / "IN")); }
     // The resident driver takes its input away.
     std::string take() {
         const std::string bytes = w.folder.read("CAS.txt");
@@ -54,9 +54,8 @@ struct Cassa {
     core::Context context;
     ConfigurazioneMisuratore misuratore;
     FiscalDelivery delivery{context, misuratore};
-    core::InboxTransfer transfer{context,
-                                 {canaleMisuratore(context, misuratore,
-                                                   [this](const std::string& job) { return delivery.LanciaFileMF(job); })}};
+    core::InboxTransfer transfer{
+        context, canaleMisuratore(context, misuratore, [this](const std::string& job) { return delivery.LanciaFileMF(job); })};
     std::vector<core::Lavoro> reports;
 };
 

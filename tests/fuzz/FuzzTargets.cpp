@@ -12,9 +12,11 @@
 #include "core/Valore.h"
 #include "courtesy/FormatiPreconto.h"
 #include "display/DisplayOutput.h"
+#include "platform/AsciiCase.h"
 #include "program/LogProgramma.h"
 #include "program/StoricoLavori.h"
 #include "receipt/CampiRicevuta.h"
+#include "support/ProgramLoop.h"
 
 namespace pontix::fuzz {
 
@@ -120,7 +122,7 @@ void iniFile(std::string_view input) {
     expect(read == readBackOf(written), "the store reads key " + w.key + " back as \"" + read + "\"");
 
     for (const Name& name : namesIn(w.file)) {
-        if (core::equalsIgnoringCase(name.section, w.section) && core::equalsIgnoringCase(name.key, w.key)) continue;
+        if (platform::equalsIgnoringCase(name.section, w.section) && platform::equalsIgnoringCase(name.key, w.key)) continue;
         const auto before = core::IniDocument::lookup(w.file, name.section, name.key);
         const auto now = core::IniDocument::lookup(after, name.section, name.key);
         expect(before == now, "[" + name.section + "] " + name.key + " was " + shown(before) + ", now " + shown(now));
@@ -227,7 +229,7 @@ void displayFraming(std::string_view input) {
     cfg.Display_File = "C:\\Pontix\\Display.txt";
     world.files.files[cfg.Display_File] = std::string(file);
 
-    core::completa(world.context.services.clock, display::DisplayOutput(world.context, cfg).LanciaFileDLY());
+    testing::runToEnd(world.context.services.clock, display::DisplayOutput(world.context, cfg).LanciaFileDLY());
 
     expect(!world.files.fileExists(cfg.Display_File), "the display file was left after it was shown");
     // The bytes on the line, however they were cut into writes.

@@ -9,6 +9,7 @@
 #include "core/Context.h"
 #include "courtesy/CourtesySettings.h"
 #include "courtesy/Preconto.h"
+#include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
 
@@ -39,7 +40,7 @@ protected:
     }
     void print(const std::string& bytes) {
         folder.write("preconto.txt", bytes);
-        core::completa(doubles.clock, preconto->LanciaFileCort(folder / "preconto.txt"));
+        testing::runToEnd(doubles.clock, preconto->LanciaFileCort(folder / "preconto.txt"));
         EXPECT_TRUE(folder.files().remove(folder / "preconto.txt"));
     }
     std::string shown() {

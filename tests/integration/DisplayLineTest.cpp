@@ -16,6 +16,7 @@
 #include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
 #include "platform/Locale.h"
+#include "support/ProgramLoop.h"
 #include "support/TestServices.h"
 #include "support/TestFolder.h"
 
@@ -49,7 +50,7 @@ protected:
     }
     void show(const std::string& bytes) {
         folder.write("Display.txt", bytes);
-        core::completa(clock, output->LanciaFileDLY());
+        testing::runToEnd(clock, output->LanciaFileDLY());
     }
     bool fileLeft() { return folder.exists("Display.txt"); }
 
@@ -99,7 +100,7 @@ TEST_F(DisplayLineTest, ATextForAPortThatDoesNotExistWaitsForThePort) {
     EXPECT_TRUE(fileLeft());
 
     useSettings("ASEM", lines.a().port, "9600,N,8,1");
-    core::completa(clock, output->LanciaFileDLY());
+    testing::runToEnd(clock, output->LanciaFileDLY());
     EXPECT_EQ(lines.a().read(8), kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -119,7 +120,7 @@ TEST_F(DisplayLineTest, ATextForAPortHeldByAnotherProgramWaitsForThePort) {
     EXPECT_TRUE(fileLeft());
 
     other->close();
-    core::completa(clock, output->LanciaFileDLY());
+    testing::runToEnd(clock, output->LanciaFileDLY());
     EXPECT_EQ(lines.a().read(8), kEsc + "QAkept\r");
     EXPECT_FALSE(fileLeft());
 }
@@ -157,16 +158,16 @@ TEST_F(DisplayLineTest, ALongTextGoesInTurnsWithTheOthersGoingOnAndReachesTheLin
     int othersWhileSent = 0;
     core::Scheduler lanes(clock);
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
-    lanes.aggiungiCorsia("Display", [&]() -> core::Task<> {
+    lanes.aggiungi("Display", {[&]() -> core::Task<> {
         if (over) co_return;
         co_await output->LanciaFileDLY();
         over = true;
-    }, 1);
+    }}, 1);
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
-    lanes.aggiungiCorsia("altro", [&]() -> core::Task<> {
+    lanes.aggiungi("altro", {[&]() -> core::Task<> {
         if (!over) ++othersWhileSent;
         co_return;
-    }, 1);
+    }}, 1);
     for (int turn = 0; !over && turn < 10'000'000; ++turn) {
         // Time goes on between two turns of the program's loop, as it does on the wall.
         clock.now = std::max(lanes.prossimaScadenza().value_or(clock.now), clock.now + 1);
@@ -235,10 +236,10 @@ TEST_F(DisplayLineTest, AFileLockedByItsWriterIsShownOnceReleased) {
     platform::win32::OwnedFile writer(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(writer.valid());
-    core::completa(clock, output->LanciaFileDLY());
+    testing::runToEnd(clock, output->LanciaFileDLY());
     EXPECT_TRUE(fileLeft());
     writer.reset();
-    core::completa(clock, output->LanciaFileDLY());
+    testing::runToEnd(clock, output->LanciaFileDLY());
     EXPECT_EQ(lines.a().read(6), kEsc + "QAL1\r");
     EXPECT_FALSE(fileLeft());
 }

@@ -6,6 +6,7 @@
 
 #include "program/Application.h"
 #include "support/TestServices.h"
+#include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 
 #ifdef _WIN32
@@ -78,7 +79,7 @@ protected:
     // One receipt through one tick of the real program below its window.
     void deliver(const std::string& name, const std::string& bytes) {
         folder.write("Gestaro\\" + name, bytes);
-        app.Timer1_Timer();
+        testing::runRound(app, app.corsie(), clock, program::kIntervalloPolling);
     }
 
     TestFolder folder;

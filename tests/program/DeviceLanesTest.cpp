@@ -36,15 +36,7 @@ protected:
     }
 
     // The program's loop up to `until`, with `world` run after every turn (Gestaro, drivers).
-    void runUntil(std::int64_t until) {
-        while (const auto due = w.app.prossimaScadenza()) {
-            if (*due > until) break;
-            if (*due > w.clock.now) w.clock.now = *due;
-            w.app.esegui();
-            if (world) world();
-        }
-        w.clock.now = until;
-    }
+    void runUntil(std::int64_t until) { testing::runUntil(w.app, w.clock, until, world); }
     bool shown(const std::string& text) const {
         std::string row = std::string(kEsc) + "QA";
         row.append(text).append("\r");

@@ -15,17 +15,17 @@ TEST(FailureLogTest, WritesEachStepOnceAMinute) {
     FailureLog log(w.context, file);
     {
         const core::ScopedFailureSink installed(log);
-        core::absorb("passoDisplay", [] { throw std::runtime_error("porta assente"); });
-        w.clock.now += kLogStessoPassoCentesimi - 1;
-        core::absorb("passoDisplay", [] { throw std::runtime_error("porta assente"); });
-        core::absorb("passoRicevute", [] { throw 42; });
+        core::absorb("giroDisplay", [] { throw std::runtime_error("porta assente"); });
+        w.clock.now += kSameStepLogHundredths - 1;
+        core::absorb("giroDisplay", [] { throw std::runtime_error("porta assente"); });
+        core::absorb("giroRicevute", [] { throw 42; });
         w.clock.now += 1;
-        core::absorb("passoDisplay", [] { throw std::runtime_error("porta assente"); });
+        core::absorb("giroDisplay", [] { throw std::runtime_error("porta assente"); });
     }
     EXPECT_EQ(w.folder.read("Pontix.log"),
-              "18/12/2026 09:05:07 - Errore in passoDisplay: porta assente\r\n"
-              "18/12/2026 09:05:07 - Errore in passoRicevute: unknown failure\r\n"
-              "18/12/2026 09:05:07 - Errore in passoDisplay: porta assente\r\n");
+              "18/12/2026 09:05:07 - Errore in giroDisplay: porta assente\r\n"
+              "18/12/2026 09:05:07 - Errore in giroRicevute: unknown failure\r\n"
+              "18/12/2026 09:05:07 - Errore in giroDisplay: porta assente\r\n");
 }
 
 class LogProgrammaTest : public ::testing::Test {

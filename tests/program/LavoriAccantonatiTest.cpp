@@ -29,9 +29,9 @@ protected:
         cfg.MF_Ritardo = 1;
         ASSERT_TRUE(w.folder.files().createFolder(w.folder / "Gestaro"));
         w.folder.write("Gestaro\\SCONTRINO.TXT", "SCONTRINO 1\r\n");
-        w.app.Timer1_Timer();
+        w.round();
         w.clock.now += core::kRiprovaCentesimi;
-        w.app.Timer1_Timer();
+        w.round();
         ASSERT_TRUE(w.folder.exists("Accantonati\\SCONTRINO.TXT"));
         ASSERT_EQ(entry().lavoro.risultato, Risultato::Accantonato);
         // Before it, the tries of the hand-over are one entry.
@@ -80,7 +80,7 @@ TEST_F(LavoriAccantonatiTest, AfterYesTheReceiptGoesBackOnceAndPrintsOnce) {
 
     driverBack();
     w.process.started.clear();
-    for (int tick = 0; tick < 3; ++tick) w.app.Timer1_Timer();
+    for (int tick = 0; tick < 3; ++tick) w.round();
     EXPECT_EQ(w.process.started.size(), 1u);
     EXPECT_EQ(entry().lavoro.risultato, Risultato::Risposto);
     EXPECT_FALSE(w.folder.exists("Gestaro\\SCONTRINO.TXT"));
@@ -96,7 +96,7 @@ TEST_F(LavoriAccantonatiTest, AfterNoNothingMoves) {
     EXPECT_TRUE(accantonati().rimandabile(entry()));
     driverBack();
     w.process.started.clear();
-    w.app.Timer1_Timer();
+    w.round();
     EXPECT_TRUE(w.process.started.empty());
 }
 
@@ -110,7 +110,7 @@ TEST_F(LavoriAccantonatiTest, AResendBesideANewReceiptOfTheSameNameReplacesNothi
     EXPECT_EQ(entry().lavoro.file, "SCONTRINO (2).TXT");
     driverBack();
     w.process.started.clear();
-    w.app.Timer1_Timer();
+    w.round();
     EXPECT_EQ(w.process.started.size(), 2u);
 }
 

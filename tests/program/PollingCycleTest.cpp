@@ -1,14 +1,19 @@
-#include "program/PollingCycle.h"
-
+// The devices' looks in the program's lanes, delivering to stand-ins.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
-#include "courtesy/CanalePreconto.h"
-#include "display/PassoDisplay.h"
-#include "fiscal/CanaleMisuratore.h"
+#include "core/Scheduler.h"
+#include "courtesy/CorsiaPreconto.h"
+#include "courtesy/DispositivoPreconto.h"
+#include "display/CorsiaDisplay.h"
+#include "display/DispositivoDisplay.h"
+#include "fiscal/CorsiaMisuratore.h"
+#include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
-#include "receipt/PassoRicevute.h"
+#include "receipt/CorsiaRicevute.h"
+#include "receipt/DispositivoRicevute.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
 
@@ -38,11 +43,21 @@ public:
         w.folder.write("Ricevuta.txt", "r");
         w.folder.write("Gestaro\\scontrino.txt", "s");
         w.folder.write("CortGestaro\\preconto.txt", "p");
+        // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
+        const auto lane = [this](const core::DescrizioneDispositivo& d, std::function<core::Task<>()> giro) {
+            cycle.aggiungi(nomeCorsia(d), {std::move(giro)}, kIntervalloPolling);
+        };
+        lane(display::kDispositivoDisplay, [this] { return display::giroDisplay(context, schermo, lanciaFileDLY); });
+        lane(fiscal::kDispositivoMisuratore, [this] { return fiscal::giroMisuratore(context, misuratore, transfer); });
+        lane(receipt::kDispositivoRicevute, [this] { return receipt::giroRicevute(context, ricevute, lanciaFileRF); });
+        lane(courtesy::kDispositivoPreconto,
+             [this] { return courtesy::giroPreconto(context, preconto, precontoTransfer); });
     }
 
     void flag(const char* key, const char* value) { w.store().ScriviIni("VARIE", key, value, w.ini()); }
     std::string flag(const char* key) { return w.store().LeggiIni("VARIE", key, "<none>", w.ini()); }
-    static std::string nameOf(const std::string& job) { return job.substr(job.find_last_of('\\') + 1); }
+    // A round of the four looks on the program's loop.
+    void round() { testing::runRound(cycle, w.clock, kIntervalloPolling); }
 
     World w;
     HoldingFiles files{w.folder.files()};
@@ -54,35 +69,29 @@ public:
     courtesy::ConfigurazionePreconto preconto;
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
-    core::InboxTransfer transfer{context,
-                                 {fiscal::canaleMisuratore(context, misuratore,
-                                                           [this](const std::string& job) {
-                                                               calls.push_back("MF " + nameOf(job));
-                                                               return core::Esito::Consegnato;
-                                                           }),
-                                  courtesy::canalePreconto([this](const std::string& job) {
-                                      calls.push_back("CR " + nameOf(job));
-                                      if (duringCourtesy) duringCourtesy();
-                                      return core::Esito::Consegnato;
-                                  })}};
+    // A transfer each, as each device's lane has its own.
+    core::InboxTransfer transfer{context, fiscal::canaleMisuratore(context, misuratore, [this](const std::string& job) {
+                                     calls.push_back("MF " + core::nomeFile(job));
+                                     return core::Esito::Consegnato;
+                                 })};
+    core::InboxTransfer precontoTransfer{context, courtesy::canalePreconto([this](const std::string& job) {
+                                             calls.push_back("CR " + core::nomeFile(job));
+                                             if (duringCourtesy) duringCourtesy();
+                                             return core::Esito::Consegnato;
+                                         })};
     std::function<void()> display = [this] { calls.push_back("DLY"); };
     core::Routine<void> lanciaFileDLY = [this] { display(); };
     core::Routine<void> lanciaFileRF = [this] { calls.push_back("RF"); };
-    // Each device's own look, in the order of the program's lanes, delivering to the stand-ins.
-    PollingCycle cycle{context,
-                       {{"Display", [this] { return display::passoDisplay(context, schermo, lanciaFileDLY); }},
-                        {"Misuratore", [this] { return fiscal::passoMisuratore(context, misuratore, transfer); }},
-                        {"Ricevute", [this] { return receipt::passoRicevute(context, ricevute, lanciaFileRF); }},
-                        {"Preconto", [this] { return courtesy::passoPreconto(context, preconto, transfer); }}}};
+    core::Scheduler cycle{context.services.clock, &context.osservatorio};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
     flag("MF_Vuoto", "Vero");
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
     EXPECT_EQ(flag("MF_Vuoto"), "-1");
     EXPECT_EQ(flag("Cort_Vuoto"), "-1");
-    EXPECT_FALSE(cycle.busy());
+    EXPECT_FALSE(cycle.inCorso());
 }
 
 TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
@@ -136,7 +145,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
         const courtesy::ConfigurazionePreconto savedPreconto = preconto;
         c.change(t);
         calls.clear();
-        cycle.Timer1_Timer();
+        round();
         EXPECT_EQ(calls, c.calls);
         cfg = saved;
         schermo = savedSchermo;
@@ -148,7 +157,7 @@ TEST_F(PollingCycleTest, EachStepRunsOnlyWhenItsConditionHolds) {
 
 TEST_F(PollingCycleTest, HeldBackFlagLeavesTheJobWaitingAndIsNotRewritten) {
     flag("MF_Vuoto", "0");
-    for (int i = 0; i < 3; ++i) cycle.Timer1_Timer();
+    for (int i = 0; i < 3; ++i) round();
     EXPECT_TRUE(w.folder.exists("Gestaro\\scontrino.txt"));
     EXPECT_EQ(flag("MF_Vuoto"), "0");
     EXPECT_EQ(flag("Cort_Vuoto"), "-1");
@@ -157,7 +166,7 @@ TEST_F(PollingCycleTest, HeldBackFlagLeavesTheJobWaitingAndIsNotRewritten) {
 TEST_F(PollingCycleTest, StaleDriverAnswerIsDeletedBeforeEveryFiscalTransfer) {
     w.folder.files().remove(w.folder / "Gestaro\\scontrino.txt");
     w.folder.write("MF_Output.txt", "old answer");
-    cycle.Timer1_Timer();
+    round();
     EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
     EXPECT_EQ(flag("MF_Vuoto"), "-1");
 }
@@ -165,31 +174,36 @@ TEST_F(PollingCycleTest, StaleDriverAnswerIsDeletedBeforeEveryFiscalTransfer) {
 TEST_F(PollingCycleTest, LockedDriverAnswerHoldsTheFiscalStepForThisTickOnly) {
     w.folder.write("MF_Output.txt", "old answer");
     files.hold(misuratore.MF_File_Output);
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "RF", "CR preconto.txt"}));
     EXPECT_TRUE(w.folder.exists("Gestaro\\scontrino.txt"));
 
     files.release(misuratore.MF_File_Output);
     calls.clear();
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls[1], "MF scontrino.txt");
     EXPECT_FALSE(w.folder.exists("MF_Output.txt"));
 }
 
-// A message box inside a tick lets the timer fire again; that tick must not start.
-TEST_F(PollingCycleTest, ATickThatFallsDueDuringATickDoesNothing) {
+// A message box inside a look runs the program's loop: the other lanes have their turns as
+// they fall due, and the lane whose look shows the box is not entered again; its new job waits
+// for its next look.
+TEST_F(PollingCycleTest, AModalLoopInsideALookLetsTheOtherLanesGoOnAndDoesNotEnterItsOwn) {
     duringCourtesy = [this] {
         w.folder.write("Gestaro\\second.txt", "s");
-        cycle.Timer1_Timer();
-        EXPECT_TRUE(cycle.busy());
+        w.folder.write("CortGestaro\\altro.txt", "p");
+        w.clock.now += kIntervalloPolling;
+        cycle.esegui();
+        EXPECT_TRUE(cycle.inCorso());
     };
-    cycle.Timer1_Timer();
-    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
-    EXPECT_FALSE(cycle.busy());
+    round();
+    // The fiscal look listed its outbox before second.txt came: that job is for its next look.
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt", "DLY", "RF"}));
+    EXPECT_FALSE(cycle.inCorso());
     duringCourtesy = nullptr;
     calls.clear();
-    cycle.Timer1_Timer();
-    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF second.txt", "RF"}));
+    round();
+    EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF second.txt", "RF", "CR altro.txt"}));
 }
 
 TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
@@ -198,26 +212,48 @@ TEST_F(PollingCycleTest, AFailingStepIsSkippedAndTheTickGoesOn) {
         throw std::runtime_error("port gone");
     };
     w.failures.expect();
-    cycle.Timer1_Timer();
-    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"Timer1_Timer: passoDisplay"});
+    round();
+    EXPECT_EQ(w.failures.steps, std::vector<std::string>{"giroDisplay"});
     EXPECT_EQ(calls, (std::vector<std::string>{"DLY", "MF scontrino.txt", "RF", "CR preconto.txt"}));
-    EXPECT_FALSE(cycle.busy());
+    EXPECT_FALSE(cycle.inCorso());
     calls.clear();
-    cycle.Timer1_Timer();
+    round();
     EXPECT_EQ(calls.front(), "DLY");
 }
 
+// A device of the program's list whose look cannot start: it notes the device and fails.
+class DispositivoGuasto final : public core::Dispositivo {
+public:
+    DispositivoGuasto(const core::DescrizioneDispositivo& descrizione, std::vector<std::string>& giri)
+        : core::Dispositivo(descrizione), giri_(giri) {}
+    std::optional<std::string> inUso() const override { return std::nullopt; }
+    void carica(std::vector<std::string>&) override {}
+    void salva() override {}
+    core::Corsia corsia() override {
+        return {[this]() -> core::Task<> {
+            giri_.push_back(descrizione().codice);
+            throw std::runtime_error("guasto");
+        }};
+    }
+
+private:
+    std::vector<std::string>& giri_;
+};
+
 // The program's lanes come from its list of devices, one a device, in the list's order: the
-// order of the looks within a tick.
+// order of the looks within a round; each lane is named after its device where it fails.
 TEST(PollingCycle, TheProgramHasALaneForEachDeviceInTheOrderOfTheList) {
     World w;
-    std::vector<std::string> nomi;
-    const DispositiviAlLavoro dispositivi = creaDispositivi(w.context);
-    for (const PollingCycle::Corsia& corsia : corsieDispositivi(dispositivi)) {
-        nomi.push_back(corsia.nome);
-        EXPECT_TRUE(corsia.passo) << corsia.nome;
-    }
-    EXPECT_EQ(nomi, (std::vector<std::string>{"Display", "Misuratore", "Ricevute", "Preconto"}));
+    std::vector<std::string> giri;
+    DispositiviAlLavoro guasti;
+    for (const core::DescrizioneDispositivo* d : dispositivi()) guasti.push_back(std::make_unique<DispositivoGuasto>(*d, giri));
+    core::Scheduler corsie(w.clock);
+    aggiungiCorsie(corsie, guasti, kIntervalloPolling);
+    w.failures.expect();
+    testing::runRound(corsie, w.clock, kIntervalloPolling);
+    EXPECT_EQ(giri, (std::vector<std::string>{"Display", "Misuratore", "Ricevute", "Preconto"}));
+    EXPECT_EQ(w.failures.steps,
+              (std::vector<std::string>{"giroDisplay", "giroMisuratore", "giroRicevute", "giroPreconto"}));
 }
 
 TEST(PollingCycle, ApplicationTickDeliversAReceiptThroughTheConfiguredDriver) {
@@ -229,7 +265,7 @@ TEST(PollingCycle, ApplicationTickDeliversAReceiptThroughTheConfiguredDriver) {
     w.app.Form_Load();
     w.folder.write("Gestaro\\scontrino.txt", "receipt");
     w.clock.onWait = [&] { w.folder.write("out.txt", "ok"); };
-    w.app.Timer1_Timer();
+    w.round();
     ASSERT_EQ(w.process.started.size(), 1u);
     EXPECT_EQ(w.process.started[0].program, "C:\\Onda\\OndaDriver.exe");
     EXPECT_EQ(w.folder.read("MF_File.txt"), "receipt");

@@ -142,7 +142,7 @@ TEST(StoricoRilettoDallaFine, ReadsOnlyAsFarAsTheLast500JobsNeed) {
     for (int i = 0; i < 20000; ++i) newer += logLine(i);
     for (int i = 20000; i < 20600; ++i) {
         tail += logLine(i);
-        tail += "18/12/2026 08:00:00 - Errore in passoDisplay: porta assente\r\n";  // not a job
+        tail += "18/12/2026 08:00:00 - Errore in giroDisplay: porta assente\r\n";  // not a job
     }
     newer += tail;
     r.folder.write("Pontix.log.1", older);

@@ -64,7 +64,7 @@ TEST(SettingsNoticeTest, AWaitStepThatCannotWorkIsToldOnceALoad) {
         }
         EXPECT_EQ(occurrences(logged, "Impostazioni: "), notice.empty() ? 0u : 1u) << logged;
 
-        for (int tick = 0; tick < 3; ++tick) w.app.Timer1_Timer();
+        for (int tick = 0; tick < 3; ++tick) w.round();
         EXPECT_EQ(w.shell.balloons, told) << "said once, not at every tick";
 
         // The window shows what is used, so a save writes that.
@@ -89,7 +89,7 @@ TEST(SettingsNoticeTest, ADisplayWithoutAPortNumberKeepsItsTextsUntilOneIsSaved)
         w.app.Form_Load();
         w.folder.write("Display.txt", "Buongiorno\r\n");
         for (int tick = 0; tick < 5; ++tick) {
-            w.app.Timer1_Timer();
+            w.round();
             w.clock.now += 50;
         }
         EXPECT_EQ(w.folder.read("Display.txt"), "Buongiorno\r\n");
@@ -101,7 +101,7 @@ TEST(SettingsNoticeTest, ADisplayWithoutAPortNumberKeepsItsTextsUntilOneIsSaved)
 
         w.form().setText(display::campi::DLY_com, "4");
         w.app.cmdSalva_Click();
-        w.app.Timer1_Timer();
+        w.round();
         EXPECT_EQ(w.display.portNumber(), 4);
         EXPECT_EQ(w.display.received, "\x1bQABuongiorno\r");
         EXPECT_FALSE(w.folder.exists("Display.txt"));

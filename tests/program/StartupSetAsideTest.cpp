@@ -12,12 +12,6 @@
 namespace pontix::program {
 namespace {
 
-std::vector<std::string> cartelleFolders() {
-    std::vector<std::string> folders;
-    for (const CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
-    return folders;
-}
-
 using core::Risultato;
 
 // What a start finds in the working folders goes, with its bytes, into one folder of this
@@ -27,7 +21,7 @@ protected:
     StartupSetAsideTest() { world.clock.local = {2026, 12, 18, 9, 5, 7}; }
 
     void leaveJobs() {
-        for (const std::string& folder : cartelleFolders()) ASSERT_TRUE(files().createFolder(world.folder.path() + folder));
+        for (const CartellaDiLavoro& cartella : cartelleDiLavoro()) ASSERT_TRUE(files().createFolder(world.folder.path() + cartella.cartella));
         world.folder.write("Gestaro\\S0001.txt", "scontrino 1");
         world.folder.write("Gestaro\\S0002.txt", "scontrino 2");
         world.folder.write("IN\\S0000.txt", "scontrino 0");
@@ -44,8 +38,8 @@ protected:
 TEST_F(StartupSetAsideTest, LeftoverJobsAreSetAsideWithTheirBytesAndTold) {
     leaveJobs();
     world.app.Form_Load();
-    for (const std::string& folder : cartelleFolders())
-        EXPECT_TRUE(files().listFiles(world.folder.path() + folder).empty()) << folder;
+    for (const CartellaDiLavoro& cartella : cartelleDiLavoro())
+        EXPECT_TRUE(files().listFiles(world.folder.path() + cartella.cartella).empty()) << cartella.cartella;
     EXPECT_TRUE(world.folder.exists("IN\\keep\\inside.txt"));
     EXPECT_EQ(world.folder.read(start + "\\Gestaro\\S0001.txt"), "scontrino 1");
     EXPECT_EQ(world.folder.read(start + "\\Gestaro\\S0002.txt"), "scontrino 2");

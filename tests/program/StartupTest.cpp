@@ -9,12 +9,6 @@
 namespace pontix::program {
 namespace {
 
-std::vector<std::string> cartelleFolders() {
-    std::vector<std::string> folders;
-    for (const CartellaDiLavoro& c : cartelleDiLavoro()) folders.push_back(c.cartella);
-    return folders;
-}
-
 using platform::MessageAnswer;
 using platform::MessageButtons;
 
@@ -31,8 +25,8 @@ TEST_F(StartupTest, FirstRunInAnEmptyFolder) {
     const std::string ini = world.folder.read("_Pontix.ini");
     EXPECT_EQ(ini.rfind("[VARIE]\r\nMF_Vuoto=-1\r\nRF_Vuoto=-1\r\nCort_Vuoto=-1\r\n", 0), 0u) << ini;
     EXPECT_EQ(key("Gestaro_Directory"), "C:\\Tarvenix");
-    for (const std::string& folder : cartelleFolders())
-        EXPECT_TRUE(world.folder.files().folderExists(world.folder.path() + folder)) << folder;
+    for (const CartellaDiLavoro& cartella : cartelleDiLavoro())
+        EXPECT_TRUE(world.folder.files().folderExists(world.folder.path() + cartella.cartella)) << cartella.cartella;
     EXPECT_EQ(world.cfg().IniPath, world.ini());
     EXPECT_EQ(world.cfg().GestaroIni, "C:\\Tarvenix\\_Local.ini");
     EXPECT_EQ(world.shell.events, (std::vector<std::string>{"hide", "add-icon"}));

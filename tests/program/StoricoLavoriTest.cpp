@@ -101,11 +101,11 @@ TEST_F(StoricoLavoriTest, ADisplayTextWaitingForItsPortIsOneEntry) {
     w.cfgDisplay().Display_Type = "ASEM";
     w.display.canOpen = false;
     w.folder.write("Display.txt", "TOTALE\r\n10,00\r\n");
-    for (int tick = 0; tick < 4; ++tick) w.app.Timer1_Timer();
+    for (int tick = 0; tick < 4; ++tick) w.round();
     ASSERT_EQ(storico().voci().size(), 1u);
     EXPECT_EQ(storico().voci().front().tentativi, 4);
     w.display.canOpen = true;
-    w.app.Timer1_Timer();
+    w.round();
     ASSERT_EQ(storico().voci().size(), 2u);
     EXPECT_EQ(storico().voci().front().lavoro.risultato, Risultato::Mostrato);
     EXPECT_EQ(count(w.folder.read("Pontix.log"), " - Display - Display.txt - "), 2u);
@@ -188,7 +188,7 @@ TEST(LavoroDaRiga, ReadsBackWhatTheHistoryWrote) {
         "Avvio: Pontix versione 1.0.0, cartella C:\\Pontix, dispositivi attivi: Misuratore fiscale "
         "(ONDA DRIVER - 91) (la sessione precedente non si \xE8 chiusa regolarmente; rapporto in "
         "Rapporti\\Pontix 2027-01-03 19.04.35.dmp)";
-    for (const char* other : {"Errore in passoDisplay: porta assente", "Avvio: 3 lavori non stampati messi da parte",
+    for (const char* other : {"Errore in giroDisplay: porta assente", "Avvio: 3 lavori non stampati messi da parte",
                               "Avvio: 3 lavori lasciati in attesa alla chiusura, da consegnare", avvioDopoUnArresto,
                               "Misuratore fiscale - S1.txt - stampato a met", "Misuratore fiscale - S1.txt",
                               "Stampante nuova - S1.txt - stampato", ""})
@@ -203,7 +203,7 @@ TEST(StoricoRiletto, ARestartShowsTheEarlierJobs) {
     for (int i = 0; i < 300; ++i) older += "17/12/2026 18:00 - Misuratore fiscale - " + receipt(i) + " - confermato dal driver\r\n";
     newer += "18/12/2026 08:00:01 - Avvio: Pontix versione 1.0.0, cartella C:\\Pontix, dispositivi attivi: nessuno\r\n";
     newer += "18/12/2026 08:00:02 - Misuratore fiscale - SCONTRINO.TXT - confermato dal driver\r\n";
-    newer += "18/12/2026 08:00:03 - Errore in passoDisplay: porta assente\r\n";
+    newer += "18/12/2026 08:00:03 - Errore in giroDisplay: porta assente\r\n";
     newer += "garbage \xff\xfe without a time\r\n";
     newer += "31/02/2026 99:00:00 - Misuratore fiscale - bad time.txt - confermato dal driver\r\n";
     for (int i = 0; i < 250; ++i)

@@ -7,6 +7,7 @@
 #include "fiscal/FiscalDelivery.h"
 #include "program/Application.h"
 #include "receipt/DispositivoRicevute.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::program {
@@ -114,7 +115,7 @@ protected:
 TEST_F(SetAsideTrouble, AJobSetAsideIsAlwaysToldWhateverTheMinutesCount) {
     receipts(1);
     for (int tick = 0; tick <= 62; ++tick) {
-        world.app.Timer1_Timer();
+        world.round();
         world.clock.now += 50;
     }
     ASSERT_TRUE(world.folder.exists("Accantonati\\S1.txt"));
@@ -127,27 +128,27 @@ TEST_F(SetAsideTrouble, AJobSetAsideIsAlwaysToldWhateverTheMinutesCount) {
 // device failing at every tick meanwhile is told once a minute as ever.
 TEST_F(SetAsideTrouble, AQueueSetAsideTogetherIsToldInTwoBalloons) {
     receipts(5);
-    world.app.Timer1_Timer();
+    world.round();
     world.clock.now += core::kRiprovaCentesimi;
-    world.app.Timer1_Timer();
+    world.round();
     for (int i = 1; i <= 5; ++i) ASSERT_TRUE(world.folder.exists("Accantonati\\S" + std::to_string(i) + ".txt")) << i;
     EXPECT_EQ(told().size(), 2u) << "the rest a moment later";
     world.clock.now += kAccantonatiInsiemeCentesimi;
-    world.app.Timer1_Timer();
+    world.round();
     EXPECT_EQ(told(), (std::vector<std::string>{
                           "Misuratore fiscale: scontrino non consegnato al driver",
                           "Misuratore fiscale: lavoro non stampato, messo da parte",
                           "Misuratore fiscale: altri 4 lavori messi da parte (vedere Ultimi lavori)"}));
     // Told, and nothing more to tell.
     world.clock.now += kAccantonatiInsiemeCentesimi;
-    world.app.Timer1_Timer();
+    world.round();
     EXPECT_EQ(told().size(), 3u);
 
     // A later receipt set aside on its own is told at once again.
     receipts(1);
-    world.app.Timer1_Timer();
+    world.round();
     world.clock.now += core::kRiprovaCentesimi;
-    world.app.Timer1_Timer();
+    world.round();
     EXPECT_EQ(told().back(), "Misuratore fiscale: lavoro non stampato, messo da parte");
 }
 
@@ -164,7 +165,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     world.folder.write("IN\\S2.txt", "2");
     fiscal::FiscalDelivery delivery(world.context, cfg);
 
-    EXPECT_EQ(core::completa(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S1.txt")), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S1.txt")), core::Esito::Consegnato);
     EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non confermato dal driver");
     EXPECT_EQ(world.shell.balloons.size(), 1u);
     const VoceStorico& dropped = world.app.storico().voci().front();
@@ -172,7 +173,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     EXPECT_EQ(testoEsito(dropped.lavoro), "non confermato dal driver, scartato (dopo 102 attese)");
 
     world.clock.onWait = [&] { world.folder.write("MF_Output.txt", "OK"); };
-    EXPECT_EQ(core::completa(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S2.txt")), core::Esito::Consegnato);
+    EXPECT_EQ(testing::runToEnd(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S2.txt")), core::Esito::Consegnato);
     EXPECT_FALSE(trouble());
     EXPECT_EQ(testoEsito(world.app.storico().voci().front().lavoro), "confermato dal driver");
 }

@@ -3,10 +3,9 @@
 // lets the held receipts go at once.
 #include <gtest/gtest.h>
 
-#include "fiscal/CanaleMisuratore.h"
+#include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
 #include "program/Dispositivi.h"
-#include "program/PollingCycle.h"
 #include "support/FakeFolderWatch.h"
 #include "support/HoldingFiles.h"
 #include "support/World.h"
@@ -28,6 +27,7 @@ public:
         cfg.IniPath = w.ini();
         misuratore.cfg().MF_Active = true;
         misuratore.cfg().MF_File = w.folder / "MF_File.txt";
+        aggiungiCorsie();
         cycle.rifaiOsservazioni();
     }
 
@@ -40,17 +40,7 @@ public:
         watch.appears(w.folder / "Gestaro", name);
     }
     // The program's loop until `until`, from one due time to the next.
-    void runUntil(std::int64_t until) {
-        cycle.esegui();
-        while (const auto due = cycle.prossimaScadenza()) {
-            if (*due > until) break;
-            if (*due > w.clock.now) w.clock.now = *due;
-            cycle.esegui();
-        }
-        w.clock.now = until;
-        cycle.esegui();
-    }
-    static std::string nameOf(const std::string& job) { return job.substr(job.find_last_of('\\') + 1); }
+    void runUntil(std::int64_t until) { testing::runUntil(cycle, w.clock, until); }
 
     World w;
     HoldingFiles files{w.folder.files()};
@@ -66,23 +56,21 @@ public:
     std::function<void()> duringDelivery;
     DispositiviAlLavoro dispositivi = creaDispositivi(context);
     fiscal::DispositivoMisuratore& misuratore = tipizzato<fiscal::DispositivoMisuratore>(dispositivi, context);
+    core::Scheduler cycle{context.services.clock, &context.osservatorio};
     // The program's lanes, the fiscal printer's handing its receipts to the stand-in.
-    std::vector<PollingCycle::Corsia> corsie() {
-        std::vector<PollingCycle::Corsia> lanes = corsieDispositivi(dispositivi);
-        for (PollingCycle::Corsia& lane : lanes) {
-            if (lane.nome != fiscal::kDispositivoMisuratore.codice) continue;
-            core::CorsiaDispositivo fiscale =
-                fiscal::corsiaMisuratore(context, misuratore.cfg(), [this](const std::string& job) {
-                    delivered.push_back(std::to_string(w.clock.now) + " " + nameOf(job));
-                    if (duringDelivery) duringDelivery();
-                    return core::Esito::Consegnato;
-                });
-            lane.passo = std::move(fiscale.passo);
-            lane.lasciato = std::move(fiscale.lasciato);
+    void aggiungiCorsie() {
+        const core::InboxTransfer::Consegna standIn = [this](const std::string& job) {
+            delivered.push_back(std::to_string(w.clock.now) + " " + core::nomeFile(job));
+            if (duringDelivery) duringDelivery();
+            return core::Esito::Consegnato;
+        };
+        for (const auto& d : dispositivi) {
+            const bool fiscale = &d->descrizione() == &fiscal::kDispositivoMisuratore;
+            cycle.aggiungi(nomeCorsia(d->descrizione()),
+                           fiscale ? fiscal::corsiaMisuratore(context, misuratore.cfg(), standIn) : d->corsia(),
+                           kIntervalloPolling, kLong);
         }
-        return lanes;
     }
-    PollingCycle cycle{context, corsie(), kLong};
 };
 
 TEST_F(WakeCycleTest, AReceiptDroppedGoesAtOnceAndAReleaseLetsTheHeldOnesGoAtOnce) {

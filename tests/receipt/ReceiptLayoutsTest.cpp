@@ -11,6 +11,7 @@
 
 #include "receipt/CampiRicevuta.h"
 #include "support/Doubles.h"
+#include "support/ProgramLoop.h"
 #include "support/RecordingPrinter.h"
 
 namespace pontix::receipt {
@@ -33,11 +34,11 @@ std::vector<std::string> righeRR(int quante) {
 // Each layout run to its end, its turns between pages given at once.
 bool dueCopie(platform::Printing& printer, const Ricevuta& ricevuta, const Profilo& profilo) {
     testing::FakeClock clock;
-    return core::completa(clock, stampaDueCopie(clock, printer, ricevuta, profilo));
+    return testing::runToEnd(clock, stampaDueCopie(clock, printer, ricevuta, profilo));
 }
 bool slip(platform::Printing& printer, const std::vector<std::string>& campi) {
     testing::FakeClock clock;
-    return core::completa(clock, stampaSlip(clock, printer, campi));
+    return testing::runToEnd(clock, stampaSlip(clock, printer, campi));
 }
 
 // The transcript cut at every end of a job, the ends left out.

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "support/HoldingFiles.h"
+#include "support/ProgramLoop.h"
 #include "support/World.h"
 
 namespace pontix::receipt {
@@ -34,7 +35,7 @@ public:
     }
 
     void ricevuta(const std::string& bytes) { w.folder.write("Ricevuta.txt", bytes); }
-    void print() { core::completa(w.clock, printing.LanciaFileRF()); }
+    void print() { testing::runToEnd(w.clock, printing.LanciaFileRF()); }
     bool resta(const std::string& name) { return w.folder.exists(name); }
     std::string nonStampato(int n) { return "Ricevuta.txt.non stampato " + std::to_string(n) + ".txt"; }
 
@@ -82,7 +83,7 @@ TEST_F(Ricevute, FromThePollingCycleOfTheProgram) {
     std::string campi;
     for (int i = 0; i < 42; ++i) campi += "RR riga\r\n";
     ricevuta(campi);
-    w.app.Timer1_Timer();
+    w.round();
     EXPECT_EQ(printer.jobsEnded, 2);
     EXPECT_FALSE(resta("Ricevuta.txt"));
 }

@@ -7,6 +7,7 @@
 #include "program/Application.h"
 #include "receipt/DispositivoRicevute.h"
 #include "support/FailureHook.h"
+#include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
 
@@ -19,6 +20,9 @@ struct World : FailureHook, TestServices {
           app(context, dispositivi()) {
         context.cfg.IniPath = ini();
     }
+
+    // A round of every device's look on the program's loop, the clock slept on through its waits.
+    void round() { runRound(app, app.corsie(), clock, program::kIntervalloPolling); }
 
     std::string ini() const { return folder / "_Pontix.ini"; }
     core::ProfileStore& store() { return context.ini; }

@@ -9,6 +9,7 @@
 
 #include "core/Context.h"
 #include "display/DisplayOutput.h"
+#include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
 
@@ -27,7 +28,7 @@ protected:
         cfg.Display_Type = type;
         doubles.display.received.clear();
         folder.write("Display.txt", file);
-        core::completa(doubles.clock, output.LanciaFileDLY());
+        testing::runToEnd(doubles.clock, output.LanciaFileDLY());
         return doubles.display.received;
     }
 

@@ -13,7 +13,6 @@
 #include "core/Scheduler.h"
 #include "fiscal/FiscalDelivery.h"
 #include "program/Dispositivi.h"
-#include "program/PollingCycle.h"
 
 namespace {
 

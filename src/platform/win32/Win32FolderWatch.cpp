@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/AsciiCase.h"
 #include "platform/win32/Owned.h"
 #include "platform/win32/Win32Files.h"
 
@@ -23,12 +24,7 @@ constexpr DWORD kFoldersOnly = FILE_NOTIFY_CHANGE_DIR_NAME;
 constexpr DWORD kBufferBytes = 16 * 1024;
 constexpr std::size_t kMostWatches = MAXIMUM_WAIT_OBJECTS - 1;
 
-bool sameFolder(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-               return fold(x) == fold(y);
-           });
-}
+bool sameFolder(const std::string& a, const std::string& b) { return equalsIgnoringCase(a, b); }
 
 // A network folder's notifications depend on the server, and may never come: it is left to the
 // fallback looks.

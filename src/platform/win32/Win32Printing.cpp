@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/AsciiCase.h"
 #include "platform/win32/BitmapFile.h"
 #include "platform/win32/SystemLibrary.h"
 
@@ -29,20 +30,13 @@ constexpr int kLeftQuietModules = 11;
 constexpr double kDigitPoints = 8;
 constexpr const char* kDigitFace = "Arial";
 
-std::string lowerCase(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
 OwnedDc printerDc(const std::string& deviceName) {
     return OwnedDc(::CreateDCA("WINSPOOL", deviceName.c_str(), nullptr, nullptr));
 }
 
 int CALLBACK collectFace(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM faces) {
     auto& found = *reinterpret_cast<std::map<std::string, std::string>*>(faces);
-    found.emplace(lowerCase(font->lfFaceName), font->lfFaceName);
+    found.emplace(upperCase(font->lfFaceName), font->lfFaceName);
     return 1;
 }
 
@@ -193,7 +187,7 @@ void Win32Printing::makeCurrent(const std::string& deviceName) {
 
 bool Win32Printing::setFontName(const std::string& faceName) {
     settle();
-    const auto found = faces_.find(lowerCase(faceName));
+    const auto found = faces_.find(upperCase(faceName));
     if (found == faces_.end()) return false;
     state_.face = found->second;
     return true;

@@ -9,6 +9,7 @@
 #include "app/win32/FormView.h"
 #include "app/win32/TrayIcon.h"
 #include "core/IniDocument.h"
+#include "platform/AsciiCase.h"
 
 namespace pontix::guitest {
 
@@ -265,7 +266,7 @@ std::vector<std::pair<std::string, std::string>> iniEntries(const std::string& f
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!line.empty() && line.front() == '[') {
-            inSection = core::equalsIgnoringCase(line.substr(1, line.find(']') - 1), section);
+            inSection = platform::equalsIgnoringCase(line.substr(1, line.find(']') - 1), section);
             continue;
         }
         const std::size_t equals = line.find('=');
@@ -278,7 +279,7 @@ std::vector<std::pair<std::string, std::string>> iniEntries(const std::string& f
 std::optional<std::string> iniValue(const std::string& file, const std::string& section,
                                     const std::string& key) {
     for (const auto& [name, value] : iniEntries(file, section)) {
-        if (core::equalsIgnoringCase(name, key)) return value;
+        if (platform::equalsIgnoringCase(name, key)) return value;
     }
     return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Printing.h"
 #include "receipt/ReceiptPrinting.h"
 #include "support/FailureHook.h"
+#include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
 
@@ -35,7 +36,7 @@ protected:
     // The receipt file printed in one go, and gone from its folder.
     void stampa(const std::string& campi) {
         ricevuta(campi);
-        core::completa(clock, printing.LanciaFileRF());
+        testing::runToEnd(clock, printing.LanciaFileRF());
         EXPECT_FALSE(folder.exists("Ricevuta.txt"));
     }
     std::vector<testing::PrintedPdf> pdfs(std::size_t count) { return SpoolerTestBed::waitForPdfs(documentName, count); }
@@ -102,8 +103,8 @@ TEST_F(ReceiptSpooler, AReceiptThePrinterRefusedIsSetAsideAndTheNextOnePrints) {
     ASSERT_TRUE(kube.added()) << ::GetLastError();
     cfg.RF_Stampante = kStampanteKUBE;
     ricevuta("\"RR Rifiutata\"\r\n");
-    core::completa(clock, printing.LanciaFileRF());
-    core::completa(clock, printing.LanciaFileRF());
+    testing::runToEnd(clock, printing.LanciaFileRF());
+    testing::runToEnd(clock, printing.LanciaFileRF());
     EXPECT_FALSE(folder.exists("Ricevuta.txt"));
     EXPECT_EQ(folder.read("Ricevuta.txt.non stampato 1.txt"), "\"RR Rifiutata\"\r\n");
     EXPECT_FALSE(folder.exists("Ricevuta.txt.non stampato 2.txt"));
@@ -112,7 +113,7 @@ TEST_F(ReceiptSpooler, AReceiptThePrinterRefusedIsSetAsideAndTheNextOnePrints) {
     const auto tml90 = printerIntoQueue(kStampanteTML90);
     ASSERT_TRUE(tml90->added()) << ::GetLastError();
     ricevuta("\"RR Stampata\"\r\n");
-    core::completa(clock, printing.LanciaFileRF());
+    testing::runToEnd(clock, printing.LanciaFileRF());
     const auto found = pdfs(1);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(occurrences(found[0].text, "Stampata"), 2);

@@ -15,6 +15,7 @@
 #include "core/Context.h"
 #include "display/DisplayOutput.h"
 #include "platform/posix/PosixSerialPort.h"
+#include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
 
@@ -116,7 +117,7 @@ TEST(VirtualDisplayLine, PrintsTheRowsOfEachModelFromTheLine) {
         cfg.Display_Type = c.type;
         cfg.Display_File = folder / "Display.txt";
         folder.write("Display.txt", c.file);
-        core::completa(doubles.clock, display::DisplayOutput(context, cfg).LanciaFileDLY());
+        testing::runToEnd(doubles.clock, display::DisplayOutput(context, cfg).LanciaFileDLY());
 
         bool endedWell = false;
         EXPECT_EQ(program.output(endedWell), c.screen);

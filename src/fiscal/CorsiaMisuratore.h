@@ -1,5 +1,5 @@
 #pragma once
-// The fiscal printer's working folders and its way through the inbox transfer.
+// The fiscal printer's lane: its working folders and its way through the inbox transfer.
 #include <string>
 
 #include "core/Context.h"
@@ -9,7 +9,6 @@
 
 namespace pontix::fiscal {
 
-inline constexpr const char* kCodiceMisuratore = "MF";
 // Below the program folder: Gestaro drops the receipts into the outbox, they are delivered from
 // the inbox.
 inline constexpr const char* kUscitaMisuratore = "\\Gestaro";
@@ -27,13 +26,14 @@ core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const Confi
 
 // One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
 // hold it, its receipts go through `transfer`; then the flag is set again.
-core::Task<> passoMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::InboxTransfer& transfer);
-// The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own; it left
-// work while jobs are still in the transfer's hands or a driver's answer would not go; its job in
-// hand may take as long as the delivery's wait steps still to come.
-core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg);
+core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::InboxTransfer& transfer);
+// The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own; while on
+// with a receipt file it looks at its outbox, the INI file that holds its hand-shake flag and the
+// driver's answer; it left work while jobs are still in the transfer's hands or a driver's answer
+// would not go; its job in hand may take as long as the delivery's wait steps still to come.
+core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg);
 // The same lane handing each receipt to `consegna`.
-core::CorsiaDispositivo corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg,
+core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg,
                                          core::InboxTransfer::Consegna consegna);
 
 }  // namespace pontix::fiscal

@@ -1,4 +1,4 @@
-#include "display/PassoDisplay.h"
+#include "display/CorsiaDisplay.h"
 
 #include <memory>
 
@@ -8,17 +8,21 @@ namespace pontix::display {
 
 // The program's context, the device's settings and its routine outlive every look of the device.
 // NOLINTBEGIN(cppcoreguidelines-avoid-reference-coroutine-parameters)
-core::Task<> passoDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg,
-                          const core::Routine<void>& lanciaFileDLY) {
+core::Task<> giroDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg,
+                         const core::Routine<void>& lanciaFileDLY) {
     // NOLINTEND(cppcoreguidelines-avoid-reference-coroutine-parameters)
     if (cfg.Display_Active && !cfg.Display_File.empty() && ctx.services.files.fileExists(cfg.Display_File))
         co_await lanciaFileDLY();
 }
 
-core::CorsiaDispositivo corsiaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg) {
+core::Corsia corsiaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg) {
     auto output = std::make_shared<DisplayOutput>(ctx, cfg);
     return {[&ctx, &cfg, lanciaFileDLY = core::Routine<void>([output] { return output->LanciaFileDLY(); })] {
-                return passoDisplay(ctx, cfg, lanciaFileDLY);
+                return giroDisplay(ctx, cfg, lanciaFileDLY);
+            },
+            [&cfg]() -> std::vector<core::Osservata> {
+                if (!cfg.Display_Active || cfg.Display_File.empty()) return {};
+                return {core::osservataDi(cfg.Display_File)};
             },
             [&ctx, &cfg, output] { return output->lasciato() && ctx.services.files.fileExists(cfg.Display_File); },
             [output] { return output->attesaMassima(); }};

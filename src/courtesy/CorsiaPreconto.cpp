@@ -1,4 +1,4 @@
-#include "courtesy/CanalePreconto.h"
+#include "courtesy/CorsiaPreconto.h"
 
 #include <memory>
 
@@ -19,25 +19,29 @@ core::Task<core::Esito> stampaPreconto(std::shared_ptr<Preconto> preconto, std::
 }  // namespace
 
 core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna) {
-    return {kCodicePreconto, kCort_Vuoto, &kDispositivoPreconto, std::move(consegna), {}};
+    return {kCort_Vuoto, &kDispositivoPreconto, std::move(consegna), {}};
 }
 
 // The program's context, the device's settings and the transfer outlive every look of the device.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
-core::Task<> passoPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg, core::InboxTransfer& transfer) {
+core::Task<> giroPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg, core::InboxTransfer& transfer) {
     if (!cfg.Cort_Active || !ctx.ini.LeggiFlag(kCort_Vuoto, ctx.cfg.IniPath)) co_return;
     const std::string folder = ctx.paths.programFolder;
     const std::string iniPath = ctx.cfg.IniPath;
-    co_await transfer.TrasferisciFile(folder + kUscitaPreconto, iniPath, folder + kIngressoPreconto, kCodicePreconto);
+    co_await transfer.TrasferisciFile(folder + kUscitaPreconto, iniPath, folder + kIngressoPreconto);
     ctx.ini.ScriviValore(kCort_Vuoto, core::Valore::intero(true), iniPath);
 }
 
-core::CorsiaDispositivo corsiaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg) {
+core::Corsia corsiaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg) {
     auto preconto = std::make_shared<Preconto>(ctx, cfg);
     auto transfer = std::make_shared<core::InboxTransfer>(
-        ctx, std::vector{canalePreconto([preconto](const std::string& job) { return stampaPreconto(preconto, job); })});
-    return {[&ctx, &cfg, transfer] { return passoPreconto(ctx, cfg, *transfer); },
-            [transfer] { return transfer->lasciato(kCodicePreconto); }};
+        ctx, canalePreconto([preconto](const std::string& job) { return stampaPreconto(preconto, job); }));
+    return {[&ctx, &cfg, transfer] { return giroPreconto(ctx, cfg, *transfer); },
+            [&ctx, &cfg]() -> std::vector<core::Osservata> {
+                if (!cfg.Cort_Active) return {};
+                return {{ctx.paths.programFolder + kUscitaPreconto, ""}, core::osservataDi(ctx.cfg.IniPath)};
+            },
+            [transfer] { return transfer->lasciato(); }};
 }
 
 }  // namespace pontix::courtesy
