@@ -219,7 +219,9 @@ std::vector<FolderWatch::Change> Win32FolderWatch::takeChanges() {
     std::vector<std::string> toCheck;  // watched folders named in the folder that holds them
     bool ended = false;
     for (auto& w : watched_) {
-        if (::WaitForSingleObject(w->event.get(), 0) != WAIT_OBJECT_0) continue;
+        // Its read's own status says whether it ended: asking each watch's event would cost a
+        // round trip to the system (to the wineserver under Wine) for every watch at every change.
+        if (!HasOverlappedIoCompleted(&w->pending)) continue;
         DWORD bytes = 0;
         const bool done = ::GetOverlappedResult(w->directory.get(), &w->pending, &bytes, FALSE) != 0;
         // More than the buffer held: the system kept no names.

@@ -172,6 +172,40 @@ TEST(Win32FolderWatch, AFolderNoLongerWantedIsLetGo) {
     EXPECT_TRUE(watch.handles().empty()) << "nor the folder that held them";
 }
 
+// Each watch's read is asked whether it ended: a change in any of several watched folders, the
+// last made included, is told with its own folder, and a folder that saw nothing tells nothing.
+TEST(Win32FolderWatch, TheChangesOfSeveralFoldersAreEachToldWithTheirFolder) {
+    testing::TestFolder folder;
+    const std::vector<std::string> outboxes = {folder / "Gestaro", folder / "IN", folder / "CortGestaro", folder / "CortIN"};
+    Win32FolderWatch watch;
+    for (const std::string& outbox : outboxes) {
+        ASSERT_TRUE(folder.files().createFolder(outbox));
+        ASSERT_TRUE(watch.watch(outbox));
+    }
+    folder.write("CortIN\\preconto.txt", "p");
+    folder.write("IN\\scontrino.txt", "s");
+    std::vector<Change> seen;
+    for (const char* name : {"preconto.txt", "scontrino.txt"}) {
+        if (named(seen, name)) continue;
+        for (Change& change : changesUntil(watch, [&](const Change& c) { return c.name == name; }))
+            seen.push_back(std::move(change));
+    }
+    const auto toldIn = [&](const std::string& outbox) {
+        return std::count_if(seen.begin(), seen.end(), [&](const Change& c) { return c.folder == outbox && !c.ended; });
+    };
+    EXPECT_GE(toldIn(folder / "CortIN"), 1);
+    EXPECT_GE(toldIn(folder / "IN"), 1);
+    EXPECT_EQ(toldIn(folder / "Gestaro"), 0);
+    EXPECT_EQ(toldIn(folder / "CortGestaro"), 0);
+    for (const Change& c : seen) {
+        if (c.name == "preconto.txt") {
+            EXPECT_EQ(c.folder, folder / "CortIN");
+        } else if (c.name == "scontrino.txt") {
+            EXPECT_EQ(c.folder, folder / "IN");
+        }
+    }
+}
+
 // A watched folder that goes from its place (renamed away, or deleted where the system removes it
 // at once) is told as ended at once, without a look asking whether it is still there: its own
 // watch does not always say so, the folder that holds it does. Once a folder of that name is
