@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/Device.h"
 #include "core/Scheduler.h"
 #include "support/CoreWorld.h"
+#include "support/DispositivoDiProva.h"
 #include "support/HoldingFiles.h"
 #include "support/ProgramLoop.h"
 
@@ -20,9 +20,7 @@ namespace pontix::core {
 namespace {
 
 using testing::HoldingFiles;
-
-// The device whose jobs the transfers below carry; a device's own channel is its lane's test.
-const DescrizioneDispositivo kDispositivoDiProva{"Prova", "Dispositivo di prova"};
+using testing::kDispositivoDiProva;
 
 class InboxTransferTest : public ::testing::Test {
 protected:
@@ -58,7 +56,8 @@ protected:
         for (const Delivered& d : delivered) out.push_back(d.name);
         return out;
     }
-    // A channel of the test device over a hand-shake flag of Gestaro's file.
+    // A channel of the test device over a hand-shake flag of Gestaro's file (a device's own
+    // channel is its lane's test).
     InboxTransfer::Canale canale(const char* flag, InboxTransfer::Consegna consegna) {
         return {flag, &kDispositivoDiProva, std::move(consegna), [this](const std::string& job, const std::string& target) {
                     setAside.emplace_back(job, target);
