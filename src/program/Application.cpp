@@ -9,6 +9,10 @@
 
 namespace pontix::program {
 
+using core::absorb;
+using core::Configurazione;
+using core::Valore;
+
 namespace {
 
 // What a start without Gestaro's file did, and what the technician does about it.
@@ -20,10 +24,10 @@ constexpr const char* kCosaFareIniGestaroMancante =
 
 }  // namespace
 
-Application::Application(Context& context, std::int64_t ricaduta)
+Application::Application(core::Context& context, std::int64_t ricaduta)
     : Application(context, creaDispositivi(context), ricaduta) {}
 
-Application::Application(Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta)
+Application::Application(core::Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta)
     : ctx_(context),
       sessione_(context),
       log_(context),

@@ -24,13 +24,6 @@
 
 namespace pontix::program {
 
-using core::Configurazione;
-using core::Context;
-using core::Valore;
-using core::absorb;
-using core::GestaroTakeover;
-using core::Settings;
-
 // The program's own INI file, beside its executable.
 inline std::string iniDelProgramma(const core::SystemPaths& paths) { return paths.programFolder + "\\_Pontix.ini"; }
 
@@ -38,9 +31,9 @@ class Application {
 public:
     // A device with nothing left, whose places are all watched, looks again `ricaduta` after its
     // last look unless a change wakes it before.
-    explicit Application(Context& context, std::int64_t ricaduta = kIntervalloPolling);
+    explicit Application(core::Context& context, std::int64_t ricaduta = kIntervalloPolling);
     // With the devices made by the caller (the tests keep their typed devices).
-    Application(Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta = kIntervalloPolling);
+    Application(core::Context& context, DispositiviAlLavoro dispositivi, std::int64_t ricaduta = kIntervalloPolling);
 
     // Before the start-up: this start is the guardian's, after a crash or a hang.
     void riavviatoDalGuardiano() { metriche_.riavviato(); }
@@ -74,7 +67,7 @@ public:
     // The devices' lanes alone, without what else the loop runs.
     const core::Scheduler& corsie() const { return corsie_; }
 
-    Context& context() { return ctx_; }
+    core::Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
     const StoricoLavori& storico() const { return storico_; }
     const Avvisi& avvisi() const { return avvisi_; }
@@ -83,7 +76,7 @@ public:
     Notiziario& notiziario() { return notiziario_; }
     Metriche& metriche() { return metriche_; }
     // The settings load and save, with every device's part.
-    Settings& settings() { return settings_; }
+    core::Settings& settings() { return settings_; }
     // What the window tells of the last save, "Configurazione salvata alle 10:22:05"; empty
     // before the first.
     const std::string& notaSalvataggio() const { return notaSalvataggio_; }
@@ -114,7 +107,7 @@ private:
     // The device at work that `descrizione` describes; nullptr when it is not among them.
     core::Dispositivo* dispositivo(const core::DescrizioneDispositivo& descrizione) const;
 
-    Context& ctx_;
+    core::Context& ctx_;
     // How the previous run ended, and this one's mark: read and written first at the start,
     // written last at a clean end.
     Sessione sessione_;
@@ -127,8 +120,8 @@ private:
     LavoriAccantonati accantonati_;
     // Each with its settings; the settings' parts and the lanes below use them.
     DispositiviAlLavoro dispositivi_;
-    Settings settings_;
-    GestaroTakeover gestaro_;
+    core::Settings settings_;
+    core::GestaroTakeover gestaro_;
     // The devices' lanes, each with its own delivery.
     core::Scheduler corsie_;
     Notiziario notiziario_;

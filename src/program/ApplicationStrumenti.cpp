@@ -2,6 +2,8 @@
 // l'assistenza", from the window with the settings in force, or from the command line beside a
 // Pontix that may be running, with the settings as they stand in the file.
 #include "program/Application.h"
+
+#include "core/Absorb.h"
 #include "program/PacchettoAssistenza.h"
 #include "program/VerificaDispositivi.h"
 
@@ -35,8 +37,8 @@ bool Application::pacchettoAssistenza(platform::Cabinet& cabinet, const std::str
 
 void Application::leggiSenzaAvviare() {
     ctx_.cfg.IniPath = iniDelProgramma(ctx_.paths);
-    absorb("leggiSenzaAvviare: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
-    absorb("leggiSenzaAvviare: rileggiDalLog", [&] { storico_.rileggiDalLog(); });
+    core::absorb("leggiSenzaAvviare: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
+    core::absorb("leggiSenzaAvviare: rileggiDalLog", [&] { storico_.rileggiDalLog(); });
 }
 
 }  // namespace pontix::program

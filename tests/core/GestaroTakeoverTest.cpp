@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
-#include "support/World.h"
+#include "support/CoreWorld.h"
 
 namespace pontix::core {
 namespace {
 
 class GestaroTakeoverTest : public ::testing::Test {
 protected:
-    testing::World world;
+    testing::CoreWorld world;
     GestaroTakeover takeover{world.context};
     std::string gestaro = world.folder / "Gestaro";
 

@@ -6,19 +6,21 @@
 #include <map>
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/Scheduler.h"
-#include "courtesy/CorsiaPreconto.h"
-#include "fiscal/CorsiaMisuratore.h"
+#include "support/CoreWorld.h"
+#include "support/DispositivoDiProva.h"
 #include "support/HoldingFiles.h"
 #include "support/ProgramLoop.h"
-#include "support/World.h"
 
 namespace pontix::core {
 namespace {
 
 using testing::HoldingFiles;
-using testing::World;
+using testing::kDispositivoDiProva;
 
 class InboxTransferTest : public ::testing::Test {
 protected:
@@ -28,7 +30,7 @@ protected:
         context.diario.ascolta([this](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
     }
 
-    // One pass of the fiscal printer's transfer; every delivery notes the job's name, its bytes
+    // One pass of the first channel's transfer; every delivery notes the job's name, its bytes
     // and what the two folders held at that moment.
     void pass() { pass(transfer); }
     void pass(InboxTransfer& through) { testing::runToEnd(w.clock, through.TrasferisciFile(outbox, w.ini(), inbox)); }
@@ -54,30 +56,35 @@ protected:
         for (const Delivered& d : delivered) out.push_back(d.name);
         return out;
     }
-    std::string fiscalLog() { return w.folder.files().readAll(w.folder / "MF.log").value_or(""); }
+    // A channel of the test device over a hand-shake flag of Gestaro's file (a device's own
+    // channel is its lane's test).
+    InboxTransfer::Canale canale(const char* flag, InboxTransfer::Consegna consegna) {
+        return {flag, &kDispositivoDiProva, std::move(consegna), [this](const std::string& job, const std::string& target) {
+                    setAside.emplace_back(job, target);
+                }};
+    }
 
-    World w;
+    testing::CoreWorld w;
     HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files),
                           core::SystemPaths{w.folder.path(), w.folder.path()}};
     std::string outbox = w.folder / "Gestaro";
     std::string inbox = w.folder / "IN";
     std::vector<Delivered> delivered;
-    std::vector<std::string> courtesy;
+    std::vector<std::string> other;  // the second channel's deliveries
     bool failDelivery = false;
     std::set<std::string> refused;  // names whose hand-over fails
     bool countFolders = false;
     std::function<void()> onDelivery;
     std::vector<core::Lavoro> reports;  // what the transfer told of its jobs
-    fiscal::ConfigurazioneMisuratore misuratore;
-    InboxTransfer transfer{context, fiscal::canaleMisuratore(context, misuratore,
-                                                             [this](const std::string& job) { return record(job); })};
-    // The pre-bill printer's, with its flag in the same INI file.
-    InboxTransfer precontoTransfer{context, pontix::courtesy::canalePreconto([this](const std::string& job) {
-                                       courtesy.push_back(job);
-                                       if (onDelivery) onDelivery();
-                                       return Esito::Consegnato;
-                                   })};
+    std::vector<std::pair<std::string, std::string>> setAside;  // each job set aside, and where
+    InboxTransfer transfer{context, canale("MF_Vuoto", [this](const std::string& job) { return record(job); })};
+    // A second device's, with its flag in the same INI file.
+    InboxTransfer otherTransfer{context, canale("Cort_Vuoto", [this](const std::string& job) {
+                                    other.push_back(job);
+                                    if (onDelivery) onDelivery();
+                                    return Esito::Consegnato;
+                                })};
 };
 
 TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
@@ -87,7 +94,7 @@ TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
     EXPECT_TRUE(delivered.empty());
     EXPECT_EQ(w.store().LeggiIni("VARIE", "MF_Vuoto", "", w.ini()), "-1");
     EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "0");
-    pass(precontoTransfer);
+    pass(otherTransfer);
     EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "-1");
 }
 
@@ -176,7 +183,7 @@ TEST_F(InboxTransferTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAside
     };
     TakenMeanwhile other(w.folder.files());
     core::Context shared{w.services(other), core::SystemPaths{w.folder.path(), w.folder.path()}};
-    InboxTransfer copy{shared, fiscal::canaleMisuratore(shared, misuratore, [this](const std::string& job) { return record(job); })};
+    InboxTransfer copy{shared, canale("MF_Vuoto", [this](const std::string& job) { return record(job); })};
     const auto copyPass = [&] { pass(copy); };
 
     w.folder.write("Gestaro\\a.txt", "a");
@@ -265,7 +272,6 @@ TEST_F(InboxTransferTest, AJobNotHandedOverStaysAndHoldsBackTheOnesBehindIt) {
 // Once a device has been failing for the retry time, its failing jobs are moved with their bytes
 // into the set-aside folder, each with a log line that says where; a name already there is kept.
 TEST_F(InboxTransferTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
-    misuratore.MF_ChkLog = true;
     w.folder.files().createFolder(w.folder / "Accantonati");
     w.folder.write("Accantonati\\a.txt", "earlier");
     for (const char* name : {"a.txt", "b.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
@@ -274,7 +280,7 @@ TEST_F(InboxTransferTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
     w.clock.now += kRiprovaCentesimi - 1;
     pass();
     EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "a.txt"}));
-    EXPECT_EQ(fiscalLog(), "");
+    EXPECT_TRUE(setAside.empty());
 
     w.clock.now += 1;
     pass();
@@ -283,10 +289,10 @@ TEST_F(InboxTransferTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
     EXPECT_EQ(w.folder.read("Accantonati\\a.txt"), "earlier");
     EXPECT_EQ(w.folder.read("Accantonati\\a (2).txt"), "a.txt");
     EXPECT_EQ(w.folder.read("Accantonati\\b.txt"), "b.txt");
-    const std::string log = fiscalLog();
-    EXPECT_NE(log.find(" - Invio file non riuscito: " + inbox + "\\a.txt - messo da parte in " +
-                       w.folder / "Accantonati\\a (2).txt\r\n"), std::string::npos) << log;
-    EXPECT_NE(log.find("messo da parte in " + w.folder / "Accantonati\\b.txt"), std::string::npos) << log;
+    // The device is told of each, with where it went.
+    const std::vector<std::pair<std::string, std::string>> told{
+        {inbox + "\\a.txt", w.folder / "Accantonati\\a (2).txt"}, {inbox + "\\b.txt", w.folder / "Accantonati\\b.txt"}};
+    EXPECT_EQ(setAside, told);
 
     // One success ends the failing time: the next failure waits its own retry time again.
     refused = {"d.txt"};
@@ -396,7 +402,7 @@ TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
         const char* flag;
     };
     for (const Channel& c : {Channel{&transfer, "Gestaro", "IN", "MF_Vuoto"},
-                             Channel{&precontoTransfer, "CortGestaro", "CortIN", "Cort_Vuoto"}}) {
+                             Channel{&otherTransfer, "CortGestaro", "CortIN", "Cort_Vuoto"}}) {
         SCOPED_TRACE(c.flag);
         outbox = w.folder / c.outbox;
         inbox = w.folder / c.inbox;
@@ -420,8 +426,8 @@ TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
     std::vector<std::string> expected;
     for (int i = 0; i < 250; ++i) expected.push_back(std::to_string(1000 + i) + ".txt");
     EXPECT_EQ(names(), expected);
-    ASSERT_EQ(courtesy.size(), 250u);
-    EXPECT_EQ(courtesy.back(), w.folder / "CortIN" + "\\1249.txt");
+    ASSERT_EQ(other.size(), 250u);
+    EXPECT_EQ(other.back(), w.folder / "CortIN" + "\\1249.txt");
 }
 
 // "Esci" in the middle of a group: the job in hand finishes, and the rest of the group, never
@@ -460,14 +466,14 @@ TEST_F(InboxTransferTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbo
     }
 }
 
-TEST_F(InboxTransferTest, CourtesyJobsGoToTheCourtesyDelivery) {
+TEST_F(InboxTransferTest, EachChannelsJobsGoToItsOwnDelivery) {
     outbox = w.folder / "CortGestaro";
     inbox = w.folder / "CortIN";
     w.folder.files().createFolder(outbox);
     w.folder.write("CortGestaro\\preconto.txt", "x");
-    pass(precontoTransfer);
+    pass(otherTransfer);
     EXPECT_TRUE(delivered.empty());
-    EXPECT_EQ(courtesy, std::vector<std::string>{inbox + "\\preconto.txt"});
+    EXPECT_EQ(other, std::vector<std::string>{inbox + "\\preconto.txt"});
     EXPECT_FALSE(w.folder.exists("CortIN\\preconto.txt"));
 }
 

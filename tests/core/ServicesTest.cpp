@@ -3,23 +3,25 @@
 
 #include <stdexcept>
 
+#include "support/CoreServices.h"
+#include "support/Doubles.h"
 #include "support/TestFolder.h"
-#include "support/TestServices.h"
 
 namespace pontix::core {
 namespace {
 
 TEST(ServicesTest, EachPortIsFoundByItsNameAndAMissingOneIsAFaultOfTheWiring) {
     testing::TestFolder folder;
-    testing::TestServices doubles;
-    const Services services = doubles.services(folder.files());
-    EXPECT_EQ(&services.porta("MSComm1"), &doubles.display);
-    EXPECT_EQ(&services.porta("COMPreconto"), &doubles.courtesy);
+    testing::CoreServices doubles;
+    testing::RecordingSerialPort display;
+    testing::RecordingSerialPort courtesy;
+    const Services services = doubles.services(folder.files(), {}, {{"MSComm1", &display}, {"COMPreconto", &courtesy}});
+    EXPECT_EQ(&services.porta("MSComm1"), &display);
+    EXPECT_EQ(&services.porta("COMPreconto"), &courtesy);
     // A name is matched whole, never by its beginning.
     EXPECT_THROW(services.porta("MSComm"), std::logic_error);
     EXPECT_THROW(services.porta("MSComm12"), std::logic_error);
-    Services sinPorte = doubles.services(folder.files());
-    sinPorte.porte.clear();
+    const Services sinPorte = doubles.services(folder.files());
     EXPECT_THROW(sinPorte.porta("MSComm1"), std::logic_error);
 }
 

@@ -10,7 +10,7 @@
 #include "support/FailureHook.h"
 #include "support/ForwardingFiles.h"
 #include "support/TestFolder.h"
-#include "support/TestServices.h"
+#include "support/CoreServices.h"
 
 namespace pontix::core {
 namespace {
@@ -27,7 +27,7 @@ public:
     std::optional<std::int64_t> age;
 };
 
-struct Banco : testing::FailureHook, testing::TestServices {
+struct Banco : testing::FailureHook, testing::CoreServices {
     Banco() : files(folder.files()), ctx(services(files), SystemPaths{folder.path(), folder.path()}) {
         ctx.cfg.IniPath = folder / "_Pontix.ini";
     }

@@ -20,6 +20,9 @@
 namespace pontix::program {
 namespace {
 
+using core::Configurazione;
+using core::Context;
+using core::Valore;
 using testing::HoldingFiles;
 using testing::World;
 

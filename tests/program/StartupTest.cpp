@@ -99,7 +99,7 @@ TEST_F(StartupTest, LeftoversAreDiscardedAndSubfoldersKept) {
     world.folder.write("CortGestaro\\job.txt", "y");
     ASSERT_TRUE(files.createFolder(world.folder / "IN\\keep"));
     world.folder.write("IN\\keep\\inside.txt", "z");
-    world.store().ScriviValore("MF_Vuoto", Valore::intero(false), world.ini());
+    world.store().ScriviValore("MF_Vuoto", core::Valore::intero(false), world.ini());
 
     app.Form_Load();
     EXPECT_FALSE(world.folder.exists("IN\\old.txt"));

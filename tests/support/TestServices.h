@@ -1,17 +1,14 @@
 #pragma once
 // The one place tests build the platform services from doubles: every double a program needs,
-// and the services record made from them over the files a test chooses.
-#include "core/Context.h"
-#include "platform/Locale.h"
-#include "support/Doubles.h"
-#include "support/RecordingEventLog.h"
+// the devices' serial ports among them, and the services record made from them over the files a
+// test chooses.
+#include "support/CoreServices.h"
 #include "support/ServicesOf.h"
-#include "support/RecordingPrinter.h"
 
 namespace pontix::testing {
 
-struct TestServices {
-    explicit TestServices(platform::NumberFormat numbers = platform::kItalianNumbers) : locale(numbers) {}
+struct TestServices : CoreServices {
+    using CoreServices::CoreServices;
 
     // Any member may be replaced by passing another object of its kind.
     struct Overrides {
@@ -23,30 +20,13 @@ struct TestServices {
     };
 
     core::Services services(platform::Files& files, Overrides o) {
-        return core::Services{.files = files,
-                              .clock = o.clock ? *o.clock : clock,
-                              .messages = messages,
-                              .protection = protection,
-                              .locale = locale,
-                              .process = o.process ? *o.process : process,
-                              .shell = shell,
-                              .porte = porteDi(o.display ? *o.display : display,
-                                               o.courtesy ? *o.courtesy : courtesy),
-                              .printer = o.printer ? *o.printer : printer,
-                              .eventi = &eventi};
+        return CoreServices::services(files, {.clock = o.clock, .process = o.process, .printer = o.printer},
+                                      porteDi(o.display ? *o.display : display, o.courtesy ? *o.courtesy : courtesy));
     }
     core::Services services(platform::Files& files) { return services(files, Overrides{}); }
 
-    FakeClock clock;
-    RecordingMessages messages;
-    FakeProtection protection;
-    platform::FixedLocale locale;
-    RecordingProcess process;
-    RecordingShell shell;
     RecordingSerialPort display;
     RecordingSerialPort courtesy;
-    RecordingPrinter printer;
-    RecordingEventLog eventi;
 };
 
 }  // namespace pontix::testing

@@ -233,15 +233,5 @@ TEST_F(SettingsTest, LongAndAccentedTextsAreSavedAsTyped) {
     EXPECT_EQ(world.cfgPreconto().Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
 }
 
-TEST(SettingsForm, ListsRefuseTextsTheyDoNotHold) {
-    SettingsForm form;
-    form.addEntry(fiscal::campi::MF_Type, "0 - NON PRESENTE");
-    EXPECT_FALSE(form.setText(fiscal::campi::MF_Type, "typed"));
-    EXPECT_EQ(form.text(fiscal::campi::MF_Type), "");
-    EXPECT_TRUE(form.setText(fiscal::campi::MF_Type, "0 - NON PRESENTE"));
-    EXPECT_TRUE(form.setText(fiscal::campi::MF_Com, "anything"));
-    EXPECT_EQ(form.text(fiscal::campi::MF_Com), "anything");
-}
-
 }  // namespace
 }  // namespace pontix::core
