@@ -7,7 +7,7 @@
 #include "core/Absorb.h"
 #include "core/Context.h"
 #include "core/GestaroTakeover.h"
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "core/Verifica.h"
 #include "platform/Cabinet.h"
 #include "program/AccantonaAvvio.h"
@@ -72,7 +72,7 @@ public:
     // When a device falls due next, an event held back or the metrics file; nothing when none will.
     std::optional<std::int64_t> prossimaScadenza() const;
     // The devices' lanes alone, without what else the loop runs.
-    const core::Scheduler& corsie() const { return corsie_; }
+    const core::Corsie& corsie() const { return corsie_; }
 
     Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
@@ -130,7 +130,7 @@ private:
     Settings settings_;
     GestaroTakeover gestaro_;
     // The devices' lanes, each with its own delivery.
-    core::Scheduler corsie_;
+    core::Corsie corsie_;
     Notiziario notiziario_;
     Metriche metriche_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight

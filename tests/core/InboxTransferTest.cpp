@@ -7,7 +7,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "courtesy/CorsiaPreconto.h"
 #include "fiscal/CorsiaMisuratore.h"
 #include "support/HoldingFiles.h"
@@ -430,7 +430,7 @@ TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
 TEST_F(InboxTransferTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbox) {
     const auto name = [](int i) { return std::to_string(1000 + i) + ".txt"; };
     for (int i = 0; i < 150; ++i) w.folder.write("Gestaro\\" + name(i), "job " + std::to_string(i));
-    Scheduler lanes(w.clock);
+    Corsie lanes(w.clock);
     lanes.aggiungi("MF", {[&] { return transfer.TrasferisciFile(outbox, w.ini(), inbox); }}, 50);
     w.clock.now = 50;
     lanes.esegui();  // the first job, then the others' turn

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "core/Corsie.h"
 #include "core/Osservatorio.h"
-#include "core/Scheduler.h"
 #include "core/ScriviLog.h"
 #include "fiscal/CorsiaMisuratore.h"
 #include "support/FakeFolderWatch.h"
@@ -292,7 +292,7 @@ TEST_F(FiscalDeliveryTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeav
     testing::FakeFolderWatch watch;
     watch.existing = {w.folder.path()};
     core::Osservatorio osservatorio{&watch};
-    core::Scheduler scheduler{w.clock, &osservatorio};
+    core::Corsie scheduler{w.clock, &osservatorio};
     std::optional<std::int64_t> ended;
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto look = [&]() -> core::Task<> {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/Context.h"
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "core/Settings.h"
 #include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
@@ -156,7 +156,7 @@ TEST_F(DisplayLineTest, ALongTextGoesInTurnsWithTheOthersGoingOnAndReachesTheLin
     auto received = std::async(std::launch::async, [&] { return lines.a().read(expected.size()); });
     bool over = false;
     int othersWhileSent = 0;
-    core::Scheduler lanes(clock);
+    core::Corsie lanes(clock);
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     lanes.aggiungi("Display", {[&]() -> core::Task<> {
         if (over) co_return;

@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "courtesy/CorsiaPreconto.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/CorsiaDisplay.h"
@@ -82,7 +82,7 @@ public:
     std::function<void()> display = [this] { calls.push_back("DLY"); };
     core::Routine<void> lanciaFileDLY = [this] { display(); };
     core::Routine<void> lanciaFileRF = [this] { calls.push_back("RF"); };
-    core::Scheduler cycle{context.services.clock, &context.osservatorio};
+    core::Corsie cycle{context.services.clock, &context.osservatorio};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
@@ -247,7 +247,7 @@ TEST(PollingCycle, TheProgramHasALaneForEachDeviceInTheOrderOfTheList) {
     std::vector<std::string> giri;
     DispositiviAlLavoro guasti;
     for (const core::DescrizioneDispositivo* d : dispositivi()) guasti.push_back(std::make_unique<DispositivoGuasto>(*d, giri));
-    core::Scheduler corsie(w.clock);
+    core::Corsie corsie(w.clock);
     aggiungiCorsie(corsie, guasti, kIntervalloPolling);
     w.failures.expect();
     testing::runRound(corsie, w.clock, kIntervalloPolling);

@@ -56,7 +56,7 @@ public:
     std::function<void()> duringDelivery;
     DispositiviAlLavoro dispositivi = creaDispositivi(context);
     fiscal::DispositivoMisuratore& misuratore = tipizzato<fiscal::DispositivoMisuratore>(dispositivi, context);
-    core::Scheduler cycle{context.services.clock, &context.osservatorio};
+    core::Corsie cycle{context.services.clock, &context.osservatorio};
     // The program's lanes, the fiscal printer's handing its receipts to the stand-in.
     void aggiungiCorsie() {
         const core::InboxTransfer::Consegna standIn = [this](const std::string& job) {

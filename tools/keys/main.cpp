@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "fiscal/FiscalDelivery.h"
 #include "program/Dispositivi.h"
 
