@@ -10,8 +10,8 @@
 
 #include "core/Context.h"
 #include "core/FineAlPiuTardi.h"
-#include "core/InboxTransfer.h"
 #include "core/Task.h"
+#include "core/Trasferimento.h"
 #include "fiscal/ConfigurazioneMisuratore.h"
 #include "platform/Process.h"
 

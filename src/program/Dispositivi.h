@@ -12,8 +12,8 @@
 #include "core/Corsie.h"
 #include "core/Device.h"
 #include "core/Diario.h"
-#include "core/InboxTransfer.h"
 #include "core/Settings.h"
+#include "core/Trasferimento.h"
 
 namespace pontix::program {
 

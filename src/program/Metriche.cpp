@@ -7,7 +7,7 @@
 
 #include "core/Absorb.h"
 #include "core/Corsie.h"
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 #include "core/Version.h"
 
 namespace pontix::program {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 #include "fiscal/CorsiaMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
 #include "support/HoldingFiles.h"
@@ -54,7 +54,7 @@ struct Cassa {
     core::Context context;
     ConfigurazioneMisuratore misuratore;
     FiscalDelivery delivery{context, misuratore};
-    core::InboxTransfer transfer{
+    core::Trasferimento transfer{
         context, canaleMisuratore(context, misuratore, [this](const std::string& job) { return delivery.LanciaFileMF(job); })};
     std::vector<core::Lavoro> reports;
 };

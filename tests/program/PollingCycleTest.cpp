@@ -70,11 +70,11 @@ public:
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
     // A transfer each, as each device's lane has its own.
-    core::InboxTransfer transfer{context, fiscal::canaleMisuratore(context, misuratore, [this](const std::string& job) {
+    core::Trasferimento transfer{context, fiscal::canaleMisuratore(context, misuratore, [this](const std::string& job) {
                                      calls.push_back("MF " + core::nomeFile(job));
                                      return core::Esito::Consegnato;
                                  })};
-    core::InboxTransfer precontoTransfer{context, courtesy::canalePreconto([this](const std::string& job) {
+    core::Trasferimento precontoTransfer{context, courtesy::canalePreconto([this](const std::string& job) {
                                              calls.push_back("CR " + core::nomeFile(job));
                                              if (duringCourtesy) duringCourtesy();
                                              return core::Esito::Consegnato;
