@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "core/GestaroTakeover.h"
+#include "core/PresaDaGestaro.h"
 #include "core/Settings.h"
 #include "courtesy/ChiaviPreconto.h"
 #include "courtesy/ModuloPreconto.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/GestaroTakeover.h"
+#include "core/PresaDaGestaro.h"
 #include "core/Settings.h"
 #include "display/ChiaviDisplay.h"
 #include "display/DispositivoDisplay.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/GestaroTakeover.h"
+#include "core/PresaDaGestaro.h"
 #include "core/Settings.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/FiscalDelivery.h"

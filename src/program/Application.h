@@ -6,7 +6,7 @@
 
 #include "core/Absorb.h"
 #include "core/Context.h"
-#include "core/GestaroTakeover.h"
+#include "core/PresaDaGestaro.h"
 #include "core/Corsie.h"
 #include "core/Verifica.h"
 #include "platform/Cabinet.h"
@@ -28,7 +28,7 @@ using core::Configurazione;
 using core::Context;
 using core::Valore;
 using core::absorb;
-using core::GestaroTakeover;
+using core::PresaDaGestaro;
 using core::Settings;
 
 // The program's own INI file, beside its executable.
@@ -128,7 +128,7 @@ private:
     // Each with its settings; the settings' parts and the lanes below use them.
     DispositiviAlLavoro dispositivi_;
     Settings settings_;
-    GestaroTakeover gestaro_;
+    PresaDaGestaro gestaro_;
     // The devices' lanes, each with its own delivery.
     core::Corsie corsie_;
     Notiziario notiziario_;

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "core/GestaroTakeover.h"
+#include "core/PresaDaGestaro.h"
 #include "core/Settings.h"
 #include "courtesy/CourtesySettings.h"
 #include "display/DisplaySettings.h"
@@ -60,7 +60,7 @@ protected:
     Keys writtenBy(const std::string& gestaroLines, const std::function<void()>& routine) {
         world.folder.write("Tarvenix\\_Local.ini", "[Varie]\r\n" + gestaroLines);
         world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Directory=" + gestaro + "\r\n");
-        GestaroTakeover(world.context).Dir_StartUP_Gestaro();
+        PresaDaGestaro(world.context).Dir_StartUP_Gestaro();
         world.folder.write("_Pontix.ini", "[VARIE]\r\n");
         world.cfg().Gestaro_Setting = true;
         routine();
@@ -89,9 +89,9 @@ TEST_F(ChiaviIniTest, EachTakeoverRoutineWritesTheKeysTheTableGivesIt) {
         std::function<void(Context&)> run;
     };
     const Routine routines[] = {
-        {"Dir_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).Dir_StartUP_Gestaro(); }},
-        {"FTP_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).FTP_StartUP_Gestaro(); }},
-        {"WEB_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).WEB_StartUP_Gestaro(); }},
+        {"Dir_StartUP_Gestaro", [](Context& c) { PresaDaGestaro(c).Dir_StartUP_Gestaro(); }},
+        {"FTP_StartUP_Gestaro", [](Context& c) { PresaDaGestaro(c).FTP_StartUP_Gestaro(); }},
+        {"WEB_StartUP_Gestaro", [](Context& c) { PresaDaGestaro(c).WEB_StartUP_Gestaro(); }},
         {"DLY_StartUP_Gestaro", [](Context& c) { display::DLY_StartUP_Gestaro(c); }},
         {"MF_StartUP_Gestaro", [](Context& c) { fiscal::MF_StartUP_Gestaro(c); }},
         {"Cort_StartUP_Gestaro", [](Context& c) { courtesy::Cort_StartUP_Gestaro(c); }},
