@@ -2,7 +2,7 @@
 
 #include "core/Absorb.h"
 #include "core/ChiaviIni.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 
 namespace pontix::core {
 

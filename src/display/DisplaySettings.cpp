@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/Impostazioni.h"
 #include "core/PresaDaGestaro.h"
-#include "core/Settings.h"
 #include "display/ChiaviDisplay.h"
 #include "display/DispositivoDisplay.h"
 #include "display/ModuloDisplay.h"

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
+#include "core/Impostazioni.h"
 #include "core/PresaDaGestaro.h"
-#include "core/Settings.h"
 #include "fiscal/ChiaviMisuratore.h"
 #include "fiscal/FiscalDelivery.h"
 #include "fiscal/ModuloMisuratore.h"

@@ -20,7 +20,7 @@
 #include "program/RegistroEventi.h"
 #include "program/Sessione.h"
 #include "program/StoricoLavori.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 
 namespace pontix::program {
 
@@ -29,7 +29,7 @@ using core::Context;
 using core::Valore;
 using core::absorb;
 using core::PresaDaGestaro;
-using core::Settings;
+using core::Impostazioni;
 
 // The program's own INI file, beside its executable.
 inline std::string iniDelProgramma(const core::SystemPaths& paths) { return paths.programFolder + "\\_Pontix.ini"; }
@@ -83,7 +83,7 @@ public:
     Notiziario& notiziario() { return notiziario_; }
     Metriche& metriche() { return metriche_; }
     // The settings load and save, with every device's part.
-    Settings& settings() { return settings_; }
+    Impostazioni& impostazioni() { return impostazioni_; }
     // What the window tells of the last save, "Configurazione salvata alle 10:22:05"; empty
     // before the first.
     const std::string& notaSalvataggio() const { return notaSalvataggio_; }
@@ -127,7 +127,7 @@ private:
     LavoriAccantonati accantonati_;
     // Each with its settings; the settings' parts and the lanes below use them.
     DispositiviAlLavoro dispositivi_;
-    Settings settings_;
+    Impostazioni impostazioni_;
     PresaDaGestaro gestaro_;
     // The devices' lanes, each with its own delivery.
     core::Corsie corsie_;

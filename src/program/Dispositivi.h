@@ -12,7 +12,7 @@
 #include "core/Corsie.h"
 #include "core/Device.h"
 #include "core/Diario.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "core/Trasferimento.h"
 
 namespace pontix::program {

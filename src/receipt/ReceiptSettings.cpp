@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "receipt/ChiaviRicevute.h"
 #include "receipt/ModuloRicevute.h"
 #include "receipt/ReceiptPrinting.h"

@@ -11,8 +11,8 @@
 #include <set>
 #include <string>
 
+#include "core/Impostazioni.h"
 #include "core/PresaDaGestaro.h"
-#include "core/Settings.h"
 #include "courtesy/CourtesySettings.h"
 #include "display/DisplaySettings.h"
 #include "fiscal/FiscalSettings.h"
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ChiaviIniTest, TheSaveWritesExactlyTheWindowsKeys) {
     world.folder.write("_Pontix.ini", "");
-    world.app.settings().SalvaConfigurazione();
+    world.app.impostazioni().SalvaConfigurazione();
     EXPECT_EQ(keysInFile(), tableKeys([](const ChiaveIni& c) { return (c.scrittori & Finestra) != 0; }));
 }
 
@@ -132,7 +132,7 @@ TEST_F(ChiaviIniTest, AStartAndASaveWriteOnlyKeysOfTheTable) {
     world.app.Form_Load();
     const Keys handShake = tableKeys([](const ChiaveIni& c) { return (c.scrittori & HandShake) != 0; });
     for (const std::string& flag : handShake) EXPECT_TRUE(keysInFile().count(flag)) << flag;
-    world.app.settings().SalvaConfigurazione();
+    world.app.impostazioni().SalvaConfigurazione();
     const Keys all = tableKeys([](const ChiaveIni&) { return true; });
     for (const std::string& written : keysInFile()) EXPECT_TRUE(all.count(written)) << written;
 }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "support/World.h"
 
 namespace pontix::core {

@@ -12,7 +12,7 @@
 
 #include "core/Context.h"
 #include "core/Corsie.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "display/DisplayOutput.h"
 #include "display/DisplaySettings.h"
 #include "platform/Locale.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "fiscal/DispositivoMisuratore.h"
