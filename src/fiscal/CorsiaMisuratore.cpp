@@ -4,8 +4,8 @@
 
 #include "core/ScriviLog.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
 
 namespace pontix::fiscal {
 
@@ -35,7 +35,7 @@ core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& 
 }
 
 core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg) {
-    auto delivery = std::make_shared<FiscalDelivery>(ctx, cfg);
+    auto delivery = std::make_shared<ConsegnaMisuratore>(ctx, cfg);
     core::Corsia corsia =
         corsiaMisuratore(ctx, cfg, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); });
     corsia.attesaMassima = [delivery] { return delivery->attesaMassima(); };

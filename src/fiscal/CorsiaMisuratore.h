@@ -27,7 +27,7 @@ core::Trasferimento::Canale canaleMisuratore(core::Context& context, const Confi
 // One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
 // hold it, its receipts go through `transfer`; then the flag is set again.
 core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::Trasferimento& transfer);
-// The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own; while on
+// The fiscal printer's lane: its look, with a transfer and a `ConsegnaMisuratore` of its own; while on
 // with a receipt file it looks at its outbox, the INI file that holds its hand-shake flag and the
 // driver's answer; it left work while jobs are still in the transfer's hands or a driver's answer
 // would not go; its job in hand may take as long as the delivery's wait steps still to come.

@@ -5,7 +5,7 @@
 #include "core/Impostazioni.h"
 #include "core/PresaDaGestaro.h"
 #include "fiscal/ChiaviMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {

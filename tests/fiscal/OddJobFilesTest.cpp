@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/Trasferimento.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/CorsiaMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
 #include "support/HoldingFiles.h"
 #include "support/OddNameFiles.h"
 #include "support/ProgramLoop.h"
@@ -53,7 +53,7 @@ struct Cassa {
     World& w;
     core::Context context;
     ConfigurazioneMisuratore misuratore;
-    FiscalDelivery delivery{context, misuratore};
+    ConsegnaMisuratore delivery{context, misuratore};
     core::Trasferimento transfer{
         context, canaleMisuratore(context, misuratore, [this](const std::string& job) { return delivery.LanciaFileMF(job); })};
     std::vector<core::Lavoro> reports;

@@ -10,7 +10,7 @@
 #include <map>
 
 #include "courtesy/Preconto.h"
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "receipt/ReceiptPrinting.h"
 #include "support/World.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/Corsie.h"
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "program/Dispositivi.h"
 
 namespace {
