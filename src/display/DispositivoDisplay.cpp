@@ -1,7 +1,7 @@
 #include "display/DispositivoDisplay.h"
 
 #include "core/Absorb.h"
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 #include "display/DisplaySettings.h"
 
 namespace pontix::display {

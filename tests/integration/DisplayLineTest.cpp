@@ -13,7 +13,7 @@
 #include "core/Context.h"
 #include "core/Corsie.h"
 #include "core/Impostazioni.h"
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 #include "display/DisplaySettings.h"
 #include "platform/Locale.h"
 #include "support/ProgramLoop.h"
@@ -35,7 +35,7 @@ protected:
             core::SystemPaths{folder.path()});
         context->cfg.IniPath = folder / "_Pontix.ini";
         useSettings("ASEM", lines.a().port, "9600,N,8,1");
-        output = std::make_unique<display::DisplayOutput>(*context, cfg);
+        output = std::make_unique<display::ConsegnaDisplay>(*context, cfg);
     }
 
     // Saved as the window saves them, then loaded as at start-up.
@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<platform::SerialPort> port;
     std::unique_ptr<core::Context> context;
     display::ConfigurazioneDisplay cfg;
-    std::unique_ptr<display::DisplayOutput> output;
+    std::unique_ptr<display::ConsegnaDisplay> output;
 };
 
 const std::string kEsc = "\x1b";
