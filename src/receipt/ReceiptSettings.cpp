@@ -6,8 +6,8 @@
 
 #include "core/Impostazioni.h"
 #include "receipt/ChiaviRicevute.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
 

@@ -11,7 +11,7 @@
 
 #include "courtesy/Preconto.h"
 #include "fiscal/ConsegnaMisuratore.h"
-#include "receipt/ReceiptPrinting.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "support/World.h"
 
 namespace pontix::program {
