@@ -7,8 +7,8 @@
 #include "core/Absorb.h"
 #include "core/LineaSeriale.h"
 #include "core/TextLines.h"
-#include "display/DisplaySettings.h"
 #include "display/DispositivoDisplay.h"
+#include "display/ImpostazioniDisplay.h"
 #include "display/ModelliDisplay.h"
 
 namespace pontix::display {

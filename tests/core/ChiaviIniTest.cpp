@@ -14,7 +14,7 @@
 #include "core/Impostazioni.h"
 #include "core/PresaDaGestaro.h"
 #include "courtesy/CourtesySettings.h"
-#include "display/DisplaySettings.h"
+#include "display/ImpostazioniDisplay.h"
 #include "fiscal/FiscalSettings.h"
 #include "platform/AsciiCase.h"
 #include "support/World.h"

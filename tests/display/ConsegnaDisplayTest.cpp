@@ -1,6 +1,6 @@
 #include "display/ConsegnaDisplay.h"
-#include "display/DisplaySettings.h"
 #include "display/DispositivoDisplay.h"
+#include "display/ImpostazioniDisplay.h"
 
 #include <gtest/gtest.h>
 

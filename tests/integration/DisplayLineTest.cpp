@@ -14,7 +14,7 @@
 #include "core/Corsie.h"
 #include "core/Impostazioni.h"
 #include "display/ConsegnaDisplay.h"
-#include "display/DisplaySettings.h"
+#include "display/ImpostazioniDisplay.h"
 #include "platform/Locale.h"
 #include "support/ProgramLoop.h"
 #include "support/TestServices.h"
@@ -46,7 +46,7 @@ protected:
                                         "\r\nDisplay_File=" + (folder / "Display.txt") +
                                         "\r\nDisplay_Delay=0\r\n");
         std::vector<std::string> avvisi;
-        display::DisplaySettings(*context, cfg).carica(avvisi);
+        display::ImpostazioniDisplay(*context, cfg).carica(avvisi);
     }
     void show(const std::string& bytes) {
         folder.write("Display.txt", bytes);
