@@ -15,7 +15,7 @@
 #include "core/PresaDaGestaro.h"
 #include "courtesy/CourtesySettings.h"
 #include "display/ImpostazioniDisplay.h"
-#include "fiscal/FiscalSettings.h"
+#include "fiscal/ImpostazioniMisuratore.h"
 #include "platform/AsciiCase.h"
 #include "support/World.h"
 
