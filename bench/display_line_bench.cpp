@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/Context.h"
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 #include "platform/posix/PosixSerialPort.h"
 #include "HostProgram.h"
 #include "support/ProgramLoop.h"
@@ -69,7 +69,7 @@ struct Program {
     bench::HostProgram host{folder, port};
     core::Context& context = host.context;
     display::ConfigurazioneDisplay cfg;
-    display::DisplayOutput output{context, cfg};
+    display::ConsegnaDisplay output{context, cfg};
 };
 
 void BM_TwoLineDisplayFileToItsLastByte(benchmark::State& state) {

@@ -9,7 +9,7 @@
 
 #include "HostProgram.h"
 #include "core/Context.h"
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "support/ProgramLoop.h"
 
 namespace {
@@ -64,7 +64,7 @@ void BM_HandOverAnsweredReceipt(benchmark::State& state) {
     context.cfg = p.host.context.cfg;
     fiscal::ConfigurazioneMisuratore cfg = p.cfg;
     cfg.MF_File_Output = p.folder / "MF_File_Output.txt";
-    fiscal::FiscalDelivery delivery(context, cfg);
+    fiscal::ConsegnaMisuratore delivery(context, cfg);
     const std::string job = p.folder / "scontrino.txt";
     for (auto _ : state) {
         if (testing::runToEnd(context.services.clock, delivery.LanciaFileMF(job)) != core::Esito::Consegnato) state.SkipWithError("not handed over");

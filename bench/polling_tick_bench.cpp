@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/Context.h"
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
 #include "fiscal/DispositivoMisuratore.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "core/Context.h"
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 #include "fiscal/CorsiaMisuratore.h"
 #include "HostProgram.h"
 #include "support/ProgramLoop.h"
@@ -46,7 +46,7 @@ struct Program {
     core::Context& context = host.context;
     platform::Files& files = host.files;
     fiscal::ConfigurazioneMisuratore misuratore;
-    core::InboxTransfer transfer{
+    core::Trasferimento transfer{
         context, fiscal::canaleMisuratore(context, misuratore, [](const std::string&) { return core::Esito::Consegnato; })};
 };
 

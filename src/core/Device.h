@@ -10,8 +10,8 @@
 
 #include "core/ChiaviIni.h"
 #include "core/Context.h"
+#include "core/Corsie.h"
 #include "core/Diario.h"
-#include "core/Scheduler.h"
 #include "core/SettingsForm.h"
 
 namespace pontix::core {

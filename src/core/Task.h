@@ -1,7 +1,7 @@
 #pragma once
 // A device's routine as a coroutine: it reads like the routine's list of steps, with `co_await`
 // where the routine waits, and only there. A wait suspends the whole chain of routines down to
-// the one that waits; whoever runs the outermost task (the scheduler's lane) learns from its
+// the one that waits; whoever runs the outermost task (its lane, in `Corsie`) learns from its
 // `Suspension` what to resume and from when.
 //
 // Tasks start when they are awaited (or run), never when they are made, and end by handing

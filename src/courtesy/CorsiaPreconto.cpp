@@ -18,13 +18,13 @@ core::Task<core::Esito> stampaPreconto(std::shared_ptr<Preconto> preconto, std::
 
 }  // namespace
 
-core::InboxTransfer::Canale canalePreconto(core::InboxTransfer::Consegna consegna) {
+core::Trasferimento::Canale canalePreconto(core::Trasferimento::Consegna consegna) {
     return {kCort_Vuoto, &kDispositivoPreconto, std::move(consegna), {}};
 }
 
 // The program's context, the device's settings and the transfer outlive every look of the device.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
-core::Task<> giroPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg, core::InboxTransfer& transfer) {
+core::Task<> giroPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg, core::Trasferimento& transfer) {
     if (!cfg.Cort_Active || !ctx.ini.LeggiFlag(kCort_Vuoto, ctx.cfg.IniPath)) co_return;
     const std::string folder = ctx.paths.programFolder;
     const std::string iniPath = ctx.cfg.IniPath;
@@ -34,7 +34,7 @@ core::Task<> giroPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg,
 
 core::Corsia corsiaPreconto(core::Context& ctx, const ConfigurazionePreconto& cfg) {
     auto preconto = std::make_shared<Preconto>(ctx, cfg);
-    auto transfer = std::make_shared<core::InboxTransfer>(
+    auto transfer = std::make_shared<core::Trasferimento>(
         ctx, canalePreconto([preconto](const std::string& job) { return stampaPreconto(preconto, job); }));
     return {[&ctx, &cfg, transfer] { return giroPreconto(ctx, cfg, *transfer); },
             [&ctx, &cfg]() -> std::vector<core::Osservata> {

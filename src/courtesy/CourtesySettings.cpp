@@ -2,8 +2,8 @@
 
 #include <iterator>
 
-#include "core/GestaroTakeover.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
+#include "core/PresaDaGestaro.h"
 #include "courtesy/ChiaviPreconto.h"
 #include "courtesy/ModuloPreconto.h"
 #include "courtesy/PortaPreconto.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 
 namespace pontix::display {
 
@@ -16,7 +16,7 @@ core::Task<> giroDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg,
 }
 
 core::Corsia corsiaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg) {
-    auto output = std::make_shared<DisplayOutput>(ctx, cfg);
+    auto output = std::make_shared<ConsegnaDisplay>(ctx, cfg);
     return {[&ctx, &cfg, lanciaFileDLY = core::Routine<void>([output] { return output->LanciaFileDLY(); })] {
                 return giroDisplay(ctx, cfg, lanciaFileDLY);
             },

@@ -1,8 +1,8 @@
 #include "display/DispositivoDisplay.h"
 
 #include "core/Absorb.h"
-#include "display/DisplayOutput.h"
-#include "display/DisplaySettings.h"
+#include "display/ConsegnaDisplay.h"
+#include "display/ImpostazioniDisplay.h"
 
 namespace pontix::display {
 
@@ -13,9 +13,9 @@ std::optional<std::string> DispositivoDisplay::inUso() const {
     return cfg_.Display_Type + " su COM" + cfg_.Display_COM;
 }
 
-void DispositivoDisplay::carica(std::vector<std::string>& avvisi) { DisplaySettings(ctx_, cfg_).carica(avvisi); }
+void DispositivoDisplay::carica(std::vector<std::string>& avvisi) { ImpostazioniDisplay(ctx_, cfg_).carica(avvisi); }
 
-void DispositivoDisplay::salva() { DisplaySettings(ctx_, cfg_).salva(); }
+void DispositivoDisplay::salva() { ImpostazioniDisplay(ctx_, cfg_).salva(); }
 
 core::Corsia DispositivoDisplay::corsia() { return corsiaDisplay(ctx_, cfg_); }
 

@@ -4,13 +4,13 @@
 
 #include "core/ScriviLog.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
 
 namespace pontix::fiscal {
 
-core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const ConfigurazioneMisuratore& cfg,
-                                             core::InboxTransfer::Consegna consegna) {
+core::Trasferimento::Canale canaleMisuratore(core::Context& context, const ConfigurazioneMisuratore& cfg,
+                                             core::Trasferimento::Consegna consegna) {
     return {kMF_Vuoto, &kDispositivoMisuratore, std::move(consegna),
             [&context, &cfg](const std::string& job, const std::string& target) {
                 if (!cfg.MF_ChkLog) return;
@@ -21,7 +21,7 @@ core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const Confi
 
 // The program's context, the device's settings and the transfer outlive every look of the device.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters)
-core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::InboxTransfer& transfer) {
+core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::Trasferimento& transfer) {
     platform::Files& files = ctx.services.files;
     if (!cfg.MF_Active || cfg.MF_File.empty() || !ctx.ini.LeggiFlag(kMF_Vuoto, ctx.cfg.IniPath)) co_return;
     // A stale answer of the driver must not confirm the next job; while it cannot be removed
@@ -35,7 +35,7 @@ core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& 
 }
 
 core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg) {
-    auto delivery = std::make_shared<FiscalDelivery>(ctx, cfg);
+    auto delivery = std::make_shared<ConsegnaMisuratore>(ctx, cfg);
     core::Corsia corsia =
         corsiaMisuratore(ctx, cfg, [delivery](const std::string& job) { return delivery->LanciaFileMF(job); });
     corsia.attesaMassima = [delivery] { return delivery->attesaMassima(); };
@@ -43,9 +43,9 @@ core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore
 }
 
 core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg,
-                              core::InboxTransfer::Consegna consegna) {
+                              core::Trasferimento::Consegna consegna) {
     auto transfer =
-        std::make_shared<core::InboxTransfer>(ctx, canaleMisuratore(ctx, cfg, std::move(consegna)));
+        std::make_shared<core::Trasferimento>(ctx, canaleMisuratore(ctx, cfg, std::move(consegna)));
     return {[&ctx, &cfg, transfer] { return giroMisuratore(ctx, cfg, *transfer); },
             [&ctx, &cfg]() -> std::vector<core::Osservata> {
                 if (!cfg.MF_Active || cfg.MF_File.empty()) return {};

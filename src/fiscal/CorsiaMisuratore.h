@@ -4,7 +4,7 @@
 
 #include "core/Context.h"
 #include "core/Device.h"
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 #include "fiscal/ConfigurazioneMisuratore.h"
 
 namespace pontix::fiscal {
@@ -21,19 +21,19 @@ inline constexpr const char* kFileLogMisuratore = "\\MF.log";
 inline std::string logMisuratore(const core::SystemPaths& paths) { return paths.driverLogFolder + kFileLogMisuratore; }
 
 // Held by `MF_Vuoto`; a receipt set aside is also written to the fiscal log while it is kept.
-core::InboxTransfer::Canale canaleMisuratore(core::Context& context, const ConfigurazioneMisuratore& cfg,
-                                             core::InboxTransfer::Consegna consegna);
+core::Trasferimento::Canale canaleMisuratore(core::Context& context, const ConfigurazioneMisuratore& cfg,
+                                             core::Trasferimento::Consegna consegna);
 
 // One look of the fiscal printer's lane: while it is on, has a receipt file and Gestaro does not
 // hold it, its receipts go through `transfer`; then the flag is set again.
-core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::InboxTransfer& transfer);
-// The fiscal printer's lane: its look, with a transfer and a `FiscalDelivery` of its own; while on
+core::Task<> giroMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg, core::Trasferimento& transfer);
+// The fiscal printer's lane: its look, with a transfer and a `ConsegnaMisuratore` of its own; while on
 // with a receipt file it looks at its outbox, the INI file that holds its hand-shake flag and the
 // driver's answer; it left work while jobs are still in the transfer's hands or a driver's answer
 // would not go; its job in hand may take as long as the delivery's wait steps still to come.
 core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg);
 // The same lane handing each receipt to `consegna`.
 core::Corsia corsiaMisuratore(core::Context& ctx, const ConfigurazioneMisuratore& cfg,
-                                         core::InboxTransfer::Consegna consegna);
+                                         core::Trasferimento::Consegna consegna);
 
 }  // namespace pontix::fiscal

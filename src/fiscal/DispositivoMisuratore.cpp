@@ -1,7 +1,7 @@
 #include "fiscal/DispositivoMisuratore.h"
 
 #include "core/Absorb.h"
-#include "fiscal/FiscalSettings.h"
+#include "fiscal/ImpostazioniMisuratore.h"
 
 namespace pontix::fiscal {
 
@@ -13,11 +13,11 @@ std::optional<std::string> DispositivoMisuratore::inUso() const {
     return cfg_.MF_Prot;
 }
 
-void DispositivoMisuratore::carica(std::vector<std::string>& avvisi) { FiscalSettings(ctx_, cfg_).carica(avvisi); }
+void DispositivoMisuratore::carica(std::vector<std::string>& avvisi) { ImpostazioniMisuratore(ctx_, cfg_).carica(avvisi); }
 
-void DispositivoMisuratore::salva() { FiscalSettings(ctx_, cfg_).salva(); }
+void DispositivoMisuratore::salva() { ImpostazioniMisuratore(ctx_, cfg_).salva(); }
 
-std::optional<std::string> DispositivoMisuratore::avviso() { return FiscalSettings(ctx_, cfg_).avvisoRitardo(); }
+std::optional<std::string> DispositivoMisuratore::avviso() { return ImpostazioniMisuratore(ctx_, cfg_).avvisoRitardo(); }
 
 core::Corsia DispositivoMisuratore::corsia() { return corsiaMisuratore(ctx_, cfg_); }
 

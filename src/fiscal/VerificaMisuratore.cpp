@@ -3,9 +3,9 @@
 // letting the transfers go.
 #include "core/Verifica.h"
 #include "fiscal/ChiaviMisuratore.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
 #include "fiscal/DriverCommand.h"
-#include "fiscal/FiscalDelivery.h"
 
 namespace pontix::fiscal {
 

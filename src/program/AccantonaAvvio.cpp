@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "core/Absorb.h"
-#include "core/InboxTransfer.h"
 #include "core/Percorsi.h"
+#include "core/Trasferimento.h"
 #include "program/Dispositivi.h"
 
 namespace pontix::program {

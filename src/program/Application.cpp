@@ -36,7 +36,7 @@ Application::Application(core::Context& context, DispositiviAlLavoro dispositivi
       eventi_(context),
       accantonati_(context, storico_),
       dispositivi_(std::move(dispositivi)),
-      settings_(context, dispositivi_),
+      impostazioni_(context, dispositivi_),
       gestaro_(context),
       corsie_(context.services.clock, &context.osservatorio),
       metriche_(context, dispositivi_, storico_) {
@@ -83,7 +83,7 @@ void Application::Form_Load() {
         absorb("Form_Load: rigaAvvio", [&] {
             if (const auto riga = rigaAvvio(primaDelleRoutine)) log_.scrivi(*riga);
         });
-        absorb("Form_Load: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
+        absorb("Form_Load: CaricaConfigurazione", [&] { impostazioni_.CaricaConfigurazione(); });
     }
     notiziario_.impostazioni();
     rifaiOsservazioni();
@@ -116,7 +116,7 @@ void Application::cmdSalva_Click() {
     // never told as done.
     const PrimaDelCambio prima(ctx_);
     const bool salvata =
-        absorb("cmdSalva_Click: SalvaConfigurazione", [&] { settings_.SalvaConfigurazione(); }) && prima.tuttoScritto();
+        absorb("cmdSalva_Click: SalvaConfigurazione", [&] { impostazioni_.SalvaConfigurazione(); }) && prima.tuttoScritto();
     notaSalvataggio_ = notaDiSalvataggio(salvata, ctx_.services.clock.localTime());
     absorb("cmdSalva_Click: rigaSalvataggio", [&] { log_.scrivi(rigaSalvataggio(salvata, prima)); });
     notiziario_.impostazioni();
@@ -145,7 +145,7 @@ void Application::avvisaLavoriLasciati(int count) {
 // A setting that cannot work as written is told once a load, in the tray and in the log, rather
 // than found out from the jobs it loses.
 void Application::avvisaImpostazioni() {
-    std::vector<std::string> avvisi = settings_.avvisi();
+    std::vector<std::string> avvisi = impostazioni_.avvisi();
     for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) {
         if (auto avviso = d->avviso()) avvisi.push_back(*avviso);
     }

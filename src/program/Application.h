@@ -6,8 +6,8 @@
 
 #include "core/Absorb.h"
 #include "core/Context.h"
-#include "core/GestaroTakeover.h"
-#include "core/Scheduler.h"
+#include "core/PresaDaGestaro.h"
+#include "core/Corsie.h"
 #include "core/Verifica.h"
 #include "platform/Cabinet.h"
 #include "program/AccantonaAvvio.h"
@@ -20,7 +20,7 @@
 #include "program/RegistroEventi.h"
 #include "program/Sessione.h"
 #include "program/StoricoLavori.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 
 namespace pontix::program {
 
@@ -65,7 +65,7 @@ public:
     // When a device falls due next, an event held back or the metrics file; nothing when none will.
     std::optional<std::int64_t> prossimaScadenza() const;
     // The devices' lanes alone, without what else the loop runs.
-    const core::Scheduler& corsie() const { return corsie_; }
+    const core::Corsie& corsie() const { return corsie_; }
 
     core::Context& context() { return ctx_; }
     LogProgramma& log() { return log_; }
@@ -76,7 +76,7 @@ public:
     Notiziario& notiziario() { return notiziario_; }
     Metriche& metriche() { return metriche_; }
     // The settings load and save, with every device's part.
-    core::Settings& settings() { return settings_; }
+    core::Impostazioni& impostazioni() { return impostazioni_; }
     // What the window tells of the last save, "Configurazione salvata alle 10:22:05"; empty
     // before the first.
     const std::string& notaSalvataggio() const { return notaSalvataggio_; }
@@ -120,10 +120,10 @@ private:
     LavoriAccantonati accantonati_;
     // Each with its settings; the settings' parts and the lanes below use them.
     DispositiviAlLavoro dispositivi_;
-    core::Settings settings_;
-    core::GestaroTakeover gestaro_;
+    core::Impostazioni impostazioni_;
+    core::PresaDaGestaro gestaro_;
     // The devices' lanes, each with its own delivery.
-    core::Scheduler corsie_;
+    core::Corsie corsie_;
     Notiziario notiziario_;
     Metriche metriche_;
     bool chiusura_ = false;  // "Esci" answered Yes: the window goes once no job is in flight

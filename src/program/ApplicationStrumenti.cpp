@@ -10,7 +10,7 @@
 namespace pontix::program {
 
 core::Verifica Application::verifica(const core::ProvaPorta& provaPorta) {
-    std::vector<std::string> avvisi = settings_.avvisi();
+    std::vector<std::string> avvisi = impostazioni_.avvisi();
     for (const std::unique_ptr<core::Dispositivo>& d : dispositivi_) {
         if (auto avviso = d->avviso()) avvisi.push_back(*avviso);
     }
@@ -37,7 +37,7 @@ bool Application::pacchettoAssistenza(platform::Cabinet& cabinet, const std::str
 
 void Application::leggiSenzaAvviare() {
     ctx_.cfg.IniPath = iniDelProgramma(ctx_.paths);
-    core::absorb("leggiSenzaAvviare: CaricaConfigurazione", [&] { settings_.CaricaConfigurazione(); });
+    core::absorb("leggiSenzaAvviare: CaricaConfigurazione", [&] { impostazioni_.CaricaConfigurazione(); });
     core::absorb("leggiSenzaAvviare: rileggiDalLog", [&] { storico_.rileggiDalLog(); });
 }
 

@@ -86,7 +86,7 @@ std::string nomeCorsia(const core::DescrizioneDispositivo& dispositivo) {
     return std::string("giro") + dispositivo.codice;
 }
 
-void aggiungiCorsie(core::Scheduler& corsie, const DispositiviAlLavoro& dispositivi, std::int64_t ricaduta) {
+void aggiungiCorsie(core::Corsie& corsie, const DispositiviAlLavoro& dispositivi, std::int64_t ricaduta) {
     for (const std::unique_ptr<core::Dispositivo>& d : dispositivi)
         corsie.aggiungi(nomeCorsia(d->descrizione()), d->corsia(), kIntervalloPolling, ricaduta);
 }

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "core/ChiaviIni.h"
+#include "core/Corsie.h"
 #include "core/Device.h"
 #include "core/Diario.h"
-#include "core/InboxTransfer.h"
-#include "core/Scheduler.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
+#include "core/Trasferimento.h"
 
 namespace pontix::program {
 
@@ -74,7 +74,7 @@ std::string nomeCorsia(const core::DescrizioneDispositivo& dispositivo);
 // a poll interval after its last look ended unless a change where it looks wakes it before, and
 // `ricaduta` after a look that left nothing while every place of it is watched. The lanes read
 // the devices' settings: the devices outlive them.
-void aggiungiCorsie(core::Scheduler& corsie, const DispositiviAlLavoro& dispositivi, std::int64_t ricaduta);
+void aggiungiCorsie(core::Corsie& corsie, const DispositiviAlLavoro& dispositivi, std::int64_t ricaduta);
 
 // The main window's fields, group by group: the window's own above the frames, then each
 // device's, in the order of the list.

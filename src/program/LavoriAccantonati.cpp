@@ -2,8 +2,8 @@
 
 #include "program/Dispositivi.h"
 
-#include "core/InboxTransfer.h"
 #include "core/Percorsi.h"
+#include "core/Trasferimento.h"
 #include "core/WhileRunning.h"
 
 namespace pontix::program {
@@ -72,7 +72,7 @@ bool LavoriAccantonati::sposta(const VoceStorico& voce) {
     const std::string path = *percorsoAccantonato(voce);
     const std::string outbox = ctx_.paths.programFolder + core::cartellaDiUscita(*voce.lavoro.dispositivo);
     if (!files.folderExists(outbox)) files.createFolder(outbox);
-    const std::string target = core::freeNameIn(files, outbox, voce.lavoro.file);
+    const std::string target = core::nomeLiberoIn(files, outbox, voce.lavoro.file);
     if (!files.rename(ctx_.paths.programFolder + "\\" + path, target)) {
         ctx_.services.messages.show("Errore: " + voce.lavoro.file + " non rimandato, resta in " + path,
                                     platform::MessageButtons::Ok, platform::MessageIcon::Error);

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "core/Absorb.h"
-#include "core/InboxTransfer.h"
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
+#include "core/Trasferimento.h"
 #include "core/Version.h"
 
 namespace pontix::program {

@@ -1,6 +1,6 @@
 #include "program/VerificaDispositivi.h"
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "core/Version.h"
 #include "program/StoricoLavori.h"
 

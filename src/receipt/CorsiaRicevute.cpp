@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "receipt/ReceiptPrinting.h"
+#include "receipt/ConsegnaRicevute.h"
 
 namespace pontix::receipt {
 
@@ -17,7 +17,7 @@ core::Task<> giroRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg,
 }
 
 core::Corsia corsiaRicevute(core::Context& ctx, const ConfigurazioneRicevute& cfg) {
-    auto printing = std::make_shared<ReceiptPrinting>(ctx, cfg);
+    auto printing = std::make_shared<ConsegnaRicevute>(ctx, cfg);
     return {[&ctx, &cfg, lanciaFileRF = core::Routine<void>([printing] { return printing->LanciaFileRF(); })] {
                 return giroRicevute(ctx, cfg, lanciaFileRF);
             },

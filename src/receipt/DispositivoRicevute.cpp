@@ -1,7 +1,7 @@
 #include "receipt/DispositivoRicevute.h"
 
 #include "core/Absorb.h"
-#include "receipt/ReceiptPrinting.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/ReceiptSettings.h"
 
 namespace pontix::receipt {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "receipt/ChiaviRicevute.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
 

@@ -1,9 +1,9 @@
 // What a receipt file needs: a printer name that is one of the models, installed under that
 // name, a port number, and the folder of the receipt file, where it is renamed while it prints.
 #include "core/Verifica.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/DispositivoRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
 

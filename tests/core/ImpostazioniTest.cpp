@@ -1,7 +1,7 @@
 // The settings load and save over the devices of a list, whatever they are: the common keys
 // first, then each device's part in the list's order; a part that fails is reported under its
 // device's name and the others still run.
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +37,7 @@ protected:
     DispositiviAlLavoro dispositivi;
     DispositivoDiProva* primo = nullptr;
     DispositivoDiProva* secondo = nullptr;
-    Settings settings{world.context, dispositivi};
+    Impostazioni settings{world.context, dispositivi};
 };
 
 TEST_F(ImpostazioniTest, ALoadReadsTheCommonKeysThenEachDeviceInTheListsOrder) {

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "support/Doubles.h"
 #include "support/FailureHook.h"
 
@@ -71,7 +71,7 @@ struct Linea : testing::FailureHook {
 
     FakeClock clock;
     RecordingSerialPort port;
-    Scheduler scheduler{clock};
+    Corsie scheduler{clock};
     std::vector<std::size_t> pieces;
     std::vector<std::size_t> others;
     std::vector<std::size_t> loops;  // what was on the line each time the program's loop came back

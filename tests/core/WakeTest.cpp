@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/Corsie.h"
 #include "core/Osservatorio.h"
-#include "core/Scheduler.h"
 #include "support/Doubles.h"
 #include "support/FailureHook.h"
 #include "support/FakeFolderWatch.h"
@@ -51,7 +51,7 @@ protected:
     FakeClock clock;
     FakeFolderWatch watch;
     Osservatorio osservatorio{&watch};
-    Scheduler scheduler{clock, &osservatorio};
+    Corsie scheduler{clock, &osservatorio};
     std::set<std::string> left;  // lanes whose last look left something to do
     std::vector<std::string> events;
     std::vector<std::int64_t> wakes;  // when the loop woke for a lane's due time

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 #include "support/CoreWorld.h"
 #include "support/ProgramLoop.h"
 
@@ -23,7 +23,7 @@ TEST(CorsiaPreconto, CourtesyJobsGoToTheCourtesyDelivery) {
     w.store().ScriviIni("VARIE", "MF_Vuoto", "0", w.ini());
     w.store().ScriviIni("VARIE", "Cort_Vuoto", "0", w.ini());
     std::vector<std::string> printed;
-    core::InboxTransfer transfer{w.context, canalePreconto([&](const std::string& job) {
+    core::Trasferimento transfer{w.context, canalePreconto([&](const std::string& job) {
                                      printed.push_back(job);
                                      return core::Esito::Consegnato;
                                  })};

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "courtesy/ModuloPreconto.h"
 #include "support/World.h"
 
@@ -142,7 +142,7 @@ TEST_F(CourtesySettingsTest, WhatTheImportWritesIsWhatTheSettingsLoad) {
     courtesy::Cort_StartUP_Valori(world.context);
     courtesy::Cort_StartUP_Gestaro(world.context);
     world.store().ScriviValore("CORT_Printer", core::Valore::testo("DPT-282"), world.ini());
-    world.app.settings().CaricaConfigurazione();
+    world.app.impostazioni().CaricaConfigurazione();
     EXPECT_EQ(world.cfgPreconto().Cort_Printer, "DPT-282");
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_Printer), "DPT-282");
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "3");

@@ -15,7 +15,7 @@ namespace {
 TEST(CorsiaMisuratore, AJobSetAsideIsToldInTheDriversLogWhenItIsOn) {
     testing::CoreWorld w;
     ConfigurazioneMisuratore cfg;
-    const core::InboxTransfer::Canale canale =
+    const core::Trasferimento::Canale canale =
         canaleMisuratore(w.context, cfg, [](const std::string&) { return core::Esito::Consegnato; });
     const std::string job = w.folder / "IN\\a.txt";
     const std::string target = w.folder / "Accantonati\\a (2).txt";

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/CorsiaMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
 #include "support/HoldingFiles.h"
 #include "support/OddNameFiles.h"
 #include "support/ProgramLoop.h"
@@ -53,8 +53,8 @@ struct Cassa {
     World& w;
     core::Context context;
     ConfigurazioneMisuratore misuratore;
-    FiscalDelivery delivery{context, misuratore};
-    core::InboxTransfer transfer{
+    ConsegnaMisuratore delivery{context, misuratore};
+    core::Trasferimento transfer{
         context, canaleMisuratore(context, misuratore, [this](const std::string& job) { return delivery.LanciaFileMF(job); })};
     std::vector<core::Lavoro> reports;
 };

@@ -11,7 +11,7 @@
 #include "core/TextLines.h"
 #include "core/Valore.h"
 #include "courtesy/FormatiPreconto.h"
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 #include "platform/AsciiCase.h"
 #include "program/LogProgramma.h"
 #include "program/StoricoLavori.h"
@@ -229,7 +229,7 @@ void displayFraming(std::string_view input) {
     cfg.Display_File = "C:\\Pontix\\Display.txt";
     world.files.files[cfg.Display_File] = std::string(file);
 
-    testing::runToEnd(world.context.services.clock, display::DisplayOutput(world.context, cfg).LanciaFileDLY());
+    testing::runToEnd(world.context.services.clock, display::ConsegnaDisplay(world.context, cfg).LanciaFileDLY());
 
     expect(!world.files.fileExists(cfg.Display_File), "the display file was left after it was shown");
     // The bytes on the line, however they were cut into writes.

@@ -11,10 +11,10 @@
 #include <string>
 
 #include "core/Context.h"
-#include "core/Scheduler.h"
-#include "core/Settings.h"
-#include "display/DisplayOutput.h"
-#include "display/DisplaySettings.h"
+#include "core/Corsie.h"
+#include "core/Impostazioni.h"
+#include "display/ConsegnaDisplay.h"
+#include "display/ImpostazioniDisplay.h"
 #include "platform/Locale.h"
 #include "support/ProgramLoop.h"
 #include "support/TestServices.h"
@@ -35,7 +35,7 @@ protected:
             core::SystemPaths{folder.path()});
         context->cfg.IniPath = folder / "_Pontix.ini";
         useSettings("ASEM", lines.a().port, "9600,N,8,1");
-        output = std::make_unique<display::DisplayOutput>(*context, cfg);
+        output = std::make_unique<display::ConsegnaDisplay>(*context, cfg);
     }
 
     // Saved as the window saves them, then loaded as at start-up.
@@ -46,7 +46,7 @@ protected:
                                         "\r\nDisplay_File=" + (folder / "Display.txt") +
                                         "\r\nDisplay_Delay=0\r\n");
         std::vector<std::string> avvisi;
-        display::DisplaySettings(*context, cfg).carica(avvisi);
+        display::ImpostazioniDisplay(*context, cfg).carica(avvisi);
     }
     void show(const std::string& bytes) {
         folder.write("Display.txt", bytes);
@@ -61,7 +61,7 @@ protected:
     std::unique_ptr<platform::SerialPort> port;
     std::unique_ptr<core::Context> context;
     display::ConfigurazioneDisplay cfg;
-    std::unique_ptr<display::DisplayOutput> output;
+    std::unique_ptr<display::ConsegnaDisplay> output;
 };
 
 const std::string kEsc = "\x1b";
@@ -156,7 +156,7 @@ TEST_F(DisplayLineTest, ALongTextGoesInTurnsWithTheOthersGoingOnAndReachesTheLin
     auto received = std::async(std::launch::async, [&] { return lines.a().read(expected.size()); });
     bool over = false;
     int othersWhileSent = 0;
-    core::Scheduler lanes(clock);
+    core::Corsie lanes(clock);
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     lanes.aggiungi("Display", {[&]() -> core::Task<> {
         if (over) co_return;

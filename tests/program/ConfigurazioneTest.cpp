@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 class SettingsTest : public ::testing::Test {
 protected:
     testing::World world;
-    Settings& settings = world.app.settings();
+    Impostazioni& settings = world.app.impostazioni();
 
     void given(const std::string& lines) { world.folder.write("_Pontix.ini", "[VARIE]\r\n" + lines); }
     std::string key(const char* name) { return world.store().LeggiIni("VARIE", name, "<none>", world.ini()); }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "display/ModuloDisplay.h"
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 #include "support/World.h"
 

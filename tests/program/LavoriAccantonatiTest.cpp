@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "support/World.h"
 
 namespace pontix::program {

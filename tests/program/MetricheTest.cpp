@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "core/Version.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"

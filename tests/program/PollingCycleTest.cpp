@@ -4,7 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "courtesy/CorsiaPreconto.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/CorsiaDisplay.h"
@@ -73,11 +73,11 @@ public:
     std::vector<std::string> calls;
     std::function<void()> duringCourtesy;
     // A transfer each, as each device's lane has its own.
-    core::InboxTransfer transfer{context, fiscal::canaleMisuratore(context, misuratore, [this](const std::string& job) {
+    core::Trasferimento transfer{context, fiscal::canaleMisuratore(context, misuratore, [this](const std::string& job) {
                                      calls.push_back("MF " + core::nomeFile(job));
                                      return core::Esito::Consegnato;
                                  })};
-    core::InboxTransfer precontoTransfer{context, courtesy::canalePreconto([this](const std::string& job) {
+    core::Trasferimento precontoTransfer{context, courtesy::canalePreconto([this](const std::string& job) {
                                              calls.push_back("CR " + core::nomeFile(job));
                                              if (duringCourtesy) duringCourtesy();
                                              return core::Esito::Consegnato;
@@ -85,7 +85,7 @@ public:
     std::function<void()> display = [this] { calls.push_back("DLY"); };
     core::Routine<void> lanciaFileDLY = [this] { display(); };
     core::Routine<void> lanciaFileRF = [this] { calls.push_back("RF"); };
-    core::Scheduler cycle{context.services.clock, &context.osservatorio};
+    core::Corsie cycle{context.services.clock, &context.osservatorio};
 };
 
 TEST_F(PollingCycleTest, OneTickRunsTheFourStepsInOrderAndSetsTheFlags) {
@@ -250,7 +250,7 @@ TEST(PollingCycle, TheProgramHasALaneForEachDeviceInTheOrderOfTheList) {
     std::vector<std::string> giri;
     DispositiviAlLavoro guasti;
     for (const core::DescrizioneDispositivo* d : dispositivi()) guasti.push_back(std::make_unique<DispositivoGuasto>(*d, giri));
-    core::Scheduler corsie(w.clock);
+    core::Corsie corsie(w.clock);
     aggiungiCorsie(corsie, guasti, kIntervalloPolling);
     w.failures.expect();
     testing::runRound(corsie, w.clock, kIntervalloPolling);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "display/ModuloDisplay.h"
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 #include "program/Application.h"
 #include "support/World.h"

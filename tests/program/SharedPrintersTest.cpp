@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "receipt/ReceiptPrinting.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/ReceiptSettings.h"
 #include "support/World.h"
 

@@ -11,11 +11,11 @@
 #include <set>
 #include <string>
 
-#include "core/GestaroTakeover.h"
-#include "core/Settings.h"
+#include "core/PresaDaGestaro.h"
+#include "core/Impostazioni.h"
 #include "courtesy/CourtesySettings.h"
-#include "display/DisplaySettings.h"
-#include "fiscal/FiscalSettings.h"
+#include "display/ImpostazioniDisplay.h"
+#include "fiscal/ImpostazioniMisuratore.h"
 #include "platform/AsciiCase.h"
 #include "support/World.h"
 
@@ -60,7 +60,7 @@ protected:
     Keys writtenBy(const std::string& gestaroLines, const std::function<void()>& routine) {
         world.folder.write("Tarvenix\\_Local.ini", "[Varie]\r\n" + gestaroLines);
         world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Directory=" + gestaro + "\r\n");
-        GestaroTakeover(world.context).Dir_StartUP_Gestaro();
+        PresaDaGestaro(world.context).Dir_StartUP_Gestaro();
         world.folder.write("_Pontix.ini", "[VARIE]\r\n");
         world.cfg().Gestaro_Setting = true;
         routine();
@@ -70,7 +70,7 @@ protected:
 
 TEST_F(ChiaviIniTest, TheSaveWritesExactlyTheWindowsKeys) {
     world.folder.write("_Pontix.ini", "");
-    world.app.settings().SalvaConfigurazione();
+    world.app.impostazioni().SalvaConfigurazione();
     EXPECT_EQ(keysInFile(), tableKeys([](const ChiaveIni& c) { return (c.scrittori & Finestra) != 0; }));
 }
 
@@ -89,9 +89,9 @@ TEST_F(ChiaviIniTest, EachTakeoverRoutineWritesTheKeysTheTableGivesIt) {
         std::function<void(Context&)> run;
     };
     const Routine routines[] = {
-        {"Dir_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).Dir_StartUP_Gestaro(); }},
-        {"FTP_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).FTP_StartUP_Gestaro(); }},
-        {"WEB_StartUP_Gestaro", [](Context& c) { GestaroTakeover(c).WEB_StartUP_Gestaro(); }},
+        {"Dir_StartUP_Gestaro", [](Context& c) { PresaDaGestaro(c).Dir_StartUP_Gestaro(); }},
+        {"FTP_StartUP_Gestaro", [](Context& c) { PresaDaGestaro(c).FTP_StartUP_Gestaro(); }},
+        {"WEB_StartUP_Gestaro", [](Context& c) { PresaDaGestaro(c).WEB_StartUP_Gestaro(); }},
         {"DLY_StartUP_Gestaro", [](Context& c) { display::DLY_StartUP_Gestaro(c); }},
         {"MF_StartUP_Gestaro", [](Context& c) { fiscal::MF_StartUP_Gestaro(c); }},
         {"Cort_StartUP_Gestaro", [](Context& c) { courtesy::Cort_StartUP_Gestaro(c); }},
@@ -132,7 +132,7 @@ TEST_F(ChiaviIniTest, AStartAndASaveWriteOnlyKeysOfTheTable) {
     world.app.Form_Load();
     const Keys handShake = tableKeys([](const ChiaveIni& c) { return (c.scrittori & HandShake) != 0; });
     for (const std::string& flag : handShake) EXPECT_TRUE(keysInFile().count(flag)) << flag;
-    world.app.settings().SalvaConfigurazione();
+    world.app.impostazioni().SalvaConfigurazione();
     const Keys all = tableKeys([](const ChiaveIni&) { return true; });
     for (const std::string& written : keysInFile()) EXPECT_TRUE(all.count(written)) << written;
 }

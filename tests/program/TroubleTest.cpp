@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "courtesy/DispositivoPreconto.h"
 #include "display/DispositivoDisplay.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/DispositivoMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
 #include "program/Application.h"
 #include "receipt/DispositivoRicevute.h"
 #include "support/ProgramLoop.h"
@@ -163,7 +163,7 @@ TEST_F(TroubleTest, ASilentDriverShowsAndTheNextAnsweredReceiptClears) {
     ASSERT_TRUE(world.folder.files().createFolder(world.folder / "IN"));
     world.folder.write("IN\\S1.txt", "1");
     world.folder.write("IN\\S2.txt", "2");
-    fiscal::FiscalDelivery delivery(world.context, cfg);
+    fiscal::ConsegnaMisuratore delivery(world.context, cfg);
 
     EXPECT_EQ(testing::runToEnd(world.clock, delivery.LanciaFileMF(world.folder / "IN\\S1.txt")), core::Esito::Consegnato);
     EXPECT_EQ(trouble(), "Misuratore fiscale: scontrino non confermato dal driver");

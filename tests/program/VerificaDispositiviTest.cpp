@@ -10,8 +10,8 @@
 #include <map>
 
 #include "courtesy/Preconto.h"
-#include "fiscal/FiscalDelivery.h"
-#include "receipt/ReceiptPrinting.h"
+#include "fiscal/ConsegnaMisuratore.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "support/World.h"
 
 namespace pontix::program {

@@ -56,10 +56,10 @@ public:
     std::function<void()> duringDelivery;
     DispositiviAlLavoro dispositivi = creaDispositivi(context);
     fiscal::DispositivoMisuratore& misuratore = tipizzato<fiscal::DispositivoMisuratore>(dispositivi, context);
-    core::Scheduler cycle{context.services.clock, &context.osservatorio};
+    core::Corsie cycle{context.services.clock, &context.osservatorio};
     // The program's lanes, the fiscal printer's handing its receipts to the stand-in.
     void aggiungiCorsie() {
-        const core::InboxTransfer::Consegna standIn = [this](const std::string& job) {
+        const core::Trasferimento::Consegna standIn = [this](const std::string& job) {
             delivered.push_back(std::to_string(w.clock.now) + " " + core::nomeFile(job));
             if (duringDelivery) duringDelivery();
             return core::Esito::Consegnato;

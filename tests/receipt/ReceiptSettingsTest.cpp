@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/ReceiptPrinting.h"
 #include "support/World.h"
 
 namespace pontix::receipt {

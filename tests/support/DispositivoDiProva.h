@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Device.h"
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "core/Task.h"
 
 namespace pontix::testing {

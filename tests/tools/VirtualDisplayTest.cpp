@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/Context.h"
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 #include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
 #include "support/TestServices.h"
@@ -36,7 +36,7 @@ protected:
     TestServices doubles;
     core::Context context{doubles.services(folder.files()), core::SystemPaths{folder.path()}};
     display::ConfigurazioneDisplay cfg;
-    display::DisplayOutput output{context, cfg};
+    display::ConsegnaDisplay output{context, cfg};
 };
 
 using Righe = std::array<std::string, 2>;

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "core/Scheduler.h"
-#include "fiscal/FiscalDelivery.h"
+#include "core/Corsie.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "program/Dispositivi.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "app/win32/TrayIcon.h"
 #include "app/win32/WindowChecks.h"
 #include "app/win32/resource.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "core/Version.h"
 #include "courtesy/ModuloPreconto.h"
 #include "display/ModuloDisplay.h"

@@ -15,7 +15,7 @@
 #include "app/win32/UltimiLavoriWindow.h"
 #include "app/win32/WindowChecks.h"
 #include "app/win32/resource.h"
-#include "receipt/ReceiptPrinting.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "support/World.h"
 
 namespace pontix::app {

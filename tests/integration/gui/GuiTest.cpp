@@ -13,7 +13,7 @@
 #include "app/win32/MainWindow.h"
 #include "app/win32/TrayIcon.h"
 #include "app/win32/resource.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "courtesy/ModuloPreconto.h"
 #include "display/ModuloDisplay.h"
 #include "fiscal/ModuloMisuratore.h"

@@ -14,8 +14,8 @@
 #include "app/win32/FormView.h"
 #include "app/win32/resource.h"
 #include "platform/win32/spooler/SpoolerTestBed.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/ModuloRicevute.h"
-#include "receipt/ReceiptPrinting.h"
 
 namespace pontix::receipt {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/win32/spooler/SpoolerTestBed.h"
 #include "platform/win32/Win32Printing.h"
-#include "receipt/ReceiptPrinting.h"
+#include "receipt/ConsegnaRicevute.h"
 #include "support/FailureHook.h"
 #include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
@@ -54,7 +54,7 @@ protected:
     platform::win32::Win32Printing spooler{documentName};
     core::Context context{services(folder.files(), {.printer = &spooler}), core::SystemPaths{folder.path()}};
     ConfigurazioneRicevute cfg;
-    ReceiptPrinting printing{context, cfg};
+    ConsegnaRicevute printing{context, cfg};
 };
 
 TEST_F(ReceiptSpooler, ATML90ReceiptPrintsBothCopiesOfEveryBlockOnePdfABlock) {

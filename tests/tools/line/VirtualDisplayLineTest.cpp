@@ -13,7 +13,7 @@
 
 #include "../../platform/posix/SerialPtyPair.h"
 #include "core/Context.h"
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 #include "platform/posix/PosixSerialPort.h"
 #include "support/ProgramLoop.h"
 #include "support/TestFolder.h"
@@ -117,7 +117,7 @@ TEST(VirtualDisplayLine, PrintsTheRowsOfEachModelFromTheLine) {
         cfg.Display_Type = c.type;
         cfg.Display_File = folder / "Display.txt";
         folder.write("Display.txt", c.file);
-        testing::runToEnd(doubles.clock, display::DisplayOutput(context, cfg).LanciaFileDLY());
+        testing::runToEnd(doubles.clock, display::ConsegnaDisplay(context, cfg).LanciaFileDLY());
 
         bool endedWell = false;
         EXPECT_EQ(program.output(endedWell), c.screen);

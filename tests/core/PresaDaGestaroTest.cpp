@@ -1,8 +1,8 @@
-#include "core/GestaroTakeover.h"
+#include "core/PresaDaGestaro.h"
 
 #include <gtest/gtest.h>
 
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 #include "support/CoreWorld.h"
 
 namespace pontix::core {
@@ -11,7 +11,7 @@ namespace {
 class GestaroTakeoverTest : public ::testing::Test {
 protected:
     testing::CoreWorld world;
-    GestaroTakeover takeover{world.context};
+    PresaDaGestaro takeover{world.context};
     std::string gestaro = world.folder / "Gestaro";
 
     void SetUp() override { ASSERT_TRUE(world.folder.files().createFolder(gestaro)); }

@@ -35,7 +35,7 @@ enum class Esito {
     DaRiprovare,  // not handed over: the job file stays for a later pass
 };
 
-class InboxTransfer {
+class Trasferimento {
 public:
     // Delivers one inbox file, given by its full path; it must not delete the file.
     using Consegna = Routine<Esito, const std::string&>;
@@ -49,7 +49,7 @@ public:
         std::function<void(const std::string& job, const std::string& target)> accantonato;
     };
 
-    InboxTransfer(Context& context, Canale canale) : ctx_(context), canale_(std::move(canale)) {}
+    Trasferimento(Context& context, Canale canale) : ctx_(context), canale_(std::move(canale)) {}
 
     // Between two jobs the device gives the others their turn; when the program is closing it
     // stops there, and puts the jobs it took and has not handed over back into the outbox.
@@ -63,23 +63,23 @@ private:
     // A job file this device moved into its inbox: where, and which file it is (where the
     // platform tells), so that what it deletes there is never a file put in its place since.
     struct NelIngresso {
-        std::string path;
+        std::string percorso;
         std::optional<platform::FileStamp> file;
     };
     // What one device keeps between passes: its jobs in the inbox, in order, and since when its
     // hand-overs have been failing.
     struct InAttesa : NelIngresso {
-        bool tried = false;  // its hand-over failed on an earlier pass
+        bool provato = false;  // its hand-over failed on an earlier pass
     };
     // An outbox name that would not move into the inbox (its writer still holds it, or it is
     // locked): since when, and whether that has been told.
     struct Fermo {
-        std::int64_t since = 0;
-        bool told = false;
+        std::int64_t dal = 0;
+        bool detto = false;
     };
     struct Coda {
-        std::deque<InAttesa> jobs;
-        std::optional<std::int64_t> failingSince;
+        std::deque<InAttesa> lavori;
+        std::optional<std::int64_t> fallisceDal;
         std::map<std::string, Fermo> fermi;
         // Handed over, but still in the inbox: deleted at a later pass, never handed over again.
         std::vector<NelIngresso> daCancellare;
@@ -110,7 +110,7 @@ private:
 
 // A path in `folder` for a file of that name that replaces nothing: "name.txt", else
 // "name (2).txt", "name (3).txt" ...
-std::string freeNameIn(platform::Files& files, const std::string& folder, const std::string& name);
+std::string nomeLiberoIn(platform::Files& files, const std::string& folder, const std::string& name);
 
 // The outbox's file names in the order Windows lists a folder: by name, case-blind.
 std::vector<std::string> inOrdineDiNome(std::vector<std::string> names);

@@ -10,8 +10,8 @@
 
 #include "core/Context.h"
 #include "core/FineAlPiuTardi.h"
-#include "core/InboxTransfer.h"
 #include "core/Task.h"
+#include "core/Trasferimento.h"
 #include "fiscal/ConfigurazioneMisuratore.h"
 #include "platform/Process.h"
 
@@ -37,9 +37,9 @@ bool attendeIlDriver(const std::string& prot);
 // Whether a receipt of the protocol starts the driver program `MF_Driver` (the RCH drivers).
 bool avviaIlDriver(const std::string& prot);
 
-class FiscalDelivery {
+class ConsegnaMisuratore {
 public:
-    FiscalDelivery(core::Context& context, const ConfigurazioneMisuratore& cfg)
+    ConsegnaMisuratore(core::Context& context, const ConfigurazioneMisuratore& cfg)
         : ctx_(context), attuale_(cfg), fine_(context.services.clock) {}
 
     // One job file of the inbox; the caller deletes it afterwards unless it is to be retried.

@@ -15,9 +15,9 @@ inline constexpr const char* kSuffissoInMostra = ".in mostra";
 
 // Shows the display file on the customer display: each line framed for the display model,
 // written to the display's port, the file deleted, then the display delay.
-class DisplayOutput {
+class ConsegnaDisplay {
 public:
-    DisplayOutput(core::Context& context, const ConfigurazioneDisplay& cfg)
+    ConsegnaDisplay(core::Context& context, const ConfigurazioneDisplay& cfg)
         : ctx_(context), cfg_(cfg), fine_(context.services.clock) {}
 
     // The delay after the text holds back only the display.

@@ -1,8 +1,8 @@
 // A receipt file at `RF_File`, from the file to the printer: the printer chosen by name, the
 // layout by model, the file gone after its last job, and a file that did not print set aside
 // beside it once, never printed again.
+#include "receipt/ConsegnaRicevute.h"
 #include "receipt/DispositivoRicevute.h"
-#include "receipt/ReceiptPrinting.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ public:
     core::Context context{w.services(files), core::SystemPaths{w.folder.path(), w.folder.path()}};
     ConfigurazioneRicevute cfg;
     testing::RecordingPrinter& printer = w.printer;
-    ReceiptPrinting printing{context, cfg};
+    ConsegnaRicevute printing{context, cfg};
 };
 
 TEST_F(Ricevute, SelectsTheFirstPrinterOfExactlyThatNameOrKeepsTheCurrentOne) {

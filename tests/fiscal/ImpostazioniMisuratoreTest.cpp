@@ -1,4 +1,4 @@
-#include "fiscal/FiscalSettings.h"
+#include "fiscal/ImpostazioniMisuratore.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@ namespace {
 
 using testing::World;
 
-class FiscalSettingsTest : public ::testing::Test {
+class ImpostazioniMisuratoreTest : public ::testing::Test {
 protected:
-    FiscalSettingsTest() {
+    ImpostazioniMisuratoreTest() {
         w.folder.files().createFolder(w.folder / "Tarvenix");
         cfg.GestaroFolder = w.folder / "Tarvenix";
         cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
@@ -31,7 +31,7 @@ protected:
     core::Configurazione& cfg = w.cfg();
 };
 
-TEST_F(FiscalSettingsTest, ListsHoldTheTypesAndProtocolsInOrder) {
+TEST_F(ImpostazioniMisuratoreTest, ListsHoldTheTypesAndProtocolsInOrder) {
     MF_StartUP_Valori(w.context);
     EXPECT_EQ(w.form().entries(fiscal::campi::MF_Type),
               (std::vector<std::string>{"24 - DITRON ZIP", "91 - RCH ONDA", "93 - RCH NUCLEO", "106 - RCH GLOBE",
@@ -41,14 +41,14 @@ TEST_F(FiscalSettingsTest, ListsHoldTheTypesAndProtocolsInOrder) {
                                         "GLOBE DRIVER - 106", "Nessuno"}));
 }
 
-TEST_F(FiscalSettingsTest, ResidentDriverCodeReadsValuesAndSetsTheCasioInputFile) {
+TEST_F(ImpostazioniMisuratoreTest, ResidentDriverCodeReadsValuesAndSetsTheCasioInputFile) {
     gestaro("MisPre=24\r\nCommPre=2\r\nCF_SETTAGGIO=9600,N,8,1\r\nDelay=80\r\nMF_FILE_DRIVER=C:\\x.exe\r\n");
     EXPECT_EQ(imported(), "[VARIE]\r\nMF_Active=-1\r\nMF_Type=24 - DITRON ZIP\r\nMF_Prot=CASIO/DITRON - 24\r\n"
                           "MF_COM=2\r\nMF_Parametri=9600,N,8,1\r\nMF_Ritardo=80\r\nMF_File=" +
                               cfg.GestaroFolder + "\\Casio\\CAS.txt\r\nMF_Driver=\r\n");
 }
 
-TEST_F(FiscalSettingsTest, RchCodesTakeTheDriverOrItsDefaultAndLeaveMFFileAlone) {
+TEST_F(ImpostazioniMisuratoreTest, RchCodesTakeTheDriverOrItsDefaultAndLeaveMFFileAlone) {
     struct Case {
         const char* code;
         const char* type;
@@ -75,14 +75,14 @@ TEST_F(FiscalSettingsTest, RchCodesTakeTheDriverOrItsDefaultAndLeaveMFFileAlone)
     }
 }
 
-TEST_F(FiscalSettingsTest, ResidentDriverCodeConvertsGestaroValues) {
+TEST_F(ImpostazioniMisuratoreTest, ResidentDriverCodeConvertsGestaroValues) {
     gestaro("MisPre=24\r\nCommPre=Vero\r\nCF_SETTAGGIO=Falso\r\n");
     const std::string ini = imported();
     EXPECT_NE(ini.find("MF_COM=-1\r\n"), std::string::npos);
     EXPECT_NE(ini.find("MF_Parametri=0\r\n"), std::string::npos);
 }
 
-TEST_F(FiscalSettingsTest, AnyOtherCodeSwitchesTheFiscalPrinterOff) {
+TEST_F(ImpostazioniMisuratoreTest, AnyOtherCodeSwitchesTheFiscalPrinterOff) {
     for (const char* entries : {"MisPre=024\r\nCommPre=3\r\n", "MisPre=0\r\n", "Delay=50\r\n", ""}) {
         SCOPED_TRACE(entries);
         w.folder.files().remove(w.ini());
@@ -92,7 +92,7 @@ TEST_F(FiscalSettingsTest, AnyOtherCodeSwitchesTheFiscalPrinterOff) {
     }
 }
 
-TEST_F(FiscalSettingsTest, ExistingKeysAreOverwrittenAndTheOthersKept) {
+TEST_F(ImpostazioniMisuratoreTest, ExistingKeysAreOverwrittenAndTheOthersKept) {
     w.folder.write("_Pontix.ini", "[VARIE]\r\nMF_File=C:\\mine.txt\r\nMF_ChkLog=-1\r\nMF_Ritardo=10\r\n");
     gestaro("MisPre=91\r\n");
     const std::string ini = imported();
@@ -101,7 +101,7 @@ TEST_F(FiscalSettingsTest, ExistingKeysAreOverwrittenAndTheOthersKept) {
     EXPECT_NE(ini.find("MF_Ritardo=\r\n"), std::string::npos);
 }
 
-TEST_F(FiscalSettingsTest, NothingIsWrittenWithoutGestaroSetting) {
+TEST_F(ImpostazioniMisuratoreTest, NothingIsWrittenWithoutGestaroSetting) {
     cfg.Gestaro_Setting = false;
     gestaro("MisPre=91\r\n");
     MF_StartUP_Gestaro(w.context);

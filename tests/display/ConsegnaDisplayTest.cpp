@@ -1,6 +1,6 @@
-#include "display/DisplayOutput.h"
-#include "display/DisplaySettings.h"
+#include "display/ConsegnaDisplay.h"
 #include "display/DispositivoDisplay.h"
+#include "display/ImpostazioniDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -55,9 +55,9 @@ public:
     std::function<void()> onRead;  // once a text is read
 };
 
-class DisplayOutputTest : public ::testing::Test {
+class ConsegnaDisplayTest : public ::testing::Test {
 protected:
-    DisplayOutputTest() {
+    ConsegnaDisplayTest() {
         cfg.Display_Active = true;
         cfg.Display_File = file();
         cfg.Display_Type = "ASEM";
@@ -79,7 +79,7 @@ protected:
     RecordingSerialPort& display = doubles.display;
     core::Context context{doubles.services(files), core::SystemPaths{folder.path()}};
     display::ConfigurazioneDisplay cfg;
-    display::DisplayOutput output{context, cfg};
+    display::ConsegnaDisplay output{context, cfg};
 };
 
 const std::string kEsc = "\x1b";
@@ -122,7 +122,7 @@ const Case kCases[] = {
      kEsc + "QA" + std::string("a\0b", 3) + "\r" + kEsc + "QB\x80 caff\xE8\r", true},
 };
 
-TEST_F(DisplayOutputTest, FramesEachModelOnItsPort) {
+TEST_F(ConsegnaDisplayTest, FramesEachModelOnItsPort) {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         display.received.clear();
@@ -134,7 +134,7 @@ TEST_F(DisplayOutputTest, FramesEachModelOnItsPort) {
     }
 }
 
-TEST_F(DisplayOutputTest, AFileRewrittenWhileItIsShownStaysForTheNextTick) {
+TEST_F(ConsegnaDisplayTest, AFileRewrittenWhileItIsShownStaysForTheNextTick) {
     display.onWrite = [&] {
         display.onWrite = nullptr;
         drop("NUOVO\r\n");
@@ -147,7 +147,7 @@ TEST_F(DisplayOutputTest, AFileRewrittenWhileItIsShownStaysForTheNextTick) {
     EXPECT_FALSE(fileLeft());
 }
 
-TEST_F(DisplayOutputTest, WincorClosesAnOpenPortAndOpensItForEachFile) {
+TEST_F(ConsegnaDisplayTest, WincorClosesAnOpenPortAndOpensItForEachFile) {
     display.open();
     display.events.clear();
     show("WINCOR-NIXDORF", "L1\r\n");
@@ -156,7 +156,7 @@ TEST_F(DisplayOutputTest, WincorClosesAnOpenPortAndOpensItForEachFile) {
     EXPECT_EQ(display.received, kEsc + "[1;1HL1" + kEsc + "[1;1HL2");
 }
 
-TEST_F(DisplayOutputTest, OtherModelsOpenThePortOnceAndKeepIt) {
+TEST_F(ConsegnaDisplayTest, OtherModelsOpenThePortOnceAndKeepIt) {
     for (const char* type : {"ASEM", "KUBE-D", "CD1-01", "POSLINE"}) {
         SCOPED_TRACE(type);
         display.close();
@@ -168,7 +168,7 @@ TEST_F(DisplayOutputTest, OtherModelsOpenThePortOnceAndKeepIt) {
     }
 }
 
-TEST_F(DisplayOutputTest, AModelNotServedLeavesFileAndPortAloneButStillWaits) {
+TEST_F(ConsegnaDisplayTest, AModelNotServedLeavesFileAndPortAloneButStillWaits) {
     cfg.Display_Delay = 20;
     for (const char* type : {"NON PRESENTE", "asem", "", "0"}) {
         SCOPED_TRACE(type);
@@ -180,7 +180,7 @@ TEST_F(DisplayOutputTest, AModelNotServedLeavesFileAndPortAloneButStillWaits) {
     }
 }
 
-TEST_F(DisplayOutputTest, WaitsTheDisplayDelayAfterTheFile) {
+TEST_F(ConsegnaDisplayTest, WaitsTheDisplayDelayAfterTheFile) {
     cfg.Display_Delay = 5;
     clock.onWait = [&] { EXPECT_EQ(display.received, kEsc + "QAL1\r"); };
     show("ASEM", "L1\r\n");
@@ -194,7 +194,7 @@ TEST_F(DisplayOutputTest, WaitsTheDisplayDelayAfterTheFile) {
 
 // A text that did not reach the display stays where Gestaro put it and is shown once the port
 // takes bytes again (or replaced by a newer text from Gestaro meanwhile).
-TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
+TEST_F(ConsegnaDisplayTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
     display.canOpen = false;
     show("ASEM", "kept\r\n");
     EXPECT_EQ(display.received, "");
@@ -208,7 +208,7 @@ TEST_F(DisplayOutputTest, ATextThatDidNotReachThePortStaysForTheNextTick) {
 
 // Gestaro puts its next text in place (written aside and renamed in) at any moment, also
 // between the last look at the file and its delete: the newer text is never the one deleted.
-TEST_F(DisplayOutputTest, ATextWrittenAsTheShownOneGoesIsKept) {
+TEST_F(ConsegnaDisplayTest, ATextWrittenAsTheShownOneGoesIsKept) {
     files.onRemove = [&] {
         files.onRemove = nullptr;
         folder.write("Display.txt.new", "NUOVO\r\n");
@@ -224,7 +224,7 @@ TEST_F(DisplayOutputTest, ATextWrittenAsTheShownOneGoesIsKept) {
 
 // A text a run left half shown when it ended is shown again at the next tick, unless Gestaro
 // has written a newer one since; either way the text in the way goes.
-TEST_F(DisplayOutputTest, ATextLeftHalfShownIsShownAgainUnlessANewerOneCame) {
+TEST_F(ConsegnaDisplayTest, ATextLeftHalfShownIsShownAgainUnlessANewerOneCame) {
     struct Case {
         const char* name;
         bool newer;
@@ -243,7 +243,7 @@ TEST_F(DisplayOutputTest, ATextLeftHalfShownIsShownAgainUnlessANewerOneCame) {
 }
 
 // A text held back by its port that Gestaro replaced meanwhile gives way to the newer one.
-TEST_F(DisplayOutputTest, ATextHeldBackByItsPortGivesWayToANewerOne) {
+TEST_F(ConsegnaDisplayTest, ATextHeldBackByItsPortGivesWayToANewerOne) {
     display.canOpen = false;
     files.onRead = [&] { drop("NUOVO\r\n"); };
     show("ASEM", "VECCHIO\r\n");
@@ -257,7 +257,7 @@ TEST_F(DisplayOutputTest, ATextHeldBackByItsPortGivesWayToANewerOne) {
 
 // A line that goes away while a text is on it (the display unplugged): the text cut short is not
 // sent again, and its report says it was not shown whole.
-TEST_F(DisplayOutputTest, ATextCutShortIsReportedAndNotSentAgain) {
+TEST_F(ConsegnaDisplayTest, ATextCutShortIsReportedAndNotSentAgain) {
     std::vector<core::Lavoro> reports;
     context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
     // The line takes the first piece of the text, then not one byte more.
@@ -280,7 +280,7 @@ TEST_F(DisplayOutputTest, ATextCutShortIsReportedAndNotSentAgain) {
 // A port held open across a display unplugged and plugged in again has a stale handle, which
 // takes not one byte: the port is opened afresh and the whole text goes once more. A port that
 // still takes nothing keeps the text, as one that would not open.
-TEST_F(DisplayOutputTest, ATextOfWhichNothingReachedTheLineIsTriedOnceMoreOnAFreshPort) {
+TEST_F(ConsegnaDisplayTest, ATextOfWhichNothingReachedTheLineIsTriedOnceMoreOnAFreshPort) {
     struct Case {
         const char* type;
         int refused;
@@ -333,7 +333,7 @@ TEST_F(DisplayOutputTest, ATextOfWhichNothingReachedTheLineIsTriedOnceMoreOnAFre
 // A long text on a line that takes it at its own pace goes in pieces, the display's lane waiting
 // while each goes; a save meanwhile that gives the display another port counts from the next
 // text: this one goes on whole on its port, the next goes to the new one.
-TEST_F(DisplayOutputTest, ASaveWhileATextIsOnItsWayCountsFromTheNextText) {
+TEST_F(ConsegnaDisplayTest, ASaveWhileATextIsOnItsWayCountsFromTheNextText) {
     cfg.Display_COM = "4";
     cfg.Display_Parametri = "9600,N,8,1";
     display::impostaPortaDisplay(context, cfg);
@@ -360,7 +360,7 @@ TEST_F(DisplayOutputTest, ASaveWhileATextIsOnItsWayCountsFromTheNextText) {
     EXPECT_FALSE(fileLeft());
 }
 
-TEST_F(DisplayOutputTest, ATextCutShortOnTheFreshPortIsNotSentAgain) {
+TEST_F(ConsegnaDisplayTest, ATextCutShortOnTheFreshPortIsNotSentAgain) {
     std::vector<core::Lavoro> reports;
     context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
     display.open();
@@ -377,7 +377,7 @@ TEST_F(DisplayOutputTest, ATextCutShortOnTheFreshPortIsNotSentAgain) {
 
 // Without a port number the display has no port of its own: its texts wait where Gestaro put
 // them, nothing is sent to any port, and it is told once, not at every tick.
-TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
+TEST_F(ConsegnaDisplayTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
     std::vector<core::Lavoro> reports;
     context.diario.ascolta([&](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
     cfg.Display_Delay = 5;
@@ -404,7 +404,7 @@ TEST_F(DisplayOutputTest, ADisplayWithoutAPortKeepsItsTextsAndSaysSoOnce) {
     EXPECT_EQ(reports[1].risultato, core::Risultato::Mostrato);
 }
 
-TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
+TEST_F(ConsegnaDisplayTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
     cfg.Display_Delay = 5;
     files.held.insert(file());
     for (const char* type : {"ASEM", "WINCOR-NIXDORF", "KUBE-D"}) {
@@ -424,7 +424,7 @@ TEST_F(DisplayOutputTest, AFileStillHeldByItsWriterWaitsForTheNextTick) {
 
 // A writer that shares its open file for reading, writing and deleting lets a rename through:
 // the text is still not taken before it is closed, and then shown whole.
-TEST_F(DisplayOutputTest, ATextItsWriterStillHasOpenSharingEverythingIsNotShownInPart) {
+TEST_F(ConsegnaDisplayTest, ATextItsWriterStillHasOpenSharingEverythingIsNotShownInPart) {
     drop("L1\r\n");
     files.openSharing.insert(file());
     testing::runToEnd(clock, output.LanciaFileDLY());
@@ -442,7 +442,7 @@ TEST_F(DisplayOutputTest, ATextItsWriterStillHasOpenSharingEverythingIsNotShownI
 
 // What a look leaves where Gestaro put it keeps the display's lane on the poll interval: its own
 // putting back of a text must not wake it again and again.
-TEST_F(DisplayOutputTest, ALookSaysWhetherItLeftItsTextWhereGestaroPutIt) {
+TEST_F(ConsegnaDisplayTest, ALookSaysWhetherItLeftItsTextWhereGestaroPutIt) {
     struct Left {
         const char* name;
         bool writerHolds;
@@ -470,7 +470,7 @@ TEST_F(DisplayOutputTest, ALookSaysWhetherItLeftItsTextWhereGestaroPutIt) {
     }
 }
 
-TEST_F(DisplayOutputTest, ALongFileIsSentLineByLineToItsEnd) {
+TEST_F(ConsegnaDisplayTest, ALongFileIsSentLineByLineToItsEnd) {
     std::string bytes = std::string(1'000'000, 'x') + "\r\n";
     for (int i = 2; i <= 10'000; ++i) bytes += "riga " + std::to_string(i) + "\r\n";
     show("ASEM", bytes);
@@ -488,7 +488,7 @@ TEST_F(DisplayOutputTest, ALongFileIsSentLineByLineToItsEnd) {
 
 #ifdef _WIN32
 // The writer holds the file open without sharing it, as a program does while it writes.
-TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
+TEST_F(ConsegnaDisplayTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
     drop("L1\r\n");
     platform::win32::OwnedFile writer(::CreateFileA(file().c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                                     FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -505,7 +505,7 @@ TEST_F(DisplayOutputTest, AFileLockedByItsWriterStaysAndIsShownOnceReleased) {
 
 // The writer shares its open file for everything, as a rename would go through; it writes its
 // text in two steps.
-TEST_F(DisplayOutputTest, ATextWrittenThroughAFullySharedHandleIsShownOnlyOnceClosed) {
+TEST_F(ConsegnaDisplayTest, ATextWrittenThroughAFullySharedHandleIsShownOnlyOnceClosed) {
     platform::win32::OwnedFile writer(::CreateFileA(file().c_str(), GENERIC_WRITE,
                                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                                     nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -536,7 +536,7 @@ namespace {
 
 // What the history and the tray are told of a display file: shown, or held back by its port
 // (tried again at every tick while the port stays closed).
-TEST_F(DisplayOutputTest, EachFileIsReportedShownOrHeldByItsPort) {
+TEST_F(ConsegnaDisplayTest, EachFileIsReportedShownOrHeldByItsPort) {
     std::vector<core::Lavoro> reported;
     context.diario.ascolta([&](const core::Lavoro& l) { reported.push_back(l); });
     display.setPortNumber(3);

@@ -1,10 +1,10 @@
-#include "display/DisplaySettings.h"
+#include "display/ImpostazioniDisplay.h"
 
 #include <cstdint>
 #include <string>
 
-#include "core/GestaroTakeover.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
+#include "core/PresaDaGestaro.h"
 #include "display/ChiaviDisplay.h"
 #include "display/DispositivoDisplay.h"
 #include "display/ModuloDisplay.h"
@@ -59,7 +59,7 @@ void DLY_StartUP_Gestaro(core::Context& ctx) {
                      cfg.IniPath);
 }
 
-void DisplaySettings::carica(std::vector<std::string>&) {
+void ImpostazioniDisplay::carica(std::vector<std::string>&) {
     ConfigurazioneDisplay& cfg = cfg_;
     core::SettingsForm& form = ctx_.form;
     core::KeyReader read(ctx_);
@@ -94,7 +94,7 @@ void impostaPortaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg) {
     porta.setSettings(cfg.Display_Parametri);
 }
 
-void DisplaySettings::salva() {
+void ImpostazioniDisplay::salva() {
     const core::SettingsForm& form = ctx_.form;
     core::KeyWriter write(ctx_);
     write.truth(kDisplay_Active, form.checked(campi::DLY_Active) && form.text(campi::DLY_Type) != "NON PRESENTE");

@@ -15,9 +15,9 @@ void MF_StartUP_Valori(core::Context& ctx);
 // Only while `Gestaro_Setting` is true. A failure abandons the rest; what is written stays.
 void MF_StartUP_Gestaro(core::Context& ctx);
 
-class FiscalSettings {
+class ImpostazioniMisuratore {
 public:
-    FiscalSettings(core::Context& context, ConfigurazioneMisuratore& cfg) : ctx_(context), cfg_(cfg) {}
+    ImpostazioniMisuratore(core::Context& context, ConfigurazioneMisuratore& cfg) : ctx_(context), cfg_(cfg) {}
 
     // A wait step of 0 or less, which leaves the driver no time to take or answer a receipt:
     // kept as set, but told. Nothing when the steps are fine or nothing waits on them.

@@ -64,9 +64,9 @@ private:
 // Moves the configuration between the INI file, the record and the settings form: Gestaro's
 // folder here, each device's settings in its own part, in the order of the devices ("Display":
 // its load is the step "caricaDisplay"). The devices outlive it.
-class Settings {
+class Impostazioni {
 public:
-    Settings(Context& context, const DispositiviAlLavoro& dispositivi)
+    Impostazioni(Context& context, const DispositiviAlLavoro& dispositivi)
         : ctx_(context), dispositivi_(dispositivi) {}
 
     void CaricaConfigurazione();

@@ -48,13 +48,13 @@ struct Corsia {
 // How long the silence of a lane's watches stands in for its looks.
 inline constexpr std::int64_t kFiduciaCentesimi = 1000;
 
-class Scheduler {
+class Corsie {
 public:
     // Without `osservatorio`, every lane looks on its interval only.
-    explicit Scheduler(platform::Clock& clock, Osservatorio* osservatorio = nullptr)
+    explicit Corsie(platform::Clock& clock, Osservatorio* osservatorio = nullptr)
         : clock_(clock), osservatorio_(osservatorio) {}
-    Scheduler(const Scheduler&) = delete;
-    Scheduler& operator=(const Scheduler&) = delete;
+    Corsie(const Corsie&) = delete;
+    Corsie& operator=(const Corsie&) = delete;
 
     // A lane of its own; its first look is due one interval from now. `nome` names it where a
     // failure that ended a look is reported and where its places are watched. `ricaduta` stands

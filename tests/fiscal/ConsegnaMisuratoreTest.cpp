@@ -1,11 +1,11 @@
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "core/Corsie.h"
 #include "core/Osservatorio.h"
-#include "core/Scheduler.h"
 #include "core/ScriviLog.h"
 #include "fiscal/CorsiaMisuratore.h"
 #include "support/FakeFolderWatch.h"
@@ -38,9 +38,9 @@ std::vector<std::string> logLines(World& w) {
     return lines;
 }
 
-class FiscalDeliveryTest : public ::testing::Test {
+class ConsegnaMisuratoreTest : public ::testing::Test {
 protected:
-    FiscalDeliveryTest() {
+    ConsegnaMisuratoreTest() {
         cfg.MF_File = w.folder / "MF_File.txt";
         cfg.MF_File_Output = w.folder / "MF_Output.txt";
         cfg.MF_Driver = "C:\\Programmi\\OndaDriver\\OndaDriver.exe";
@@ -64,12 +64,12 @@ protected:
 
     World w;
     ConfigurazioneMisuratore& cfg = w.cfgMisuratore();
-    FiscalDelivery delivery{w.context, cfg};
+    ConsegnaMisuratore delivery{w.context, cfg};
     std::string job;
 };
 
 // CASIO/DITRON: the resident driver takes MF_File away; a job waits up to six steps for it.
-TEST_F(FiscalDeliveryTest, CasioDitronWaitsForTheInputFileThenCopies) {
+TEST_F(ConsegnaMisuratoreTest, CasioDitronWaitsForTheInputFileThenCopies) {
     struct Case {
         const char* name;
         int takenAfter;  // wait steps before the driver takes the old MF_File; -1: never; 0: free
@@ -105,7 +105,7 @@ TEST_F(FiscalDeliveryTest, CasioDitronWaitsForTheInputFileThenCopies) {
     }
 }
 
-TEST_F(FiscalDeliveryTest, CasioDitronDisplayZipJobIsCopiedWithoutAWaitStep) {
+TEST_F(ConsegnaMisuratoreTest, CasioDitronDisplayZipJobIsCopiedWithoutAWaitStep) {
     cfg.MF_Prot = kProtCasioDitron;
     for (const char* name : {"DLY_ZIP.TXT", "dly_zip.txt"}) {
         w.clock.waits.clear();
@@ -118,7 +118,7 @@ TEST_F(FiscalDeliveryTest, CasioDitronDisplayZipJobIsCopiedWithoutAWaitStep) {
 }
 
 // RCH drivers: started once per job, confirmed by the output file, dropped after 102 steps.
-TEST_F(FiscalDeliveryTest, DriverProtocolsWaitForTheOutputFile) {
+TEST_F(ConsegnaMisuratoreTest, DriverProtocolsWaitForTheOutputFile) {
     struct Case {
         const char* name;
         int answerAfter;  // wait steps; -1: never
@@ -153,7 +153,7 @@ TEST_F(FiscalDeliveryTest, DriverProtocolsWaitForTheOutputFile) {
     }
 }
 
-TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
+TEST_F(ConsegnaMisuratoreTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
     cfg.MF_Prot = kProtOnda;
     struct Case {
         const char* name;
@@ -182,7 +182,7 @@ TEST_F(FiscalDeliveryTest, DriverIsNotStartedWhenTheJobCannotReachMFFile) {
 
 // A driver that cannot be started reads nothing: the job was not handed over, costs no wait
 // steps, and is kept for a later pass; MF_File does not keep it for a driver started later.
-TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
+TEST_F(ConsegnaMisuratoreTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
     cfg.MF_Prot = kProtGlobe;
     for (const char* driver : {"", "C:\\nowhere\\nothing.exe"}) {
         cfg.MF_Driver = driver;
@@ -205,12 +205,12 @@ TEST_F(FiscalDeliveryTest, DriverThatCannotBeStartedKeepsTheJobWithoutWaiting) {
 
 // An answer file that is there before the driver starts never confirms the job: it is removed
 // first, and while it cannot be (its writer still holds it) nothing is started.
-TEST_F(FiscalDeliveryTest, AnOldAnswerIsRemovedBeforeTheDriverStartsOrHoldsTheJobBack) {
+TEST_F(ConsegnaMisuratoreTest, AnOldAnswerIsRemovedBeforeTheDriverStartsOrHoldsTheJobBack) {
     cfg.MF_Prot = kProtOnda;
     testing::HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files), w.context.paths};
     context.cfg = w.cfg();
-    FiscalDelivery held{context, cfg};
+    ConsegnaMisuratore held{context, cfg};
     w.folder.write("MF_Output.txt", "OK from before");
     files.hold(cfg.MF_File_Output);
     EXPECT_EQ(testing::runToEnd(w.clock, held.LanciaFileMF(job)), core::Esito::DaRiprovare);
@@ -226,13 +226,13 @@ TEST_F(FiscalDeliveryTest, AnOldAnswerIsRemovedBeforeTheDriverStartsOrHoldsTheJo
 
 // An answer still being written when it appears cannot be deleted at once: the delete is tried
 // again until the driver lets go, so it cannot confirm the next job.
-TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
+TEST_F(ConsegnaMisuratoreTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
     cfg.MF_Prot = kProtOnda;
     cfg.MF_Ritardo = 1;
     testing::HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files), w.context.paths};
     context.cfg = w.cfg();
-    FiscalDelivery held{context, cfg};
+    ConsegnaMisuratore held{context, cfg};
     w.clock.onWait = [&, n = 0]() mutable {
         ++n;
         if (n == 1) {
@@ -261,7 +261,7 @@ TEST_F(FiscalDeliveryTest, AnAnswerHeldByItsWriterIsDeletedOnceReleased) {
 
 // The driver of a dropped job may still read MF_File: the next job is not written there, nor its
 // driver started, until that driver has ended; its late answer is then cleared first.
-TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
+TEST_F(ConsegnaMisuratoreTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
     cfg.MF_Prot = kProtOnda;
     w.process.endAtOnce = false;
     EXPECT_EQ(testing::runToEnd(w.clock, delivery.LanciaFileMF(job)), core::Esito::Consegnato);  // dropped after 102 steps
@@ -287,12 +287,12 @@ TEST_F(FiscalDeliveryTest, ALateDriverHoldsTheNextJobBackUntilItEnds) {
 
 // Through the program's lanes: the driver's answer is taken as soon as the folder watch sees it,
 // inside its wait step; other changes where the fiscal printer looks leave the steps as long.
-TEST_F(FiscalDeliveryTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeaveTheStepsAsLong) {
+TEST_F(ConsegnaMisuratoreTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeaveTheStepsAsLong) {
     cfg.MF_Prot = kProtOnda;
     testing::FakeFolderWatch watch;
     watch.existing = {w.folder.path()};
     core::Osservatorio osservatorio{&watch};
-    core::Scheduler scheduler{w.clock, &osservatorio};
+    core::Corsie scheduler{w.clock, &osservatorio};
     std::optional<std::int64_t> ended;
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto look = [&]() -> core::Task<> {
@@ -340,7 +340,7 @@ TEST_F(FiscalDeliveryTest, TheAnswerSeenByTheWatchEndsItsStepAndOtherChangesLeav
     EXPECT_EQ(logLines(w).back(), "File scontrino: " + job + " - non ha generato file di output " + cfg.MF_File_Output);
 }
 
-TEST_F(FiscalDeliveryTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArguments) {
+TEST_F(ConsegnaMisuratoreTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArguments) {
     cfg.MF_Prot = kProtOnda;
     cfg.MF_Driver = "\"C:\\Program Files\\Onda Driver\\OndaDriver.exe\" /silent";
     afterWaits(1, [&] { w.folder.write("MF_Output.txt", "OK"); });
@@ -350,7 +350,7 @@ TEST_F(FiscalDeliveryTest, DriverCommandLineKeepsAQuotedProgramApartFromItsArgum
     EXPECT_EQ(w.process.started[0].arguments, "/silent");
 }
 
-TEST_F(FiscalDeliveryTest, WaitStepLengthComesFromMFRitardo) {
+TEST_F(ConsegnaMisuratoreTest, WaitStepLengthComesFromMFRitardo) {
     cfg.MF_Prot = kProtOnda;
     struct Case {
         std::int16_t ritardo;
@@ -365,7 +365,7 @@ TEST_F(FiscalDeliveryTest, WaitStepLengthComesFromMFRitardo) {
     }
 }
 
-TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
+TEST_F(ConsegnaMisuratoreTest, FPMateForwardsMFFileToTheExchangeFolder) {
     cfg.MF_Prot = kProtFPMate;
     w.folder.files().createFolder(w.cfg().GestaroFolder);
     w.folder.files().createFolder(w.cfg().GestaroFolder + "\\Epson");
@@ -379,7 +379,7 @@ TEST_F(FiscalDeliveryTest, FPMateForwardsMFFileToTheExchangeFolder) {
 }
 
 // A receipt FPMate has not taken yet is never overwritten: the next one waits for it.
-TEST_F(FiscalDeliveryTest, FPMateWaitsForTheExchangeFileToBeTaken) {
+TEST_F(ConsegnaMisuratoreTest, FPMateWaitsForTheExchangeFileToBeTaken) {
     cfg.MF_Prot = kProtFPMate;
     w.folder.files().createFolder(w.cfg().GestaroFolder);
     w.folder.files().createFolder(w.cfg().GestaroFolder + "\\Epson");
@@ -393,14 +393,14 @@ TEST_F(FiscalDeliveryTest, FPMateWaitsForTheExchangeFileToBeTaken) {
     EXPECT_EQ(w.folder.read("Gestaro\\Epson\\Scontr.xml"), "<second/>");
 }
 
-TEST_F(FiscalDeliveryTest, FPMateWithoutExchangeFolderKeepsTheReceipt) {
+TEST_F(ConsegnaMisuratoreTest, FPMateWithoutExchangeFolderKeepsTheReceipt) {
     cfg.MF_Prot = kProtFPMate;
     w.folder.write("MF_File.txt", "<xml/>");
     testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
     EXPECT_EQ(w.folder.read("MF_File.txt"), "<xml/>");
 }
 
-TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
+TEST_F(ConsegnaMisuratoreTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;
     platform::Files& files = w.folder.files();
@@ -426,13 +426,13 @@ TEST_F(FiscalDeliveryTest, FPMateBufferMovesTheLowestWaitingReceiptOnly) {
 
 // Gestaro writes the buffered receipts: one it still has open, however it shares it, stays in the
 // buffer and is moved whole once it is closed.
-TEST_F(FiscalDeliveryTest, FPMateBufferLeavesAReceiptItsWriterStillHoldsUntilItIsClosed) {
+TEST_F(ConsegnaMisuratoreTest, FPMateBufferLeavesAReceiptItsWriterStillHoldsUntilItIsClosed) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;
     testing::HoldingFiles files{w.folder.files()};
     core::Context context{w.services(files), w.context.paths};
     context.cfg = w.cfg();
-    FiscalDelivery held{context, cfg};
+    ConsegnaMisuratore held{context, cfg};
     files.createFolder(w.cfg().GestaroFolder);
     files.createFolder(w.cfg().GestaroFolder + "\\Epson");
     files.createFolder(w.cfg().GestaroFolder + "\\_Buffer");
@@ -450,7 +450,7 @@ TEST_F(FiscalDeliveryTest, FPMateBufferLeavesAReceiptItsWriterStillHoldsUntilItI
     EXPECT_FALSE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
 }
 
-TEST_F(FiscalDeliveryTest, FPMateBufferWithMissingFoldersDoesNothing) {
+TEST_F(ConsegnaMisuratoreTest, FPMateBufferWithMissingFoldersDoesNothing) {
     cfg.MF_Prot = kProtFPMate;
     cfg.MF_Buffer = true;
     w.folder.files().createFolder(w.cfg().GestaroFolder);
@@ -461,7 +461,7 @@ TEST_F(FiscalDeliveryTest, FPMateBufferWithMissingFoldersDoesNothing) {
     EXPECT_TRUE(w.folder.exists("Gestaro\\_Buffer\\#0001"));
 }
 
-TEST_F(FiscalDeliveryTest, OtherProtocolsDoNothing) {
+TEST_F(ConsegnaMisuratoreTest, OtherProtocolsDoNothing) {
     for (const char* prot : {"Nessuno", "Non Presente", "", "onda driver - 91", "FPMATE - 29"}) {
         cfg.MF_Prot = prot;
         testing::runToEnd(w.clock, delivery.LanciaFileMF(job));
@@ -472,7 +472,7 @@ TEST_F(FiscalDeliveryTest, OtherProtocolsDoNothing) {
     }
 }
 
-TEST_F(FiscalDeliveryTest, LogOffOrLogFolderMissingLeavesNoFileAndDeliveryGoesOn) {
+TEST_F(ConsegnaMisuratoreTest, LogOffOrLogFolderMissingLeavesNoFileAndDeliveryGoesOn) {
     cfg.MF_Prot = kProtCasioDitron;
     cfg.MF_ChkLog = false;
     testing::runToEnd(w.clock, delivery.LanciaFileMF(job));

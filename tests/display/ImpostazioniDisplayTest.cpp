@@ -1,4 +1,4 @@
-#include "display/DisplaySettings.h"
+#include "display/ImpostazioniDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 namespace pontix::testing {
 namespace {
 
-class DisplaySettingsTest : public ::testing::Test {
+class ImpostazioniDisplayTest : public ::testing::Test {
 protected:
-    DisplaySettingsTest() {
+    ImpostazioniDisplayTest() {
         world.cfg().Gestaro_Setting = true;
         world.cfg().GestaroIni = world.folder / "_Local.ini";
     }
@@ -25,10 +25,10 @@ protected:
     }
 
     World world;
-    display::DisplaySettings settings{world.context, world.cfgDisplay()};
+    display::ImpostazioniDisplay settings{world.context, world.cfgDisplay()};
 };
 
-TEST_F(DisplaySettingsTest, FillsTheModelAndPortLists) {
+TEST_F(ImpostazioniDisplayTest, FillsTheModelAndPortLists) {
     display::DLY_StartUP_Valori(world.context);
     EXPECT_EQ(world.form().entries(display::campi::DLY_Type),
               (std::vector<std::string>{"ASEM", "WINCOR-NIXDORF", "KUBE-D", "POSLINE", "NON PRESENTE"}));
@@ -55,7 +55,7 @@ const Translation kTranslations[] = {
     {nullptr, "0", "NON PRESENTE", "", ""},
 };
 
-TEST_F(DisplaySettingsTest, TranslatesGestarosDisplayCode) {
+TEST_F(ImpostazioniDisplayTest, TranslatesGestarosDisplayCode) {
     for (const Translation& t : kTranslations) {
         SCOPED_TRACE(t.code ? t.code : "(missing)");
         pontix("Display_COM=7\r\nDisplay_Parametri=1200,E,7,2\r\nDisplay_Active=-1\r\n");
@@ -70,7 +70,7 @@ TEST_F(DisplaySettingsTest, TranslatesGestarosDisplayCode) {
 }
 
 // Nothing to take from a file that is not there: the display stays as it was set.
-TEST_F(DisplaySettingsTest, WithoutGestarosFileTheDisplayKeepsItsSettings) {
+TEST_F(ImpostazioniDisplayTest, WithoutGestarosFileTheDisplayKeepsItsSettings) {
     pontix("Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=2\r\n");
     display::DLY_StartUP_Gestaro(world.context);
     EXPECT_EQ(key("Display_Active"), "-1");
@@ -79,7 +79,7 @@ TEST_F(DisplaySettingsTest, WithoutGestarosFileTheDisplayKeepsItsSettings) {
     EXPECT_EQ(key("Display_Delay"), "<missing>");
 }
 
-TEST_F(DisplaySettingsTest, KeepsPontixsOwnDelayOrSetsFive) {
+TEST_F(ImpostazioniDisplayTest, KeepsPontixsOwnDelayOrSetsFive) {
     struct {
         const char* stored;
         const char* after;
@@ -93,14 +93,14 @@ TEST_F(DisplaySettingsTest, KeepsPontixsOwnDelayOrSetsFive) {
     }
 }
 
-TEST_F(DisplaySettingsTest, LeavesTheDisplayFileAsSaved) {
+TEST_F(ImpostazioniDisplayTest, LeavesTheDisplayFileAsSaved) {
     pontix("Display_File=C:\\Pontix\\Display.txt\r\n");
     gestaro("Banco_DisplayNoNd=2\r\n");
     display::DLY_StartUP_Gestaro(world.context);
     EXPECT_EQ(key("Display_File"), "C:\\Pontix\\Display.txt");
 }
 
-TEST_F(DisplaySettingsTest, WritesNothingWhenNotSetLikeGestaro) {
+TEST_F(ImpostazioniDisplayTest, WritesNothingWhenNotSetLikeGestaro) {
     world.cfg().Gestaro_Setting = false;
     pontix("Display_Type=KUBE-D\r\n");
     gestaro("Banco_DisplayNoNd=2\r\nDis_PortaCom=3\r\n");

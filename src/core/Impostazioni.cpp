@@ -1,4 +1,4 @@
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 
 #include "core/Absorb.h"
 #include "core/ChiaviIni.h"
@@ -14,7 +14,7 @@ void assignIf(Field& field, const Converted& converted) {
 
 }  // namespace
 
-void Settings::CaricaConfigurazione() {
+void Impostazioni::CaricaConfigurazione() {
     const ProfileStore::ReadOnce once(ctx_.ini);
     avvisi_.clear();
     absorb("CaricaConfigurazione: caricaGestaro", [&] { caricaGestaro(); });
@@ -60,7 +60,7 @@ void KeyWriter::stateOf(const char* key, const DescrizioneCampo& campo) {
     value(key, Valore::testo(std::to_string(ctx_.form.state(campo))));
 }
 
-void Settings::caricaGestaro() {
+void Impostazioni::caricaGestaro() {
     Configurazione& cfg = ctx_.cfg;
     leggiGestaroSetting(ctx_);
     ctx_.form.setChecked(campi::chkGestaro, cfg.Gestaro_Setting);
@@ -70,7 +70,7 @@ void Settings::caricaGestaro() {
     cfg.GestaroIni = cfg.GestaroFolder + "\\_Local.ini";
 }
 
-void Settings::SalvaConfigurazione() {
+void Impostazioni::SalvaConfigurazione() {
     ProfileStore& ini = ctx_.ini;
     const SettingsForm& form = ctx_.form;
     const std::string& file = ctx_.cfg.IniPath;

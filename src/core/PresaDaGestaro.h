@@ -14,9 +14,9 @@ bool daPrendereDaGestaro(Context& ctx);
 
 // Settles Gestaro's working folder and copies Gestaro's runtime, FTP and connection settings
 // into the program's INI file at start-up. Passwords are stored only in protected form.
-class GestaroTakeover {
+class PresaDaGestaro {
 public:
-    explicit GestaroTakeover(Context& context) : ctx_(context) {}
+    explicit PresaDaGestaro(Context& context) : ctx_(context) {}
 
     void Dir_StartUP_Gestaro();
     void FTP_StartUP_Gestaro();

@@ -1,4 +1,4 @@
-#include "display/DisplayOutput.h"
+#include "display/ConsegnaDisplay.h"
 
 #include <cstddef>
 #include <stdexcept>
@@ -7,13 +7,13 @@
 #include "core/Absorb.h"
 #include "core/LineaSeriale.h"
 #include "core/TextLines.h"
-#include "display/DisplaySettings.h"
 #include "display/DispositivoDisplay.h"
+#include "display/ImpostazioniDisplay.h"
 #include "display/ModelliDisplay.h"
 
 namespace pontix::display {
 
-core::Task<> DisplayOutput::LanciaFileDLY() {
+core::Task<> ConsegnaDisplay::LanciaFileDLY() {
     const ConfigurazioneDisplay& cfg = cfg_;
     lasciato_ = false;
     if (const Modello* modello = modelloDi(cfg.Display_Type))
@@ -24,7 +24,7 @@ core::Task<> DisplayOutput::LanciaFileDLY() {
 }
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the model is an entry of the program's table of models
-core::Task<> DisplayOutput::mostraFile(const Modello& modello) {
+core::Task<> ConsegnaDisplay::mostraFile(const Modello& modello) {
     platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     platform::Files& files = ctx_.services.files;
     // Its own copy: a save while the text is on its way may name another file.
@@ -88,7 +88,7 @@ core::Task<> DisplayOutput::mostraFile(const Modello& modello) {
 // A port left open across a display unplugged and plugged in again holds a stale handle that
 // takes not one byte: opened afresh, it reaches the display that came back. Tried once, so a
 // port that still fails keeps the text rather than every tick waiting on it.
-core::Task<platform::Written> DisplayOutput::scriviTesto(std::string bytes) {
+core::Task<platform::Written> ConsegnaDisplay::scriviTesto(std::string bytes) {
     platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     platform::Clock& clock = ctx_.services.clock;
     const platform::Written scritto = co_await core::scriviAPezzi(clock, porta, bytes);
@@ -101,7 +101,7 @@ core::Task<platform::Written> DisplayOutput::scriviTesto(std::string bytes) {
 // A text a run left half shown, when it ended or when its file could not be deleted, stands
 // in the way of the next: shown again, unless Gestaro has written a newer text since, which is
 // then taken in its place. False when there is nothing to show.
-bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
+bool ConsegnaDisplay::riprendiTestoLasciato(const std::string& inMostra) {
     platform::Files& files = ctx_.services.files;
     const std::string& file = cfg_.Display_File;
     if (!files.entryExists(inMostra)) return false;
@@ -111,14 +111,14 @@ bool DisplayOutput::riprendiTestoLasciato(const std::string& inMostra) {
 
 // Back where Gestaro put it, for a later tick; a newer text Gestaro wrote meanwhile takes its
 // place, as the display shows only the newest.
-void DisplayOutput::rimettiAlSuoPosto(const std::string& inMostra, const std::string& file) {
+void ConsegnaDisplay::rimettiAlSuoPosto(const std::string& inMostra, const std::string& file) {
     platform::Files& files = ctx_.services.files;
     lasciato_ = true;
     if (!files.rename(inMostra, file)) files.remove(inMostra);
 }
 
 // Each line framed for the model, one after the other, as the line is to get them.
-std::string DisplayOutput::righeIncorniciate(const Modello& modello, const std::string& contenuto) {
+std::string ConsegnaDisplay::righeIncorniciate(const Modello& modello, const std::string& contenuto) {
     core::TextLines righe(contenuto);
     std::string bytes;
     for (bool prima = true; const auto riga = righe.next(); prima = false) {
@@ -130,7 +130,7 @@ std::string DisplayOutput::righeIncorniciate(const Modello& modello, const std::
     return bytes;
 }
 
-void DisplayOutput::apriSeChiusa() {
+void ConsegnaDisplay::apriSeChiusa() {
     platform::SerialPort& porta = ctx_.services.porta(kPortaDisplay);
     if (!porta.isOpen()) porta.open();
 }

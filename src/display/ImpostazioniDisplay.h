@@ -15,9 +15,9 @@ void DLY_StartUP_Gestaro(core::Context& ctx);
 // port.
 void impostaPortaDisplay(core::Context& ctx, const ConfigurazioneDisplay& cfg);
 
-class DisplaySettings {
+class ImpostazioniDisplay {
 public:
-    DisplaySettings(core::Context& context, ConfigurazioneDisplay& cfg) : ctx_(context), cfg_(cfg) {}
+    ImpostazioniDisplay(core::Context& context, ConfigurazioneDisplay& cfg) : ctx_(context), cfg_(cfg) {}
 
     // The display's part of `CaricaConfigurazione` and `SalvaConfigurazione`.
     void carica(std::vector<std::string>& avvisi);

@@ -1,4 +1,4 @@
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -26,7 +26,7 @@ std::string withBackslash(std::string folder) {
 }  // namespace
 
 // "name.txt", then "name (2).txt", "name (3).txt" ...: a set-aside job never replaces another.
-std::string freeNameIn(platform::Files& files, const std::string& folder, const std::string& name) {
+std::string nomeLiberoIn(platform::Files& files, const std::string& folder, const std::string& name) {
     const std::size_t dot = name.find_last_of('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     const std::string extension = stem.size() == name.size() ? "" : name.substr(dot);
@@ -41,7 +41,7 @@ std::vector<std::string> inOrdineDiNome(std::vector<std::string> names) {
     return names;
 }
 
-Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox) {
+Task<> Trasferimento::TrasferisciFile(std::string outbox, std::string iniFile, std::string inbox) {
     creaSeManca(ctx_.services.files, outbox);
     creaSeManca(ctx_.services.files, inbox);
     Coda& coda = coda_;
@@ -51,13 +51,13 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
     // of as many as the inbox holds, the next group once the last one is all delivered, unless
     // Gestaro has meanwhile held the device back: a group can take many seconds.
     std::vector<std::string> names;
-    if (coda.jobs.size() < kPostiLista) {
+    if (coda.lavori.size() < kPostiLista) {
         coda.nonElencata =
             !absorb("TrasferisciFile: list", [&] { names = inOrdineDiNome(ctx_.services.files.listFiles(from)); });
         if (!coda.nonElencata) dimenticaFermi(coda, names);
     }
     cancellaRimasti(coda);
-    std::size_t carried = coda.jobs.size();  // jobs still waiting from an earlier tick
+    std::size_t carried = coda.lavori.size();  // jobs still waiting from an earlier tick
     // A pass that finds nothing ends a moment after its caller read the flag: only one that
     // moved or delivered jobs can have outlasted a hold Gestaro wrote meanwhile.
     const bool lavoro = carried > 0 || !names.empty();
@@ -73,32 +73,32 @@ Task<> InboxTransfer::TrasferisciFile(std::string outbox, std::string iniFile, s
     });
 }
 
-bool InboxTransfer::lasciato() const {
+bool Trasferimento::lasciato() const {
     const Coda& coda = coda_;
     const bool rimesso =
         coda.flagRimesso && ctx_.services.clock.nowHundredths() - *coda.flagRimesso < kRiprendeFlagCentesimi;
-    return !coda.jobs.empty() || !coda.fermi.empty() || !coda.daCancellare.empty() || coda.nonElencata || rimesso;
+    return !coda.lavori.empty() || !coda.fermi.empty() || !coda.daCancellare.empty() || coda.nonElencata || rimesso;
 }
 
 // From names[next] on, until the inbox holds as many jobs as it may. Only files that really
 // reached the inbox join the queue: a file Gestaro still holds open stays in the outbox for a
 // later tick, and no older inbox file of its name is ever delivered again. So a job held by its
 // writer does not hold back the ones listed after it: it follows when it is free.
-void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string& inbox,
+void Trasferimento::spostaNellInbox(const std::string& outbox, const std::string& inbox,
                                     const std::vector<std::string>& names, std::size_t& next,
                                     std::size_t carried) {
     Coda& coda = coda_;
-    while (next < names.size() && coda.jobs.size() < kPostiLista) {
+    while (next < names.size() && coda.lavori.size() < kPostiLista) {
         const std::string& name = names[next++];
         const std::string job = inbox + name;
         // A job of that name still waiting for its hand-over from an earlier tick (the first ones
         // of the queue) is not replaced: the newer one follows it on a later tick.
-        const auto waiting = coda.jobs.begin() + static_cast<std::ptrdiff_t>(carried);
-        if (std::any_of(coda.jobs.begin(), waiting, [&](const InAttesa& j) { return platform::equalsIgnoringCase(j.path, job); })) continue;
+        const auto waiting = coda.lavori.begin() + static_cast<std::ptrdiff_t>(carried);
+        if (std::any_of(coda.lavori.begin(), waiting, [&](const InAttesa& j) { return platform::equalsIgnoringCase(j.percorso, job); })) continue;
         std::optional<NelIngresso> moved;
         absorb("spostaNellInbox: rename", [&] { moved = sposta(outbox + name, job); });
         if (moved) {
-            coda.jobs.push_back({std::move(*moved)});
+            coda.lavori.push_back({std::move(*moved)});
             coda.fermi.erase(name);
         } else {
             nonSpostato(outbox, name);
@@ -111,7 +111,7 @@ void InboxTransfer::spostaNellInbox(const std::string& outbox, const std::string
 // per file in the usual case: an outbox file gone meanwhile was taken by another copy of the
 // program on the same folders, and what lies in the inbox under its name is that copy's job;
 // otherwise a file of that name in the inbox is in the job's way (see `liberaIlNome`).
-std::optional<InboxTransfer::NelIngresso> InboxTransfer::sposta(const std::string& from,
+std::optional<Trasferimento::NelIngresso> Trasferimento::sposta(const std::string& from,
                                                                 const std::string& to) {
     platform::Files& files = ctx_.services.files;
     if (!files.takeClosed(from, to) &&
@@ -123,9 +123,9 @@ std::optional<InboxTransfer::NelIngresso> InboxTransfer::sposta(const std::strin
 // A job this device handed over and could not delete goes now. Any other file under the name is
 // a job nobody here handed over (another copy's, one put there by hand): it is set aside with its
 // trace, never deleted, and the new job takes its place.
-bool InboxTransfer::liberaIlNome(const std::string& to) {
+bool Trasferimento::liberaIlNome(const std::string& to) {
     std::vector<NelIngresso>& handed = coda_.daCancellare;
-    const auto done = std::find_if(handed.begin(), handed.end(), [&](const NelIngresso& j) { return platform::equalsIgnoringCase(j.path, to); });
+    const auto done = std::find_if(handed.begin(), handed.end(), [&](const NelIngresso& j) { return platform::equalsIgnoringCase(j.percorso, to); });
     if (done == handed.end()) {
         accantonaDallIngresso(to);
         return true;
@@ -137,19 +137,19 @@ bool InboxTransfer::liberaIlNome(const std::string& to) {
 
 // A writer that holds its file for a moment is usual; one that never lets go, or a file that
 // cannot be moved for another cause, is told once (log, history, tray) and still tried.
-void InboxTransfer::nonSpostato(const std::string& outbox, const std::string& name) {
+void Trasferimento::nonSpostato(const std::string& outbox, const std::string& name) {
     Coda& coda = coda_;
     const std::int64_t now = ctx_.services.clock.nowHundredths();
     Fermo& fermo = coda.fermi.try_emplace(name, Fermo{now}).first->second;
-    if (fermo.told || now - fermo.since < kFermoCentesimi) return;
-    fermo.told = true;
+    if (fermo.detto || now - fermo.dal < kFermoCentesimi) return;
+    fermo.detto = true;
     ctx_.diario.registra(*canale_.dispositivo, outbox + name, Risultato::NonSpostato,
-                         "in " + nomeFile(cartellaDi(outbox)) + " da " + std::to_string((now - fermo.since) / 100) +
+                         "in " + nomeFile(cartellaDi(outbox)) + " da " + std::to_string((now - fermo.dal) / 100) +
                              " s, riprovato");
 }
 
 // A name no longer listed has gone (taken away by hand): it is forgotten.
-void InboxTransfer::dimenticaFermi(Coda& coda, const std::vector<std::string>& listed) {
+void Trasferimento::dimenticaFermi(Coda& coda, const std::vector<std::string>& listed) {
     std::erase_if(coda.fermi, [&](const auto& fermo) {
         return std::find(listed.begin(), listed.end(), fermo.first) == listed.end();
     });
@@ -157,51 +157,51 @@ void InboxTransfer::dimenticaFermi(Coda& coda, const std::vector<std::string>& l
 
 // Once handed over, a job goes; one whose file will not go is told once and deleted at a later
 // pass, and is never handed over again.
-void InboxTransfer::cancella(const NelIngresso& job) {
+void Trasferimento::cancella(const NelIngresso& job) {
     if (rimosso(job)) return;
     coda_.daCancellare.push_back(job);
-    const std::string& path = job.path;
+    const std::string& path = job.percorso;
     ctx_.diario.registra(*canale_.dispositivo, path, Risultato::NonCancellato,
                          "resta in " + nomeFile(cartellaDi(path)) + ", riprovato");
 }
 
 // The file this device moved in, and no other: a file another copy of the program has put
 // under its name since is that copy's job, not yet handed over.
-bool InboxTransfer::rimosso(const NelIngresso& job) {
+bool Trasferimento::rimosso(const NelIngresso& job) {
     platform::Files& files = ctx_.services.files;
-    if (job.file) return files.removeIfSame(job.path, *job.file);
-    return files.remove(job.path) || !files.entryExists(job.path);
+    if (job.file) return files.removeIfSame(job.percorso, *job.file);
+    return files.remove(job.percorso) || !files.entryExists(job.percorso);
 }
 
-void InboxTransfer::cancellaRimasti(Coda& coda) {
+void Trasferimento::cancellaRimasti(Coda& coda) {
     std::erase_if(coda.daCancellare, [&](const NelIngresso& job) { return rimosso(job); });
 }
 
 // In order: a job that cannot be handed over yet holds back the ones behind it, so jobs never
 // reach their device out of their order. True once every queued job is done with.
-Task<bool> InboxTransfer::consegnaInOrdine(std::string outbox) {
+Task<bool> Trasferimento::consegnaInOrdine(std::string outbox) {
     platform::Files& files = ctx_.services.files;
     Coda& coda = coda_;
     const Consegna& consegna = canale_.consegna;
-    while (!coda.jobs.empty()) {
-        InAttesa& next = coda.jobs.front();
-        if (next.tried && !files.fileExists(next.path)) {  // taken away by hand while it waited
-            coda.jobs.pop_front();
+    while (!coda.lavori.empty()) {
+        InAttesa& next = coda.lavori.front();
+        if (next.provato && !files.fileExists(next.percorso)) {  // taken away by hand while it waited
+            coda.lavori.pop_front();
             continue;
         }
-        next.tried = true;
+        next.provato = true;
         const NelIngresso moved = next;
-        const std::string& job = moved.path;
+        const std::string& job = moved.percorso;
         Esito esito = Esito::DaRiprovare;
         if (consegna) esito = co_await absorbTask("TrasferisciFile: consegna", consegna(job), Esito::DaRiprovare);
         if (esito == Esito::Consegnato) {
-            coda.failingSince.reset();
+            coda.fallisceDal.reset();
             absorb("TrasferisciFile: cancella", [&] { cancella(moved); });
         } else {
             if (!daAccantonare(coda)) co_return false;
             if (!absorb("TrasferisciFile: accantona", [&] { accantona(job); })) co_return false;
         }
-        coda.jobs.pop_front();
+        coda.lavori.pop_front();
         if (!co_await Cedi(ctx_.services.clock)) {
             rimettiInUscita(outbox);
             co_return false;
@@ -216,34 +216,34 @@ Task<bool> InboxTransfer::consegnaInOrdine(std::string outbox) {
 // sets aside, as the leftover of a run that may have stopped mid-delivery. So one whose name
 // Gestaro has used again meanwhile stays in the inbox and is set aside, and a close cut short
 // in the middle of this leaves nothing the next start delivers twice.
-void InboxTransfer::rimettiInUscita(const std::string& outbox) {
+void Trasferimento::rimettiInUscita(const std::string& outbox) {
     platform::Files& files = ctx_.services.files;
-    for (const InAttesa& j : coda_.jobs) {
-        const std::string back = outbox + nomeFile(j.path);
+    for (const InAttesa& j : coda_.lavori) {
+        const std::string back = outbox + nomeFile(j.percorso);
         absorb("TrasferisciFile: rimetti", [&] {
-            if (!files.entryExists(back)) files.rename(j.path, back);
+            if (!files.entryExists(back)) files.rename(j.percorso, back);
         });
     }
-    coda_.jobs.clear();
+    coda_.lavori.clear();
 }
 
 // A flag that cannot be read holds the rest back too: it waits for the next tick, which reads
 // the flag again before it moves anything.
-bool InboxTransfer::ancoraLibero(const std::string& iniFile) {
+bool Trasferimento::ancoraLibero(const std::string& iniFile) {
     bool libero = false;
     absorb("TrasferisciFile: LeggiFlag", [&] { libero = ctx_.ini.LeggiFlag(canale_.flag, iniFile); });
     return libero;
 }
 
-bool InboxTransfer::daAccantonare(Coda& coda) {
+bool Trasferimento::daAccantonare(Coda& coda) {
     const std::int64_t now = ctx_.services.clock.nowHundredths();
-    if (!coda.failingSince) coda.failingSince = now;
-    return now - *coda.failingSince >= kRiprovaCentesimi;
+    if (!coda.fallisceDal) coda.fallisceDal = now;
+    return now - *coda.fallisceDal >= kRiprovaCentesimi;
 }
 
 // Moved once, with its bytes; while even that fails the job stays in the inbox and is tried
 // again on the next pass, so it is never deleted unseen.
-void InboxTransfer::accantona(const std::string& job) {
+void Trasferimento::accantona(const std::string& job) {
     const std::string target = mettiDaParte(job);
     ctx_.diario.registra(*canale_.dispositivo, job, Risultato::Accantonato,
                          "in " + sottoCartella(ctx_.paths.programFolder, target));
@@ -251,7 +251,7 @@ void InboxTransfer::accantona(const std::string& job) {
 }
 
 // Not this device's to hand over: it did not move it in. Its own outcome says why it went.
-void InboxTransfer::accantonaDallIngresso(const std::string& job) {
+void Trasferimento::accantonaDallIngresso(const std::string& job) {
     const std::string target = mettiDaParte(job);
     ctx_.diario.registra(*canale_.dispositivo, job, Risultato::AccantonatoDallIngresso,
                          "in " + sottoCartella(ctx_.paths.programFolder, target));
@@ -259,11 +259,11 @@ void InboxTransfer::accantonaDallIngresso(const std::string& job) {
 
 // Into the set-aside jobs, under a name that replaces none; the job's new path. While it cannot
 // be moved it stays where it is, and this fails.
-std::string InboxTransfer::mettiDaParte(const std::string& job) {
+std::string Trasferimento::mettiDaParte(const std::string& job) {
     platform::Files& files = ctx_.services.files;
     const std::string folder = ctx_.paths.programFolder + kCartellaAccantonati;
     if (!files.folderExists(folder)) files.createFolder(folder);
-    const std::string target = freeNameIn(files, folder, nomeFile(job));
+    const std::string target = nomeLiberoIn(files, folder, nomeFile(job));
     if (!files.rename(job, target)) throw std::runtime_error("cannot set aside " + job);
     return target;
 }

@@ -1,11 +1,11 @@
-#include "fiscal/FiscalSettings.h"
+#include "fiscal/ImpostazioniMisuratore.h"
 
 #include <cstdint>
 
-#include "core/GestaroTakeover.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
+#include "core/PresaDaGestaro.h"
 #include "fiscal/ChiaviMisuratore.h"
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 #include "fiscal/ModuloMisuratore.h"
 
 namespace pontix::fiscal {
@@ -95,13 +95,13 @@ void MF_StartUP_Gestaro(core::Context& ctx) {
     scriviNonPresente(ctx);
 }
 
-std::optional<std::string> FiscalSettings::avvisoRitardo() const {
+std::optional<std::string> ImpostazioniMisuratore::avvisoRitardo() const {
     const ConfigurazioneMisuratore& cfg = cfg_;
     if (!cfg.MF_Active || cfg.MF_Ritardo > 0 || !attendeIlDriver(cfg.MF_Prot)) return std::nullopt;
     return std::string(kMF_Ritardo) + " " + std::to_string(cfg.MF_Ritardo) + ": il driver non ha tempo di rispondere";
 }
 
-void FiscalSettings::carica(std::vector<std::string>& avvisi) {
+void ImpostazioniMisuratore::carica(std::vector<std::string>& avvisi) {
     ConfigurazioneMisuratore& cfg = cfg_;
     core::SettingsForm& form = ctx_.form;
     core::KeyReader read(ctx_);
@@ -137,7 +137,7 @@ void FiscalSettings::carica(std::vector<std::string>& avvisi) {
                          std::to_string(kMF_RitardoPredefinito));
 }
 
-void FiscalSettings::salva() {
+void ImpostazioniMisuratore::salva() {
     const core::SettingsForm& form = ctx_.form;
     core::KeyWriter write(ctx_);
     write.truth(kMF_Active, form.checked(campi::MF_Active) && form.text(campi::MF_Type) != kTipoNonPresente);

@@ -1,4 +1,4 @@
-#include "core/InboxTransfer.h"
+#include "core/Trasferimento.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 #include "support/CoreWorld.h"
 #include "support/DispositivoDiProva.h"
 #include "support/HoldingFiles.h"
@@ -22,9 +22,9 @@ namespace {
 using testing::HoldingFiles;
 using testing::kDispositivoDiProva;
 
-class InboxTransferTest : public ::testing::Test {
+class TrasferimentoTest : public ::testing::Test {
 protected:
-    InboxTransferTest() {
+    TrasferimentoTest() {
         w.folder.files().createFolder(outbox);
         w.folder.files().createFolder(inbox);
         context.diario.ascolta([this](const core::Lavoro& lavoro) { reports.push_back(lavoro); });
@@ -33,7 +33,7 @@ protected:
     // One pass of the first channel's transfer; every delivery notes the job's name, its bytes
     // and what the two folders held at that moment.
     void pass() { pass(transfer); }
-    void pass(InboxTransfer& through) { testing::runToEnd(w.clock, through.TrasferisciFile(outbox, w.ini(), inbox)); }
+    void pass(Trasferimento& through) { testing::runToEnd(w.clock, through.TrasferisciFile(outbox, w.ini(), inbox)); }
 
     struct Delivered {
         std::string name, bytes;
@@ -58,7 +58,7 @@ protected:
     }
     // A channel of the test device over a hand-shake flag of Gestaro's file (a device's own
     // channel is its lane's test).
-    InboxTransfer::Canale canale(const char* flag, InboxTransfer::Consegna consegna) {
+    Trasferimento::Canale canale(const char* flag, Trasferimento::Consegna consegna) {
         return {flag, &kDispositivoDiProva, std::move(consegna), [this](const std::string& job, const std::string& target) {
                     setAside.emplace_back(job, target);
                 }};
@@ -78,16 +78,16 @@ protected:
     std::function<void()> onDelivery;
     std::vector<core::Lavoro> reports;  // what the transfer told of its jobs
     std::vector<std::pair<std::string, std::string>> setAside;  // each job set aside, and where
-    InboxTransfer transfer{context, canale("MF_Vuoto", [this](const std::string& job) { return record(job); })};
+    Trasferimento transfer{context, canale("MF_Vuoto", [this](const std::string& job) { return record(job); })};
     // A second device's, with its flag in the same INI file.
-    InboxTransfer otherTransfer{context, canale("Cort_Vuoto", [this](const std::string& job) {
+    Trasferimento otherTransfer{context, canale("Cort_Vuoto", [this](const std::string& job) {
                                     other.push_back(job);
                                     if (onDelivery) onDelivery();
                                     return Esito::Consegnato;
                                 })};
 };
 
-TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
+TEST_F(TrasferimentoTest, EmptyOutboxStillSetsTheFlag) {
     w.store().ScriviIni("VARIE", "MF_Vuoto", "0", w.ini());
     w.store().ScriviIni("VARIE", "Cort_Vuoto", "0", w.ini());
     pass();
@@ -98,7 +98,7 @@ TEST_F(InboxTransferTest, EmptyOutboxStillSetsTheFlag) {
     EXPECT_EQ(w.store().LeggiIni("VARIE", "Cort_Vuoto", "", w.ini()), "-1");
 }
 
-TEST_F(InboxTransferTest, MissingFoldersAreCreatedWithOrWithoutTrailingBackslash) {
+TEST_F(TrasferimentoTest, MissingFoldersAreCreatedWithOrWithoutTrailingBackslash) {
     for (const char* tail : {"", "\\"}) {
         outbox = w.folder / (std::string("out") + (*tail ? "2" : "1")) + tail;
         inbox = w.folder / (std::string("in") + (*tail ? "2" : "1")) + tail;
@@ -112,7 +112,7 @@ TEST_F(InboxTransferTest, MissingFoldersAreCreatedWithOrWithoutTrailingBackslash
     EXPECT_EQ(delivered.size(), 2u);
 }
 
-TEST_F(InboxTransferTest, MovesEveryFileFirstThenDeliversAndDeletesEachInNameOrder) {
+TEST_F(TrasferimentoTest, MovesEveryFileFirstThenDeliversAndDeletesEachInNameOrder) {
     for (const char* name : {"c.txt", "B.txt", "a.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
     const std::vector<std::string> listed{"a.txt", "B.txt", "c.txt"};  // case-blind, as Windows lists
     countFolders = true;
@@ -131,7 +131,7 @@ TEST_F(InboxTransferTest, MovesEveryFileFirstThenDeliversAndDeletesEachInNameOrd
 // A file in the inbox that this device did not move in (another copy of the program on the same
 // folders, a file put there by hand) is a job nobody here handed over: under the name of a job
 // coming in it is set aside with its trace, never deleted, and the new job goes as usual.
-TEST_F(InboxTransferTest, AnInboxFileUnderANewJobsNameIsSetAsideWithItsTrace) {
+TEST_F(TrasferimentoTest, AnInboxFileUnderANewJobsNameIsSetAsideWithItsTrace) {
     w.folder.files().createFolder(w.folder / "Accantonati");
     w.folder.write("Accantonati\\job.txt", "earlier");
     w.folder.write("IN\\job.txt", "old");
@@ -152,7 +152,7 @@ TEST_F(InboxTransferTest, AnInboxFileUnderANewJobsNameIsSetAsideWithItsTrace) {
 
 // Handed over, its file would not go: it is deleted when a new job of its name comes, never set
 // aside, which would offer a receipt already printed to be sent again.
-TEST_F(InboxTransferTest, AJobHandedOverThatWouldNotGoMakesRoomForANewJobOfItsName) {
+TEST_F(TrasferimentoTest, AJobHandedOverThatWouldNotGoMakesRoomForANewJobOfItsName) {
     w.folder.write("Gestaro\\job.txt", "first");
     onDelivery = [&] { files.hold(inbox + "\\job.txt"); onDelivery = nullptr; };
     pass();
@@ -172,7 +172,7 @@ TEST_F(InboxTransferTest, AJobHandedOverThatWouldNotGoMakesRoomForANewJobOfItsNa
 // copy's listing and its move, and while this copy delivers a job, it sets that one aside and puts
 // its own of the same name in its place. This copy neither sets the other's job aside nor
 // deletes it: only the file it moved in goes.
-TEST_F(InboxTransferTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAsideNorDeleted) {
+TEST_F(TrasferimentoTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAsideNorDeleted) {
     struct TakenMeanwhile final : testing::ForwardingFiles {
         using ForwardingFiles::ForwardingFiles;
         std::string taking;  // the outbox file the other copy takes just before this one moves it
@@ -183,7 +183,7 @@ TEST_F(InboxTransferTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAside
     };
     TakenMeanwhile other(w.folder.files());
     core::Context shared{w.services(other), core::SystemPaths{w.folder.path(), w.folder.path()}};
-    InboxTransfer copy{shared, canale("MF_Vuoto", [this](const std::string& job) { return record(job); })};
+    Trasferimento copy{shared, canale("MF_Vuoto", [this](const std::string& job) { return record(job); })};
     const auto copyPass = [&] { pass(copy); };
 
     w.folder.write("Gestaro\\a.txt", "a");
@@ -206,7 +206,7 @@ TEST_F(InboxTransferTest, TheJobsOfAnotherCopyOnTheSameFoldersAreNeitherSetAside
     EXPECT_EQ(w.folder.read("IN\\b.txt"), "the other copy's");
 }
 
-TEST_F(InboxTransferTest, AFileHeldOpenWaitsInTheOutboxAndIsDeliveredOnceLater) {
+TEST_F(TrasferimentoTest, AFileHeldOpenWaitsInTheOutboxAndIsDeliveredOnceLater) {
     w.folder.write("Gestaro\\held.txt", "held");
     w.folder.write("Gestaro\\free.txt", "free");
     files.hold(outbox + "\\held.txt");
@@ -228,7 +228,7 @@ TEST_F(InboxTransferTest, AFileHeldOpenWaitsInTheOutboxAndIsDeliveredOnceLater) 
 
 // A writer that shares its open file for reading, writing and deleting lets a rename through
 // in the middle of its writing: the job is still not moved before it is closed, then goes whole.
-TEST_F(InboxTransferTest, AJobItsWriterStillHasOpenSharingEverythingWaitsAndGoesWholeOnce) {
+TEST_F(TrasferimentoTest, AJobItsWriterStillHasOpenSharingEverythingWaitsAndGoesWholeOnce) {
     w.folder.write("Gestaro\\1.txt", "RIGA 1\r\n");
     w.folder.write("Gestaro\\2.txt", "ALTRO\r\n");
     files.holdShared(outbox + "\\1.txt");
@@ -250,7 +250,7 @@ TEST_F(InboxTransferTest, AJobItsWriterStillHasOpenSharingEverythingWaitsAndGoes
 
 // A job that was not handed over stays in the inbox, and the ones behind it wait with it, so
 // receipts reach the printer in their order once the cause has passed.
-TEST_F(InboxTransferTest, AJobNotHandedOverStaysAndHoldsBackTheOnesBehindIt) {
+TEST_F(TrasferimentoTest, AJobNotHandedOverStaysAndHoldsBackTheOnesBehindIt) {
     for (const char* name : {"1.txt", "2.txt", "3.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
     w.store().ScriviIni("VARIE", "MF_Vuoto", "0", w.ini());
     refused = {"1.txt"};
@@ -271,7 +271,7 @@ TEST_F(InboxTransferTest, AJobNotHandedOverStaysAndHoldsBackTheOnesBehindIt) {
 
 // Once a device has been failing for the retry time, its failing jobs are moved with their bytes
 // into the set-aside folder, each with a log line that says where; a name already there is kept.
-TEST_F(InboxTransferTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
+TEST_F(TrasferimentoTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
     w.folder.files().createFolder(w.folder / "Accantonati");
     w.folder.write("Accantonati\\a.txt", "earlier");
     for (const char* name : {"a.txt", "b.txt"}) w.folder.write(std::string("Gestaro\\") + name, name);
@@ -305,7 +305,7 @@ TEST_F(InboxTransferTest, JobsThatKeepFailingAreSetAsideOnceWithTheirBytes) {
 
 // A delivery that throws has not handed its job over: it is kept like a refused one, and what
 // happened is reported.
-TEST_F(InboxTransferTest, AThrowingDeliveryKeepsItsJob) {
+TEST_F(TrasferimentoTest, AThrowingDeliveryKeepsItsJob) {
     w.folder.write("Gestaro\\a.txt", "a");
     failDelivery = true;
     w.failures.expect();
@@ -315,7 +315,7 @@ TEST_F(InboxTransferTest, AThrowingDeliveryKeepsItsJob) {
 }
 
 // While the job cannot even be moved aside it stays in the inbox: nothing is deleted unseen.
-TEST_F(InboxTransferTest, AJobThatCannotBeSetAsideStaysInTheInbox) {
+TEST_F(TrasferimentoTest, AJobThatCannotBeSetAsideStaysInTheInbox) {
     w.folder.write("Gestaro\\a.txt", "a");
     refused = {"a.txt"};
     pass();
@@ -334,7 +334,7 @@ TEST_F(InboxTransferTest, AJobThatCannotBeSetAsideStaysInTheInbox) {
 // 1 000 files at once, empty ones and names with blanks and accented letters among them: one
 // tick delivers them all, in name order, at most 101 in the inbox at a time, each exactly once,
 // byte for byte.
-TEST_F(InboxTransferTest, ManyFilesAreDeliveredInGroupsExactlyOnce) {
+TEST_F(TrasferimentoTest, ManyFilesAreDeliveredInGroupsExactlyOnce) {
     std::map<std::string, std::string> expected;
     for (int i = 0; i < 1000; ++i) {
         std::string name = "job " + std::to_string(i);
@@ -362,7 +362,7 @@ TEST_F(InboxTransferTest, ManyFilesAreDeliveredInGroupsExactlyOnce) {
 
 // A job that cannot be handed over holds back its group and every group after it; once it goes,
 // the rest follow in one tick.
-TEST_F(InboxTransferTest, AWaitingJobHoldsBackTheLaterGroups) {
+TEST_F(TrasferimentoTest, AWaitingJobHoldsBackTheLaterGroups) {
     for (int i = 0; i < 150; ++i) w.folder.write("Gestaro\\" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i) + ".txt", "x");
     refused.insert("050.txt");
     pass();
@@ -381,7 +381,7 @@ TEST_F(InboxTransferTest, AWaitingJobHoldsBackTheLaterGroups) {
 
 // A file Gestaro drops while a transfer runs waits for the next tick, even one whose name comes
 // first.
-TEST_F(InboxTransferTest, AFileDroppedDuringTheTransferWaitsForTheNextTick) {
+TEST_F(TrasferimentoTest, AFileDroppedDuringTheTransferWaitsForTheNextTick) {
     for (const char* name : {"b.txt", "c.txt"}) w.folder.write(std::string("Gestaro\\") + name, "x");
     onDelivery = [this] { w.folder.write("Gestaro\\a.txt", "late"); onDelivery = nullptr; };
     pass();
@@ -394,9 +394,9 @@ TEST_F(InboxTransferTest, AFileDroppedDuringTheTransferWaitsForTheNextTick) {
 
 // Gestaro holds a device back while a burst of more than two groups goes through: the group
 // already in the inbox finishes, and nothing more leaves the outbox until a later tick.
-TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
+TEST_F(TrasferimentoTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
     struct Channel {
-        InboxTransfer* through;
+        Trasferimento* through;
         const char* outbox;
         const char* inbox;
         const char* flag;
@@ -433,10 +433,10 @@ TEST_F(InboxTransferTest, AHoldWrittenDuringAGroupStopsTheNextGroups) {
 // "Esci" in the middle of a group: the job in hand finishes, and the rest of the group, never
 // handed over, goes back where Gestaro put it, so the next start delivers it in its order rather
 // than setting it aside. A name Gestaro has used again meanwhile keeps its job in the inbox.
-TEST_F(InboxTransferTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbox) {
+TEST_F(TrasferimentoTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbox) {
     const auto name = [](int i) { return std::to_string(1000 + i) + ".txt"; };
     for (int i = 0; i < 150; ++i) w.folder.write("Gestaro\\" + name(i), "job " + std::to_string(i));
-    Scheduler lanes(w.clock);
+    Corsie lanes(w.clock);
     lanes.aggiungi("MF", {[&] { return transfer.TrasferisciFile(outbox, w.ini(), inbox); }}, 50);
     w.clock.now = 50;
     lanes.esegui();  // the first job, then the others' turn
@@ -466,7 +466,7 @@ TEST_F(InboxTransferTest, AClosingMidGroupPutsTheJobsNotHandedOverBackInTheOutbo
     }
 }
 
-TEST_F(InboxTransferTest, EachChannelsJobsGoToItsOwnDelivery) {
+TEST_F(TrasferimentoTest, EachChannelsJobsGoToItsOwnDelivery) {
     outbox = w.folder / "CortGestaro";
     inbox = w.folder / "CortIN";
     w.folder.files().createFolder(outbox);

@@ -1,4 +1,4 @@
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 
 #include <algorithm>
 #include <exception>
@@ -8,12 +8,12 @@
 
 namespace pontix::core {
 
-void Scheduler::aggiungi(std::string nome, Corsia corsia, std::int64_t intervallo, std::int64_t ricaduta) {
+void Corsie::aggiungi(std::string nome, Corsia corsia, std::int64_t intervallo, std::int64_t ricaduta) {
     corsie_.push_back(Stato{std::move(nome), std::move(corsia), intervallo, ricaduta,
                             clock_.nowHundredths() + intervallo, {}, {}});
 }
 
-void Scheduler::rifaiOsservazioni() {
+void Corsie::rifaiOsservazioni() {
     if (osservatorio_ == nullptr) return;
     for (Stato& corsia : corsie_) {
         if (!corsia.corsia.dove) continue;
@@ -26,7 +26,7 @@ void Scheduler::rifaiOsservazioni() {
     }
 }
 
-void Scheduler::esegui() {
+void Corsie::esegui() {
     if (osservatorio_ != nullptr) osservatorio_->raccogli();
     for (Stato& corsia : corsie_) {
         if (corsia.inEsecuzione) continue;
@@ -47,7 +47,7 @@ void Scheduler::esegui() {
     }
 }
 
-std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
+std::optional<std::int64_t> Corsie::prossimaScadenza() const {
     std::optional<std::int64_t> nearest;
     for (const Stato& corsia : corsie_) {
         if (corsia.inEsecuzione || (!corsia.giroInCorso && fermo_)) continue;
@@ -59,12 +59,12 @@ std::optional<std::int64_t> Scheduler::prossimaScadenza() const {
     return nearest;
 }
 
-bool Scheduler::svegliata(const Stato& corsia) const {
+bool Corsie::svegliata(const Stato& corsia) const {
     return osservatorio_ != nullptr && !corsia.lasciato && osservatorio_->cambiato(corsia.nome, corsia.visto);
 }
 
 // Its time has come, or it waits for a change where the lane looks and one was seen since.
-bool Scheduler::attesaFinita(const Stato& corsia, std::int64_t now) const {
+bool Corsie::attesaFinita(const Stato& corsia, std::int64_t now) const {
     if (now >= corsia.suspension.due) return true;
     return corsia.suspension.untilChange && osservatorio_ != nullptr &&
            osservatorio_->cambiato(corsia.nome, corsia.vistoInAttesa);
@@ -72,7 +72,7 @@ bool Scheduler::attesaFinita(const Stato& corsia, std::int64_t now) const {
 
 // Nothing was left to do, every place is watched and nothing was seen to change since the last
 // look began: this look would find what that one found.
-bool Scheduler::daSaltare(const Stato& corsia, std::int64_t now) const {
+bool Corsie::daSaltare(const Stato& corsia, std::int64_t now) const {
     return osservatorio_ != nullptr && corsia.corsia.dove && !corsia.lasciato && now < fineSilenzio(corsia) &&
            osservatorio_->osservatoDa(corsia.nome, corsia.visto) && !osservatorio_->cambiato(corsia.nome, corsia.visto);
 }
@@ -80,21 +80,21 @@ bool Scheduler::daSaltare(const Stato& corsia, std::int64_t now) const {
 // The silence of every lane ends on the same beat, a multiple of `kFiduciaCentesimi` on the clock:
 // the last one before its own end, so no lane goes longer without a full look, and idle lanes
 // look in full at one wake-up of the program instead of each at its own.
-std::int64_t Scheduler::fineSilenzio(const Stato& corsia) {
+std::int64_t Corsie::fineSilenzio(const Stato& corsia) {
     const std::int64_t fine = corsia.ultimoPieno + kFiduciaCentesimi;
     return fine - ((fine % kFiduciaCentesimi) + kFiduciaCentesimi) % kFiduciaCentesimi;
 }
 
-void Scheduler::ferma() {
+void Corsie::ferma() {
     fermo_ = true;
     for (Stato& corsia : corsie_) corsia.suspension.stop = true;
 }
 
-bool Scheduler::inCorso() const {
+bool Corsie::inCorso() const {
     return std::any_of(corsie_.begin(), corsie_.end(), [](const Stato& c) { return static_cast<bool>(c.giroInCorso); });
 }
 
-std::int64_t Scheduler::attesaMassima() const {
+std::int64_t Corsie::attesaMassima() const {
     std::int64_t longest = 0;
     for (const Stato& corsia : corsie_)
         if (corsia.corsia.attesaMassima) longest = std::max(longest, corsia.corsia.attesaMassima());
@@ -103,7 +103,7 @@ std::int64_t Scheduler::attesaMassima() const {
 
 // What is left is tried again on the interval; the fallback stands in for the interval only
 // where every place is watched, since only there a change comes sooner.
-std::int64_t Scheduler::attesaDopo(const Stato& corsia) const {
+std::int64_t Corsie::attesaDopo(const Stato& corsia) const {
     if (corsia.ricaduta <= 0 || corsia.lasciato || osservatorio_ == nullptr ||
         !osservatorio_->osservatoDa(corsia.nome, osservatorio_->contatore()))
         return corsia.intervallo;
@@ -112,7 +112,7 @@ std::int64_t Scheduler::attesaDopo(const Stato& corsia) const {
 
 // A look that cannot start (its maker fails, or makes no task) is reported like a look that
 // failed, and the lane looks again later; false then.
-bool Scheduler::avviaGiro(Stato& corsia, std::int64_t now) {
+bool Corsie::avviaGiro(Stato& corsia, std::int64_t now) {
     if (osservatorio_ != nullptr) {
         // A place that could not be watched is tried again at each look.
         osservatorio_->rifai(corsia.nome);
@@ -132,7 +132,7 @@ bool Scheduler::avviaGiro(Stato& corsia, std::int64_t now) {
 
 // One turn: up to the look's next wait, or its end, after which the next look is due one
 // interval later. A failure that ended the look is reported; the lane goes on.
-void Scheduler::riprendi(Stato& corsia) {
+void Corsie::riprendi(Stato& corsia) {
     {
         // Held while the lane runs, released however its turn ends.
         const WhileRunning running(corsia.inEsecuzione);
@@ -149,7 +149,7 @@ void Scheduler::riprendi(Stato& corsia) {
 }
 
 // The next look is due one interval after this one ended.
-void Scheduler::giroFinito(Stato& corsia) {
+void Corsie::giroFinito(Stato& corsia) {
     corsia.lasciato = false;
     if (corsia.corsia.lasciato) absorb(corsia.nome, [&] { corsia.lasciato = corsia.corsia.lasciato(); });
     corsia.prossimoGiro = clock_.nowHundredths() + attesaDopo(corsia);

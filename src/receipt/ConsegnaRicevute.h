@@ -29,9 +29,9 @@ bool SelezionaStampante(platform::Printing& printer, const std::string& nome);
 
 struct Modello;
 
-class ReceiptPrinting {
+class ConsegnaRicevute {
 public:
-    ReceiptPrinting(core::Context& context, const ConfigurazioneRicevute& cfg) : ctx_(context), cfg_(cfg) {}
+    ConsegnaRicevute(core::Context& context, const ConfigurazioneRicevute& cfg) : ctx_(context), cfg_(cfg) {}
 
     // A long receipt prints a page at a time, the other devices going on between pages; one
     // that would print meanwhile waits until it is done (core/Stampante.h).

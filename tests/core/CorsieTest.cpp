@@ -1,4 +1,4 @@
-#include "core/Scheduler.h"
+#include "core/Corsie.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ using testing::FakeClock;
 
 // Lanes that note what they do, at what time, driven the way the program's loop drives them:
 // the clock jumps to the nearest due time and every lane whose time has come has its turn.
-class SchedulerTest : public ::testing::Test, public testing::FailureHook {
+class CorsieTest : public ::testing::Test, public testing::FailureHook {
 protected:
     void note(const std::string& what) { events.push_back(std::to_string(clock.now) + " " + what); }
 
@@ -34,11 +34,11 @@ protected:
     void runUntil(std::int64_t until) { testing::runUntil(scheduler, clock, until); }
 
     FakeClock clock;
-    Scheduler scheduler{clock};
+    Corsie scheduler{clock};
     std::vector<std::string> events;
 };
 
-TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterItsLastLookEnded) {
+TEST_F(CorsieTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterItsLastLookEnded) {
     int looksA = 0;
     // The name starts as a string: GCC 12 takes "A" + a temporary string for an overlapping copy
     // (-Wrestrict) once it is inlined into the lane's std::function.
@@ -58,7 +58,7 @@ TEST_F(SchedulerTest, TwoLanesWaitSideBySideAndEachLooksAgainAFullIntervalAfterI
 
 // A message box inside a lane runs the program's loop, which comes back to the scheduler: the
 // other lanes go on, the one showing the box is not entered again.
-TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
+TEST_F(CorsieTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto modal = [this]() -> Task<> {
         note("box opens");
@@ -80,7 +80,7 @@ TEST_F(SchedulerTest, ALaneBusyInAModalLoopIsLeftAloneWhileTheOthersGoOn) {
 
 // Closing: a lane in a wait finishes its look, a lane with a backlog stops at its next turn
 // given, and no new look starts.
-TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
+TEST_F(CorsieTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
     int jobs = 0;
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto backlog = [&]() -> Task<> {
@@ -104,7 +104,7 @@ TEST_F(SchedulerTest, StoppedLanesFinishTheLookInHandAndStartNoOther) {
     EXPECT_FALSE(scheduler.prossimaScadenza());
 }
 
-TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
+TEST_F(CorsieTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
     int looks = 0;
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the lane keeps the lambda while its look runs
     const auto failing = [&]() -> Task<> {
@@ -121,7 +121,7 @@ TEST_F(SchedulerTest, AFailedLookIsReportedAndTheLaneLooksAgainLater) {
 
 // A look that cannot start (no task made, or its maker fails) is reported under the lane's name
 // like a look that failed, holds back no other lane, and is tried again an interval later.
-TEST_F(SchedulerTest, ALookThatCannotStartIsReportedAndTheLaneLooksAgainLater) {
+TEST_F(CorsieTest, ALookThatCannotStartIsReportedAndTheLaneLooksAgainLater) {
     int tries = 0;
     scheduler.aggiungi("vuota", {[&] {
         ++tries;

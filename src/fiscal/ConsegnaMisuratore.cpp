@@ -1,4 +1,4 @@
-#include "fiscal/FiscalDelivery.h"
+#include "fiscal/ConsegnaMisuratore.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -40,14 +40,14 @@ bool avviaIlDriver(const std::string& prot) { return prot == kProtOnda || prot =
 bool attendeIlDriver(const std::string& prot) { return prot == kProtCasioDitron || avviaIlDriver(prot); }
 
 // The job goes on with the settings it began with: a save while it waits counts from the next.
-core::Task<core::Esito> FiscalDelivery::LanciaFileMF(std::string job) {
+core::Task<core::Esito> ConsegnaMisuratore::LanciaFileMF(std::string job) {
     cfg_ = attuale_;
     const core::Esito esito = co_await consegna(job);
     fine_.finita();
     co_return esito;
 }
 
-core::Task<core::Esito> FiscalDelivery::consegna(std::string job) {
+core::Task<core::Esito> ConsegnaMisuratore::consegna(std::string job) {
     const std::string& prot = cfg_.MF_Prot;
     if (prot == kProtCasioDitron) co_return co_await consegnaCasioDitron(job);
     if (prot == kProtFPMate) co_return consegnaFPMate(job);
@@ -57,7 +57,7 @@ core::Task<core::Esito> FiscalDelivery::consegna(std::string job) {
 
 // The resident driver takes MF_File away when it has read it; a job waits up to six steps for
 // it. A job the driver has not made room for is not dropped: it is tried again later.
-core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(std::string job) {
+core::Task<core::Esito> ConsegnaMisuratore::consegnaCasioDitron(std::string job) {
     const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     for (std::int16_t n = 0;; ++n) {
@@ -84,7 +84,7 @@ core::Task<core::Esito> FiscalDelivery::consegnaCasioDitron(std::string job) {
 
 // The job file only triggers the hand-over. A receipt that cannot reach the exchange folder
 // stays in MF_File, and one FPMate has not taken yet is never overwritten.
-core::Esito FiscalDelivery::consegnaFPMate(const std::string& job) {
+core::Esito ConsegnaMisuratore::consegnaFPMate(const std::string& job) {
     const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     const std::string exchange = ctx_.cfg.GestaroFolder + "\\Epson";
@@ -100,7 +100,7 @@ core::Esito FiscalDelivery::consegnaFPMate(const std::string& job) {
     return core::Esito::Consegnato;
 }
 
-void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string& name) {
+void ConsegnaMisuratore::PrelevaBuffer(const std::string& folder, const std::string& name) {
     platform::Files& files = ctx_.services.files;
     const std::string target = folder + "\\" + name;
     for (int i = 1; i <= kFileNelBuffer; ++i) {
@@ -114,7 +114,7 @@ void FiscalDelivery::PrelevaBuffer(const std::string& folder, const std::string&
 
 // Nothing is started unless the driver will read this job and only an answer to it can count:
 // started anyway, it would print whatever MF_File still holds, or an old answer would confirm it.
-core::Task<core::Esito> FiscalDelivery::consegnaDriver(std::string job) {
+core::Task<core::Esito> ConsegnaMisuratore::consegnaDriver(std::string job) {
     const ConfigurazioneMisuratore& cfg = cfg_;
     platform::Files& files = ctx_.services.files;
     if (driverPrecedenteInCorso() || !co_await rimuoviRisposta(false)) co_return core::Esito::DaRiprovare;
@@ -143,7 +143,7 @@ core::Task<core::Esito> FiscalDelivery::consegnaDriver(std::string job) {
 }
 
 // A job is tried again twice a second while its hand-over fails: its line is written once.
-core::Esito FiscalDelivery::nonConsegnato(const std::string& job, const std::string& causa) {
+core::Esito ConsegnaMisuratore::nonConsegnato(const std::string& job, const std::string& causa) {
     if (job != ultimoNonConsegnato_) log("Invio file non riuscito: " + job + " - driver non avviato");
     ultimoNonConsegnato_ = job;
     riportaDaRiprovare(job, causa);
@@ -151,12 +151,12 @@ core::Esito FiscalDelivery::nonConsegnato(const std::string& job, const std::str
 }
 
 // What the system said of the failed start, for a technician to act on.
-std::string FiscalDelivery::perche() const {
+std::string ConsegnaMisuratore::perche() const {
     const std::string said = ctx_.services.process.failureText();
     return said.empty() ? "motivo non indicato dal sistema" : said;
 }
 
-bool FiscalDelivery::driverPrecedenteInCorso() {
+bool ConsegnaMisuratore::driverPrecedenteInCorso() {
     if (driverSenzaRisposta_ && !driverSenzaRisposta_->running()) driverSenzaRisposta_.reset();
     return driverSenzaRisposta_ != nullptr;
 }
@@ -164,7 +164,7 @@ bool FiscalDelivery::driverPrecedenteInCorso() {
 // A driver may still be writing its answer when it appears; right after it, its delete is tried
 // again until the writer lets go, for a short while. Before a hand-over it is tried once: the
 // job waits for a later pass rather than freezing every tick. False while an answer is there.
-core::Task<bool> FiscalDelivery::rimuoviRisposta(bool attendi) {
+core::Task<bool> ConsegnaMisuratore::rimuoviRisposta(bool attendi) {
     platform::Files& files = ctx_.services.files;
     const std::string& output = cfg_.MF_File_Output;
     const std::int64_t start = ctx_.services.clock.nowHundredths();
@@ -184,7 +184,7 @@ core::Task<bool> FiscalDelivery::rimuoviRisposta(bool attendi) {
 
 // The answer is taken as soon as the folder watch sees it come; a change that brought none waits
 // out the rest of its step, so the steps, and the time they add up to, stay what they were.
-core::Task<bool> FiscalDelivery::attendiOutputDriver() {
+core::Task<bool> ConsegnaMisuratore::attendiOutputDriver() {
     platform::Files& files = ctx_.services.files;
     platform::Clock& clock = ctx_.services.clock;
     for (std::int16_t n = 0;; ++n) {
@@ -198,24 +198,24 @@ core::Task<bool> FiscalDelivery::attendiOutputDriver() {
     }
 }
 
-void FiscalDelivery::riporta(const std::string& job, core::Risultato risultato, std::string dettaglio) {
+void ConsegnaMisuratore::riporta(const std::string& job, core::Risultato risultato, std::string dettaglio) {
     ctx_.diario.registra(kDispositivoMisuratore, job, risultato, std::move(dettaglio));
 }
 
-void FiscalDelivery::riportaDaRiprovare(const std::string& job, std::string causa) {
+void ConsegnaMisuratore::riportaDaRiprovare(const std::string& job, std::string causa) {
     ctx_.diario.registraDaRiprovare(kDispositivoMisuratore, job, core::Risultato::NonConsegnato,
                                     std::move(causa));
 }
 
-core::Attesa FiscalDelivery::passo() { return core::Attesa(ctx_.services.clock, cfg_.MF_Ritardo); }
+core::Attesa ConsegnaMisuratore::passo() { return core::Attesa(ctx_.services.clock, cfg_.MF_Ritardo); }
 
 // From this step on: `passi` wait steps at most, then `poi`.
-void FiscalDelivery::passiAncora(std::int64_t passi, std::int64_t poi) {
+void ConsegnaMisuratore::passiAncora(std::int64_t passi, std::int64_t poi) {
     fine_.fraAlPiu(passi * std::max<std::int64_t>(0, cfg_.MF_Ritardo) + poi);
 }
 
 // A line that cannot be written is lost; delivery goes on.
-void FiscalDelivery::log(const std::string& text) {
+void ConsegnaMisuratore::log(const std::string& text) {
     if (!cfg_.MF_ChkLog) return;
     core::ScriviLog(ctx_.services.files, ctx_.services.clock, logMisuratore(ctx_.paths), text);
 }

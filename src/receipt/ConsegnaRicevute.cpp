@@ -1,4 +1,4 @@
-#include "receipt/ReceiptPrinting.h"
+#include "receipt/ConsegnaRicevute.h"
 
 #include <stdexcept>
 
@@ -41,7 +41,7 @@ bool SelezionaStampante(platform::Printing& printer, const std::string& nome) {
     return false;
 }
 
-core::Task<> ReceiptPrinting::LanciaFileRF() {
+core::Task<> ConsegnaRicevute::LanciaFileRF() {
     // Its own copy: a save while the receipt prints may change the settings.
     const ConfigurazioneRicevute cfg = cfg_;
     platform::Files& files = ctx_.services.files;
@@ -83,13 +83,13 @@ core::Task<> ReceiptPrinting::LanciaFileRF() {
     });
 }
 
-void ReceiptPrinting::riporta(const ConfigurazioneRicevute& cfg, core::Risultato risultato, std::string dettaglio) {
+void ConsegnaRicevute::riporta(const ConfigurazioneRicevute& cfg, core::Risultato risultato, std::string dettaglio) {
     ctx_.diario.registra(kDispositivoRicevute, cfg.RF_File, risultato, std::move(dettaglio));
 }
 
 // A slip takes a job for every 41 rows; a receipt one for each of its blocks.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-reference-coroutine-parameters): the model is an entry of the program's table of models
-core::Task<std::optional<int>> ReceiptPrinting::stampaFile(const Modello& modello, const std::string& file) {
+core::Task<std::optional<int>> ConsegnaRicevute::stampaFile(const Modello& modello, const std::string& file) {
     const auto bytes = ctx_.services.files.readAll(file);
     if (!bytes) co_return std::nullopt;
     const std::vector<std::string> campi = leggiCampi(*bytes);
@@ -105,7 +105,7 @@ core::Task<std::optional<int>> ReceiptPrinting::stampaFile(const Modello& modell
 }
 
 // Beside `RF_File`, under the first number no earlier failed file has taken.
-std::string ReceiptPrinting::accantona(const ConfigurazioneRicevute& cfg, const std::string& file) {
+std::string ConsegnaRicevute::accantona(const ConfigurazioneRicevute& cfg, const std::string& file) {
     platform::Files& files = ctx_.services.files;
     for (int n = 1; n < 100000; ++n) {
         const std::string target = cfg.RF_File + kSuffissoNonStampato + std::to_string(n) + ".txt";

@@ -1,8 +1,8 @@
-#include "core/GestaroTakeover.h"
+#include "core/PresaDaGestaro.h"
 
 #include "core/Absorb.h"
 #include "core/ChiaviIni.h"
-#include "core/Settings.h"
+#include "core/Impostazioni.h"
 
 namespace pontix::core {
 
@@ -21,7 +21,7 @@ bool iniGestaroPresente(Context& ctx) {
 
 bool daPrendereDaGestaro(Context& ctx) { return ctx.cfg.Gestaro_Setting && iniGestaroPresente(ctx); }
 
-void GestaroTakeover::Dir_StartUP_Gestaro() {
+void PresaDaGestaro::Dir_StartUP_Gestaro() {
     Configurazione& cfg = ctx_.cfg;
     ProfileStore& ini = ctx_.ini;
     std::string folder =
@@ -47,23 +47,23 @@ void GestaroTakeover::Dir_StartUP_Gestaro() {
     });
 }
 
-bool GestaroTakeover::daPrendere() {
+bool PresaDaGestaro::daPrendere() {
     leggiGestaroSetting(ctx_);
     return daPrendereDaGestaro(ctx_);
 }
 
-std::string GestaroTakeover::leggiGestaro(const char* key) {
+std::string PresaDaGestaro::leggiGestaro(const char* key) {
     return ctx_.ini.LeggiIni(kVarie, key, "", ctx_.cfg.GestaroIni);
 }
 
 // Only the protected form is ever stored; when protection fails nothing is written, so the clear
 // text can never reach the file.
-void GestaroTakeover::scriviPassword(const char* key, const std::string& password) {
+void PresaDaGestaro::scriviPassword(const char* key, const std::string& password) {
     if (auto protectedForm = ctx_.services.protection.protect(password))
         ctx_.ini.ScriviIni(kVarie, key, *protectedForm, ctx_.cfg.IniPath);
 }
 
-void GestaroTakeover::FTP_StartUP_Gestaro() {
+void PresaDaGestaro::FTP_StartUP_Gestaro() {
     if (!daPrendere()) return;
     const std::string address = leggiGestaro(kLocal_Si_FTP_ptp);
     const std::string user = leggiGestaro(kLocal_Si_NomeUT_ptp);
@@ -74,7 +74,7 @@ void GestaroTakeover::FTP_StartUP_Gestaro() {
     absorb("FTP_StartUP_Gestaro: scriviPassword", [&] { scriviPassword(kFTP_Pw, password); });
 }
 
-void GestaroTakeover::WEB_StartUP_Gestaro() {
+void PresaDaGestaro::WEB_StartUP_Gestaro() {
     if (!daPrendere()) return;
     const std::string connection = leggiGestaro(kLocal_GG_CONNESSIONE);
     const std::string account = leggiGestaro(kLocal_GG_ACCOUNT);
