@@ -6,8 +6,8 @@
 
 #include "core/Absorb.h"
 #include "core/Context.h"
-#include "core/PresaDaGestaro.h"
 #include "core/Corsie.h"
+#include "core/PresaDaGestaro.h"
 #include "core/Verifica.h"
 #include "platform/Cabinet.h"
 #include "program/AccantonaAvvio.h"

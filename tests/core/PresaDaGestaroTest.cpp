@@ -8,7 +8,7 @@
 namespace pontix::core {
 namespace {
 
-class GestaroTakeoverTest : public ::testing::Test {
+class PresaDaGestaroTest : public ::testing::Test {
 protected:
     testing::CoreWorld world;
     PresaDaGestaro takeover{world.context};
@@ -24,7 +24,7 @@ protected:
     }
 };
 
-TEST_F(GestaroTakeoverTest, AMissingFolderBecomesTheDefault) {
+TEST_F(PresaDaGestaroTest, AMissingFolderBecomesTheDefault) {
     takeover.Dir_StartUP_Gestaro();
     EXPECT_EQ(key("Gestaro_Directory"), "C:\\Tarvenix");
     EXPECT_EQ(world.cfg().GestaroIni, "C:\\Tarvenix\\_Local.ini");
@@ -32,7 +32,7 @@ TEST_F(GestaroTakeoverTest, AMissingFolderBecomesTheDefault) {
     EXPECT_EQ(key("RunTimeGestaro"), "C:\\Programmi\\Access 97 Runtime\\msaccess.exe");
 }
 
-TEST_F(GestaroTakeoverTest, OneTrailingBackslashIsRemoved) {
+TEST_F(PresaDaGestaroTest, OneTrailingBackslashIsRemoved) {
     struct Case {
         std::string stored, settled;
     } cases[] = {
@@ -49,13 +49,13 @@ TEST_F(GestaroTakeoverTest, OneTrailingBackslashIsRemoved) {
     }
 }
 
-TEST_F(GestaroTakeoverTest, TheRuntimePathComesFromGestaro) {
+TEST_F(PresaDaGestaroTest, TheRuntimePathComesFromGestaro) {
     givenGestaros("RT_Access=C:\\Office\\msaccess.exe\r\n");
     settle();
     EXPECT_EQ(key("RunTimeGestaro"), "C:\\Office\\msaccess.exe");
 }
 
-TEST_F(GestaroTakeoverTest, FtpAndConnectionSettingsAreCopiedWithPasswordsProtected) {
+TEST_F(PresaDaGestaroTest, FtpAndConnectionSettingsAreCopiedWithPasswordsProtected) {
     givenGestaros("Si_FTP_ptp=ftp.example\r\nSi_NomeUT_ptp=cassa\r\nSi_Psw_ptp=segreto\r\n"
                   "GG_CONNESSIONE=Linea\r\nGG_ACCOUNT=utente\r\nGG_PSW=parola\r\n");
     settle();
@@ -70,7 +70,7 @@ TEST_F(GestaroTakeoverTest, FtpAndConnectionSettingsAreCopiedWithPasswordsProtec
     EXPECT_EQ(key("WEB_chkDial"), "-1");
 }
 
-TEST_F(GestaroTakeoverTest, DialNeedsAllThreeConnectionValues) {
+TEST_F(PresaDaGestaroTest, DialNeedsAllThreeConnectionValues) {
     givenGestaros("GG_CONNESSIONE=Linea\r\nGG_ACCOUNT=utente\r\n");
     settle();
     takeover.WEB_StartUP_Gestaro();
@@ -78,7 +78,7 @@ TEST_F(GestaroTakeoverTest, DialNeedsAllThreeConnectionValues) {
 }
 
 // Nothing to copy from a file that is not there: what earlier starts copied stays.
-TEST_F(GestaroTakeoverTest, AMissingGestaroFileChangesNoCopy) {
+TEST_F(PresaDaGestaroTest, AMissingGestaroFileChangesNoCopy) {
     world.folder.write("_Pontix.ini", "[VARIE]\r\nGestaro_Directory=" + gestaro +
                                           "\r\nFTP_User=old\r\nWEB_chkDial=-1\r\nRunTimeGestaro=C:\\Office\\msaccess.exe\r\n");
     takeover.Dir_StartUP_Gestaro();
@@ -90,7 +90,7 @@ TEST_F(GestaroTakeoverTest, AMissingGestaroFileChangesNoCopy) {
     EXPECT_EQ(key("RunTimeGestaro"), "C:\\Office\\msaccess.exe");
 }
 
-TEST_F(GestaroTakeoverTest, NothingIsTakenOverWhenGestaroSettingIsOff) {
+TEST_F(PresaDaGestaroTest, NothingIsTakenOverWhenGestaroSettingIsOff) {
     givenGestaros("Si_FTP_ptp=ftp.example\r\nGG_PSW=parola\r\n");
     givenOurs("Gestaro_Directory=" + gestaro + "\r\nGestaro_Setting=0\r\nFTP_Indirizzo=kept\r\n");
     takeover.Dir_StartUP_Gestaro();
@@ -102,7 +102,7 @@ TEST_F(GestaroTakeoverTest, NothingIsTakenOverWhenGestaroSettingIsOff) {
     EXPECT_EQ(key("WEB_chkDial"), "<none>");
 }
 
-TEST_F(GestaroTakeoverTest, APasswordThatCannotBeProtectedIsNeverStoredInClear) {
+TEST_F(PresaDaGestaroTest, APasswordThatCannotBeProtectedIsNeverStoredInClear) {
     givenGestaros("Si_Psw_ptp=segreto\r\nGG_PSW=parola\r\n");
     settle();
     world.protection.fail = true;
@@ -113,7 +113,7 @@ TEST_F(GestaroTakeoverTest, APasswordThatCannotBeProtectedIsNeverStoredInClear) 
     EXPECT_EQ(ini.find("parola"), std::string::npos);
 }
 
-TEST_F(GestaroTakeoverTest, GestarosFileIsNeverWritten) {
+TEST_F(PresaDaGestaroTest, GestarosFileIsNeverWritten) {
     givenGestaros("Si_FTP_ptp=ftp.example\r\n");
     const std::string before = world.folder.read("Gestaro\\_Local.ini");
     settle();

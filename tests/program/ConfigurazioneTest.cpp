@@ -11,7 +11,7 @@
 namespace pontix::core {
 namespace {
 
-class SettingsTest : public ::testing::Test {
+class ConfigurazioneTest : public ::testing::Test {
 protected:
     testing::World world;
     Impostazioni& settings = world.app.impostazioni();
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
+TEST_F(ConfigurazioneTest, LoadingAFileWithoutKeysGivesTheDefaults) {
     settings.CaricaConfigurazione();
     const Configurazione& cfg = world.cfg();
     EXPECT_TRUE(cfg.Gestaro_Setting);
@@ -45,7 +45,7 @@ TEST_F(SettingsTest, LoadingAFileWithoutKeysGivesTheDefaults) {
     EXPECT_FALSE(world.folder.exists("_Pontix.ini"));
 }
 
-TEST_F(SettingsTest, AnInactiveDisplayIsNotRead) {
+TEST_F(ConfigurazioneTest, AnInactiveDisplayIsNotRead) {
     given("Display_Active=0\r\nDisplay_File=C:\\d.txt\r\nDisplay_COM=3\r\n");
     settings.CaricaConfigurazione();
     EXPECT_FALSE(world.cfgDisplay().Display_Active);
@@ -54,7 +54,7 @@ TEST_F(SettingsTest, AnInactiveDisplayIsNotRead) {
     EXPECT_EQ(world.display.portNumber(), 1);
 }
 
-TEST_F(SettingsTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
+TEST_F(ConfigurazioneTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
     fillLists();
     given("Display_Active=-1\r\nDisplay_File=C:\\d.txt\r\nDisplay_Type=ASEM\r\nDisplay_COM=3\r\n"
           "Display_Parametri=9600,O,8,1\r\nDisplay_Delay=20\r\n");
@@ -68,7 +68,7 @@ TEST_F(SettingsTest, AnActiveDisplayIsLoadedAndSetsItsPort) {
     EXPECT_TRUE(world.display.events.empty()) << "loading never opens the port";
 }
 
-TEST_F(SettingsTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
+TEST_F(ConfigurazioneTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
     fillLists();
     world.form().setText(display::campi::DLY_Type, "WINCOR-NIXDORF");
     for (const char* type : {"0", "UNKNOWN"}) {
@@ -79,7 +79,7 @@ TEST_F(SettingsTest, DisplayTypeZeroOrUnlistedLeavesTheListAsItWas) {
     }
 }
 
-TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
+TEST_F(ConfigurazioneTest, ConversionsThatFailLeaveTheFieldAsItWas) {
     given("MF_Buffer=1\r\nRF_Righe=x\r\nDisplay_Active=-1\r\nDisplay_Delay=abc\r\n");
     settings.CaricaConfigurazione();
     EXPECT_TRUE(world.cfgMisuratore().MF_Buffer);
@@ -98,7 +98,7 @@ TEST_F(SettingsTest, ConversionsThatFailLeaveTheFieldAsItWas) {
 
 // A wait step of 0 would give every receipt up before its driver has started: one that cannot
 // be read counts as the default, at start-up and after a save alike, and the load says so.
-TEST_F(SettingsTest, AWaitStepThatCannotBeReadCountsAsTheDefault) {
+TEST_F(ConfigurazioneTest, AWaitStepThatCannotBeReadCountsAsTheDefault) {
     given("MF_Active=-1\r\nMF_Ritardo=70\r\n");
     settings.CaricaConfigurazione();
     EXPECT_EQ(world.cfgMisuratore().MF_Ritardo, 70);
@@ -112,7 +112,7 @@ TEST_F(SettingsTest, AWaitStepThatCannotBeReadCountsAsTheDefault) {
 
 // Without a port number the display has no port: it never falls back on COM1, or on the port it
 // had before.
-TEST_F(SettingsTest, ADisplayWithoutAPortNumberHasNoPort) {
+TEST_F(ConfigurazioneTest, ADisplayWithoutAPortNumberHasNoPort) {
     for (const char* com : {"", "abc", "COM3", "0"}) {
         SCOPED_TRACE(com);
         given("Display_Active=-1\r\nDisplay_Type=ASEM\r\nDisplay_COM=3\r\n");
@@ -125,7 +125,7 @@ TEST_F(SettingsTest, ADisplayWithoutAPortNumberHasNoPort) {
     }
 }
 
-TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {
+TEST_F(ConfigurazioneTest, ValueFieldsKeepWhatWasStored) {
     given("RF_Seriale=2\r\nCort_Com=Ne01\r\n");
     settings.CaricaConfigurazione();
     EXPECT_EQ(world.cfgRicevute().RF_Seriale, Valore::numero(20000));
@@ -134,7 +134,7 @@ TEST_F(SettingsTest, ValueFieldsKeepWhatWasStored) {
     EXPECT_EQ(world.form().text(courtesy::campi::Cort_COM), "Ne01");
 }
 
-TEST_F(SettingsTest, TheDpt282PortTakesTheCourtesySettings) {
+TEST_F(ConfigurazioneTest, TheDpt282PortTakesTheCourtesySettings) {
     fillLists();
     given("CORT_Printer=DPT-282\r\nCORT_COM=4\r\nCort_Sett=19200,N,8,1\r\n");
     settings.CaricaConfigurazione();
@@ -146,7 +146,7 @@ TEST_F(SettingsTest, TheDpt282PortTakesTheCourtesySettings) {
     EXPECT_EQ(world.courtesy.portNumber(), 4);
 }
 
-TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
+TEST_F(ConfigurazioneTest, SaveWritesEveryFieldAndReloads) {
     fillLists();
     SettingsForm& form = world.form();
     form.setText(core::campi::GestaroDir, "D:\\Gestaro");
@@ -195,7 +195,7 @@ TEST_F(SettingsTest, SaveWritesEveryFieldAndReloads) {
     EXPECT_EQ(world.cfgRicevute().RF_Righe, 41);
 }
 
-TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {
+TEST_F(ConfigurazioneTest, AnAbsentModelSwitchesItsDeviceOff) {
     fillLists();
     SettingsForm& form = world.form();
     for (const DescrizioneCampo* box : {&display::campi::DLY_Active, &fiscal::campi::MF_Active, &receipt::campi::RF_Active,
@@ -211,7 +211,7 @@ TEST_F(SettingsTest, AnAbsentModelSwitchesItsDeviceOff) {
     EXPECT_FALSE(world.cfgPreconto().Cort_Active);
 }
 
-TEST_F(SettingsTest, SaveLeavesTheKeysItDoesNotOwn) {
+TEST_F(ConfigurazioneTest, SaveLeavesTheKeysItDoesNotOwn) {
     given("MF_ChkLog=-1\r\nMF_Driver=C:\\d.exe\r\nDisplay_Delay=7\r\nCort_Sett=4800,N,8,1\r\nFTP_Pw=x\r\n");
     world.form().setText(display::campi::DLY_Delay, "99");
     world.form().setText(fiscal::campi::MF_Driver, "C:\\other.exe");
@@ -224,7 +224,7 @@ TEST_F(SettingsTest, SaveLeavesTheKeysItDoesNotOwn) {
     EXPECT_EQ(key("FTP_Pw"), "x");
 }
 
-TEST_F(SettingsTest, LongAndAccentedTextsAreSavedAsTyped) {
+TEST_F(ConfigurazioneTest, LongAndAccentedTextsAreSavedAsTyped) {
     const std::string longText(300, 'z');
     world.form().setText(fiscal::campi::MF_File, longText);
     world.form().setText(courtesy::campi::Cort_File, "C:\\Citt\xE0 \x80\\logo.bmp");
